@@ -1,0 +1,12 @@
+# Sourced by the other scripts: build folder layout and job counts.
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+jobs=$(nproc 2>/dev/null || echo 2)
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/zorb-ccache}"
+export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+
+# configure_and_build PRESET [TARGET...]
+configure_and_build() {
+  local preset=$1; shift
+  cmake --preset "$preset" -S "$root" >/dev/null
+  cmake --build "$root/build/$preset" --parallel "$jobs" "$@"
+}
