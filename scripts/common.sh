@@ -1,7 +1,10 @@
 # Sourced by the other scripts: build folder layout and job counts.
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${ZORB_JOBS:-$(nproc 2>/dev/null || echo 2)}
+# One cache for every checkout: paths below the checkout are hashed relative to the build folder.
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/zorb-ccache}"
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
+export CCACHE_NOHASHDIR=1
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 
 # configure_and_build PRESET [TARGET...]
