@@ -1,0 +1,13 @@
+#pragma once
+// Everything of platform/win in one include: the Windows-shaped services the system calls.
+
+#include "platform/win/FileNames.h"
+#include "platform/win/FileTime.h"
+#include "platform/win/Files.h"
+#include "platform/win/FindFiles.h"
+#include "platform/win/Handles.h"
+#include "platform/win/WinCase.h"
+#include "platform/win/WinErrors.h"
+#include "platform/win/WinMath.h"
+#include "platform/win/WinStrings.h"
+#include "platform/win/WinTypes.h"
