@@ -1,0 +1,48 @@
+#pragma once
+// Converts audio arrays (header + interleaved samples, see WaveFormat.h) from the format their own
+// header names into one output format, with libswresample. The converter keeps the resampler's
+// state between arrays, so a stream cut into arrays anywhere converts to the same bytes.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "platform/engines/tamsel3/WaveFormat.h"
+
+struct SwrContext;
+
+namespace tamsel3 {
+
+class AudioConverter {
+ public:
+  AudioConverter();
+  ~AudioConverter();
+  AudioConverter(const AudioConverter&) = delete;
+  AudioConverter& operator=(const AudioConverter&) = delete;
+
+  // Integer PCM of 8, 16, 24 or 32 bits; false (and no change) for anything else.
+  bool SetOutputFormat(const PcmFormat& format);
+  const PcmFormat& OutputFormat() const { return output_; }
+
+  // Drops buffered samples; the next array starts a new stream.
+  void Reset();
+
+  // The output header followed by the converted samples. An array of the header alone flushes
+  // the resampler's tail; an array whose header cannot be used gives the header alone.
+  std::vector<uint8_t> Convert(std::span<const uint8_t> array);
+
+ private:
+  bool Configure(const PcmFormat& input);
+  void AppendResampled(const AudioArray& in, std::vector<uint8_t>& out);
+  void AppendFlushed(std::vector<uint8_t>& out);
+  void AppendOutputSamples(const uint8_t* samples, int frames, std::vector<uint8_t>& out);
+
+  PcmFormat output_;
+  PcmFormat input_;  // the format the resampler is set up for
+  SwrContext* swr_ = nullptr;
+  std::vector<uint8_t> scratchIn_;
+  std::vector<uint8_t> scratchOut_;
+};
+
+}  // namespace tamsel3
