@@ -185,13 +185,16 @@ void EncodeFile(const std::string& path, const std::string& encoder, const PcmFo
 }
 
 size_t ZeroCrossings(std::span<const uint8_t> pcm16, uint16_t channels) {
+  // A crossing counts once the signal passed 1% of full scale on the other side, so that
+  // codec noise around zero does not count.
+  constexpr int kThreshold = 328;
   size_t crossings = 0;
-  bool wasNegative = false;
+  int side = 0;
   for (size_t i = 0; i + 1 < pcm16.size(); i += 2u * channels) {
     const auto s = static_cast<int16_t>(pcm16[i] | pcm16[i + 1] << 8);
-    const bool negative = s < 0;
-    if (i > 0 && negative != wasNegative) ++crossings;
-    wasNegative = negative;
+    const int now = s > kThreshold ? 1 : s < -kThreshold ? -1 : 0;
+    if (now != 0 && side != 0 && now != side) ++crossings;
+    if (now != 0) side = now;
   }
   return crossings;
 }

@@ -31,7 +31,7 @@ void WriteWav(const std::string& path, const PcmFormat& format, std::span<const 
 void EncodeFile(const std::string& path, const std::string& encoder, const PcmFormat& format,
                 std::span<const uint8_t> pcm);
 
-// Sign changes of channel 0 of 16-bit interleaved samples.
+// Sign changes of channel 0 of 16-bit interleaved samples, ignoring noise around zero.
 size_t ZeroCrossings(std::span<const uint8_t> pcm16, uint16_t channels);
 
 // A fresh temporary folder, removed with the object.
