@@ -1,0 +1,48 @@
+#pragma once
+// TJPEGImage: a JPEG picture coded by libjpeg. It holds the compressed data and the decoded
+// pixels as 32-bit B, G, R, 0 rows from the top; a bitmap assigns to and from those pixels.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/vcl/rtl/Persistent.h"
+
+class TStream;
+
+class TJPEGImage : public TPersistent {
+ public:
+  void Assign(TPersistent* Source) override;
+
+  // Reads a whole JPEG from the stream's position and decodes it; data that is not a JPEG
+  // raises EJPEG with the decoder's message and leaves the image as it was.
+  void LoadFromStream(TStream* Stream);
+  // Writes the compressed data, compressing the pixels first when they changed.
+  void SaveToStream(TStream* Stream);
+  void LoadFromFile(const String& FileName);
+  void SaveToFile(const String& FileName);
+
+  // Encodes the pixels at CompressionQuality.
+  void Compress();
+  int CompressionQuality() const { return quality_; }
+  void SetCompressionQuality(int Value);  // 1..100
+  bool Grayscale() const { return grayscale_; }
+  void SetGrayscale(bool Value) { grayscale_ = Value; }
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  bool Empty() const { return width_ == 0 || height_ == 0; }
+  // Width() * Height() pixels, 4 bytes each (B, G, R, 0), rows from the top.
+  const std::vector<BYTE>& Pixels() const { return pixels_; }
+  // Takes new pixels (4 bytes each, rows Stride bytes apart, from the top); the compressed data
+  // is made again when next needed.
+  void SetPixels(int Width, int Height, const BYTE* Rows, int Stride);
+  const std::vector<BYTE>& Data() const { return data_; }
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  int quality_ = 90;
+  bool grayscale_ = false;
+  std::vector<BYTE> pixels_;
+  std::vector<BYTE> data_;
+};

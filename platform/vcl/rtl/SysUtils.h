@@ -1,0 +1,47 @@
+#pragma once
+// The run-time library's exceptions and the few text helpers the class library and its callers
+// share: trimming, case-insensitive comparison, integer texts.
+
+#include <exception>
+#include <string>
+
+#include "platform/win/WinTypes.h"
+
+class Exception : public std::exception {
+ public:
+  explicit Exception(String Message);
+  const String& Message() const { return message_; }
+  void SetMessage(String Message);
+  const char* what() const noexcept override { return utf8_.c_str(); }
+
+ private:
+  String message_;
+  std::string utf8_;
+};
+
+class EConvertError : public Exception { using Exception::Exception; };
+class EListError : public Exception { using Exception::Exception; };
+class EStringListError : public Exception { using Exception::Exception; };
+class EInvalidOperation : public Exception { using Exception::Exception; };
+class EStreamError : public Exception { using Exception::Exception; };
+class EFCreateError : public EStreamError { using EStreamError::EStreamError; };
+class EFOpenError : public EStreamError { using EStreamError::EStreamError; };
+class EReadError : public EStreamError { using EStreamError::EStreamError; };
+class EWriteError : public EStreamError { using EStreamError::EStreamError; };
+class EIniFileException : public Exception { using Exception::Exception; };
+class ERegistryException : public Exception { using Exception::Exception; };
+class EInvalidGraphic : public Exception { using Exception::Exception; };
+class EJPEG : public EInvalidGraphic { using EInvalidGraphic::EInvalidGraphic; };
+
+// Simple Unicode case folding of one UTF-16 unit (ASCII, Latin-1, Latin Extended-A, Greek,
+// Cyrillic), enough for the names the system compares without case.
+char16_t FoldCase(char16_t c);
+// <0, 0, >0 as the folded texts compare unit by unit.
+int CompareText(const String& a, const String& b);
+bool SameText(const String& a, const String& b);
+
+String Trim(const String& s);  // drops leading and trailing characters up to ' '
+String IntToStr(long long value);
+// Decimal with optional sign, or hexadecimal after "$" / "0x" (up to 32 bits, as a signed value);
+// surrounding blanks allowed; anything else, or a number out of range, gives Default.
+int StrToIntDef(const String& s, int Default);
