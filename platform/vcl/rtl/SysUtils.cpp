@@ -1,8 +1,8 @@
 #include "platform/vcl/rtl/SysUtils.h"
 
-#include <algorithm>
 #include <limits>
 
+#include "platform/win/WinCase.h"
 #include "platform/win/WinStrings.h"
 
 Exception::Exception(String Message) { SetMessage(std::move(Message)); }
@@ -12,32 +12,9 @@ void Exception::SetMessage(String Message) {
   utf8_ = StringToUtf8(message_);
 }
 
-char16_t FoldCase(char16_t c) {
-  if (c < 0x80) return c >= u'A' && c <= u'Z' ? c + 32 : c;
-  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;                    // Latin-1
-  if (c >= 0x100 && c <= 0x17F && c != 0x130 && c != 0x131 && c != 0x138 && c != 0x149) {
-    bool oddLower = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);  // Latin Ext-A
-    if (c == 0x178) return 0xFF;
-    return oddLower ? ((c & 1) ? c + 1 : c) : (c | 1);
-  }
-  if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 32;                 // Greek
-  if (c >= 0x410 && c <= 0x42F) return c + 32;                               // Cyrillic
-  if (c >= 0x400 && c <= 0x40F) return c + 80;
-  return c;
-}
+int CompareText(const String& a, const String& b) { return CompareNoCase(a, b); }
 
-int CompareText(const String& a, const String& b) {
-  size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    char16_t x = FoldCase(a[i]), y = FoldCase(b[i]);
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
-bool SameText(const String& a, const String& b) {
-  return a.size() == b.size() && CompareText(a, b) == 0;
-}
+bool SameText(const String& a, const String& b) { return EqualsNoCase(a, b); }
 
 String Trim(const String& s) {
   size_t first = 0, last = s.size();

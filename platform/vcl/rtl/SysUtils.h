@@ -33,10 +33,7 @@ class ERegistryException : public Exception { using Exception::Exception; };
 class EInvalidGraphic : public Exception { using Exception::Exception; };
 class EJPEG : public EInvalidGraphic { using EInvalidGraphic::EInvalidGraphic; };
 
-// Simple Unicode case folding of one UTF-16 unit (ASCII, Latin-1, Latin Extended-A, Greek,
-// Cyrillic), enough for the names the system compares without case.
-char16_t FoldCase(char16_t c);
-// <0, 0, >0 as the folded texts compare unit by unit.
+// <0, 0, >0 as the case-folded texts compare unit by unit.
 int CompareText(const String& a, const String& b);
 bool SameText(const String& a, const String& b);
 
