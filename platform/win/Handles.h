@@ -7,7 +7,6 @@
 
 #include "platform/win/WinTypes.h"
 
-using HANDLE = void*;
 using PHANDLE = HANDLE*;
 using LPHANDLE = HANDLE*;
 

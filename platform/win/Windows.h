@@ -8,6 +8,8 @@
 #include "platform/win/Handles.h"
 #include "platform/win/WinCase.h"
 #include "platform/win/WinErrors.h"
+#include "platform/win/WinLocale.h"
 #include "platform/win/WinMath.h"
 #include "platform/win/WinStrings.h"
 #include "platform/win/WinTypes.h"
+#include "platform/win/WinUser.h"
