@@ -1,0 +1,170 @@
+#include "platform/engines/anvik/AnvikDriveFolder.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace anvik {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kDescriptionFile = "drive.ini";
+constexpr const char* kMediumFile = "medium.ini";
+constexpr const char* kFaultsFile = "faults.ini";
+constexpr const char* kLockFile = "lock";
+constexpr const char* kDataPrefix = "track-";
+constexpr const char* kDataSuffix = ".dat";
+
+bool WriteAll(int descriptor, const char* data, std::size_t size) {
+  while (size > 0) {
+    const auto written = ::write(descriptor, data, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+bool IsDataFile(const fs::path& path) {
+  const auto name = path.filename().string();
+  return name.starts_with(kDataPrefix) && name.ends_with(kDataSuffix);
+}
+
+void ZeroFile(const fs::path& path) {
+  const int descriptor = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (descriptor < 0) return;
+  struct stat status {};
+  if (::fstat(descriptor, &status) == 0) {
+    const std::vector<char> zeros(1 << 20, 0);
+    for (off_t offset = 0; offset < status.st_size;) {
+      const auto chunk = std::min<off_t>(static_cast<off_t>(zeros.size()), status.st_size - offset);
+      if (::pwrite(descriptor, zeros.data(), static_cast<std::size_t>(chunk), offset) != chunk) break;
+      offset += chunk;
+    }
+    ::fsync(descriptor);
+  }
+  ::close(descriptor);
+}
+
+}  // namespace
+
+FolderLock::FolderLock(const fs::path& folder, bool exclusive) {
+  descriptor_ = ::open((folder / kLockFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (descriptor_ < 0) return;
+  while (::flock(descriptor_, exclusive ? LOCK_EX : LOCK_SH) != 0) {
+    if (errno == EINTR) continue;
+    ::close(descriptor_);
+    descriptor_ = -1;
+    return;
+  }
+}
+
+FolderLock::~FolderLock() {
+  if (descriptor_ >= 0) ::close(descriptor_);  // closing drops the lock
+}
+
+std::optional<std::string> ReadWholeFile(const fs::path& path) {
+  std::ifstream stream(path, std::ios::binary);
+  if (!stream) return std::nullopt;
+  std::ostringstream contents;
+  contents << stream.rdbuf();
+  return contents.str();
+}
+
+bool WriteFileAtomically(const fs::path& path, const std::string& contents) {
+  static std::atomic<unsigned> counter{0};
+  auto temporary = path;
+  temporary += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  const int descriptor =
+      ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (descriptor < 0) return false;
+  const bool written = WriteAll(descriptor, contents.data(), contents.size()) &&
+                       ::fsync(descriptor) == 0;
+  ::close(descriptor);
+  if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+std::string DataFileName(std::int32_t begin) {
+  return kDataPrefix + std::to_string(begin) + kDataSuffix;
+}
+
+std::optional<DriveDescription> DriveFolder::LoadDescription() const {
+  const auto text = ReadWholeFile(folder_ / kDescriptionFile);
+  if (!text) return std::nullopt;
+  return ParseDriveDescription(*text);
+}
+
+bool DriveFolder::SaveDescription(const DriveDescription& description) const {
+  return WriteFileAtomically(folder_ / kDescriptionFile, FormatDriveDescription(description));
+}
+
+Medium DriveFolder::LoadMedium() const {
+  const auto text = ReadWholeFile(folder_ / kMediumFile);
+  if (!text) return Medium{};
+  auto medium = ParseMedium(*text);
+  std::error_code error;
+  if (!medium.valid) return medium;
+  if (!medium.image.empty() && !fs::is_regular_file(medium.image, error)) medium.valid = false;
+  for (const auto& session : medium.sessions)
+    for (const auto& track : session.tracks)
+      if (!track.file.empty() && !fs::is_regular_file(folder_ / track.file, error))
+        medium.valid = false;
+  if (!medium.valid) medium.sessions.clear();
+  return medium;
+}
+
+bool DriveFolder::SaveMedium(Medium& medium) const {
+  const auto stored = LoadMedium();
+  medium.generation = std::max(medium.generation, stored.generation) + 1;
+  return WriteFileAtomically(folder_ / kMediumFile, FormatMedium(medium));
+}
+
+FileStamp DriveFolder::MediumStamp() const {
+  struct stat status {};
+  if (::stat((folder_ / kMediumFile).c_str(), &status) != 0) return {};
+  return {status.st_ino, static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 +
+                             status.st_mtim.tv_nsec};
+}
+
+Faults DriveFolder::LoadFaults() const {
+  const auto text = ReadWholeFile(folder_ / kFaultsFile);
+  return text ? ParseFaults(*text) : Faults{};
+}
+
+bool DriveFolder::SaveFaults(const Faults& faults) const {
+  const auto path = folder_ / kFaultsFile;
+  if (!faults.Any()) {
+    std::error_code error;
+    fs::remove(path, error);
+    return !error;
+  }
+  return WriteFileAtomically(path, FormatFaults(faults));
+}
+
+void DriveFolder::RemoveDataFiles(bool zeroFirst) const {
+  std::error_code error;
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(folder_, error))
+    if (IsDataFile(entry.path())) files.push_back(entry.path());
+  for (const auto& file : files) {
+    if (zeroFirst) ZeroFile(file);
+    fs::remove(file, error);
+  }
+}
+
+}  // namespace anvik

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "platform/engines/anvik/AnvikErrors.h"
+#include "platform/engines/anvik/tests/AnvikTestSupport.h"
+
+namespace anvik::testing {
+namespace {
+
+struct ToolResult {
+  int exitCode;
+  std::string output;
+};
+
+ToolResult RunCommand(const std::string& commandLine) {
+  const auto command = commandLine + " 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  std::string output;
+  char buffer[4096];
+  while (const auto got = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, got);
+  const int status = ::pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+ToolResult RunTool(const std::string& arguments) {
+  return RunCommand(std::string(ZORB_DRIVE_TOOL) + " " + arguments);
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream stream(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(stream), {}};
+}
+
+class ZorbDriveTest : public DrivesDirTest {
+ protected:
+  void SetUp() override {
+    DrivesDirTest::SetUp();
+    core_.DetectDrives();
+    ASSERT_EQ(Finish(core_), 0);
+  }
+
+  // Makes a small ISO 9660 / Joliet image with the volume label `label`.
+  std::filesystem::path MakeIso(const std::string& label) {
+    const auto content = root_ / "content";
+    std::filesystem::create_directories(content);
+    std::ofstream(content / "hello.txt") << "hello from the virtual drive\n";
+    const auto iso = root_ / (label + ".iso");
+    const auto command = "xorriso -as mkisofs -quiet -J -V " + label + " -o " + iso.string() + " " +
+                         content.string() + " >/dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    return iso;
+  }
+
+  // Writes `data` as one closed track-at-once data session from sector 0.
+  void WriteDataSession(const std::string& data) {
+    const auto sectors = static_cast<std::int32_t>(data.size() / 2048);
+    core_.SessionOpen(0, kTrackAtOnce, 0, kCloseDisc, 1, 8);
+    ASSERT_EQ(Finish(core_), 0);
+    core_.TrackOpen(2, 150);
+    ASSERT_EQ(Finish(core_), 0);
+    core_.WriteSectors(0, sectors, kDataSector, std::vector<std::uint8_t>(data.begin(), data.end()));
+    ASSERT_EQ(Finish(core_), 0);
+    core_.TrackClose(0);
+    ASSERT_EQ(Finish(core_), 0);
+    core_.SessionClose();
+    ASSERT_EQ(Finish(core_), 0);
+  }
+
+  DriveCore core_;
+};
+
+TEST_F(ZorbDriveTest, TocInAFreshProcessShowsTheWrittenSession) {
+  InsertBlankMedium(core_, FirstDrive(), kCdR);
+  WriteDataSession(std::string(300 * 2048, 'x'));
+  const auto toc = RunTool("toc drive1");
+  EXPECT_EQ(toc.exitCode, 0);
+  EXPECT_EQ(toc.output,
+            "medium CD-R closed capacity 359849 next 300\n"
+            "session 1\n"
+            "  track 1 begin 0 end 300 type 2 control 4\n");
+  EXPECT_EQ(RunTool("list").output, "drive1 V: ZORB Virtual Recorder 1.00 - CD-R closed\n");
+}
+
+TEST_F(ZorbDriveTest, ImageMediumReadsBackAndRefusesWrites) {
+  const auto iso = MakeIso("IMAGED");
+  ASSERT_EQ(RunTool("insert V: --image " + iso.string()).exitCode, 0);
+  core_.Refresh();
+  ASSERT_EQ(Finish(core_), 0);
+  EXPECT_EQ(core_.discType(), kCdRom);
+  EXPECT_EQ(core_.cdState(), kClosed);
+  EXPECT_EQ(core_.cdATIPEnabled(), 0);
+  const auto bytes = ReadFile(iso);
+  const auto sectors = static_cast<std::int32_t>(bytes.size() / 2048);
+  EXPECT_EQ(core_.cdSessionTrackEndSector(), sectors);
+  core_.ReadCDSectors(0, sectors, kDataSector);
+  ASSERT_EQ(Finish(core_), 0);
+  const auto data = core_.cdSectorsData();
+  EXPECT_EQ(std::string(data.begin(), data.end()), bytes);
+  core_.WriteMethodDetect();
+  EXPECT_EQ(Finish(core_), kErrorIncompatibleDisc);
+}
+
+TEST_F(ZorbDriveTest, ExportOfAWrittenSessionIsTheIsoAndOpensWithIsoinfo) {
+  InsertBlankMedium(core_, FirstDrive(), kCdR);
+  const auto bytes = ReadFile(MakeIso("WRITTEN"));
+  WriteDataSession(bytes);
+  const auto exported = root_ / "exported.iso";
+  ASSERT_EQ(RunTool("export drive1 " + exported.string()).exitCode, 0);
+  EXPECT_EQ(ReadFile(exported), bytes);
+  const auto info = RunCommand("isoinfo -d -i " + exported.string());
+  EXPECT_NE(info.output.find("Volume id: WRITTEN"), std::string::npos) << info.output;
+}
+
+TEST_F(ZorbDriveTest, EjectIsRefusedWhileTheTrayIsLockedOrTheDriveHeld) {
+  core_.TrayLock();
+  ASSERT_EQ(Finish(core_), 0);
+  core_.Eject();
+  EXPECT_EQ(Finish(core_), kErrorDriveBusy);
+  auto eject = RunTool("eject V");
+  EXPECT_EQ(eject.exitCode, 2);
+  EXPECT_EQ(eject.output, "error 18 (drive busy)\n");
+  core_.TrayUnlock();
+  ASSERT_EQ(Finish(core_), 0);
+
+  core_.setDriveReleaseEnabled(false);
+  EXPECT_EQ(RunTool("eject V").exitCode, 2);
+  EXPECT_EQ(RunTool("insert V --blank DVD+R").exitCode, 2);
+  core_.setDriveReleaseEnabled(true);
+  EXPECT_EQ(RunTool("eject V").exitCode, 0);
+  core_.Refresh();
+  ASSERT_EQ(Finish(core_), 0);
+  EXPECT_EQ(core_.discType(), kNoDisc);
+  EXPECT_EQ(core_.cdState(), kNoMedium);
+  core_.Insert();
+  ASSERT_EQ(Finish(core_), 0);
+  EXPECT_EQ(core_.discType(), kCdRw);
+}
+
+TEST_F(ZorbDriveTest, TrayLockOfAKilledProcessIsIgnored) {
+  const auto folder = FirstDrive().Path();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    Holds holds("killed-owner");
+    holds.Acquire(folder, HoldKind::TrayLock);
+    ::raise(SIGKILL);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(std::filesystem::exists(folder / "holds" / "killed-owner.traylock"));
+  EXPECT_EQ(RunTool("eject V").exitCode, 0);
+}
+
+TEST_F(ZorbDriveTest, FaultCommandWritesWhatTheEngineReads) {
+  ASSERT_EQ(RunTool("fault V --read-error 7 --heal-after 2 --slow 0 1").exitCode, 0);
+  const auto faults = FirstDrive().LoadFaults();
+  ASSERT_TRUE(faults.readError);
+  EXPECT_EQ(faults.readError->sector, 7);
+  EXPECT_EQ(faults.readError->healAfter, 2);
+  EXPECT_EQ(faults.sectorDelayMs, 1);
+  ASSERT_EQ(RunTool("fault V --clear").exitCode, 0);
+  EXPECT_FALSE(FirstDrive().LoadFaults().Any());
+  EXPECT_EQ(RunTool("fault V --read-error x").exitCode, 1);
+}
+
+}  // namespace
+}  // namespace anvik::testing
