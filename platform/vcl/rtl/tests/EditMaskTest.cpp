@@ -39,7 +39,9 @@ TEST(EditMask, TypedDigitsSkipLiterals) {
     EditMaskText text(m.mask);
     int caret = 0;
     for (char16_t c : m.full) {
-      if (c >= u'0' && c <= u'9') EXPECT_TRUE(text.TypeChar(caret, c));
+      if (c >= u'0' && c <= u'9') {
+        EXPECT_TRUE(text.TypeChar(caret, c));
+      }
     }
     EXPECT_EQ(text.EditText(), m.full) << StringToUtf8(m.mask);
     EXPECT_EQ(caret, text.Length());
