@@ -7,13 +7,15 @@
 struct SAFEARRAY;
 
 using VARTYPE = USHORT;
-using VARIANT_BOOL = SHORT;
+// A 16-bit boolean, -1 for true. A type of its own, so that type descriptions tell it from SHORT.
+enum VARIANT_BOOL : SHORT {};
 using FLOAT = float;
 using DOUBLE = double;
 using DATE = double;  // days since 30 December 1899, the fraction being the time of day
 
-constexpr VARIANT_BOOL VARIANT_TRUE = -1;
-constexpr VARIANT_BOOL VARIANT_FALSE = 0;
+constexpr VARIANT_BOOL VARIANT_TRUE = static_cast<VARIANT_BOOL>(-1);
+constexpr VARIANT_BOOL VARIANT_FALSE = static_cast<VARIANT_BOOL>(0);
+constexpr VARIANT_BOOL ToVariantBool(bool value) { return value ? VARIANT_TRUE : VARIANT_FALSE; }
 
 // Currency: a 64-bit integer scaled by 10,000.
 union CY {
