@@ -15,6 +15,7 @@ class TPersistent : public TObject {
   virtual void AssignTo(TPersistent* Dest);
   virtual void DefineProperties(TFiler*) {}
   virtual TPersistent* GetOwner() { return nullptr; }
+  friend class TFiler;  // asks for DefineProperties
 
  private:
   [[noreturn]] void AssignError(TPersistent* Source);

@@ -1,0 +1,256 @@
+// Fonts and text output: face names map to installed fonts; text is measured and drawn with
+// Windows' reference points, escapement and background rules.
+
+#include <QFontMetricsF>
+#include <QTextLayout>
+#include <cmath>
+
+#include "platform/vcl/GdiPrivate.h"
+#include "platform/vcl/VclTesting.h"
+
+namespace {
+
+String& FaceOverride() {
+  static String face;
+  return face;
+}
+
+QString ToQString(LPCWSTR text, int length) {
+  if (!text) return {};
+  if (length < 0) {
+    length = 0;
+    while (text[length]) ++length;
+  }
+  return QString::fromUtf16(text, length);
+}
+
+const QFont& CurrentFont(HDC dc) { return (dc->state.font ? dc->state.font : gdi::DefaultFont())->native->font; }
+
+double Escapement(HDC dc) {
+  const GdiFont* font = dc->state.font ? dc->state.font : gdi::DefaultFont();
+  return font->logFont.lfEscapement / 10.0;
+}
+
+// Draws one run of text with its reference point at (x, y) in the DC's text alignment.
+QRect TextRun(HDC dc, int x, int y, const QString& text, const QRect* clipTo) {
+  const QFont& font = CurrentFont(dc);
+  const QFontMetrics metrics(font);
+  const int width = metrics.horizontalAdvance(text);
+  const UINT align = dc->state.textAlign;
+  int dx = 0, dy = 0;
+  if ((align & TA_CENTER) == TA_CENTER) {
+    dx = -width / 2;
+  } else if (align & TA_RIGHT) {
+    dx = -width;
+  }
+  if ((align & TA_BASELINE) == TA_BASELINE) {
+    dy = -metrics.ascent();
+  } else if (align & TA_BOTTOM) {
+    dy = -metrics.height();
+  }
+  const double angle = Escapement(dc);
+  QTransform transform;
+  transform.translate(x, y);
+  transform.rotate(-angle);
+  const QRect cell(dx, dy, width, metrics.height());
+  QRect bounds = transform.mapRect(cell).adjusted(-2, -2, 2, 2);
+  if (clipTo) bounds &= *clipTo;
+  gdi::DrawLayer(dc, bounds, [&](QPainter& painter) {
+    if (clipTo) painter.setClipRect(*clipTo);
+    painter.setTransform(transform, true);
+    if (dc->state.bkMode == OPAQUE) painter.fillRect(cell, gdi::ToQColor(dc->state.bkColor));
+    painter.setFont(font);
+    painter.setPen(gdi::ToQColor(dc->state.textColor));
+    painter.drawText(QPoint(dx, dy + metrics.ascent()), text);
+  }, gdi::Combine::Blend);
+  return transform.mapRect(cell);
+}
+
+}  // namespace
+
+void SetFontFaceOverride(const String& face) { FaceOverride() = face; }
+
+namespace gdi {
+
+QFont FontFor(const LOGFONTW& logFont) {
+  int length = 0;
+  while (length < 32 && logFont.lfFaceName[length]) ++length;
+  QString face = QString::fromUtf16(logFont.lfFaceName, length);
+  if (!FaceOverride().empty()) face = QString::fromUtf16(FaceOverride().data(), FaceOverride().size());
+  QFont font(face);
+  font.setStyleStrategy(QFont::StyleStrategy(QFont::NoSubpixelAntialias | QFont::PreferMatch));
+  font.setHintingPreference(QFont::PreferFullHinting);
+  font.setWeight(static_cast<QFont::Weight>(std::clamp<int>(logFont.lfWeight ? logFont.lfWeight : FW_NORMAL, 1, 1000)));
+  font.setItalic(logFont.lfItalic != 0);
+  font.setUnderline(logFont.lfUnderline != 0);
+  font.setStrikeOut(logFont.lfStrikeOut != 0);
+  int pixels = 12;
+  if (logFont.lfHeight < 0) {
+    pixels = -logFont.lfHeight;
+  } else if (logFont.lfHeight > 0) {
+    // A positive height is the cell (ascent + descent): scale the em size to fit it.
+    QFont probe = font;
+    probe.setPixelSize(100);
+    const QFontMetricsF metrics(probe);
+    pixels = std::max(1, static_cast<int>(std::lround(logFont.lfHeight * 100.0 / metrics.height())));
+  }
+  font.setPixelSize(pixels);
+  return font;
+}
+
+}  // namespace gdi
+
+BOOL TextOutW(HDC dc, int x, int y, LPCWSTR text, int length) {
+  return ExtTextOutW(dc, x, y, 0, nullptr, text, static_cast<UINT>(std::max(length, 0)), nullptr);
+}
+
+BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT length,
+                 const INT*) {
+  if (!dc) return FALSE;
+  QRect area;
+  if (rect) area = QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1));
+  if ((options & ETO_OPAQUE) && rect) gdi::FillSolid(dc, area, dc->state.bkColor);
+  if (length == 0 || !text) return TRUE;
+  const bool update = dc->state.textAlign & TA_UPDATECP;
+  if (update) x = dc->state.position.x(), y = dc->state.position.y();
+  const QRect drawn = TextRun(dc, x, y, ToQString(text, static_cast<int>(length)),
+                              (options & ETO_CLIPPED) && rect ? &area : nullptr);
+  if (update) dc->state.position.rx() += drawn.width();
+  return TRUE;
+}
+
+BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT length,
+                const INT* dx) {
+  return ExtTextOutW(dc, x, y, options, rect, text, length, dx);
+}
+
+BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int length, SIZE* size) {
+  if (!dc || !size || length < 0) return FALSE;
+  const QFontMetrics metrics(CurrentFont(dc));
+  size->cx = metrics.horizontalAdvance(ToQString(text, length));
+  size->cy = metrics.height();
+  return TRUE;
+}
+
+BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* tm) {
+  if (!dc || !tm) return FALSE;
+  const QFont& font = CurrentFont(dc);
+  const QFontMetrics metrics(font);
+  tm->tmHeight = metrics.height();
+  tm->tmAscent = metrics.ascent();
+  tm->tmDescent = metrics.descent();
+  tm->tmInternalLeading = std::max(0, metrics.height() - font.pixelSize());
+  tm->tmExternalLeading = std::max(0, metrics.leading());
+  tm->tmAveCharWidth = metrics.averageCharWidth();
+  tm->tmMaxCharWidth = metrics.maxWidth();
+  tm->tmWeight = font.weight();
+  return TRUE;
+}
+
+namespace {
+
+struct PrefixedText {
+  QString text;
+  int underline = -1;  // index of the character after a single '&'
+};
+
+PrefixedText StripPrefix(const QString& text, bool hide) {
+  PrefixedText result;
+  for (int i = 0; i < text.size(); ++i) {
+    if (text[i] == u'&' && i + 1 < text.size()) {
+      ++i;
+      if (text[i] != u'&' && !hide && result.underline < 0) result.underline = result.text.size();
+    }
+    result.text += text[i];
+  }
+  return result;
+}
+
+QStringList BreakLines(const QString& text, const QFontMetrics& metrics, int width, UINT format) {
+  QStringList lines;
+  if (format & DT_SINGLELINE) {
+    QString line = text;
+    line.replace(u'\r', u' ').replace(u'\n', u' ');
+    return {line};
+  }
+  QString normalized = text;
+  normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+  for (const QString& paragraph : normalized.split(u'\n')) {
+    if (!(format & DT_WORDBREAK) || width <= 0) {
+      lines << paragraph;
+      continue;
+    }
+    QString line;
+    for (const QString& word : paragraph.split(u' ')) {
+      const QString candidate = line.isEmpty() ? word : line + u' ' + word;
+      if (!line.isEmpty() && metrics.horizontalAdvance(candidate) > width) {
+        lines << line;
+        line = word;
+      } else {
+        line = candidate;
+      }
+    }
+    lines << line;
+  }
+  return lines;
+}
+
+}  // namespace
+
+int DrawTextW(HDC dc, LPCWSTR text, int length, RECT* rect, UINT format) {
+  if (!dc || !rect) return 0;
+  const QFont& font = CurrentFont(dc);
+  const QFontMetrics metrics(font);
+  QString source = ToQString(text, length);
+  if (format & DT_EXPANDTABS) source.replace(u'\t', QString(8, u' '));
+  PrefixedText prefixed{source, -1};
+  if (!(format & DT_NOPREFIX)) prefixed = StripPrefix(source, format & DT_HIDEPREFIX);
+  const int width = rect->right - rect->left;
+  QStringList lines = BreakLines(prefixed.text, metrics, width, format);
+  if (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS)) {
+    const Qt::TextElideMode mode = (format & DT_PATH_ELLIPSIS) ? Qt::ElideMiddle : Qt::ElideRight;
+    for (QString& line : lines) line = metrics.elidedText(line, mode, std::max(width, 0));
+  }
+  const int lineHeight = metrics.height();
+  const int height = lineHeight * static_cast<int>(lines.size());
+  if (format & DT_CALCRECT) {
+    int widest = 0;
+    for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
+    rect->right = rect->left + widest;
+    rect->bottom = rect->top + height;
+    return height;
+  }
+  int y = rect->top;
+  if (format & DT_SINGLELINE) {
+    if (format & DT_VCENTER) {
+      y = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
+    } else if (format & DT_BOTTOM) {
+      y = rect->bottom - lineHeight;
+    }
+  }
+  const QRect area(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1));
+  const bool clip = !(format & DT_NOCLIP);
+  const UINT align = std::exchange(dc->state.textAlign, TA_LEFT | TA_TOP);
+  for (const QString& line : lines) {
+    const int lineWidth = metrics.horizontalAdvance(line);
+    int x = rect->left;
+    if (format & DT_CENTER) {
+      x = rect->left + (width - lineWidth) / 2;
+    } else if (format & DT_RIGHT) {
+      x = rect->right - lineWidth;
+    }
+    TextRun(dc, x, y, line, clip ? &area : nullptr);
+    if (prefixed.underline >= 0 && lines.size() == 1 && prefixed.underline < line.size()) {
+      const int ux = x + metrics.horizontalAdvance(line.left(prefixed.underline));
+      const int uw = metrics.horizontalAdvance(line.at(prefixed.underline));
+      gdi::FillSolid(dc, QRect(ux, y + metrics.ascent() + 1, uw, 1), dc->state.textColor);
+    }
+    y += lineHeight;
+  }
+  dc->state.textAlign = align;
+  return height;
+}
+
+int DrawText(HDC dc, LPCWSTR text, int length, RECT* rect, UINT format) {
+  return DrawTextW(dc, text, length, rect, format);
+}

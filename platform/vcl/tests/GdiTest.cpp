@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/vcl/Bitmap.h"
+#include "platform/vcl/Gdi.h"
+
+namespace {
+
+// A memory DC with a W x H bitmap filled with one colour; pixels are read as COLORREF.
+struct Surface {
+  Surface(int width, int height, COLORREF fill = RGB(255, 255, 255)) {
+    dc = CreateCompatibleDC(nullptr);
+    bitmap = CreateBitmap(width, height, 1, 32, nullptr);
+    old = SelectObject(dc, bitmap);
+    RECT all{0, 0, width, height};
+    HBRUSH brush = CreateSolidBrush(fill);
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
+  }
+  ~Surface() {
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+  }
+  COLORREF At(int x, int y) const { return GetPixel(dc, x, y); }
+  std::vector<DWORD> Words() const {
+    BITMAP info{};
+    GetObject(bitmap, sizeof info, &info);
+    BITMAPINFO header{};
+    header.bmiHeader = {40, info.bmWidth, -info.bmHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    std::vector<DWORD> words(static_cast<size_t>(info.bmWidth * info.bmHeight));
+    GetDIBits(dc, bitmap, 0, info.bmHeight, words.data(), &header, DIB_RGB_COLORS);
+    return words;
+  }
+  HDC dc;
+  HBITMAP bitmap;
+  HGDIOBJ old;
+};
+
+TEST(Gdi, SystemColoursComeFromTheClassicTable) {
+  EXPECT_EQ(ColorToRGB(clBtnFace), 0x00C8D0D4u);
+  EXPECT_EQ(ColorToRGB(clRed), 0x000000FFu);
+  EXPECT_EQ(GetSystemMetrics(SM_CXVSCROLL), 17);
+  SetSysColor(COLOR_BTNFACE, RGB(1, 2, 3));
+  EXPECT_EQ(ColorToRGB(clBtnFace), RGB(1, 2, 3));
+  ResetSysColors();
+  EXPECT_EQ(ColorToRGB(clBtnFace), 0x00C8D0D4u);
+}
+
+TEST(Gdi, GetDIBitsOfTwoByTwoGivesTheBottomRowFirst) {
+  Surface s(2, 2);
+  SetPixel(s.dc, 0, 0, RGB(1, 0, 0));
+  SetPixel(s.dc, 1, 0, RGB(2, 0, 0));
+  SetPixel(s.dc, 0, 1, RGB(3, 0, 0));
+  SetPixel(s.dc, 1, 1, RGB(4, 0, 0));
+  BITMAPINFO info{};
+  info.bmiHeader = {40, 2, 2, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  std::array<BYTE, 16> bytes{};
+  ASSERT_EQ(GetDIBits(s.dc, s.bitmap, 0, 2, bytes.data(), &info, DIB_RGB_COLORS), 2);
+  // Blue, green, red, fourth byte; bottom row (3, 4) first; drawing leaves the fourth byte 0.
+  EXPECT_EQ(bytes[2], 3);
+  EXPECT_EQ(bytes[6], 4);
+  EXPECT_EQ(bytes[10], 1);
+  EXPECT_EQ(bytes[14], 2);
+  EXPECT_EQ(bytes[3], 0);
+}
+
+TEST(Gdi, DibWritesKeepTheFourthByte) {
+  Surface s(2, 1);
+  const std::array<BYTE, 8> bytes = {10, 20, 30, 0x7F, 40, 50, 60, 0xFF};
+  BITMAPINFO info{};
+  info.bmiHeader = {40, 2, 1, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  EXPECT_EQ(SetDIBitsToDevice(s.dc, 0, 0, 2, 1, 0, 0, 0, 1, bytes.data(), &info, DIB_RGB_COLORS), 1);
+  EXPECT_EQ(s.Words()[0], 0x7F1E140Au);
+  EXPECT_EQ(s.Words()[1], 0xFF3C3228u);
+}
+
+TEST(Gdi, LineToLeavesOutTheEndPoint) {
+  Surface s(10, 3);
+  HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+  HGDIOBJ old = SelectObject(s.dc, pen);
+  MoveToEx(s.dc, 1, 1, nullptr);
+  LineTo(s.dc, 6, 1);
+  SelectObject(s.dc, old);
+  DeleteObject(pen);
+  EXPECT_EQ(s.At(0, 1), RGB(255, 255, 255));
+  EXPECT_EQ(s.At(1, 1), RGB(0, 0, 0));
+  EXPECT_EQ(s.At(5, 1), RGB(0, 0, 0));
+  EXPECT_EQ(s.At(6, 1), RGB(255, 255, 255));
+}
+
+TEST(Gdi, OpaqueExtTextOutFillsWithTheBackgroundColour) {
+  Surface s(8, 8);
+  SetBkColor(s.dc, RGB(10, 20, 30));
+  RECT rect{2, 2, 5, 6};
+  ExtTextOutW(s.dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
+  EXPECT_EQ(s.At(2, 2), RGB(10, 20, 30));
+  EXPECT_EQ(s.At(4, 5), RGB(10, 20, 30));
+  EXPECT_EQ(s.At(5, 5), RGB(255, 255, 255));
+  EXPECT_EQ(s.At(4, 6), RGB(255, 255, 255));
+}
+
+TEST(Gdi, FocusRectangleAndNotXorLineDrawnTwiceRestoreEveryPixel) {
+  Surface s(20, 20);
+  for (int i = 0; i < 20; ++i) SetPixel(s.dc, i, i, RGB(i * 10, 100, 200 - i * 5));
+  const auto before = s.Words();
+  RECT focus{2, 3, 17, 15};
+  DrawFocusRect(s.dc, &focus);
+  EXPECT_NE(s.Words(), before);
+  DrawFocusRect(s.dc, &focus);
+  EXPECT_EQ(s.Words(), before);
+
+  HPEN pen = CreatePen(PS_SOLID, 1, RGB(200, 40, 90));
+  HGDIOBJ old = SelectObject(s.dc, pen);
+  SetROP2(s.dc, R2_NOTXORPEN);
+  for (int pass = 0; pass < 2; ++pass) {
+    MoveToEx(s.dc, 0, 19, nullptr);
+    LineTo(s.dc, 19, 2);
+  }
+  EXPECT_EQ(s.Words(), before);
+  SelectObject(s.dc, old);
+  DeleteObject(pen);
+}
+
+TEST(Gdi, StretchModesHalftoneBlendsColorOnColorCopies) {
+  Surface source(2, 1);
+  SetPixel(source.dc, 0, 0, RGB(0, 0, 0));
+  SetPixel(source.dc, 1, 0, RGB(200, 200, 200));
+  struct Case {
+    int mode;
+    bool between;
+  };
+  for (Case c : {Case{HALFTONE, true}, Case{COLORONCOLOR, false}}) {
+    Surface dest(4, 1);
+    SetStretchBltMode(dest.dc, c.mode);
+    StretchBlt(dest.dc, 0, 0, 4, 1, source.dc, 0, 0, 2, 1, SRCCOPY);
+    bool between = false;
+    for (int x = 0; x < 4; ++x) {
+      const int red = GetRValue(dest.At(x, 0));
+      if (red != 0 && red != 200) between = true;
+    }
+    EXPECT_EQ(between, c.between) << c.mode;
+  }
+}
+
+TEST(Gdi, SourceInvertBlitTwiceRestores) {
+  Surface source(3, 3, RGB(12, 200, 7));
+  Surface dest(3, 3, RGB(90, 10, 250));
+  BitBlt(dest.dc, 0, 0, 3, 3, source.dc, 0, 0, SRCINVERT);
+  EXPECT_EQ(dest.At(1, 1), RGB(90 ^ 12, 10 ^ 200, 250 ^ 7));
+  BitBlt(dest.dc, 0, 0, 3, 3, source.dc, 0, 0, SRCINVERT);
+  EXPECT_EQ(dest.At(1, 1), RGB(90, 10, 250));
+}
+
+TEST(Gdi, RoundRectRegionHidesTheCornerAndKeepsTheEdgeMiddle) {
+  const int W = 40, H = 20;
+  HRGN region = CreateRoundRectRgn(0, 0, W + 1, H + 1, 5, 5);
+  EXPECT_FALSE(PtInRegion(region, 0, 0));
+  EXPECT_TRUE(PtInRegion(region, W / 2, 0));
+  EXPECT_TRUE(PtInRegion(region, W - 1, H / 2));
+  EXPECT_FALSE(PtInRegion(region, W, H / 2));
+  HRGN rect = CreateRectRgn(0, 0, 10, 10);
+  HRGN result = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(CombineRgn(result, region, rect, RGN_DIFF), COMPLEXREGION);
+  EXPECT_FALSE(PtInRegion(result, 5, 5));
+  EXPECT_TRUE(PtInRegion(result, 20, 5));
+  DeleteObject(region);
+  DeleteObject(rect);
+  DeleteObject(result);
+}
+
+TEST(Gdi, EscapementNinetyRunsTextUpwardFromItsOrigin) {
+  Surface s(60, 120);
+  LOGFONTA font{};
+  font.lfHeight = -16;
+  font.lfEscapement = 900;
+  std::strcpy(font.lfFaceName, "Tahoma");
+  HFONT handle = CreateFontIndirectA(&font);
+  HGDIOBJ old = SelectObject(s.dc, handle);
+  SetBkMode(s.dc, TRANSPARENT);
+  SetTextColor(s.dc, RGB(0, 0, 0));
+  const std::u16string text = u"WWWWW";
+  TextOutW(s.dc, 20, 100, text.c_str(), static_cast<int>(text.size()));
+  SelectObject(s.dc, old);
+  DeleteObject(handle);
+  // Ink lies above the origin (upward) and right of it (the rotated cell's top is at x = 20).
+  int inkAbove = 0, inkBelow = 0, inkLeft = 0;
+  for (int y = 0; y < 120; ++y) {
+    for (int x = 0; x < 60; ++x) {
+      if (s.At(x, y) == RGB(255, 255, 255)) continue;
+      (y < 100 ? inkAbove : inkBelow)++;
+      if (x < 19) inkLeft++;
+    }
+  }
+  EXPECT_GT(inkAbove, 50);
+  EXPECT_EQ(inkBelow, 0);
+  EXPECT_EQ(inkLeft, 0);
+}
+
+TEST(Bitmap, TransparentBitmapLeavesTheBackgroundUnderKeyPixels) {
+  TBitmap background, sprite;
+  background.SetSize(6, 6);
+  background.Canvas()->Brush()->SetColor(clBlue);
+  background.Canvas()->FillRect(Rect(0, 0, 6, 6));
+  sprite.SetSize(6, 6);
+  sprite.Canvas()->Brush()->SetColor(clFuchsia);
+  sprite.Canvas()->FillRect(Rect(0, 0, 6, 6));
+  sprite.Canvas()->Brush()->SetColor(clLime);
+  sprite.Canvas()->FillRect(Rect(2, 2, 4, 4));
+  sprite.SetTransparent(true);
+  sprite.SetTransparentColor(clFuchsia);
+  background.Canvas()->Draw(0, 0, &sprite);
+  for (int y = 0; y < 6; ++y) {
+    for (int x = 0; x < 6; ++x) {
+      const bool inner = x >= 2 && x < 4 && y >= 2 && y < 4;
+      EXPECT_EQ(background.Canvas()->Pixels(x, y), inner ? clLime : clBlue) << x << "," << y;
+    }
+  }
+}
+
+TEST(Bitmap, ScanLineRowsAreTopDownAndBmpRoundTrips) {
+  TBitmap bitmap;
+  bitmap.SetSize(3, 2);
+  auto* top = static_cast<DWORD*>(bitmap.ScanLine(0));
+  top[0] = 0xAB112233;
+  static_cast<DWORD*>(bitmap.ScanLine(1))[2] = 0x00445566;
+  EXPECT_EQ(bitmap.Canvas()->Pixels(0, 0), static_cast<TColor>(RGB(0x11, 0x22, 0x33)));
+  TBitmap copy;
+  ASSERT_TRUE(copy.LoadFromBytes(bitmap.SaveToBytes()));
+  EXPECT_EQ(copy.Width(), 3);
+  EXPECT_EQ(static_cast<DWORD*>(copy.ScanLine(0))[0], 0xAB112233u);
+  EXPECT_EQ(static_cast<DWORD*>(copy.ScanLine(1))[2], 0x00445566u);
+  EXPECT_FALSE(copy.LoadFromBytes({'B', 'M', 1, 2, 3}));
+}
+
+TEST(Bitmap, MaskTurnsTheKeyColourWhite) {
+  TBitmap bitmap;
+  bitmap.SetSize(2, 1);
+  bitmap.Canvas()->SetPixels(0, 0, clFuchsia);
+  bitmap.Canvas()->SetPixels(1, 0, clGreen);
+  bitmap.Mask(clFuchsia);
+  EXPECT_TRUE(bitmap.Monochrome());
+  EXPECT_EQ(bitmap.Canvas()->Pixels(0, 0), clWhite);
+  EXPECT_EQ(bitmap.Canvas()->Pixels(1, 0), clBlack);
+}
+
+}  // namespace
