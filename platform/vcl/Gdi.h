@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/vcl/rtl/Colors.h"
-#include "platform/vcl/rtl/UserDefs.h"
+#include "platform/win/WinUser.h"
 
 // The objects behind GDI handles. Their fields are the layer's own bookkeeping; callers only
 // pass the handles around. Each typed handle converts to HGDIOBJ, as with Windows' STRICT types.

@@ -2,7 +2,7 @@
 // Messages as the controls receive them: the record, its typed views, and the class library's
 // own numbers (CM_* from 0xB000, CN_* = 0xBC00 + the Windows message reflected to a control).
 
-#include "platform/vcl/rtl/UserDefs.h"
+#include "platform/win/WinUser.h"
 
 struct TMessage {
   UINT Msg = 0;
@@ -59,6 +59,10 @@ View& MessageAs(TMessage& message) {
 constexpr LPARAM PointToLParam(int x, int y) {
   return MAKELONG(static_cast<WORD>(static_cast<SHORT>(x)), static_cast<WORD>(static_cast<SHORT>(y)));
 }
+
+// WM_GETDLGCODE answers.
+constexpr LRESULT DLGC_WANTARROWS = 0x0001, DLGC_WANTTAB = 0x0002, DLGC_WANTALLKEYS = 0x0004,
+                  DLGC_WANTCHARS = 0x0080;
 
 constexpr UINT CM_BASE = 0xB000;
 constexpr UINT CM_ACTIVATE = CM_BASE + 0, CM_DEACTIVATE = CM_BASE + 1, CM_GOTFOCUS = CM_BASE + 2,
