@@ -1,0 +1,148 @@
+#pragma once
+// The data-disc writer: the compilation as an item tree with a cursor, the volume settings,
+// disc image import and export, ".dcp" projects and the named parameters. Long members run on a
+// worker thread; the caller polls `operation` until it is 0 and then reads `operationLastError`,
+// which only the next member that acts resets.
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/engines/tessel3/IsoComposer.h"
+#include "platform/engines/tessel3/ItemTree.h"
+#include "platform/engines/tessel3/ParamValue.h"
+#include "platform/engines/tessel3/SectorStream.h"
+#include "platform/win/WinTypes.h"
+
+namespace tessel3 {
+
+class DataWriter {
+ public:
+  DataWriter();
+  ~DataWriter();  // cancels a running operation and waits for it
+  DataWriter(const DataWriter&) = delete;
+  DataWriter& operator=(const DataWriter&) = delete;
+
+  // Operation frame.
+  std::int32_t operation() const { return operation_; }
+  std::int32_t operationLastError() const { return lastError_; }
+  std::int32_t writePhase() const { return phase_; }
+  std::int64_t sectorsEsitmated();
+  std::int64_t sectorsWritten() const { return sectorsWritten_; }
+
+  // Item cursor.
+  void ItemMoveToRoot();
+  void ItemMoveToChild();
+  void ItemMoveToNext();
+  void ItemMoveToParent();
+  void ItemMoveToID(std::uint32_t id);
+  std::uint32_t itemID() const { return cursor_->id; }
+  std::int32_t itemType() const { return cursor_->folder ? 1 : 0; }
+  String itemSource() const;
+  String itemDestination() const;
+  std::int64_t itemSize() const;
+  static String ExtractFileName(const String& discPath);
+  String itemProcessingPath();
+
+  // Editing at the cursor.
+  void ItemAdd(const String& path);
+  void ItemCreateFolder(const String& name);
+  void ItemRename(std::uint32_t id, const String& name);
+  void ItemDelete();
+  void ItemDeleteAll();
+  void ItemCopyMove(std::uint32_t id, std::uint32_t folderId, std::int32_t mode);
+
+  // Volume.
+  std::int32_t volumeFileSystem() const { return fileSystem_; }
+  void setVolumeFileSystem(std::int32_t value);
+  String volumeLabel() const { return label_; }
+  void setVolumeLabel(const String& label);
+  std::int64_t volumeImageSizeSectors();
+  std::int32_t cdWriteClosed() const { return writeClosed_; }
+  void setCdWriteClosed(std::int32_t value);
+
+  // Disc images.
+  void ISOFileImport(const String& path);
+  void ISOFileSaveStart(const String& path);
+  void ISOFileSaveCancel();
+
+  // Projects.
+  void SaveLayout(const String& path);
+  void LoadLayout(const String& path);
+
+  // Named settings, commands and queries.
+  void SetAdditionalParam(const String& name, const ParamValue& value);
+  ParamValue GetAdditionalParam(const String& name);
+
+ protected:
+  // The sectors of the session to write, or nullptr with `error` set.
+  std::unique_ptr<SectorStream> sessionStream(int& error);
+  ComposeRequest composeRequest();
+  bool busy() const { return operation_ != 0; }
+  // Runs `work` on the worker thread as `operation`; its result becomes operationLastError.
+  void startOperation(std::int32_t operation, std::function<int()> work);
+  void finish(int error) { lastError_ = error; }
+  void noteProcessed(const std::string& path);
+
+  ItemTree tree_;
+  std::unique_ptr<ImportedTree> imported_;
+  ComposeRequest activeRequest_;  // what the running operation's generator reads
+  std::atomic<std::int32_t> phase_{0};
+  std::atomic<std::int64_t> sectorsWritten_{0};
+  std::atomic<bool> cancel_{false};
+
+ private:
+  Item* editFolder();  // the cursor's folder, or nullptr (and 7943) while busy
+  bool refuseWhileBusy();
+  void changed();      // the compilation changed: imported images count as edited
+  void clearImport();
+  void importTaken(const std::string& path, bool parse);
+  bool wholeImageOnly() const;
+  VolumeSettings volumeSettings() const;
+
+  std::atomic<std::int32_t> operation_{0};
+  std::atomic<std::int32_t> lastError_{0};
+  std::thread worker_;
+  Item* cursor_;
+
+  String label_;
+  std::int32_t fileSystem_ = 2;
+  std::int32_t writeClosed_ = 0;
+  bool fileTimesFromSource_ = false;
+  bool mergeOnAdd_ = false;
+  std::string addMask_ = "*.*";
+  bool pathsOnce_ = false;
+  bool bootEnabled_ = false;
+  std::string bootImagePath_;
+  bool parseImages_ = true;
+  std::int64_t udfVersion_ = 0;
+  bool verify_ = false;
+  bool imageWriteMode_ = false;
+  String isoPassword_;
+  std::uint32_t insertedItem_ = 0;
+
+  // The last import.
+  bool importBootable_ = false;
+  bool importEncrypted_ = false;
+  std::int32_t importFileSystemType_ = 0;
+  bool importEdited_ = false;
+  std::string sessionLabel_;
+
+  std::atomic<bool> isoSaved_{false};
+  std::mutex pathsMutex_;
+  std::deque<std::string> processedPaths_;
+  std::string lastProcessedPath_;
+
+  std::uint64_t layoutGeneration_ = ~0ull;
+  std::uint64_t settingsGeneration_ = 0;
+  std::uint64_t layoutSettingsGeneration_ = ~0ull;
+  std::int64_t layoutSectors_ = 0;
+  std::atomic<std::int64_t> estimate_{0};
+};
+
+}  // namespace tessel3

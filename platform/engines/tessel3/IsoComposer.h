@@ -1,0 +1,94 @@
+#pragma once
+// Turns the compilation into a libisofs image: ISO 9660 + Joliet + Rock Ridge, El Torito on
+// request, and for an imported session or image the nodes that carry their old content.
+
+#include "platform/engines/tessel3/Libisofs.h"
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/engines/tessel3/ItemTree.h"
+
+namespace tessel3 {
+
+struct VolumeSettings {
+  std::string label;           // UTF-8 as given
+  std::int32_t fileSystem = 2;  // kept; every value is written as ISO 9660 + Joliet + Rock Ridge
+  bool fileTimesFromSource = true;  // "CD File Time" 4; else every node gets the write time
+  bool bootEnabled = false;
+  std::string bootImagePath;
+};
+
+// The tree that session and image items were imported from: where to read it again.
+class ImportedTree {
+ public:
+  virtual ~ImportedTree() = default;
+  // A new reference to a data source over the medium, or nullptr when it cannot be opened.
+  virtual IsoDataSource* openSource() = 0;
+  virtual std::uint32_t startBlock() const { return 0; }
+};
+
+// Reads a disc image file.
+class ImageFileTree : public ImportedTree {
+ public:
+  explicit ImageFileTree(std::string path) : path_(std::move(path)) {}
+  IsoDataSource* openSource() override;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+struct IsoImageDeleter {
+  void operator()(IsoImage* image) const { iso_image_unref(image); }
+};
+using IsoImagePtr = std::unique_ptr<IsoImage, IsoImageDeleter>;
+
+struct BurnSourceDeleter {
+  void operator()(burn_source* source) const;
+};
+using BurnSourcePtr = std::unique_ptr<burn_source, BurnSourceDeleter>;
+
+// Called on the generator thread with the source path of each own file as its reading begins.
+using FileOpened = std::function<void(const std::string& path)>;
+
+struct ComposeRequest {
+  const ItemTree* tree = nullptr;
+  VolumeSettings volume;
+  ImportedTree* imported = nullptr;  // needed when the tree holds session or image items
+  bool appendSession = false;        // write a session that follows the imported one
+  std::uint32_t sessionStart = 0;    // its first sector (libisofs' ms block)
+  std::time_t writeTime = 0;         // when 0, the current time
+  FileOpened fileOpened;             // may be empty
+  bool layoutOnly = false;           // only the size is wanted; nothing will be read
+  // Where an own file is read from, when not from its source (a cached copy).
+  std::function<std::string(const Item&)> readPathOf;
+};
+
+// A composed image, ready to stream. `error` is 0 or the writer's code for why it failed.
+struct ComposedImage {
+  IsoImagePtr image;
+  BurnSourcePtr source;
+  std::int64_t sectors = 0;
+  int error = 0;
+};
+
+// Builds the image and starts libisofs' generator. The generator thread calls `fileOpened`;
+// `request` must outlive the returned source.
+ComposedImage ComposeImage(const ComposeRequest& request);
+
+// Sectors the session would take, without reading any file content.
+std::int64_t ComposedSectors(const ComposeRequest& request, int* error = nullptr);
+
+// ISO 9660 and Joliet volume ids for a label.
+std::string IsoVolumeId(const std::string& label);
+std::string JolietVolumeId(const std::string& label);
+
+// One-time libisofs set-up (UTF-8 names, quiet messages); safe to call often.
+void EnsureLibisofs();
+
+}  // namespace tessel3

@@ -1,0 +1,123 @@
+#include "platform/engines/tessel3/SourceStream.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include "platform/engines/tessel3/Libisofs.h"
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+// Our own file-system id, apart from the small ids libisofs gives its own sources.
+enum { kSourceStreamFsId = 0x74533301 };
+
+typedef struct {
+  char* readPath;
+  char* reportedPath;
+  off_t size;
+  off_t delivered;
+  dev_t device;
+  ino_t inode;
+  int fd;
+  SourceStreamOpened opened;
+  void* context;
+} SourceStreamData;
+
+static int StreamOpen(IsoStream* stream) {
+  SourceStreamData* data = stream->data;
+  if (data->fd >= 0) return ISO_FILE_ALREADY_OPENED;
+  if (data->opened) data->opened(data->context, data->reportedPath);
+  data->fd = open(data->readPath, O_RDONLY | O_CLOEXEC);
+  data->delivered = 0;
+  return data->fd < 0 ? ISO_FILE_ERROR : 1;
+}
+
+static int StreamClose(IsoStream* stream) {
+  SourceStreamData* data = stream->data;
+  if (data->fd < 0) return ISO_FILE_NOT_OPENED;
+  close(data->fd);
+  data->fd = -1;
+  return 1;
+}
+
+static off_t StreamSize(IsoStream* stream) { return ((SourceStreamData*)stream->data)->size; }
+
+static int StreamRead(IsoStream* stream, void* buffer, size_t count) {
+  SourceStreamData* data = stream->data;
+  if (data->fd < 0) return ISO_FILE_NOT_OPENED;
+  off_t left = data->size - data->delivered;
+  if ((off_t)count > left) count = (size_t)left;
+  size_t done = 0;
+  while (done < count) {
+    ssize_t got = read(data->fd, (char*)buffer + done, count - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return ISO_FILE_READ_ERROR;
+    if (got == 0) {  // the file shrank since it was added
+      memset((char*)buffer + done, 0, count - done);
+      done = count;
+      break;
+    }
+    done += (size_t)got;
+  }
+  data->delivered += (off_t)done;
+  return (int)done;
+}
+
+static int StreamRepeatable(IsoStream* stream) {
+  (void)stream;
+  return 1;
+}
+
+static void StreamId(IsoStream* stream, unsigned int* fsId, dev_t* deviceId, ino_t* inodeId) {
+  SourceStreamData* data = stream->data;
+  *fsId = kSourceStreamFsId;
+  *deviceId = data->device;
+  *inodeId = data->inode;
+}
+
+static void StreamFree(IsoStream* stream) {
+  SourceStreamData* data = stream->data;
+  if (data->fd >= 0) close(data->fd);
+  free(data->readPath);
+  free(data->reportedPath);
+  free(data);
+}
+
+static IsoStreamIface kSourceStreamClass = {
+    .version = 0,
+    .type = {'u', 's', 'e', 'r'},
+    .open = StreamOpen,
+    .close = StreamClose,
+    .get_size = StreamSize,
+    .read = StreamRead,
+    .is_repeatable = StreamRepeatable,
+    .get_id = StreamId,
+    .free = StreamFree,
+};
+
+IsoStream* SourceStreamNew(const char* readPath, const char* reportedPath, off_t size,
+                           dev_t device, ino_t inode, SourceStreamOpened opened, void* context) {
+  IsoStream* stream = calloc(1, sizeof(IsoStream));
+  SourceStreamData* data = calloc(1, sizeof(SourceStreamData));
+  if (!stream || !data) goto failed;
+  data->readPath = strdup(readPath);
+  data->reportedPath = strdup(reportedPath);
+  if (!data->readPath || !data->reportedPath) goto failed;
+  data->size = size;
+  data->device = device;
+  data->inode = inode;
+  data->fd = -1;
+  data->opened = opened;
+  data->context = context;
+  stream->class = &kSourceStreamClass;
+  stream->refcount = 1;
+  stream->data = data;
+  return stream;
+failed:
+  if (data) {
+    free(data->readPath);
+    free(data->reportedPath);
+  }
+  free(data);
+  free(stream);
+  return NULL;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// A libisofs stream over a file of the computer that reports each file as its reading begins.
+// Written in C because libisofs' stream structure has a member named "class".
+
+#include <sys/types.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+struct iso_stream;
+
+// Called on the image generator's thread when a file is opened for reading.
+typedef void (*SourceStreamOpened)(void* context, const char* reportedPath);
+
+// A stream reading `readPath` (exactly `size` bytes: a shorter file is padded with zeros, a longer
+// one cut), reporting `reportedPath`. `device` and `inode` identify the content, so the same file
+// added twice is stored once. Returns NULL when out of memory; the caller owns one reference.
+struct iso_stream* SourceStreamNew(const char* readPath, const char* reportedPath, off_t size,
+                                   dev_t device, ino_t inode, SourceStreamOpened opened,
+                                   void* context);
+
+#ifdef __cplusplus
+}
+#endif
