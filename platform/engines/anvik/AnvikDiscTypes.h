@@ -38,11 +38,6 @@ constexpr std::int32_t kMode2Sector = 3;  // 2336 bytes; 4 and 5 are the same si
 
 constexpr std::int32_t kDataSectorSize = 2048;
 
-// Every disc type the engine knows; an 80-minute CD holds 359,849 sectors.
-constexpr std::int32_t kAllDiscTypes[] = {
-    kCdRom, kCdR,   kCdRw, kDvdRom, kDvdRam, kDvdPlusR, kDvdPlusRw, kDvdMinusR,   kDvdMinusRw,
-    kDvdPlusRDl, kBdRom, kBdR, kBdRe, kBdRDl, kBdReDl, kDvdPlusRwDl, kDvdMinusRDl};
-
 bool IsKnownDiscType(std::int32_t type);
 DiscFamily FamilyOf(std::int32_t type);
 bool IsRecordable(std::int32_t type);

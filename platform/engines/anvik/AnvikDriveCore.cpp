@@ -462,6 +462,12 @@ std::vector<std::uint8_t> DriveCore::cdSectorsData() const {
   return sectorsData_;
 }
 
+void DriveCore::VisitSectorsData(
+    const std::function<void(const std::vector<std::uint8_t>&)>& visit) const {
+  std::lock_guard lock(mutex_);
+  visit(sectorsData_);
+}
+
 // ---- writer view -----------------------------------------------------------------------------
 
 void DriveCore::PublishCursor() {

@@ -112,6 +112,8 @@ class DriveCore {
   std::int32_t cdSessionTrackCtrl() const;
   // The sectors of the last read (shorter when it failed part-way).
   std::vector<std::uint8_t> cdSectorsData() const;
+  // Lets `visit` look at those bytes without a copy.
+  void VisitSectorsData(const std::function<void(const std::vector<std::uint8_t>&)>& visit) const;
 
   // Writer view.
   void WriteMethodDetect();

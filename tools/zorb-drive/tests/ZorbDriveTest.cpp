@@ -3,8 +3,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <fstream>
+#include <thread>
 
 #include "platform/engines/anvik/AnvikErrors.h"
 #include "platform/engines/anvik/tests/AnvikTestSupport.h"
@@ -165,6 +168,61 @@ TEST_F(ZorbDriveTest, FaultCommandWritesWhatTheEngineReads) {
   ASSERT_EQ(RunTool("fault V --clear").exitCode, 0);
   EXPECT_FALSE(FirstDrive().LoadFaults().Any());
   EXPECT_EQ(RunTool("fault V --read-error x").exitCode, 1);
+}
+
+// 8 threads on two objects of one drive while another process swaps two images and opens and
+// closes the tray: every TOC seen belongs to one image and every read gives whole sectors of it.
+TEST_F(ZorbDriveTest, ObjectsAndAToolProcessShareOneDrive) {
+  std::vector<std::string> images;
+  for (const auto* label : {"FIRST", "SECOND"}) {
+    const auto iso = MakeIso(label);
+    images.push_back(ReadFile(iso));
+    std::filesystem::rename(iso, root_ / (std::string(label) + ".img"));
+  }
+  const auto first = (root_ / "FIRST.img").string(), second = (root_ / "SECOND.img").string();
+  ASSERT_EQ(RunTool("insert V --image " + first).exitCode, 0);
+  const auto script = "for i in 1 2 3 4 5 6 7 8; do " + std::string(ZORB_DRIVE_TOOL) + " insert V --image " +
+                      second + "; " + ZORB_DRIVE_TOOL + " eject V; " + ZORB_DRIVE_TOOL + " insert V; " +
+                      ZORB_DRIVE_TOOL + " insert V --image " + first + "; done >/dev/null";
+  FILE* swapper = ::popen(script.c_str(), "r");
+
+  DriveCore other;
+  other.DetectDrives();
+  ASSERT_EQ(Finish(other), 0);
+  std::atomic<int> problems{0}, goodReads{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&, t] {
+      auto& core = t % 2 ? core_ : other;
+      for (int round = 0; round < 40; ++round) {
+        core.Refresh();
+        Finish(core);
+        const auto end = core.cdSessionTrackEndSector();
+        const auto sessions = core.cdSessionCount();
+        const bool known = end == 0 || std::any_of(images.begin(), images.end(), [&](const std::string& image) {
+                             return static_cast<std::size_t>(end) * 2048 == image.size();
+                           });
+        if (sessions > 1 || !known) ++problems;
+        core.ReadCDSectors(16, 18, kDataSector);
+        if (Finish(core) != 0) continue;
+        const auto data = core.cdSectorsData();
+        if (data.empty()) continue;  // another thread's read on the same object failed since
+        const bool whole = std::any_of(images.begin(), images.end(), [&](const std::string& image) {
+          return data.size() == 2 * 2048 &&
+                 std::equal(data.begin(), data.end(), image.begin() + 16 * 2048,
+                            [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); });
+        });
+        // Two threads share an object, so the other one may have read since; the bytes are the
+        // same whole sectors of one of the images all the same.
+        if (!whole) ++problems;
+        else ++goodReads;
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(::pclose(swapper), 0);
+  EXPECT_EQ(problems, 0);
+  EXPECT_GT(goodReads, 0);
 }
 
 }  // namespace
