@@ -116,10 +116,6 @@ class ComClass : public First, public Rest... {
     if (LocksModule()) ModuleUnlock();
   }
 
-  // Further interfaces a class answers by hand (tear-offs, inner objects); `riid` is not yet
-  // one of the listed interfaces.
-  HRESULT QueryOtherInterface(REFIID, void**) { return E_NOINTERFACE; }
-
  private:
   // The non-delegating unknown that an aggregating outer object holds.
   struct InnerUnknown final : IUnknown {
@@ -158,8 +154,14 @@ class ComClass : public First, public Rest... {
       *object = static_cast<IUnknown*>(static_cast<First*>(self));
     } else if (!(zorb::com_detail::QueryEntry<First>(self, riid, object) ||
                  (zorb::com_detail::QueryEntry<Rest>(self, riid, object) || ...))) {
-      const HRESULT hr = self->QueryOtherInterface(riid, object);
-      return FAILED(hr) ? hr : S_OK;  // QueryOtherInterface adds its own reference
+      // A class may answer further interfaces by hand (tear-offs, inner objects) with
+      // `HRESULT QueryOtherInterface(REFIID, void**)`, which adds its own reference.
+      if constexpr (requires { self->QueryOtherInterface(riid, object); }) {
+        const HRESULT hr = self->QueryOtherInterface(riid, object);
+        return FAILED(hr) ? hr : S_OK;
+      } else {
+        return E_NOINTERFACE;
+      }
     }
     AddRef();
     return S_OK;

@@ -1,0 +1,234 @@
+#include "platform/msxml/DomDocument.h"
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "platform/msxml/DomNode.h"
+#include "platform/win/WinStrings.h"
+
+namespace {
+
+using zorb::msxml_detail::NodeImpl;
+
+std::string Utf8(BSTR text) { return StringToUtf8(BstrView(text)); }
+
+class DomParseError final : public ComClass<DomParseError, UndescribedDispatch<IXMLDOMParseError>> {
+ public:
+  static constexpr bool kAggregatable = false;
+  ParseFailure failure;
+
+  HRESULT get_errorCode(LONG* code) override { return Give(failure.code, code); }
+  HRESULT get_url(BSTR* url) override { return Give(failure.url, url); }
+  HRESULT get_reason(BSTR* reason) override { return Give(failure.reason, reason); }
+  HRESULT get_srcText(BSTR* text) override { return Give(String(), text); }
+  HRESULT get_line(LONG* line) override { return Give(failure.line, line); }
+  HRESULT get_linepos(LONG* position) override { return Give(failure.linePosition, position); }
+  HRESULT get_filepos(LONG* position) override { return Give(failure.filePosition, position); }
+
+ private:
+  static HRESULT Give(LONG value, LONG* out) {
+    if (out == nullptr) return E_POINTER;
+    *out = value;
+    return S_OK;
+  }
+  static HRESULT Give(const String& value, BSTR* out) {
+    if (out == nullptr) return E_POINTER;
+    *out = SysAllocString(value);
+    return S_OK;
+  }
+};
+
+class DomDocument final : public ComClass<DomDocument, NodeImpl<IXMLDOMDocument>> {
+ public:
+  HRESULT get_documentElement(IXMLDOMElement** element) override {
+    if (element == nullptr) return E_POINTER;
+    *element = nullptr;
+    for (pugi::xml_node child : node.children()) {
+      if (child.type() != pugi::node_element || storage->IsHidden(child)) continue;
+      ComPtr<IXMLDOMNode> found;
+      const HRESULT hr = WrapNode(storage, child, found.GetAddressOf());
+      if (FAILED(hr)) return hr;
+      return found->QueryInterface(element);
+    }
+    return S_FALSE;
+  }
+
+  HRESULT createElement(BSTR tagName, IXMLDOMElement** element) override {
+    if (element == nullptr) return E_POINTER;
+    *element = nullptr;
+    ComPtr<IXMLDOMNode> created;
+    const HRESULT hr = MakeWaiting(pugi::node_element, tagName, created.GetAddressOf());
+    return FAILED(hr) ? hr : created->QueryInterface(element);
+  }
+  HRESULT createTextNode(BSTR data, IXMLDOMText** text) override {
+    if (text == nullptr) return E_POINTER;
+    *text = nullptr;
+    ComPtr<IXMLDOMNode> created;
+    const HRESULT hr = MakeWaiting(pugi::node_pcdata, data, created.GetAddressOf());
+    return FAILED(hr) ? hr : created->QueryInterface(text);
+  }
+  HRESULT createComment(BSTR data, IXMLDOMNode** comment) override {
+    return MakeWaiting(pugi::node_comment, data, comment);
+  }
+  HRESULT createProcessingInstruction(BSTR target, BSTR data, IXMLDOMNode** pi) override {
+    if (pi == nullptr) return E_POINTER;
+    *pi = nullptr;
+    const std::string name = Utf8(target);
+    if (name.empty()) return E_INVALIDARG;
+    pugi::xml_node made;
+    if (name == "xml") {
+      // The declaration: its pseudo-attributes are parsed from the data.
+      pugi::xml_document parsed;
+      const std::string text = "<?xml " + Utf8(data) + "?><r/>";
+      if (!parsed.load_string(text.c_str(), pugi::parse_declaration)) return E_INVALIDARG;
+      made = storage->Waiting().append_copy(parsed.first_child());
+    } else {
+      made = storage->Waiting().append_child(pugi::node_pi);
+      made.set_name(name.c_str());
+      made.set_value(Utf8(data).c_str());
+    }
+    storage->Changed();
+    return WrapNode(storage, made, pi);
+  }
+  HRESULT createNode(VARIANT type, BSTR name, BSTR, IXMLDOMNode** node) override {
+    if (node == nullptr) return E_POINTER;
+    *node = nullptr;
+    Variant number;
+    if (FAILED(VariantChangeTypeEx(&number, &type, LOCALE_INVARIANT, 0, VT_I4)))
+      return E_INVALIDARG;
+    switch (number.lVal) {
+      case NODE_ELEMENT: return MakeWaiting(pugi::node_element, name, node);
+      case NODE_TEXT: return MakeWaiting(pugi::node_pcdata, name, node);
+      case NODE_CDATA_SECTION: return MakeWaiting(pugi::node_cdata, name, node);
+      case NODE_COMMENT: return MakeWaiting(pugi::node_comment, name, node);
+      default: return E_INVALIDARG;
+    }
+  }
+
+  HRESULT get_parseError(IXMLDOMParseError** error) override {
+    if (error == nullptr) return E_POINTER;
+    ComPtr<DomParseError> made;
+    const HRESULT hr = DomParseError::Create(made);
+    if (FAILED(hr)) return hr;
+    made->failure = storage->Failure();
+    *error = made.Detach();
+    return S_OK;
+  }
+  HRESULT get_async(VARIANT_BOOL* async) override {
+    if (async == nullptr) return E_POINTER;
+    *async = ToVariantBool(storage->async);
+    return S_OK;
+  }
+  HRESULT put_async(VARIANT_BOOL async) override {
+    storage->async = async != VARIANT_FALSE;
+    return S_OK;
+  }
+  HRESULT get_preserveWhiteSpace(VARIANT_BOOL* preserve) override {
+    if (preserve == nullptr) return E_POINTER;
+    *preserve = ToVariantBool(storage->preserveWhiteSpace);
+    return S_OK;
+  }
+  HRESULT put_preserveWhiteSpace(VARIANT_BOOL preserve) override {
+    storage->preserveWhiteSpace = preserve != VARIANT_FALSE;
+    return S_OK;
+  }
+
+  HRESULT load(VARIANT source, VARIANT_BOOL* success) override {
+    if (success != nullptr) *success = VARIANT_FALSE;
+    Variant path;
+    if (FAILED(VariantChangeTypeEx(&path, &source, LOCALE_INVARIANT, 0, VT_BSTR)))
+      return E_INVALIDARG;
+    std::ifstream file(Utf8(path.bstrVal), std::ios::binary);
+    std::string bytes;
+    if (file) {
+      std::ostringstream content;
+      content << file.rdbuf();
+      bytes = content.str();
+    }
+    bool ok;
+    if (!file) {
+      storage->Load("", false, String(BstrView(path.bstrVal)));
+      ok = false;
+    } else {
+      ok = storage->Load(bytes, false, String(BstrView(path.bstrVal)));
+    }
+    ResetRoot();
+    if (success != nullptr) *success = ToVariantBool(ok);
+    return ok ? S_OK : S_FALSE;
+  }
+  HRESULT loadXML(BSTR xml, VARIANT_BOOL* success) override {
+    const std::u16string_view text = BstrView(xml);
+    const std::string bytes(reinterpret_cast<const char*>(text.data()), text.size() * 2);
+    const bool ok = storage->Load(bytes, true, String());
+    ResetRoot();
+    if (success != nullptr) *success = ToVariantBool(ok);
+    return ok ? S_OK : S_FALSE;
+  }
+  HRESULT save(VARIANT destination) override {
+    Variant path;
+    if (FAILED(VariantChangeTypeEx(&path, &destination, LOCALE_INVARIANT, 0, VT_BSTR)))
+      return E_INVALIDARG;
+    return WriteFileReplacing(Utf8(path.bstrVal), SerialiseNode(storage->Document(), *storage));
+  }
+
+ private:
+  void ResetRoot() { node = storage->Document(); }
+
+  HRESULT MakeWaiting(pugi::xml_node_type type, BSTR text, IXMLDOMNode** result) {
+    if (result == nullptr) return E_POINTER;
+    *result = nullptr;
+    const std::string value = Utf8(text);
+    if (type == pugi::node_element && value.empty()) return E_INVALIDARG;
+    pugi::xml_node made = storage->Waiting().append_child(type);
+    if (type == pugi::node_element)
+      made.set_name(value.c_str());
+    else
+      made.set_value(value.c_str());
+    storage->Changed();
+    return WrapNode(storage, made, result);
+  }
+};
+
+}  // namespace
+
+HRESULT WrapDocument(const std::shared_ptr<DomStorage>& storage, IXMLDOMDocument** document) {
+  if (document == nullptr) return E_POINTER;
+  *document = nullptr;
+  ComPtr<DomDocument> made;
+  const HRESULT hr = DomDocument::Create(made);
+  if (FAILED(hr)) return hr;
+  made->storage = storage;
+  made->node = storage->Document();
+  *document = made.Detach();
+  return S_OK;
+}
+
+HRESULT CreateDomDocument(IXMLDOMDocument** document) {
+  return WrapDocument(std::make_shared<DomStorage>(), document);
+}
+
+namespace {
+
+// Documents made through a class factory start with a tree of their own.
+class NewDomDocument final : public ComClass<NewDomDocument, IUnknown> {
+ public:
+  static HRESULT Instantiate(IUnknown* outer, REFIID riid, void** object) {
+    if (object == nullptr) return E_POINTER;
+    *object = nullptr;
+    if (outer != nullptr) return CLASS_E_NOAGGREGATION;
+    ComPtr<IXMLDOMDocument> document;
+    const HRESULT hr = CreateDomDocument(document.GetAddressOf());
+    return FAILED(hr) ? hr : document->QueryInterface(riid, object);
+  }
+};
+
+}  // namespace
+
+HRESULT GetDomDocumentClassObject(REFIID riid, void** factory) {
+  if (factory == nullptr) return E_POINTER;
+  *factory = nullptr;
+  ComPtr<ClassFactory<NewDomDocument>> made;
+  const HRESULT hr = ClassFactory<NewDomDocument>::Create(made);
+  return FAILED(hr) ? hr : made->QueryInterface(riid, factory);
+}

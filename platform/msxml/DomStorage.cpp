@@ -1,0 +1,250 @@
+#include "platform/msxml/DomStorage.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cerrno>
+#include <cstdio>
+#include <sstream>
+
+#include "platform/win/WinStrings.h"
+
+namespace {
+
+constexpr LONG kParseErrorCode = static_cast<LONG>(0xC00CE500u);  // a failed parse
+constexpr LONG kInvalidUtf8Code = static_cast<LONG>(0xC00CE508u);
+
+// Offset of the first byte that is not part of valid UTF-8, or npos.
+std::size_t FirstInvalidUtf8(const std::string& bytes) {
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    std::size_t length;
+    char32_t code, minimum;
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    } else if ((lead & 0xE0) == 0xC0) {
+      length = 2, code = lead & 0x1F, minimum = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+      length = 3, code = lead & 0x0F, minimum = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+      length = 4, code = lead & 0x07, minimum = 0x10000;
+    } else {
+      return i;
+    }
+    if (i + length > bytes.size()) return i;
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(bytes[i + k]);
+      if ((next & 0xC0) != 0x80) return i;
+      code = (code << 6) | (next & 0x3F);
+    }
+    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return i;
+    i += length;
+  }
+  return std::string::npos;
+}
+
+bool StartsWith(const std::string& bytes, std::string_view prefix) {
+  return bytes.size() >= prefix.size() && bytes.compare(0, prefix.size(), prefix) == 0;
+}
+
+// Line and column (from 1) of a byte offset.
+void Locate(const std::string& bytes, std::size_t offset, ParseFailure& failure) {
+  failure.filePosition = static_cast<LONG>(offset);
+  failure.line = 1;
+  failure.linePosition = 1;
+  for (std::size_t i = 0; i < offset && i < bytes.size(); ++i) {
+    if (bytes[i] == '\n') {
+      ++failure.line;
+      failure.linePosition = 1;
+    } else {
+      ++failure.linePosition;
+    }
+  }
+}
+
+// Whether the declaration names a single-byte Latin encoding.
+bool DeclaresLatin1(const std::string& bytes) {
+  if (!StartsWith(bytes, "<?xml")) return false;
+  const std::string declaration = bytes.substr(0, bytes.find("?>"));
+  std::string lower;
+  for (char c : declaration) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  return lower.find("iso-8859-1") != std::string::npos || lower.find("latin1") != std::string::npos;
+}
+
+
+// The bytes as UTF-8: UTF-16 with either byte-order mark and declared Latin-1 are converted, a
+// UTF-8 byte-order mark is dropped.
+std::string AsUtf8(const std::string& bytes, bool utf16Native) {
+  const bool little = StartsWith(bytes, "\xFF\xFE"), big = StartsWith(bytes, "\xFE\xFF");
+  if (utf16Native || little || big) {
+    String text;
+    const std::size_t start = utf16Native ? 0 : 2;
+    for (std::size_t i = start; i + 1 < bytes.size(); i += 2) {
+      const auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+      const bool lowFirst = utf16Native ? std::endian::native == std::endian::little : little;
+      text += static_cast<char16_t>(lowFirst ? a | (b << 8) : (a << 8) | b);
+    }
+    return StringToUtf8(text);
+  }
+  if (StartsWith(bytes, "\xEF\xBB\xBF")) return bytes.substr(3);
+  if (DeclaresLatin1(bytes)) {
+    std::string utf8;
+    for (const char c : bytes) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (byte < 0x80) {
+        utf8 += c;
+      } else {
+        utf8 += static_cast<char>(0xC0 | (byte >> 6));
+        utf8 += static_cast<char>(0x80 | (byte & 0x3F));
+      }
+    }
+    return utf8;
+  }
+  return bytes;
+}
+
+// Offset of text outside the root element (which the parser would pass over), or npos.
+std::size_t TextOutsideRoot(const std::string& xml) {
+  std::size_t i = 0;
+  int depth = 0;
+  auto skipPast = [&](std::string_view end) {
+    const std::size_t found = xml.find(end, i);
+    i = found == std::string::npos ? xml.size() : found + end.size();
+  };
+  while (i < xml.size()) {
+    const char c = xml[i];
+    if (c != '<') {
+      if (depth == 0 && c != ' ' && c != '\t' && c != '\r' && c != '\n') return i;
+      ++i;
+      continue;
+    }
+    if (xml.compare(i, 4, "<!--") == 0) {
+      skipPast("-->");
+    } else if (xml.compare(i, 2, "<?") == 0) {
+      skipPast("?>");
+    } else if (xml.compare(i, 9, "<![CDATA[") == 0) {
+      skipPast("]]>");
+    } else if (xml.compare(i, 2, "<!") == 0) {
+      const std::size_t close = xml.find('>', i), subset = xml.find('[', i);
+      i = subset < close ? subset : i;
+      skipPast(subset < close ? "]>" : ">");
+    } else {
+      // A tag: find its end outside quoted attribute values.
+      const bool closing = xml.compare(i, 2, "</") == 0;
+      char quote = 0;
+      std::size_t k = i + 1;
+      for (; k < xml.size(); ++k) {
+        if (quote != 0) {
+          if (xml[k] == quote) quote = 0;
+        } else if (xml[k] == '"' || xml[k] == '\'') {
+          quote = xml[k];
+        } else if (xml[k] == '>') {
+          break;
+        }
+      }
+      const bool selfClosing = k > i && k < xml.size() && xml[k - 1] == '/';
+      depth += closing ? -1 : (selfClosing ? 0 : 1);
+      i = k + 1;
+    }
+  }
+  return std::string::npos;
+}
+}  // namespace
+
+DomStorage::DomStorage() { AddWaitingArea(); }
+
+void DomStorage::AddWaitingArea() { waiting_ = tree_.append_child(pugi::node_element); }
+
+bool DomStorage::InTree(pugi::xml_node node) const {
+  for (pugi::xml_node n = node; n; n = n.parent()) {
+    if (n == waiting_) return false;
+    if (n.type() == pugi::node_document) return true;
+  }
+  return false;
+}
+
+bool DomStorage::Load(const std::string& bytes, bool utf16Native, const String& url) {
+  failure_ = ParseFailure{};
+  failure_.url = url;
+  const std::string xml = AsUtf8(bytes, utf16Native);
+  tree_.reset();
+  bool ok = false;
+  const std::size_t invalid = FirstInvalidUtf8(xml);
+  const std::size_t outside = invalid == std::string::npos ? TextOutsideRoot(xml) : std::string::npos;
+  if (invalid != std::string::npos) {
+    failure_.code = kInvalidUtf8Code;
+    failure_.reason = u"An invalid character was found in text content.";
+    Locate(xml, invalid, failure_);
+  } else if (outside != std::string::npos) {
+    failure_.code = kParseErrorCode;
+    failure_.reason = u"Text is not allowed outside the root element.";
+    Locate(xml, outside, failure_);
+  } else {
+    unsigned options = pugi::parse_default | pugi::parse_comments | pugi::parse_pi |
+                       pugi::parse_declaration | pugi::parse_doctype;
+    if (preserveWhiteSpace) options |= pugi::parse_ws_pcdata;
+    const pugi::xml_parse_result result =
+        tree_.load_buffer(xml.data(), xml.size(), options, pugi::encoding_utf8);
+    int elements = 0;
+    for (pugi::xml_node child : tree_.children())
+      if (child.type() == pugi::node_element) ++elements;
+    ok = result && elements == 1;
+    if (!ok) {
+      failure_.code = kParseErrorCode;
+      failure_.reason = Utf8ToString(result ? "The document must have one root element."
+                                            : result.description());
+      Locate(xml, result ? xml.size() : static_cast<std::size_t>(result.offset), failure_);
+      tree_.reset();
+    }
+  }
+  AddWaitingArea();
+  Changed();
+  return ok;
+}
+
+std::string SerialiseNode(pugi::xml_node node, DomStorage& storage) {
+  std::ostringstream out;
+  const unsigned flags = pugi::format_raw | pugi::format_no_declaration;
+  if (node.type() == pugi::node_document) {
+    for (pugi::xml_node child : node.children())
+      if (!storage.IsHidden(child)) child.print(out, "", flags, pugi::encoding_utf8);
+  } else {
+    node.print(out, "", flags, pugi::encoding_utf8);
+  }
+  return out.str();
+}
+
+std::string SerialiseAttribute(pugi::xml_attribute attribute) {
+  // pugixml escapes attribute values while printing an element; borrow that.
+  pugi::xml_document scratch;
+  scratch.append_child("a").append_attribute(attribute.name()).set_value(attribute.value());
+  std::ostringstream out;
+  scratch.first_child().print(out, "", pugi::format_raw, pugi::encoding_utf8);
+  const std::string element = out.str();  // <a name="value"/>
+  return element.substr(3, element.size() - 5);
+}
+
+HRESULT WriteFileReplacing(const std::string& path, const std::string& bytes) {
+  if (path.empty()) return E_INVALIDARG;
+  std::string temporary = path + ".XXXXXX";
+  const int fd = mkstemp(temporary.data());
+  if (fd < 0) return E_FAIL;
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    written += static_cast<std::size_t>(n);
+  }
+  const bool complete = written == bytes.size() && ::fsync(fd) == 0;
+  fchmod(fd, 0644);
+  if (::close(fd) != 0 || !complete || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    ::unlink(temporary.c_str());
+    return E_FAIL;
+  }
+  return S_OK;
+}

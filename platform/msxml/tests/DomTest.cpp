@@ -1,0 +1,354 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/msxml/MsXml.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+ComPtr<IXMLDOMDocument> NewDocument() {
+  ComPtr<IXMLDOMDocument> document;
+  EXPECT_EQ(CreateDomDocument(document.GetAddressOf()), S_OK);
+  return document;
+}
+
+bool LoadText(IXMLDOMDocument* document, std::u16string_view text) {
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  document->loadXML(Bstr(text).Get(), &ok);
+  return ok == VARIANT_TRUE;
+}
+
+String XmlOf(IXMLDOMNode* node) {
+  Bstr xml;
+  EXPECT_EQ(node->get_xml(xml.ReleaseAndGetAddressOf()), S_OK);
+  return xml.ToString();
+}
+
+String TextOf(IXMLDOMNode* node) {
+  Bstr text;
+  node->get_text(text.ReleaseAndGetAddressOf());
+  return text.ToString();
+}
+
+String NameOf(IXMLDOMNode* node) {
+  Bstr name;
+  node->get_nodeName(name.ReleaseAndGetAddressOf());
+  return name.ToString();
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+class Dom : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("zorb-dom-" + std::to_string(getpid()));
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  ComPtr<IXMLDOMElement> Append(IXMLDOMDocument* document, IXMLDOMNode* parent,
+                                std::u16string_view name, std::u16string_view text = u"") {
+    ComPtr<IXMLDOMElement> element;
+    EXPECT_EQ(document->createElement(Bstr(name).Get(), element.GetAddressOf()), S_OK);
+    EXPECT_EQ(parent->appendChild(element.Get(), nullptr), S_OK);
+    if (!text.empty()) {
+      EXPECT_EQ(element->put_text(Bstr(text).Get()), S_OK);
+    }
+    return element;
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(Dom, EmptyDiscLayoutSavesExactly) {
+  ComPtr<IXMLDOMDocument> document = NewDocument();
+  ComPtr<IXMLDOMElement> root = Append(document.Get(), document.Get(), u"DiscLayout");
+  Append(document.Get(), root.Get(), u"SessionCount", u"0");
+  Append(document.Get(), root.Get(), u"DiscCloseType", u"0");
+  Append(document.Get(), root.Get(), u"DiscCopyMode", u"0");
+  Append(document.Get(), root.Get(), u"SessionInfo");
+  const fs::path file = folder_ / "layout.xml";
+  ASSERT_EQ(document->save(Variant(std::u16string_view(file.u16string()))), S_OK);
+  EXPECT_EQ(ReadFile(file),
+            "<DiscLayout><SessionCount>0</SessionCount><DiscCloseType>0</DiscCloseType>"
+            "<DiscCopyMode>0</DiscCopyMode><SessionInfo/></DiscLayout>");
+}
+
+TEST_F(Dom, TrackListRoundTripsWithoutAddedWhitespace) {
+  const String path = u"/media/M\u00FCsik/Caf\u00E9 \u266B.flac";
+  const String oddText = u"two  blanks\nand a line feed";
+  ComPtr<IXMLDOMDocument> document = NewDocument();
+  Variant elementType(LONG{NODE_ELEMENT});
+  ComPtr<IXMLDOMNode> root;
+  ASSERT_EQ(document->createNode(elementType, Bstr(u"trackListWrite").Get(), Bstr(u"").Get(),
+                                 root.GetAddressOf()),
+            S_OK);
+  document->appendChild(root.Get(), nullptr);
+  for (const String& text : {path, oddText}) {
+    ComPtr<IXMLDOMElement> track = Append(document.Get(), root.Get(), u"track");
+    Append(document.Get(), track.Get(), u"index", u"0");
+    Append(document.Get(), track.Get(), u"path", text);
+  }
+  const fs::path file = folder_ / "tracks.xml";
+  ASSERT_EQ(document->save(Variant(std::u16string_view(file.u16string()))), S_OK);
+  const std::string saved = ReadFile(file);
+  EXPECT_EQ(saved.find(">\n<"), std::string::npos);
+  EXPECT_EQ(saved.rfind("<trackListWrite><track><index>0</index><path>", 0), 0u);
+
+  ComPtr<IXMLDOMDocument> loaded = NewDocument();
+  VARIANT_BOOL ok;
+  ASSERT_EQ(loaded->load(Variant(std::u16string_view(file.u16string())), &ok), S_OK);
+  ASSERT_EQ(ok, VARIANT_TRUE);
+  ComPtr<IXMLDOMNode> list;
+  ASSERT_EQ(loaded->selectSingleNode(Bstr(u"trackListWrite").Get(), list.GetAddressOf()), S_OK);
+  ComPtr<IXMLDOMNodeList> tracks;
+  ASSERT_EQ(list->selectNodes(Bstr(u"track").Get(), tracks.GetAddressOf()), S_OK);
+  LONG count = 0;
+  tracks->get_length(&count);
+  ASSERT_EQ(count, 2);
+  std::vector<String> paths;
+  for (LONG i = 0; i < count; ++i) {
+    ComPtr<IXMLDOMNode> track, pathNode;
+    tracks->get_item(i, track.GetAddressOf());
+    ASSERT_EQ(track->selectSingleNode(Bstr(u"path").Get(), pathNode.GetAddressOf()), S_OK);
+    paths.push_back(TextOf(pathNode.Get()));
+  }
+  EXPECT_EQ(paths, (std::vector<String>{path, oddText}));
+}
+
+TEST_F(Dom, CommentsAndTheDeclarationAreNodes) {
+  ComPtr<IXMLDOMDocument> document = NewDocument();
+  ASSERT_TRUE(LoadText(document.Get(),
+                       u"<?xml version=\"1.0\"?>\n<!-- stock -->\n<layer a=\"1\" b=\"x &amp; y\">"
+                       u"<name>A&amp;B &#65;&lt;</name>\n  <!----><content/></layer>"));
+  ComPtr<IXMLDOMNode> first;
+  ASSERT_EQ(document->get_firstChild(first.GetAddressOf()), S_OK);
+  DOMNodeType type;
+  first->get_nodeType(&type);
+  EXPECT_EQ(type, NODE_PROCESSING_INSTRUCTION);
+  EXPECT_EQ(NameOf(first.Get()), u"xml");
+  EXPECT_EQ(TextOf(first.Get()), u"version=\"1.0\"");
+
+  ComPtr<IXMLDOMNodeList> top;
+  document->get_childNodes(top.GetAddressOf());
+  LONG length;
+  top->get_length(&length);
+  EXPECT_EQ(length, 3);  // declaration, comment, element: whitespace-only text is dropped
+
+  ComPtr<IXMLDOMElement> layer;
+  ASSERT_EQ(document->get_documentElement(layer.GetAddressOf()), S_OK);
+  ComPtr<IXMLDOMNodeList> children;
+  layer->get_childNodes(children.GetAddressOf());
+  children->get_length(&length);
+  EXPECT_EQ(length, 3);  // name, an empty comment, content
+  ComPtr<IXMLDOMNode> comment;
+  children->get_item(1, comment.GetAddressOf());
+  EXPECT_EQ(NameOf(comment.Get()), u"#comment");
+
+  ComPtr<IXMLDOMNamedNodeMap> attributes;
+  ASSERT_EQ(layer->get_attributes(attributes.GetAddressOf()), S_OK);
+  attributes->get_length(&length);
+  EXPECT_EQ(length, 2);
+  ComPtr<IXMLDOMNode> second, byName, missing;
+  attributes->get_item(1, second.GetAddressOf());
+  EXPECT_EQ(NameOf(second.Get()), u"b");
+  EXPECT_EQ(TextOf(second.Get()), u"x & y");
+  ASSERT_EQ(attributes->getNamedItem(Bstr(u"a").Get(), byName.GetAddressOf()), S_OK);
+  EXPECT_EQ(TextOf(byName.Get()), u"1");
+  EXPECT_EQ(attributes->getNamedItem(Bstr(u"c").Get(), missing.GetAddressOf()), S_FALSE);
+  Variant value;
+  EXPECT_EQ(layer->getAttribute(Bstr(u"b").Get(), &value), S_OK);
+  EXPECT_EQ(BstrView(value.bstrVal), u"x & y");
+  EXPECT_EQ(layer->getAttribute(Bstr(u"zz").Get(), &value), S_FALSE);
+  EXPECT_EQ(value.vt, VT_NULL);
+
+  ComPtr<IXMLDOMNode> name;
+  ASSERT_EQ(document->selectSingleNode(Bstr(u"/layer/name").Get(), name.GetAddressOf()), S_OK);
+  EXPECT_EQ(TextOf(name.Get()), u"A&B A<");
+  EXPECT_EQ(XmlOf(name.Get()), u"<name>A&amp;B A&lt;</name>");
+
+  // The markup of the document parses back to the same markup.
+  const String xml = XmlOf(document.Get());
+  ComPtr<IXMLDOMDocument> again = NewDocument();
+  ASSERT_TRUE(LoadText(again.Get(), xml));
+  EXPECT_EQ(XmlOf(again.Get()), xml);
+}
+
+TEST_F(Dom, WhitespaceIsKeptOnlyWhenAsked) {
+  ComPtr<IXMLDOMDocument> document = NewDocument();
+  document->put_preserveWhiteSpace(VARIANT_TRUE);
+  ASSERT_TRUE(LoadText(document.Get(), u"<a>\n  <b/>\n</a>"));
+  ComPtr<IXMLDOMElement> root;
+  document->get_documentElement(root.GetAddressOf());
+  ComPtr<IXMLDOMNodeList> children;
+  root->get_childNodes(children.GetAddressOf());
+  LONG length;
+  children->get_length(&length);
+  EXPECT_EQ(length, 3);
+  EXPECT_EQ(XmlOf(document.Get()), u"<a>\n  <b/>\n</a>");
+}
+
+struct Malformed {
+  const char* name;
+  std::string bytes;
+};
+
+void PrintTo(const Malformed& m, std::ostream* os) { *os << m.name; }
+
+class DomRefuses : public Dom, public testing::WithParamInterface<Malformed> {};
+
+TEST_P(DomRefuses, MalformedFiles) {
+  const fs::path file = folder_ / "bad.xml";
+  std::ofstream(file, std::ios::binary) << GetParam().bytes;
+  ComPtr<IXMLDOMDocument> document = NewDocument();
+  VARIANT_BOOL ok = VARIANT_TRUE;
+  EXPECT_EQ(document->load(Variant(std::u16string_view(file.u16string())), &ok), S_FALSE);
+  EXPECT_EQ(ok, VARIANT_FALSE);
+  ComPtr<IXMLDOMParseError> error;
+  ASSERT_EQ(document->get_parseError(error.GetAddressOf()), S_OK);
+  LONG code = 0;
+  error->get_errorCode(&code);
+  EXPECT_NE(code, 0);
+  ComPtr<IXMLDOMElement> root;
+  EXPECT_EQ(document->get_documentElement(root.GetAddressOf()), S_FALSE);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DomRefuses,
+                         testing::Values(Malformed{"unclosed", "<a><b></a>"},
+                                         Malformed{"two_roots", "<a/><b/>"},
+                                         Malformed{"text_only", "just text"},
+                                         Malformed{"empty", ""},
+                                         Malformed{"bad_utf8", "<a>\xC3\x28</a>"},
+                                         Malformed{"overlong_utf8", "<a>\xC0\xAF</a>"},
+                                         Malformed{"text_after_root", "<a/>tail"}));
+
+TEST_F(Dom, MissingFileFails) {
+  ComPtr<IXMLDOMDocument> document = NewDocument();
+  VARIANT_BOOL ok = VARIANT_TRUE;
+  document->load(Variant(std::u16string_view(u"/nonexistent/zorb.xml")), &ok);
+  EXPECT_EQ(ok, VARIANT_FALSE);
+}
+
+TEST_F(Dom, EncodingsFromBomAndDeclaration) {
+  const fs::path latin = folder_ / "latin.xml", wide = folder_ / "wide.xml";
+  std::ofstream(latin, std::ios::binary)
+      << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>caf\xE9</r>";
+  std::ofstream(wide, std::ios::binary) << std::string("\xFF\xFE<\0r\0>\0\xE9\0<\0/\0r\0>\0", 18);
+  for (const fs::path& file : {latin, wide}) {
+    ComPtr<IXMLDOMDocument> document = NewDocument();
+    VARIANT_BOOL ok;
+    document->load(Variant(std::u16string_view(file.u16string())), &ok);
+    ASSERT_EQ(ok, VARIANT_TRUE) << file;
+    ComPtr<IXMLDOMElement> root;
+    document->get_documentElement(root.GetAddressOf());
+    EXPECT_EQ(TextOf(root.Get()).back(), u'\u00E9');
+  }
+}
+
+TEST_F(Dom, NoExternalEntities) {
+  ComPtr<IXMLDOMDocument> document = NewDocument();
+  LoadText(document.Get(),
+           u"<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/hostname\">]><r>&x;</r>");
+  ComPtr<IXMLDOMElement> root;
+  if (document->get_documentElement(root.GetAddressOf()) == S_OK) {
+    EXPECT_EQ(TextOf(root.Get()), u"&x;");  // left as written, never fetched
+  }
+}
+
+TEST_F(Dom, FailedSaveKeepsTheOldFile) {
+  const fs::path file = folder_ / "project.xml";
+  std::ofstream(file) << "<old/>";
+  ComPtr<IXMLDOMDocument> document = NewDocument();
+  ASSERT_TRUE(LoadText(document.Get(), u"<new>" + String(4096, u'x') + u"</new>"));
+  // Writes beyond 100 bytes fail: the temporary file cannot be completed.
+  struct sigaction ignore {}, previous {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &previous);
+  rlimit limit{}, saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  limit = saved;
+  limit.rlim_cur = 100;
+  setrlimit(RLIMIT_FSIZE, &limit);
+  const HRESULT hr = document->save(Variant(std::u16string_view(file.u16string())));
+  setrlimit(RLIMIT_FSIZE, &saved);
+  sigaction(SIGXFSZ, &previous, nullptr);
+  EXPECT_EQ(hr, E_FAIL);
+  EXPECT_EQ(ReadFile(file), "<old/>");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+  EXPECT_EQ(document->save(Variant(std::u16string_view(u"/nonexistent/x.xml"))), E_FAIL);
+}
+
+TEST_F(Dom, NodesKeepTheirDocumentAndMoveOnInsert) {
+  ComPtr<IXMLDOMElement> root;
+  {
+    ComPtr<IXMLDOMDocument> document = NewDocument();
+    ASSERT_TRUE(LoadText(document.Get(), u"<a><b>1</b><c>2</c></a>"));
+    document->get_documentElement(root.GetAddressOf());
+  }
+  ComPtr<IXMLDOMNode> b, c, removed;
+  root->get_firstChild(b.GetAddressOf());
+  root->get_lastChild(c.GetAddressOf());
+  ASSERT_EQ(root->removeChild(b.Get(), removed.GetAddressOf()), S_OK);
+  EXPECT_EQ(XmlOf(root.Get()), u"<a><c>2</c></a>");
+  ComPtr<IXMLDOMNode> parent;
+  EXPECT_EQ(b->get_parentNode(parent.GetAddressOf()), S_FALSE);
+  ASSERT_EQ(c->appendChild(b.Get(), nullptr), S_OK);
+  EXPECT_EQ(XmlOf(root.Get()), u"<a><c>2<b>1</b></c></a>");
+  EXPECT_EQ(b->appendChild(root.Get(), nullptr), E_FAIL);  // not inside itself
+  EXPECT_EQ(root->removeChild(b.Get(), nullptr), E_INVALIDARG);  // not its child
+  ComPtr<IXMLDOMNode> owner;
+  ASSERT_EQ(root->get_parentNode(owner.GetAddressOf()), S_OK);
+  DOMNodeType type;
+  owner->get_nodeType(&type);
+  EXPECT_EQ(type, NODE_DOCUMENT);
+}
+
+TEST_F(Dom, ChildListsStayLiveAndTextReplacesChildren) {
+  ComPtr<IXMLDOMDocument> document = NewDocument();
+  ASSERT_TRUE(LoadText(document.Get(), u"<a><b/></a>"));
+  ComPtr<IXMLDOMElement> root;
+  document->get_documentElement(root.GetAddressOf());
+  ComPtr<IXMLDOMNodeList> children;
+  root->get_childNodes(children.GetAddressOf());
+  LONG length;
+  Append(document.Get(), root.Get(), u"c");
+  children->get_length(&length);
+  EXPECT_EQ(length, 2);
+  root->put_text(Bstr(u"plain").Get());
+  children->get_length(&length);
+  EXPECT_EQ(length, 1);
+  EXPECT_EQ(XmlOf(document.Get()), u"<a>plain</a>");
+  ComPtr<IXMLDOMElement> second;
+  ASSERT_EQ(document->createElement(Bstr(u"z").Get(), second.GetAddressOf()), S_OK);
+  EXPECT_EQ(document->appendChild(second.Get(), nullptr), E_FAIL);  // one root only
+  root->setAttribute(Bstr(u"n").Get(), Variant(1.5));
+  EXPECT_EQ(XmlOf(root.Get()), u"<a n=\"1.5\">plain</a>");
+}
+
+TEST_F(Dom, ClassFactoryMakesDocuments) {
+  ComPtr<IClassFactory> factory;
+  ASSERT_EQ(GetDomDocumentClassObject(IID_IClassFactory,
+                                      reinterpret_cast<void**>(factory.GetAddressOf())),
+            S_OK);
+  ComPtr<IXMLDOMDocument> document;
+  ASSERT_EQ(factory->CreateInstance(nullptr, IID_IXMLDOMDocument,
+                                    reinterpret_cast<void**>(document.GetAddressOf())),
+            S_OK);
+  ComPtr<IXMLDOMNode> node;
+  EXPECT_EQ(document->QueryInterface(node.GetAddressOf()), S_OK);
+  EXPECT_TRUE(LoadText(document.Get(), u"<x/>"));
+}
+
+}  // namespace
