@@ -171,7 +171,7 @@ TEST_F(Dom, CommentsAndTheDeclarationAreNodes) {
   Variant value;
   EXPECT_EQ(layer->getAttribute(Bstr(u"b").Get(), &value), S_OK);
   EXPECT_EQ(BstrView(value.bstrVal), u"x & y");
-  EXPECT_EQ(layer->getAttribute(Bstr(u"zz").Get(), &value), S_FALSE);
+  EXPECT_EQ(layer->getAttribute(Bstr(u"zz").Get(), value.ReleaseAndGetAddressOf()), S_FALSE);
   EXPECT_EQ(value.vt, VT_NULL);
 
   ComPtr<IXMLDOMNode> name;
