@@ -1,0 +1,134 @@
+#pragma once
+// CPellamy: serves the file system inside a disc image, in any of its formats, as one flat stream
+// of 2048-byte sectors behind members shaped like the Win32 file functions.
+
+#include <cstdint>
+#include <string_view>
+
+#include "pellamy/ImageLog.h"
+#include "pellamy/ImagePath.h"
+#include "pellamy/SectorGeometry.h"
+#include "platform/com/Com.h"
+#include "platform/win/Windows.h"
+
+class CPellamy {
+ public:
+  CPellamy();
+  ~CPellamy();
+  CPellamy(const CPellamy&) = delete;
+  CPellamy& operator=(const CPellamy&) = delete;
+
+  // IPellamy, in slot order.
+  HRESULT CreateFile(BSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
+                     void* lpSecurityAttributes, DWORD dwCreationDisposition,
+                     DWORD dwFlagsAndAttributes, void* hTemplateFile, HANDLE* hFile);
+  HRESULT ReadFile(HANDLE hFile, void* lpBuffer, DWORD nNumberOfBytesToRead,
+                   DWORD* lpNumberOfBytesRead, void* lpOverlapped, VARIANT_BOOL* result);
+  HRESULT SetFilePointer(HANDLE hFile, LONG lDistanceToMove, LONG* lpDistanceToMoveHigh,
+                         DWORD dwMoveMethod, DWORD* dwResult);
+  HRESULT CloseHandle(HANDLE hObject, VARIANT_BOOL* result);
+  HRESULT GetFileSize(HANDLE hFile, DWORD* lpFileSizeHigh, DWORD* lFileSize);
+  HRESULT GetSessionCount(HANDLE hFile, LONG* lSessionCount, DWORD** dwArrDistToSession,
+                          VARIANT_BOOL* result);
+  HRESULT IsEncrypted(VARIANT_BOOL* value);
+  HRESULT SetPassword(BSTR pwd, VARIANT_BOOL* result);
+  HRESULT IsDamagedImage(VARIANT_BOOL* value);
+  HRESULT get_sessionCount(LONG* count);
+  HRESULT get_imageType(LONG* type);
+  HRESULT get_lastError(LONG* pVal);
+  HRESULT put_logFileName(BSTR newVal);
+  HRESULT SetAdditionalParam(BSTR ParamName, VARIANT ParamValue);
+  HRESULT GetAdditionalParam(BSTR ParamName, VARIANT* ParamValue);
+
+  // The raw sector reader: the next n bytes of user data from `handle`'s file pointer on,
+  // skipping sector headers and trailers.
+  void ReadRawSectors(HANDLE handle, void* buffer, DWORD n, DWORD* bytesRead, void* overlapped,
+                      VARIANT_BOOL* result);
+
+  const SectorGeometry& Geometry() const { return geometry_; }
+
+ private:
+  static constexpr std::int64_t kPdiHeaderSize = 304;
+
+  // Format detection.
+  HRESULT ChooseFormat(HANDLE returned);
+  HRESULT Accept(bool passed, std::int32_t type);
+  HRESULT Refuse(std::int32_t error);
+  HRESULT UnknownFormat();
+  bool OpenCompanion(std::u16string_view suffix);
+  bool CompanionExists(std::u16string_view suffix);
+  bool OpenPartSet(std::u16string_view firstPart);
+
+  // Signature checks.
+  bool ProbeCueSheet(HANDLE file);
+  bool ProbeCcd(HANDLE file);
+  bool ProbeSub(HANDLE file);
+  bool ProbeBwt5(HANDLE file);
+  bool ProbeBlindWriteToc(HANDLE file);
+  bool ProbeMediaDescriptor(HANDLE file);
+  bool ProbeDiscLayout(HANDLE file);
+  bool ProbeIbp(HANDLE file);
+  bool ProbeDi(HANDLE file);
+  bool ProbeRif(HANDLE file);
+  bool ProbeP2i(HANDLE file);
+  bool ProbeVaporCD(HANDLE file);
+  bool ProbeAshdisc(HANDLE file);
+  bool ProbeFcd(HANDLE file);
+  bool ProbeNcd(HANDLE file);
+  bool ProbeC2d(HANDLE file);
+  bool OpenFarStone(HANDLE file);
+  bool CheckText(HANDLE file, std::string_view text);
+
+  // Layout probes.
+  bool ProbeIsoVolume(HANDLE file);
+  bool OpenNrg(HANDLE file);
+  bool OpenBin(HANDLE file);
+  bool OpenImg(HANDLE file);
+  bool OpenMdf(HANDLE file);
+  bool OpenB5i(HANDLE file);
+  bool OpenB6i(HANDLE file);
+  bool OpenBwi(HANDLE file);
+  bool OpenCdi(HANDLE file);
+  bool OpenDat(HANDLE file);
+  bool ProbeSectorGeometry(HANDLE file);
+  std::int64_t FindIsoVolume(HANDLE file);
+  bool OpenIso000Fallback(HANDLE file);
+
+  // The stream.
+  std::int64_t MapPosition(std::uint64_t position);
+  std::int64_t RawMapping(std::int64_t base, std::uint64_t position) const;
+  std::int64_t RawSectorOrigin() const;
+  std::int64_t StreamSize(std::int64_t fileSize) const;
+  void ReadWithZeroFill(void* buffer, DWORD n, DWORD* bytesRead, VARIANT_BOOL* result);
+
+  void ResetImageState();
+
+  std::int32_t imageType_ = 0;
+  std::int32_t lastError_ = 103;
+  String imagePath_;
+  PathPieces pieces_;
+  HANDLE workHandle_ = nullptr;
+  HANDLE packedHandle_ = nullptr;
+  ImageLog log_;
+  std::uint64_t streamPosition_ = 0;
+  SectorGeometry geometry_ = kUnsetGeometry;
+  bool multiPart_ = false;
+  std::int32_t partCount_ = 0;
+  std::int32_t currentPart_ = -1;
+  bool encrypted_ = false;
+  std::int32_t imageSessions_ = 0;
+
+  // Where the data of each offset format begins in its file.
+  std::int64_t datBase_ = 0;
+  std::int64_t bwiBase_ = 0;
+  std::int64_t b5iPregap_ = 0;
+  std::int64_t b6iPregap_ = 0;
+  std::int64_t cdiBase_ = 0;
+  std::int64_t fcdDescriptorOffset_ = 0;
+  std::int64_t ashdiscDescriptorOffset_ = 0;
+  std::int64_t volumeBase_ = 0;
+
+  // An ".fcd" file does not store the first 32768 bytes of its volume: reads there get zeros.
+  bool zeroFillPending_ = false;
+  std::int64_t zeroFillCount_ = 0;
+};

@@ -1,0 +1,428 @@
+#include "pellamy/tests/ImageFixtures.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <stdexcept>
+
+namespace ImageFixtures {
+namespace {
+
+constexpr std::size_t kSector = 2048;
+
+std::uint8_t PositionByte(std::uint64_t position, std::uint8_t salt) {
+  return static_cast<std::uint8_t>(((position + 1) * 0x9E3779B97F4A7C15ull) >> 56) ^ salt;
+}
+
+void Put(Bytes& bytes, std::size_t offset, std::string_view text) {
+  if (bytes.size() < offset + text.size()) bytes.resize(offset + text.size());
+  std::memcpy(bytes.data() + offset, text.data(), text.size());
+}
+
+void PutBothEndian32(Bytes& bytes, std::size_t offset, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) {
+    bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    bytes[offset + 7 - i] = static_cast<std::uint8_t>(value >> (8 * i));
+  }
+}
+
+void PutBothEndian16(Bytes& bytes, std::size_t offset, std::uint16_t value) {
+  bytes[offset] = bytes[offset + 3] = static_cast<std::uint8_t>(value);
+  bytes[offset + 1] = bytes[offset + 2] = static_cast<std::uint8_t>(value >> 8);
+}
+
+void PutDirectoryRecord(Bytes& bytes, std::size_t offset, std::uint32_t extent, std::uint8_t name) {
+  bytes[offset] = 34;
+  PutBothEndian32(bytes, offset + 2, extent);
+  PutBothEndian32(bytes, offset + 10, kSector);
+  bytes[offset + 25] = 2;  // a directory
+  PutBothEndian16(bytes, offset + 28, 1);
+  bytes[offset + 32] = 1;
+  bytes[offset + 33] = name;
+}
+
+Bytes Volume(std::uint32_t sectors, bool udf) {
+  Bytes volume(static_cast<std::size_t>(sectors) * kSector, 0);
+  for (std::size_t i = 19 * kSector; i < volume.size(); ++i) volume[i] = PositionByte(i, 0);
+  const std::size_t descriptor = 16 * kSector;
+  if (udf) {
+    Put(volume, descriptor, std::string_view("\x00" "BEA01" "\x01", 7));
+    Put(volume, descriptor + kSector, std::string_view("\x00" "NSR02" "\x01", 7));
+    Put(volume, descriptor + 2 * kSector, std::string_view("\x00" "TEA01" "\x01", 7));
+    return volume;
+  }
+  Put(volume, descriptor, std::string_view("\x01" "CD001" "\x01", 7));
+  Put(volume, descriptor + 8, std::string(32, ' '));
+  Put(volume, descriptor + 40, "ZORB_TEST" + std::string(23, ' '));
+  PutBothEndian32(volume, descriptor + 80, sectors);
+  PutBothEndian16(volume, descriptor + 120, 1);
+  PutBothEndian16(volume, descriptor + 124, 1);
+  PutBothEndian16(volume, descriptor + 128, kSector);
+  PutDirectoryRecord(volume, descriptor + 156, 18, 0);
+  volume[descriptor + 881] = 1;
+  Put(volume, descriptor + kSector, std::string_view("\xFF" "CD001" "\x01", 7));
+  PutDirectoryRecord(volume, 18 * kSector, 18, 0);
+  PutDirectoryRecord(volume, 18 * kSector + 34, 18, 1);
+  return volume;
+}
+
+std::uint8_t Bcd(std::uint32_t value) { return static_cast<std::uint8_t>((value / 10) * 16 + value % 10); }
+
+void AppendHeader(Bytes& out, std::uint32_t address, std::uint8_t mode) {
+  static constexpr std::uint8_t kSync[12] = {0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0};
+  out.insert(out.end(), std::begin(kSync), std::end(kSync));
+  out.push_back(Bcd(address / 4500));
+  out.push_back(Bcd(address / 75 % 60));
+  out.push_back(Bcd(address % 75));
+  out.push_back(mode);
+}
+
+void AppendSubheader(Bytes& out, std::uint8_t submode) {
+  for (int copy = 0; copy < 2; ++copy) out.insert(out.end(), {0, 0, submode, 0});
+}
+
+void AppendFiller(Bytes& out, std::size_t count, std::uint8_t salt) {
+  for (std::size_t i = 0; i < count; ++i) out.push_back(PositionByte(out.size(), salt));
+}
+
+Bytes Zeros(std::size_t count) { return Bytes(count, 0); }
+
+// A header of `size` bytes that starts with `text`.
+Bytes Header(std::string_view text, std::size_t size) {
+  Bytes header = Zeros(size);
+  Put(header, 0, text);
+  return header;
+}
+
+template <class... Parts>
+Bytes Join(const Parts&... parts) {
+  Bytes joined;
+  (joined.insert(joined.end(), parts.begin(), parts.end()), ...);
+  return joined;
+}
+
+Bytes RawAudio(std::size_t sectors) {
+  Bytes audio;
+  AppendFiller(audio, sectors * 2352, 0x33);
+  Put(audio, 0, std::string_view("\x00\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x00", 12));
+  return audio;
+}
+
+const Bytes& Iso() {
+  static const Bytes volume = IsoVolume();
+  return volume;
+}
+
+const Bytes& Udf() {
+  static const Bytes volume = UdfVolume();
+  return volume;
+}
+
+Fixture Image(std::string name, std::string openName, std::int32_t type, SectorGeometry geometry,
+              Bytes file, Bytes stream, std::uint64_t size) {
+  Fixture fixture;
+  fixture.name = std::move(name);
+  fixture.openName = openName;
+  fixture.files.push_back({std::move(openName), std::move(file)});
+  fixture.imageType = type;
+  fixture.geometry = geometry;
+  fixture.stream = std::move(stream);
+  fixture.size = size;
+  return fixture;
+}
+
+// The same image read through a key file beside it.
+Fixture Keyed(Fixture image, std::string keyName, Bytes key) {
+  image.files.push_back({keyName, std::move(key)});
+  image.openName = std::move(keyName);
+  return image;
+}
+
+// An image that streams the 1 MiB volume and reports its size.
+Fixture VolumeImage(std::string name, std::string openName, std::int32_t type,
+                    SectorGeometry geometry, Bytes file) {
+  return Image(std::move(name), std::move(openName), type, geometry, std::move(file), Iso(),
+               Iso().size());
+}
+
+Fixture RawImage(std::string name, std::string openName, std::int32_t type, Layout layout,
+                 SectorGeometry geometry) {
+  return VolumeImage(std::move(name), std::move(openName), type, geometry, EncodeSectors(Iso(), layout));
+}
+
+const std::map<std::string, std::function<Fixture()>>& Builders() {
+  const std::uint64_t V = Iso().size();
+  const std::uint64_t pregapPlain = 150 * kSector;
+  static const std::map<std::string, std::function<Fixture()>> builders = {
+      {"iso", [] { return VolumeImage("iso", "image.iso", 11, kPlainGeometry, Iso()); }},
+      {"iso-udf", [] { return Image("iso-udf", "image.iso", 11, kPlainGeometry, Udf(), Udf(), Udf().size()); }},
+      {"iso-upper", [] { return VolumeImage("iso-upper", "image.ISO", 11, kPlainGeometry, Iso()); }},
+      {"vdi", [] { return VolumeImage("vdi", "image.vdi", 11, kPlainGeometry, Iso()); }},
+      {"vcd", [] {
+         Bytes file = Iso();
+         Put(file, 0, "FarStone");
+         return Image("vcd", "image.vcd", 11, kPlainGeometry, file, file, file.size());
+       }},
+      {"nrg-iso", [V] { return Image("nrg-iso", "image.nrg", 1, kPlainGeometry, Iso(), Iso(), V - 307200); }},
+      {"nrg", [] { return VolumeImage("nrg", "image.nrg", 1, kUnsetGeometry, Join(Zeros(307200), Iso())); }},
+      {"nrg-udf", [] {
+         return Image("nrg-udf", "image.nrg", 1, kUnsetGeometry, Join(Zeros(307200), Udf()), Udf(), Udf().size());
+       }},
+      {"bin-plain", [] { return VolumeImage("bin-plain", "image.bin", 2, kPlainGeometry, Iso()); }},
+      {"bin-mode1", [] { return RawImage("bin-mode1", "image.bin", 2, Layout::Mode1Raw, kMode1RawGeometry); }},
+      {"bin-mode2", [] {
+         return RawImage("bin-mode2", "image.bin", 2, Layout::Mode2Form1Raw, kMode2Form1RawGeometry);
+       }},
+      {"cue", [] {
+         return Keyed(RawImage("cue", "image.bin", 2, Layout::Mode1Raw, kMode1RawGeometry), "image.cue",
+                      Header("FILE \"image.bin\" BINARY\r\n  TRACK 01 MODE1/2352\r\n", 48));
+       }},
+      {"icd", [] {
+         return Keyed(VolumeImage("icd", "image.bin", 2, kPlainGeometry, Iso()), "image.icd",
+                      Header("<DiscLayout><SessionCount>1</SessionCount></DiscLayout>", 55));
+       }},
+      {"img-mode1", [] { return RawImage("img-mode1", "image.img", 7, Layout::Mode1Raw, kMode1RawGeometry); }},
+      {"img-mode2", [] {
+         return RawImage("img-mode2", "image.img", 7, Layout::Mode2Form1Raw, kMode2Form1RawGeometry);
+       }},
+      {"ccd", [] {
+         return Keyed(RawImage("ccd", "image.img", 7, Layout::Mode1Raw, kMode1RawGeometry), "image.ccd",
+                      Header("[CloneCD]\r\nVersion=3\r\n", 22));
+       }},
+      {"sub", [] {
+         return Keyed(RawImage("sub", "image.img", 7, Layout::Mode1Raw, kMode1RawGeometry), "image.sub",
+                      Bytes(96, 0xFF));
+       }},
+      {"mdf-plain", [] { return VolumeImage("mdf-plain", "image.mdf", 3, kPlainGeometry, Iso()); }},
+      {"mdf-mode1", [] { return RawImage("mdf-mode1", "image.mdf", 3, Layout::Mode1Raw, kMode1RawGeometry); }},
+      {"mdf-mode2", [] {
+         return RawImage("mdf-mode2", "image.mdf", 3, Layout::Mode2Form1Raw, kMode2Form1RawGeometry);
+       }},
+      {"mdf-subchannel", [] {
+         return RawImage("mdf-subchannel", "image.mdf", 3, Layout::Mode1SubchannelMdf, kMode1SubchannelGeometry);
+       }},
+      {"mdf-audio", [] {
+         const Bytes audio = RawAudio(300);
+         return Image("mdf-audio", "image.mdf", 3, kRawAudioGeometry, audio, audio, audio.size());
+       }},
+      {"mds", [] {
+         return Keyed(RawImage("mds", "image.mdf", 3, Layout::Mode1Raw, kMode1RawGeometry), "image.mds",
+                      Header("MEDIA DESCRIPTOR\x01\x05", 88));
+       }},
+      {"xmf", [] { return RawImage("xmf", "image.xmf", 3, Layout::Mode1Raw, kMode1RawGeometry); }},
+      {"xmd", [] {
+         return Keyed(RawImage("xmd", "image.xmf", 3, Layout::Mode1Raw, kMode1RawGeometry), "image.xmd",
+                      Header("MEDIA DESCRIPTOR\x01\x05", 88));
+       }},
+      {"pdi-mode1", [] {
+         return VolumeImage("pdi-mode1", "image.pdi", 4, kMode1RawGeometry,
+                            Join(Header("TTAFMPVOBCDIMG\x01", 304), EncodeSectors(Iso(), Layout::Mode1Raw)));
+       }},
+      {"pdi-2336", [] {
+         return VolumeImage("pdi-2336", "image.pdi", 4, kMode2Geometry2336,
+                            Join(Header("TTAFMPVOBCDIMG\x01", 304), EncodeSectors(Iso(), Layout::Mode2Raw2336)));
+       }},
+      {"pdi-plain", [] {
+         return VolumeImage("pdi-plain", "image.pdi", 4, kPlainGeometry, Join(Header("TTAFMPVOBCDIMG\x01", 304), Iso()));
+       }},
+      {"pdi-nomark", [] {
+         return VolumeImage("pdi-nomark", "image.pdi", 4, kPlainGeometry, Join(Header("not a mark", 304), Iso()));
+       }},
+      {"b5i-plain", [V, pregapPlain] {
+         return Image("b5i-plain", "image.b5i", 5, kPlainGeometry, Iso(), Iso(), V - pregapPlain);
+       }},
+      {"b5i-mode1", [] {
+         return VolumeImage("b5i-mode1", "image.b5i", 5, kMode1RawGeometry,
+                            Join(Pregap(Layout::Mode1Raw), EncodeSectors(Iso(), Layout::Mode1Raw)));
+       }},
+      {"b5i-subchannel", [] {
+         return VolumeImage("b5i-subchannel", "image.b5i", 5, kMode1SubchannelGeometry,
+                            Join(Pregap(Layout::Mode1SubchannelFF), EncodeSectors(Iso(), Layout::Mode1SubchannelFF)));
+       }},
+      {"b5t", [] {
+         return Keyed(VolumeImage("b5t", "image.B5I", 5, kMode1RawGeometry,
+                                  Join(Pregap(Layout::Mode1Raw), EncodeSectors(Iso(), Layout::Mode1Raw))),
+                      "image.b5t", Header("BWT5 STREAM SIGN", 64));
+       }},
+      {"b5t-lower-companion", [] {
+         return Keyed(VolumeImage("b5t-lower-companion", "image.b5i", 5, kMode1RawGeometry,
+                                  Join(Pregap(Layout::Mode1Raw), EncodeSectors(Iso(), Layout::Mode1Raw))),
+                      "image.b5t", Header("BWT5 STREAM SIGN", 64));
+       }},
+      {"b6i-plain", [V, pregapPlain] {
+         return Image("b6i-plain", "image.b6i", 6, kPlainGeometry, Iso(), Iso(), V - pregapPlain);
+       }},
+      {"b6i-zeros", [V, pregapPlain] {
+         const Bytes file = Join(Zeros(kSector), Iso());
+         return Image("b6i-zeros", "image.b6i", 6, kPlainGeometry, file, file, file.size() - pregapPlain);
+       }},
+      {"b6i-subchannel", [] {
+         return VolumeImage("b6i-subchannel", "image.b6i", 6, kMode1SubchannelGeometry,
+                            Join(Pregap(Layout::Mode1SubchannelMdf), EncodeSectors(Iso(), Layout::Mode1SubchannelFF)));
+       }},
+      {"b6t", [] {
+         return Keyed(VolumeImage("b6t", "image.B6I", 6, kMode1SubchannelGeometry,
+                                  Join(Pregap(Layout::Mode1SubchannelFF), EncodeSectors(Iso(), Layout::Mode1SubchannelFF))),
+                      "image.b6t", Header("BWT5 STREAM SIGN", 64));
+       }},
+      {"c2d", [] {
+         return VolumeImage("c2d", "image.c2d", 23, kUnsetGeometry,
+                            Join(Header("Adaptec CeQuadrat VirtualCD File", 131072), Iso()));
+       }},
+      {"ncd", [] { return VolumeImage("ncd", "image.ncd", 22, kUnsetGeometry, Join(Zeros(93774), Iso())); }},
+      {"dat-iso", [] { return VolumeImage("dat-iso", "image.dat", 21, kPlainGeometry, Iso()); }},
+      {"dat", [] { return VolumeImage("dat", "image.dat", 21, kUnsetGeometry, Join(Zeros(307200), Iso())); }},
+      {"bwi-iso", [] { return VolumeImage("bwi-iso", "image.bwi", 20, kPlainGeometry, Iso()); }},
+      {"bwi", [] { return RawImage("bwi", "image.bwi", 20, Layout::Mode1Raw, kMode1RawGeometry); }},
+      {"bwi-pregap", [] {
+         return VolumeImage("bwi-pregap", "image.bwi", 20, kMode1RawGeometry,
+                            Join(Pregap(Layout::Mode1Raw), EncodeSectors(Iso(), Layout::Mode1Raw)));
+       }},
+      {"bwt", [] {
+         return Keyed(RawImage("bwt", "image.bwi", 20, Layout::Mode1Raw, kMode1RawGeometry), "image.bwt",
+                      Header("BLINDWRITE TOC FILE", 64));
+       }},
+      {"fcd", [] {
+         Bytes header = Zeros(512);
+         Put(header, 140, "FCD");
+         return VolumeImage("fcd", "image.fcd", 19, kUnsetGeometry,
+                            Join(header, Bytes(Iso().begin() + 32768, Iso().end())));
+       }},
+      {"ashdisc-33000", [] {
+         return VolumeImage("ashdisc-33000", "image.ashdisc", 18, kUnsetGeometry, Join(Header("ashdisc", 232), Iso()));
+       }},
+      {"ashdisc-340200", [] {
+         return VolumeImage("ashdisc-340200", "image.ashdisc", 18, kUnsetGeometry,
+                            Join(Header("ashdisc", 340200 - 32768), Iso()));
+       }},
+      {"ashdisc-340340", [] {
+         return VolumeImage("ashdisc-340340", "image.ashdisc", 18, kUnsetGeometry,
+                            Join(Header("ashdisc", 340340 - 32768), Iso()));
+       }},
+      {"vaporcd", [] {
+         return VolumeImage("vaporcd", "image.VaporCD", 13, kUnsetGeometry, Join(Header("VaporCD", 65536), Iso()));
+       }},
+      {"c00", [] { return VolumeImage("c00", "image.C00", 17, kPlainGeometry, Iso()); }},
+      {"p2i", [] {
+         return Keyed(VolumeImage("p2i", "image.C00", 17, kPlainGeometry, Iso()), "image.p2i",
+                      Header("MakeProductionType=1\r\n", 22));
+       }},
+      {"rif", [] {
+         return Keyed(VolumeImage("rif", "image.C00", 17, kPlainGeometry, Iso()), "image.rif",
+                      Header("Total Sectors: 512\r\n", 20));
+       }},
+      {"rif-cyberlink", [] {
+         return Keyed(VolumeImage("rif-cyberlink", "image.C00", 17, kPlainGeometry, Iso()), "image.rif",
+                      Header("CYBERLINK-IMAGE-FILE-FORMAT", 64));
+       }},
+      {"di01a", [] { return VolumeImage("di01a", "image.di01a", 15, kPlainGeometry, Iso()); }},
+      {"di", [] {
+         return Keyed(VolumeImage("di", "image.di01a", 15, kPlainGeometry, Iso()), "image.di",
+                      Bytes(64, '*'));
+       }},
+      {"ibq", [] { return VolumeImage("ibq", "image.ibq", 14, kPlainGeometry, Iso()); }},
+      {"ibp", [] {
+         return Keyed(VolumeImage("ibp", "image.ibq", 14, kPlainGeometry, Iso()), "image.ibp",
+                      Header("IBP file", 32));
+       }},
+      {"000-iso", [] { return VolumeImage("000-iso", "image.000", 7, kPlainGeometry, Iso()); }},
+      {"000-raw", [] { return RawImage("000-raw", "image.000", 7, Layout::Mode1Raw, kMode1RawGeometry); }},
+      {"000-search", [] {
+         return VolumeImage("000-search", "image.000", 16, kUnsetGeometry, Join(Zeros(4096), Iso()));
+       }},
+      {"dvd", [] {
+         return Keyed(RawImage("dvd", "image.000", 7, Layout::Mode1Raw, kMode1RawGeometry), "image.dvd",
+                      Header("key", 16));
+       }},
+      {"vc4", [] {
+         return Keyed(VolumeImage("vc4", "image.000", 16, kUnsetGeometry, Join(Zeros(4096), Iso())), "image.vc4",
+                      Header("key", 16));
+       }},
+      {"cdi-iso", [V, pregapPlain] {
+         return Image("cdi-iso", "image.cdi", 9, kPlainGeometry, Iso(), Iso(), V - pregapPlain);
+       }},
+      {"cdi-1164", [V, pregapPlain] {
+         return Image("cdi-1164", "image.cdi", 9, kPlainGeometry, Join(Zeros(1164), Iso()), Iso(),
+                      1164 + V - pregapPlain);
+       }},
+      {"cdi-307200", [] {
+         return VolumeImage("cdi-307200", "image.cdi", 9, kPlainGeometry, Join(Zeros(307200), Iso()));
+       }},
+      {"cdi-2336", [] {
+         Bytes pregap = Zeros(350400);
+         Put(pregap, 339968, std::string_view("\x00\x00\x20\x00\x00\x00\x20\x00", 8));
+         const Bytes sectors = EncodeSectors(Iso(), Layout::CdiRaw2336);
+         return Image("cdi-2336", "image.cdi", 9, kMode2Geometry2336, Join(pregap, sectors), Iso(), sectors.size());
+       }},
+      {"unknown", [] {
+         Bytes file;
+         AppendFiller(file, 10000, 0x77);
+         return Image("unknown", "image.xyz", 0, kUnsetGeometry, file, file, 0);
+       }},
+  };
+  return builders;
+}
+
+}  // namespace
+
+Bytes IsoVolume(std::uint32_t sectors) { return Volume(sectors, false); }
+Bytes UdfVolume(std::uint32_t sectors) { return Volume(sectors, true); }
+
+Bytes EncodeSectors(const Bytes& userData, Layout layout, std::uint32_t firstAddress) {
+  if (layout == Layout::Plain) return userData;
+  Bytes out;
+  const std::size_t sectors = userData.size() / kSector;
+  out.reserve(sectors * 2448);
+  for (std::size_t i = 0; i < sectors; ++i) {
+    const auto address = static_cast<std::uint32_t>(firstAddress + i);
+    switch (layout) {
+      case Layout::Mode2Form1Raw:
+        AppendHeader(out, address, 2);
+        AppendSubheader(out, 0x08);
+        break;
+      case Layout::Mode2Raw2336: AppendSubheader(out, 0x08); break;
+      case Layout::CdiRaw2336: AppendSubheader(out, 0x20); break;
+      default: AppendHeader(out, address, 1);
+    }
+    out.insert(out.end(), userData.begin() + i * kSector, userData.begin() + (i + 1) * kSector);
+    const bool mode1 = layout == Layout::Mode1Raw || layout == Layout::Mode1SubchannelFF ||
+                       layout == Layout::Mode1SubchannelMdf;
+    AppendFiller(out, mode1 ? 288 : 280, 0xA5);
+    if (layout == Layout::Mode1SubchannelFF) out.insert(out.end(), 96, 0xFF);
+    if (layout == Layout::Mode1SubchannelMdf) {
+      out.insert(out.end(), {0x80, 0xC0, 0x80, 0x80, 0x80, 0x80, 0x80, 0xC0, 0x80, 0x80, 0x80, 0x80});
+      AppendFiller(out, 84, 0x3C);
+    }
+  }
+  return out;
+}
+
+Bytes Pregap(Layout layout) { return EncodeSectors(Zeros(150 * kSector), layout, 0); }
+
+std::vector<std::string> FixtureNames() {
+  std::vector<std::string> names;
+  for (const auto& [name, builder] : Builders()) names.push_back(name);
+  return names;
+}
+
+Fixture MakeFixture(const std::string& name) {
+  const auto found = Builders().find(name);
+  if (found == Builders().end()) throw std::invalid_argument("no fixture " + name);
+  return found->second();
+}
+
+void WriteBytes(const std::filesystem::path& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+std::filesystem::path WriteFixture(const std::filesystem::path& folder, const Fixture& fixture) {
+  std::filesystem::create_directories(folder);
+  for (const FixtureFile& file : fixture.files) WriteBytes(folder / file.name, file.bytes);
+  return folder / fixture.openName;
+}
+
+}  // namespace ImageFixtures
