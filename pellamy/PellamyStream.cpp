@@ -90,7 +90,7 @@ HRESULT CPellamy::SetFilePointer(HANDLE, LONG lDistanceToMove, LONG* lpDistanceT
 void CPellamy::ReadWithZeroFill(void* buffer, DWORD n, DWORD* bytesRead, VARIANT_BOOL* result) {
   auto* out = static_cast<std::uint8_t*>(buffer);
   if (n <= zeroFillCount_) {
-    std::memset(out, 0, n);
+    if (n > 0) std::memset(out, 0, n);
     zeroFillCount_ -= n;
     *bytesRead = n;
     return;
