@@ -4,41 +4,48 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "pellamy/ImageLog.h"
 #include "pellamy/ImagePath.h"
 #include "pellamy/SectorGeometry.h"
-#include "platform/com/Com.h"
+#include "pellamy/ZorbPellamyLib.h"
+#include "platform/com/ClassFactory.h"
+#include "platform/com/ConnectionPoints.h"
+#include "platform/com/DispatchImpl.h"
+#include "platform/com/ObjectWithSite.h"
+#include "platform/com/SupportErrorInfo.h"
 #include "platform/win/Windows.h"
 
-class CPellamy {
+class CPellamy
+    : public ComClass<CPellamy, DispatchImpl<IPellamy>, SupportErrorInfoImpl<IID_IPellamy>,
+                      ConnectionPointContainerImpl<DIID__IPellamyEvents>, ObjectWithSiteImpl> {
  public:
   CPellamy();
-  ~CPellamy();
+  ~CPellamy() override;
   CPellamy(const CPellamy&) = delete;
   CPellamy& operator=(const CPellamy&) = delete;
 
-  // IPellamy, in slot order.
   HRESULT CreateFile(BSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
                      void* lpSecurityAttributes, DWORD dwCreationDisposition,
-                     DWORD dwFlagsAndAttributes, void* hTemplateFile, HANDLE* hFile);
+                     DWORD dwFlagsAndAttributes, void* hTemplateFile, HANDLE* hFile) override;
   HRESULT ReadFile(HANDLE hFile, void* lpBuffer, DWORD nNumberOfBytesToRead,
-                   DWORD* lpNumberOfBytesRead, void* lpOverlapped, VARIANT_BOOL* result);
+                   DWORD* lpNumberOfBytesRead, void* lpOverlapped, VARIANT_BOOL* result) override;
   HRESULT SetFilePointer(HANDLE hFile, LONG lDistanceToMove, LONG* lpDistanceToMoveHigh,
-                         DWORD dwMoveMethod, DWORD* dwResult);
-  HRESULT CloseHandle(HANDLE hObject, VARIANT_BOOL* result);
-  HRESULT GetFileSize(HANDLE hFile, DWORD* lpFileSizeHigh, DWORD* lFileSize);
+                         DWORD dwMoveMethod, DWORD* dwResult) override;
+  HRESULT CloseHandle(HANDLE hObject, VARIANT_BOOL* result) override;
+  HRESULT GetFileSize(HANDLE hFile, DWORD* lpFileSizeHigh, DWORD* lFileSize) override;
   HRESULT GetSessionCount(HANDLE hFile, LONG* lSessionCount, DWORD** dwArrDistToSession,
-                          VARIANT_BOOL* result);
-  HRESULT IsEncrypted(VARIANT_BOOL* value);
-  HRESULT SetPassword(BSTR pwd, VARIANT_BOOL* result);
-  HRESULT IsDamagedImage(VARIANT_BOOL* value);
-  HRESULT get_sessionCount(LONG* count);
-  HRESULT get_imageType(LONG* type);
-  HRESULT get_lastError(LONG* pVal);
-  HRESULT put_logFileName(BSTR newVal);
-  HRESULT SetAdditionalParam(BSTR ParamName, VARIANT ParamValue);
-  HRESULT GetAdditionalParam(BSTR ParamName, VARIANT* ParamValue);
+                          VARIANT_BOOL* result) override;
+  HRESULT IsEncrypted(VARIANT_BOOL* value) override;
+  HRESULT SetPassword(BSTR pwd, VARIANT_BOOL* result) override;
+  HRESULT IsDamagedImage(VARIANT_BOOL* value) override;
+  HRESULT get_sessionCount(LONG* count) override;
+  HRESULT get_imageType(LONG* type) override;
+  HRESULT get_lastError(LONG* pVal) override;
+  HRESULT put_logFileName(BSTR newVal) override;
+  HRESULT SetAdditionalParam(BSTR ParamName, VARIANT ParamValue) override;
+  HRESULT GetAdditionalParam(BSTR ParamName, VARIANT* ParamValue) override;
 
   // The raw sector reader: the next n bytes of user data from `handle`'s file pointer on,
   // skipping sector headers and trailers.
@@ -127,6 +134,9 @@ class CPellamy {
   std::int64_t fcdDescriptorOffset_ = 0;
   std::int64_t ashdiscDescriptorOffset_ = 0;
   std::int64_t volumeBase_ = 0;
+
+  // Raw bytes read in one run by the raw sector reader.
+  std::vector<std::uint8_t> rawRun_;
 
   // An ".fcd" file does not store the first 32768 bytes of its volume: reads there get zeros.
   bool zeroFillPending_ = false;

@@ -11,6 +11,8 @@ namespace ImageFixtures {
 namespace {
 
 constexpr std::size_t kSector = 2048;
+constexpr std::uint64_t kVolumeSize = 512 * kSector;
+constexpr std::uint64_t kPregapPlain = 150 * kSector;
 
 std::uint8_t PositionByte(std::uint64_t position, std::uint8_t salt) {
   return static_cast<std::uint8_t>(((position + 1) * 0x9E3779B97F4A7C15ull) >> 56) ^ salt;
@@ -153,8 +155,6 @@ Fixture RawImage(std::string name, std::string openName, std::int32_t type, Layo
 }
 
 const std::map<std::string, std::function<Fixture()>>& Builders() {
-  const std::uint64_t V = Iso().size();
-  const std::uint64_t pregapPlain = 150 * kSector;
   static const std::map<std::string, std::function<Fixture()>> builders = {
       {"iso", [] { return VolumeImage("iso", "image.iso", 11, kPlainGeometry, Iso()); }},
       {"iso-udf", [] { return Image("iso-udf", "image.iso", 11, kPlainGeometry, Udf(), Udf(), Udf().size()); }},
@@ -165,7 +165,7 @@ const std::map<std::string, std::function<Fixture()>>& Builders() {
          Put(file, 0, "FarStone");
          return Image("vcd", "image.vcd", 11, kPlainGeometry, file, file, file.size());
        }},
-      {"nrg-iso", [V] { return Image("nrg-iso", "image.nrg", 1, kPlainGeometry, Iso(), Iso(), V - 307200); }},
+      {"nrg-iso", [] { return Image("nrg-iso", "image.nrg", 1, kPlainGeometry, Iso(), Iso(), kVolumeSize - 307200); }},
       {"nrg", [] { return VolumeImage("nrg", "image.nrg", 1, kUnsetGeometry, Join(Zeros(307200), Iso())); }},
       {"nrg-udf", [] {
          return Image("nrg-udf", "image.nrg", 1, kUnsetGeometry, Join(Zeros(307200), Udf()), Udf(), Udf().size());
@@ -230,8 +230,8 @@ const std::map<std::string, std::function<Fixture()>>& Builders() {
       {"pdi-nomark", [] {
          return VolumeImage("pdi-nomark", "image.pdi", 4, kPlainGeometry, Join(Header("not a mark", 304), Iso()));
        }},
-      {"b5i-plain", [V, pregapPlain] {
-         return Image("b5i-plain", "image.b5i", 5, kPlainGeometry, Iso(), Iso(), V - pregapPlain);
+      {"b5i-plain", [] {
+         return Image("b5i-plain", "image.b5i", 5, kPlainGeometry, Iso(), Iso(), kVolumeSize - kPregapPlain);
        }},
       {"b5i-mode1", [] {
          return VolumeImage("b5i-mode1", "image.b5i", 5, kMode1RawGeometry,
@@ -251,12 +251,12 @@ const std::map<std::string, std::function<Fixture()>>& Builders() {
                                   Join(Pregap(Layout::Mode1Raw), EncodeSectors(Iso(), Layout::Mode1Raw))),
                       "image.b5t", Header("BWT5 STREAM SIGN", 64));
        }},
-      {"b6i-plain", [V, pregapPlain] {
-         return Image("b6i-plain", "image.b6i", 6, kPlainGeometry, Iso(), Iso(), V - pregapPlain);
+      {"b6i-plain", [] {
+         return Image("b6i-plain", "image.b6i", 6, kPlainGeometry, Iso(), Iso(), kVolumeSize - kPregapPlain);
        }},
-      {"b6i-zeros", [V, pregapPlain] {
+      {"b6i-zeros", [] {
          const Bytes file = Join(Zeros(kSector), Iso());
-         return Image("b6i-zeros", "image.b6i", 6, kPlainGeometry, file, file, file.size() - pregapPlain);
+         return Image("b6i-zeros", "image.b6i", 6, kPlainGeometry, file, file, file.size() - kPregapPlain);
        }},
       {"b6i-subchannel", [] {
          return VolumeImage("b6i-subchannel", "image.b6i", 6, kMode1SubchannelGeometry,
@@ -340,12 +340,12 @@ const std::map<std::string, std::function<Fixture()>>& Builders() {
          return Keyed(VolumeImage("vc4", "image.000", 16, kUnsetGeometry, Join(Zeros(4096), Iso())), "image.vc4",
                       Header("key", 16));
        }},
-      {"cdi-iso", [V, pregapPlain] {
-         return Image("cdi-iso", "image.cdi", 9, kPlainGeometry, Iso(), Iso(), V - pregapPlain);
+      {"cdi-iso", [] {
+         return Image("cdi-iso", "image.cdi", 9, kPlainGeometry, Iso(), Iso(), kVolumeSize - kPregapPlain);
        }},
-      {"cdi-1164", [V, pregapPlain] {
+      {"cdi-1164", [] {
          return Image("cdi-1164", "image.cdi", 9, kPlainGeometry, Join(Zeros(1164), Iso()), Iso(),
-                      1164 + V - pregapPlain);
+                      1164 + kVolumeSize - kPregapPlain);
        }},
       {"cdi-307200", [] {
          return VolumeImage("cdi-307200", "image.cdi", 9, kPlainGeometry, Join(Zeros(307200), Iso()));

@@ -156,9 +156,9 @@ TEST_F(PellamyObject, MembersWithFixedAnswers) {
   VARIANT_BOOL answer = VARIANT_TRUE;
   EXPECT_EQ(pellamy.IsEncrypted(&answer), S_OK);
   EXPECT_EQ(answer, VARIANT_FALSE);
-  answer = 5;
+  answer = static_cast<VARIANT_BOOL>(5);
   EXPECT_EQ(pellamy.SetPassword(name.Get(), &answer), S_OK);
-  EXPECT_EQ(answer, 5);
+  EXPECT_EQ(answer, static_cast<VARIANT_BOOL>(5));
   answer = VARIANT_TRUE;
   EXPECT_EQ(pellamy.IsDamagedImage(&answer), S_OK);
   EXPECT_EQ(answer, VARIANT_FALSE);

@@ -70,12 +70,12 @@ TEST_P(RawSectorReader, DeliversUserBytesFromEveryPlaceInASector) {
       ASSERT_TRUE(SeekFile(file, start));
       Bytes buffer(count + 16, 0xCC);
       DWORD got = 12345;
-      VARIANT_BOOL result = 7;
+      VARIANT_BOOL result = static_cast<VARIANT_BOOL>(7);
       pellamy.ReadRawSectors(file, buffer.data(), count, &got, nullptr, &result);
 
       const std::int64_t first = FirstUserByte(start);
       EXPECT_EQ(got, count);
-      EXPECT_EQ(result, count == 0 ? 7 : VARIANT_TRUE);
+      EXPECT_EQ(result, count == 0 ? static_cast<VARIANT_BOOL>(7) : VARIANT_TRUE);
       EXPECT_TRUE(Bytes(buffer.begin(), buffer.begin() + count) == Slice(fixture.stream, first, count));
       EXPECT_TRUE(std::all_of(buffer.begin() + count, buffer.end(), [](auto b) { return b == 0xCC; }));
       EXPECT_EQ(FilePosition(file), count == 0 ? start : PositionAfter(first, count));
