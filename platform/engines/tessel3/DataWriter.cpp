@@ -41,6 +41,7 @@ std::string InnerPathText(const std::string& innerPath) {
 DataWriter::DataWriter() : cursor_(&tree_.root()) { EnsureLibisofs(); }
 
 DataWriter::~DataWriter() {
+  StopReciveMediaChange();
   cancel_ = true;
   if (worker_.joinable()) worker_.join();
 }
@@ -313,6 +314,11 @@ ComposeRequest DataWriter::composeRequest() {
   request.tree = &tree_;
   request.volume = volumeSettings();
   request.imported = imported_.get();
+  if (sessionImported_) {
+    // The next session refers to the imported one's files; its layout depends on where it starts.
+    request.appendSession = true;
+    request.sessionStart = static_cast<std::uint32_t>(drive_.core().sectorNextWritable());
+  }
   request.fileOpened = [this](const std::string& path) { noteProcessed(path); };
   return request;
 }
@@ -352,6 +358,7 @@ std::unique_ptr<SectorStream> DataWriter::sessionStream(int& error) {
 
 void DataWriter::clearImport() {
   imported_.reset();
+  sessionImported_ = false;
   importBootable_ = false;
   importEncrypted_ = false;
   importFileSystemType_ = 0;

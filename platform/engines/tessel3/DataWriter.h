@@ -5,6 +5,7 @@
 // which only the next member that acts resets.
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -13,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/engines/tessel3/DiscDrive.h"
 #include "platform/engines/tessel3/IsoComposer.h"
 #include "platform/engines/tessel3/ItemTree.h"
 #include "platform/engines/tessel3/ParamValue.h"
@@ -75,6 +77,56 @@ class DataWriter {
   void SaveLayout(const String& path);
   void LoadLayout(const String& path);
 
+  // Drives and medium, through the writer's own virtual drive object.
+  void DetectDrives();
+  std::int16_t driveCount() const { return drive_.core().driveCount(); }
+  std::int16_t driveNum() const { return drive_.core().driveNum(); }
+  void setDriveNum(std::int16_t value);
+  String driveLetter() const;
+  String driveVendor() const;
+  String driveModel() const;
+  String driveFirmwareVersion() const;
+  void Refresh();
+  std::int32_t discType() const { return drive_.core().discType(); }
+  std::int32_t cdState() const { return drive_.core().cdState(); }
+  std::int32_t cdATIPEnabled() const { return drive_.core().cdATIPEnabled(); }
+  // Despite the names: 2048-byte sectors, 2048, and kibibytes, as the callers compute with them.
+  std::int32_t cdATIPVolumeMaxSizeBytes() const { return drive_.core().cdATIPVolumeMaxSize(); }
+  std::int32_t sectorSizeBytes() const { return 2048; }
+  std::int64_t cdUsedSpaceBytes() const;
+  void Eject();
+  void TrayLock();
+  void TrayUnlock();
+  void StartReciveMediaChange();
+  void StopReciveMediaChange();
+  // Where MediaChange goes; called on the poll thread (the COM face carries it to its owner).
+  void setMediaChangeHandler(std::function<void()> handler);
+  std::int32_t writeBufferSizeTotal() const { return writeBufferSize_; }
+  void setWriteBufferSizeTotal(std::int32_t value) { writeBufferSize_ = value; }
+  void DetectWriteSpeedsSet();
+  std::int16_t writeSpeedCount() const { return drive_.core().writeSpeedCount(); }
+  std::int16_t writeSpeedNum() const { return drive_.core().writeSpeedNum(); }
+  void setWriteSpeedNum(std::int16_t value) { drive_.core().setWriteSpeedNum(value); }
+  std::int32_t writeSpeedValue() const { return drive_.core().writeSpeedValue(); }
+  bool logFileEnabled() const { return drive_.core().logFileEnabled(); }
+  void setLogFileEnabled(bool enabled) { drive_.core().setLogFileEnabled(enabled); }
+  String logFileName() const;
+  void setLogFileName(const String& name);
+
+  // Sessions of the medium.
+  void SessionRefresh();
+  std::int32_t sessionType();
+  std::int32_t sessionCount() const;
+  std::int32_t sessionNum() const { return sessionNum_; }
+  void setSessionNum(std::int32_t value);
+  void SessionAdd();
+  void SessionDeleteAll();
+
+  // Erasing and writing.
+  void EraseStart(std::int32_t mode);
+  void WriteStart();
+  void WriteCancel();
+
   // Named settings, commands and queries.
   void SetAdditionalParam(const String& name, const ParamValue& value);
   ParamValue GetAdditionalParam(const String& name);
@@ -102,8 +154,25 @@ class DataWriter {
   void changed();      // the compilation changed: imported images count as edited
   void clearImport();
   void importTaken(const std::string& path, bool parse);
+  int refreshDrive();
+  std::int32_t sessionStart(std::int32_t session);  // first sector of its data track, or -1
+  bool imageCopiedWhole() const;
+  void fireMediaChange();
   bool wholeImageOnly() const;
   VolumeSettings volumeSettings() const;
+
+  mutable DiscDrive drive_;
+  std::int32_t writeBufferSize_ = 0;
+  std::int32_t sessionNum_ = 0;
+  bool sessionImported_ = false;
+
+  bool mediaChangeStarted_ = false;
+  std::thread mediaPoll_;
+  std::mutex mediaMutex_;
+  std::condition_variable mediaWake_;
+  bool stopMediaPoll_ = false;
+  std::mutex handlerMutex_;
+  std::function<void()> mediaChangeHandler_;
 
   std::atomic<std::int32_t> operation_{0};
   std::atomic<std::int32_t> lastError_{0};
