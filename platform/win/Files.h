@@ -49,9 +49,6 @@ struct OVERLAPPED {
 };
 using LPOVERLAPPED = OVERLAPPED*;
 
-using PLARGE_INTEGER = LARGE_INTEGER*;
-using LPDWORD = DWORD*;
-using PLONG = LONG*;
 
 // Share modes are accepted and not enforced. A directory opens only with
 // FILE_FLAG_BACKUP_SEMANTICS. An OVERLAPPED's offset positions a read or write; the call

@@ -15,14 +15,18 @@ inline HANDLE const INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(static_cast<
 BOOL CloseHandle(HANDLE handle);
 
 // What a handle stands for. Waitable kinds override the state calls, which run under the wait
-// lock of the waits so that a wait sees a consistent set of states.
+// lock (internal/Waits.h) so that a wait sees one consistent set of states.
 class KernelObject {
  public:
   virtual ~KernelObject() = default;
   virtual bool IsWaitable() const { return false; }
-  virtual bool IsSignaled() const { return false; }
-  // Called when a wait is satisfied by this object: an auto-reset event resets, a mutex is owned.
-  virtual void Acquire() {}
+  // Whether a wait by `thread` would be satisfied now (a mutex is, for its owner).
+  virtual bool IsSignaled(DWORD /*thread*/) const { return false; }
+  // Called when a wait by `thread` is satisfied by this object: an auto-reset event resets, a
+  // mutex becomes owned. Answers true when a mutex was abandoned by a thread that ended.
+  virtual bool Acquire(DWORD /*thread*/) { return false; }
+  // Objects signalled by something outside this process are polled while a wait lasts.
+  virtual bool NeedsPolling() const { return false; }
 };
 
 // Adds an object and answers its new, never-used handle.

@@ -36,6 +36,10 @@ using LPCSTR = const char*;
 using LPWSTR = WCHAR*;
 using LPCWSTR = const WCHAR*;
 
+using LPDWORD = DWORD*;
+using PLONG = LONG*;
+using LPBYTE = BYTE*;
+
 constexpr BOOL TRUE = 1;
 constexpr BOOL FALSE = 0;
 
@@ -50,6 +54,8 @@ union LARGE_INTEGER {
   LONGLONG QuadPart;
 };
 
+using PLARGE_INTEGER = LARGE_INTEGER*;
+
 union ULARGE_INTEGER {
   struct {
     DWORD LowPart;
@@ -57,6 +63,7 @@ union ULARGE_INTEGER {
   };
   ULONGLONG QuadPart;
 };
+using PULARGE_INTEGER = ULARGE_INTEGER*;
 
 using HANDLE = void*;
 
