@@ -107,6 +107,7 @@ enum AnvikDispId : DISPID {
 
 struct IAnvikDrive : IDispatch {
   static constexpr IID Iid = MakeGuid("{6FFA7B3A-53F2-4B12-9100-3C87CE50BE74}");
+  static const InterfaceDescription& Description();
 
   virtual HRESULT DetectDrives() = 0;
   virtual HRESULT ReleaseDrives() = 0;
@@ -148,6 +149,7 @@ struct IAnvikDrive : IDispatch {
 
 struct IAnvikReaderCD : IDispatch {
   static constexpr IID Iid = MakeGuid("{3FFBE43C-83FC-474B-8C2C-7CB0BB4A7685}");
+  static const InterfaceDescription& Description();
 
   virtual HRESULT RefreshCD() = 0;
   virtual HRESULT ReadCDSectors(LONG first, LONG end, LONG type) = 0;
@@ -172,6 +174,7 @@ struct IAnvikReaderCD : IDispatch {
 
 struct IAnvikWriterCD : IDispatch {
   static constexpr IID Iid = MakeGuid("{0B8EDBCE-3B37-4647-8F57-178EEC923F29}");
+  static const InterfaceDescription& Description();
 
   virtual HRESULT WriteMethodDetect() = 0;
   virtual HRESULT SessionOpen(LONG flags, LONG method, LONG reserved, LONG close, LONG sessions,
@@ -196,3 +199,108 @@ struct IAnvikWriterCD : IDispatch {
  protected:
   ~IAnvikWriterCD() = default;
 };
+
+inline const InterfaceDescription& IAnvikDrive::Description() {
+  static const InterfaceDescription d =
+      InterfaceBuilder<IAnvikDrive>(IAnvikDrive::Iid, u"IAnvikDrive")
+          .Method(DISPID_ANVIK_DetectDrives, u"DetectDrives", &IAnvikDrive::DetectDrives)
+          .Method(DISPID_ANVIK_ReleaseDrives, u"ReleaseDrives", &IAnvikDrive::ReleaseDrives)
+          .Method(DISPID_ANVIK_Refresh, u"Refresh", &IAnvikDrive::Refresh)
+          .Method(DISPID_ANVIK_SynchronizeDriveCache, u"SynchronizeDriveCache",
+                  &IAnvikDrive::SynchronizeDriveCache)
+          .Method(DISPID_ANVIK_Eject, u"Eject", &IAnvikDrive::Eject)
+          .Method(DISPID_ANVIK_Insert, u"Insert", &IAnvikDrive::Insert)
+          .Method(DISPID_ANVIK_TrayLock, u"TrayLock", &IAnvikDrive::TrayLock)
+          .Method(DISPID_ANVIK_TrayUnlock, u"TrayUnlock", &IAnvikDrive::TrayUnlock)
+          .Method(DISPID_ANVIK_DetectWriteSpeedsSet, u"DetectWriteSpeedsSet",
+                  &IAnvikDrive::DetectWriteSpeedsSet)
+          .Property(DISPID_ANVIK_discType, u"discType", &IAnvikDrive::get_discType)
+          .Property(DISPID_ANVIK_discTypeReadingEnabledMask, u"discTypeReadingEnabledMask",
+                    &IAnvikDrive::get_discTypeReadingEnabledMask)
+          .Property(DISPID_ANVIK_discTypeWritingEnabledMask, u"discTypeWritingEnabledMask",
+                    &IAnvikDrive::get_discTypeWritingEnabledMask)
+          .Property(DISPID_ANVIK_writeSpeedCount, u"writeSpeedCount", &IAnvikDrive::get_writeSpeedCount)
+          .Property(DISPID_ANVIK_writeSpeedNum, u"writeSpeedNum", &IAnvikDrive::get_writeSpeedNum,
+                    &IAnvikDrive::put_writeSpeedNum)
+          .Property(DISPID_ANVIK_writeSpeedValue, u"writeSpeedValue", &IAnvikDrive::get_writeSpeedValue)
+          .Property(DISPID_ANVIK_driveCount, u"driveCount", &IAnvikDrive::get_driveCount)
+          .Property(DISPID_ANVIK_driveNum, u"driveNum", &IAnvikDrive::get_driveNum,
+                    &IAnvikDrive::put_driveNum)
+          .Property(DISPID_ANVIK_driveLetter, u"driveLetter", &IAnvikDrive::get_driveLetter)
+          .Property(DISPID_ANVIK_driveVendor, u"driveVendor", &IAnvikDrive::get_driveVendor)
+          .Property(DISPID_ANVIK_driveModel, u"driveModel", &IAnvikDrive::get_driveModel)
+          .Property(DISPID_ANVIK_driveFirmwareVersion, u"driveFirmwareVersion",
+                    &IAnvikDrive::get_driveFirmwareVersion)
+          .Property(DISPID_ANVIK_operation, u"operation", &IAnvikDrive::get_operation)
+          .Property(DISPID_ANVIK_lastError, u"lastError", &IAnvikDrive::get_lastError)
+          .Property(DISPID_ANVIK_logFileEnabled, u"logFileEnabled", &IAnvikDrive::get_logFileEnabled,
+                    &IAnvikDrive::put_logFileEnabled)
+          .Property(DISPID_ANVIK_logFileName, u"logFileName", &IAnvikDrive::get_logFileName,
+                    &IAnvikDrive::put_logFileName)
+          .Property(DISPID_ANVIK_ICDReader, u"ICDReader", &IAnvikDrive::get_ICDReader)
+          .Property(DISPID_ANVIK_ICDWriter, u"ICDWriter", &IAnvikDrive::get_ICDWriter)
+          .Method(DISPID_ANVIK_SetAdditionalParam, u"SetAdditionalParam",
+                  &IAnvikDrive::SetAdditionalParam, {u"ParamName", u"ParamValue"})
+          .Method(DISPID_ANVIK_GetAdditionalParam, u"GetAdditionalParam",
+                  &IAnvikDrive::GetAdditionalParam, {u"ParamName", u"ParamValue"})
+          .Build();
+  return d;
+}
+
+inline const InterfaceDescription& IAnvikReaderCD::Description() {
+  static const InterfaceDescription d =
+      InterfaceBuilder<IAnvikReaderCD>(IAnvikReaderCD::Iid, u"IAnvikReaderCD")
+          .Method(DISPID_ANVIK_RefreshCD, u"RefreshCD", &IAnvikReaderCD::RefreshCD)
+          .Method(DISPID_ANVIK_ReadCDSectors, u"ReadCDSectors", &IAnvikReaderCD::ReadCDSectors,
+                  {u"FirstSector", u"EndSector", u"SectorType"})
+          .Property(DISPID_ANVIK_cdState, u"cdState", &IAnvikReaderCD::get_cdState)
+          .Property(DISPID_ANVIK_cdSessionCount, u"cdSessionCount", &IAnvikReaderCD::get_cdSessionCount)
+          .Property(DISPID_ANVIK_cdSessionNum, u"cdSessionNum", &IAnvikReaderCD::get_cdSessionNum,
+                    &IAnvikReaderCD::put_cdSessionNum)
+          .Property(DISPID_ANVIK_cdSessionTrackCount, u"cdSessionTrackCount",
+                    &IAnvikReaderCD::get_cdSessionTrackCount)
+          .Property(DISPID_ANVIK_cdSessionTrackNum, u"cdSessionTrackNum",
+                    &IAnvikReaderCD::get_cdSessionTrackNum, &IAnvikReaderCD::put_cdSessionTrackNum)
+          .Property(DISPID_ANVIK_cdSessionTrackBeginSector, u"cdSessionTrackBeginSector",
+                    &IAnvikReaderCD::get_cdSessionTrackBeginSector)
+          .Property(DISPID_ANVIK_cdSessionTrackEndSector, u"cdSessionTrackEndSector",
+                    &IAnvikReaderCD::get_cdSessionTrackEndSector)
+          .Property(DISPID_ANVIK_cdSessionTrackType, u"cdSessionTrackType",
+                    &IAnvikReaderCD::get_cdSessionTrackType)
+          .Property(DISPID_ANVIK_cdSessionTrackSectorSize, u"cdSessionTrackSectorSize",
+                    &IAnvikReaderCD::get_cdSessionTrackSectorSize)
+          .Property(DISPID_ANVIK_cdSessionTrackCtrl, u"cdSessionTrackCtrl",
+                    &IAnvikReaderCD::get_cdSessionTrackCtrl)
+          .Property(DISPID_ANVIK_cdSectorsData, u"cdSectorsData", &IAnvikReaderCD::get_cdSectorsData)
+          .Build();
+  return d;
+}
+
+inline const InterfaceDescription& IAnvikWriterCD::Description() {
+  static const InterfaceDescription d =
+      InterfaceBuilder<IAnvikWriterCD>(IAnvikWriterCD::Iid, u"IAnvikWriterCD")
+          .Method(DISPID_ANVIK_WriteMethodDetect, u"WriteMethodDetect", &IAnvikWriterCD::WriteMethodDetect)
+          .Method(DISPID_ANVIK_SessionOpen, u"SessionOpen", &IAnvikWriterCD::SessionOpen,
+                  {u"Flags", u"Method", u"Reserved", u"Close", u"Sessions", u"Form"})
+          .Method(DISPID_ANVIK_SessionClose, u"SessionClose", &IAnvikWriterCD::SessionClose)
+          .Method(DISPID_ANVIK_TrackOpen, u"TrackOpen", &IAnvikWriterCD::TrackOpen, {u"Mode", u"Pregap"})
+          .Method(DISPID_ANVIK_TrackClose, u"TrackClose", &IAnvikWriterCD::TrackClose, {u"Mode"})
+          .Method(DISPID_ANVIK_WriteSectors, u"WriteSectors", &IAnvikWriterCD::WriteSectors,
+                  {u"FirstSector", u"EndSector", u"SectorType", u"Data"})
+          .Method(DISPID_ANVIK_Erase, u"Erase", &IAnvikWriterCD::Erase, {u"Mode"})
+          .Property(DISPID_ANVIK_sectorNextWritable, u"sectorNextWritable",
+                    &IAnvikWriterCD::get_sectorNextWritable)
+          .Property(DISPID_ANVIK_cdState, u"cdState", &IAnvikWriterCD::get_cdState)
+          .Property(DISPID_ANVIK_cdATIPEnabled, u"cdATIPEnabled", &IAnvikWriterCD::get_cdATIPEnabled)
+          .Property(DISPID_ANVIK_cdATIPVolumeMaxSize, u"cdATIPVolumeMaxSize",
+                    &IAnvikWriterCD::get_cdATIPVolumeMaxSize)
+          .Property(DISPID_ANVIK_driveSAOEnabled, u"driveSAOEnabled", &IAnvikWriterCD::get_driveSAOEnabled)
+          .PutOnly(DISPID_ANVIK_saoTrackCount, u"saoTrackCount", &IAnvikWriterCD::put_saoTrackCount)
+          .PutOnly(DISPID_ANVIK_saoTrackNum, u"saoTrackNum", &IAnvikWriterCD::put_saoTrackNum)
+          .PutOnly(DISPID_ANVIK_saoTrackBeginSector, u"saoTrackBeginSector",
+                   &IAnvikWriterCD::put_saoTrackBeginSector)
+          .PutOnly(DISPID_ANVIK_saoTrackEndSector, u"saoTrackEndSector", &IAnvikWriterCD::put_saoTrackEndSector)
+          .PutOnly(DISPID_ANVIK_saoTrackCtrl, u"saoTrackCtrl", &IAnvikWriterCD::put_saoTrackCtrl)
+          .Build();
+  return d;
+}

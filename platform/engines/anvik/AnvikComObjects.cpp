@@ -2,10 +2,8 @@
 
 #include <cstring>
 #include <memory>
-#include <new>
 
 #include "platform/engines/anvik/AnvikDriveCore.h"
-#include "platform/engines/anvik/AnvikDualObject.h"
 #include "platform/win/WinStrings.h"
 
 namespace anvik {
@@ -47,80 +45,10 @@ std::vector<std::uint8_t> BytesOf(const VARIANT& value) {
   return copy;
 }
 
-// Members of a table that forward to a getter, a putter or an action.
-DispatchMember Getter(std::u16string_view name, DISPID id, std::function<HRESULT(VARIANT*)> get) {
-  return {name, id, DISPATCH_PROPERTYGET, 0, [get = std::move(get)](VARIANT*, VARIANT* result) {
-            VARIANT value;
-            VariantInit(&value);
-            const auto outcome = get(&value);
-            if (result) *result = value;
-            else VariantClear(&value);
-            return outcome;
-          }};
-}
-
-DispatchMember LongGetter(std::u16string_view name, DISPID id, std::function<LONG()> get) {
-  return Getter(name, id, [get = std::move(get)](VARIANT* result) { return ResultLong(get(), result); });
-}
-
-DispatchMember LongPutter(std::u16string_view name, DISPID id, std::function<void(LONG)> put) {
-  return {name, id, DISPATCH_PROPERTYPUT, 1, [put = std::move(put)](VARIANT* arguments, VARIANT*) {
-            LONG value = 0;
-            if (const auto result = ArgumentAsLong(arguments[0], &value); FAILED(result)) return result;
-            put(value);
-            return S_OK;
-          }};
-}
-
-DispatchMember Action(std::u16string_view name, DISPID id, std::function<void()> run) {
-  return {name, id, DISPATCH_METHOD, 0, [run = std::move(run)](VARIANT*, VARIANT*) {
-            run();
-            return S_OK;
-          }};
-}
-
-// Calls `run` with `count` LONG arguments converted from the VARIANTs.
-DispatchMember LongAction(std::u16string_view name, DISPID id, UINT count,
-                          std::function<void(const LONG*)> run) {
-  return {name, id, DISPATCH_METHOD, count, [count, run = std::move(run)](VARIANT* arguments, VARIANT*) {
-            LONG values[6] = {};
-            for (UINT i = 0; i < count; ++i)
-              if (const auto result = ArgumentAsLong(arguments[i], &values[i]); FAILED(result)) return result;
-            run(values);
-            return S_OK;
-          }};
-}
-
-class ReaderObject final : public DualObject<IAnvikReaderCD> {
+class ReaderObject final : public ComClass<ReaderObject, DispatchImpl<IAnvikReaderCD>> {
  public:
-  explicit ReaderObject(std::shared_ptr<DriveCore> shared) : core_(std::move(shared)) {
-    auto* core = core_.get();
-    table_.Add(Action(u"RefreshCD", DISPID_ANVIK_RefreshCD, [core] { core->RefreshCD(); }));
-    table_.Add(LongAction(u"ReadCDSectors", DISPID_ANVIK_ReadCDSectors, 3,
-                          [core](const LONG* a) { core->ReadCDSectors(a[0], a[1], a[2]); }));
-    table_.Add(LongGetter(u"cdState", DISPID_ANVIK_cdState, [core] { return core->cdState(); }));
-    table_.Add(LongGetter(u"cdSessionCount", DISPID_ANVIK_cdSessionCount, [core] { return core->cdSessionCount(); }));
-    table_.Add(LongGetter(u"cdSessionNum", DISPID_ANVIK_cdSessionNum, [core] { return core->cdSessionNum(); }));
-    table_.Add(LongPutter(u"cdSessionNum", DISPID_ANVIK_cdSessionNum, [core](LONG v) { core->setCdSessionNum(v); }));
-    table_.Add(LongGetter(u"cdSessionTrackCount", DISPID_ANVIK_cdSessionTrackCount,
-                          [core] { return core->cdSessionTrackCount(); }));
-    table_.Add(LongGetter(u"cdSessionTrackNum", DISPID_ANVIK_cdSessionTrackNum,
-                          [core] { return core->cdSessionTrackNum(); }));
-    table_.Add(LongPutter(u"cdSessionTrackNum", DISPID_ANVIK_cdSessionTrackNum,
-                          [core](LONG v) { core->setCdSessionTrackNum(v); }));
-    table_.Add(LongGetter(u"cdSessionTrackBeginSector", DISPID_ANVIK_cdSessionTrackBeginSector,
-                          [core] { return core->cdSessionTrackBeginSector(); }));
-    table_.Add(LongGetter(u"cdSessionTrackEndSector", DISPID_ANVIK_cdSessionTrackEndSector,
-                          [core] { return core->cdSessionTrackEndSector(); }));
-    table_.Add(LongGetter(u"cdSessionTrackType", DISPID_ANVIK_cdSessionTrackType,
-                          [core] { return core->cdSessionTrackType(); }));
-    table_.Add(LongGetter(u"cdSessionTrackSectorSize", DISPID_ANVIK_cdSessionTrackSectorSize,
-                          [core] { return core->cdSessionTrackSectorSize(); }));
-    table_.Add(LongGetter(u"cdSessionTrackCtrl", DISPID_ANVIK_cdSessionTrackCtrl,
-                          [core] { return core->cdSessionTrackCtrl(); }));
-    table_.Add(Getter(u"cdSectorsData", DISPID_ANVIK_cdSectorsData,
-                      [this](VARIANT* result) { return get_cdSectorsData(result); }));
-  }
+  static constexpr bool kAggregatable = false;
+  void Bind(std::shared_ptr<DriveCore> core) { core_ = std::move(core); }
 
   HRESULT RefreshCD() override { return core_->RefreshCD(), S_OK; }
   HRESULT ReadCDSectors(LONG first, LONG end, LONG type) override {
@@ -168,40 +96,10 @@ class ReaderObject final : public DualObject<IAnvikReaderCD> {
   std::shared_ptr<DriveCore> core_;
 };
 
-class WriterObject final : public DualObject<IAnvikWriterCD> {
+class WriterObject final : public ComClass<WriterObject, DispatchImpl<IAnvikWriterCD>> {
  public:
-  explicit WriterObject(std::shared_ptr<DriveCore> shared) : core_(std::move(shared)) {
-    auto* core = core_.get();
-    table_.Add(Action(u"WriteMethodDetect", DISPID_ANVIK_WriteMethodDetect, [core] { core->WriteMethodDetect(); }));
-    table_.Add(LongAction(u"SessionOpen", DISPID_ANVIK_SessionOpen, 6, [core](const LONG* a) {
-      core->SessionOpen(a[0], a[1], a[2], a[3], a[4], a[5]);
-    }));
-    table_.Add(Action(u"SessionClose", DISPID_ANVIK_SessionClose, [core] { core->SessionClose(); }));
-    table_.Add(LongAction(u"TrackOpen", DISPID_ANVIK_TrackOpen, 2, [core](const LONG* a) { core->TrackOpen(a[0], a[1]); }));
-    table_.Add(LongAction(u"TrackClose", DISPID_ANVIK_TrackClose, 1, [core](const LONG* a) { core->TrackClose(a[0]); }));
-    table_.Add({u"WriteSectors", DISPID_ANVIK_WriteSectors, DISPATCH_METHOD, 4, [core](VARIANT* arguments, VARIANT*) {
-                  LONG values[3] = {};
-                  for (int i = 0; i < 3; ++i)
-                    if (const auto result = ArgumentAsLong(arguments[i], &values[i]); FAILED(result)) return result;
-                  core->WriteSectors(values[0], values[1], values[2], BytesOf(arguments[3]));
-                  return S_OK;
-                }});
-    table_.Add(LongAction(u"Erase", DISPID_ANVIK_Erase, 1, [core](const LONG* a) { core->Erase(a[0]); }));
-    table_.Add(LongGetter(u"sectorNextWritable", DISPID_ANVIK_sectorNextWritable,
-                          [core] { return core->sectorNextWritable(); }));
-    table_.Add(LongGetter(u"cdState", DISPID_ANVIK_cdState, [core] { return core->cdState(); }));
-    table_.Add(LongGetter(u"cdATIPEnabled", DISPID_ANVIK_cdATIPEnabled, [core] { return core->cdATIPEnabled(); }));
-    table_.Add(LongGetter(u"cdATIPVolumeMaxSize", DISPID_ANVIK_cdATIPVolumeMaxSize,
-                          [core] { return core->cdATIPVolumeMaxSize(); }));
-    table_.Add(LongGetter(u"driveSAOEnabled", DISPID_ANVIK_driveSAOEnabled, [core] { return core->driveSAOEnabled(); }));
-    table_.Add(LongPutter(u"saoTrackCount", DISPID_ANVIK_saoTrackCount, [core](LONG v) { core->setSaoTrackCount(v); }));
-    table_.Add(LongPutter(u"saoTrackNum", DISPID_ANVIK_saoTrackNum, [core](LONG v) { core->setSaoTrackNum(v); }));
-    table_.Add(LongPutter(u"saoTrackBeginSector", DISPID_ANVIK_saoTrackBeginSector,
-                          [core](LONG v) { core->setSaoTrackBeginSector(v); }));
-    table_.Add(LongPutter(u"saoTrackEndSector", DISPID_ANVIK_saoTrackEndSector,
-                          [core](LONG v) { core->setSaoTrackEndSector(v); }));
-    table_.Add(LongPutter(u"saoTrackCtrl", DISPID_ANVIK_saoTrackCtrl, [core](LONG v) { core->setSaoTrackCtrl(v); }));
-  }
+  static constexpr bool kAggregatable = false;
+  void Bind(std::shared_ptr<DriveCore> core) { core_ = std::move(core); }
 
   HRESULT WriteMethodDetect() override { return core_->WriteMethodDetect(), S_OK; }
   HRESULT SessionOpen(LONG flags, LONG method, LONG reserved, LONG close, LONG sessions, LONG form) override {
@@ -229,92 +127,18 @@ class WriterObject final : public DualObject<IAnvikWriterCD> {
   std::shared_ptr<DriveCore> core_;
 };
 
-class DriveObject final : public DualObject<IAnvikDrive> {
+class DriveObject final : public ComClass<DriveObject, DispatchImpl<IAnvikDrive>> {
  public:
-  DriveObject() : core_(std::make_shared<DriveCore>()) {
-    reader_.Attach(new ReaderObject(core_));
-    reader_->AddRef();
-    writer_.Attach(new WriterObject(core_));
-    writer_->AddRef();
-    auto* core = core_.get();
-    table_.Add(Action(u"DetectDrives", DISPID_ANVIK_DetectDrives, [core] { core->DetectDrives(); }));
-    table_.Add(Action(u"ReleaseDrives", DISPID_ANVIK_ReleaseDrives, [core] { core->ReleaseDrives(); }));
-    table_.Add(Action(u"Refresh", DISPID_ANVIK_Refresh, [core] { core->Refresh(); }));
-    table_.Add(Action(u"SynchronizeDriveCache", DISPID_ANVIK_SynchronizeDriveCache,
-                      [core] { core->SynchronizeDriveCache(); }));
-    table_.Add(Action(u"Eject", DISPID_ANVIK_Eject, [core] { core->Eject(); }));
-    table_.Add(Action(u"Insert", DISPID_ANVIK_Insert, [core] { core->Insert(); }));
-    table_.Add(Action(u"TrayLock", DISPID_ANVIK_TrayLock, [core] { core->TrayLock(); }));
-    table_.Add(Action(u"TrayUnlock", DISPID_ANVIK_TrayUnlock, [core] { core->TrayUnlock(); }));
-    table_.Add(Action(u"DetectWriteSpeedsSet", DISPID_ANVIK_DetectWriteSpeedsSet,
-                      [core] { core->DetectWriteSpeedsSet(); }));
-    table_.Add(LongGetter(u"discType", DISPID_ANVIK_discType, [core] { return core->discType(); }));
-    table_.Add(LongGetter(u"discTypeReadingEnabledMask", DISPID_ANVIK_discTypeReadingEnabledMask,
-                          [core] { return core->discTypeReadingEnabledMask(); }));
-    table_.Add(LongGetter(u"discTypeWritingEnabledMask", DISPID_ANVIK_discTypeWritingEnabledMask,
-                          [core] { return core->discTypeWritingEnabledMask(); }));
-    table_.Add(Getter(u"writeSpeedCount", DISPID_ANVIK_writeSpeedCount,
-                      [core](VARIANT* r) { return ResultShort(core->writeSpeedCount(), r); }));
-    table_.Add(Getter(u"writeSpeedNum", DISPID_ANVIK_writeSpeedNum,
-                      [core](VARIANT* r) { return ResultShort(core->writeSpeedNum(), r); }));
-    table_.Add(LongPutter(u"writeSpeedNum", DISPID_ANVIK_writeSpeedNum,
-                          [core](LONG v) { core->setWriteSpeedNum(static_cast<std::int16_t>(v)); }));
-    table_.Add(LongGetter(u"writeSpeedValue", DISPID_ANVIK_writeSpeedValue, [core] { return core->writeSpeedValue(); }));
-    table_.Add(Getter(u"driveCount", DISPID_ANVIK_driveCount,
-                      [core](VARIANT* r) { return ResultShort(core->driveCount(), r); }));
-    table_.Add(Getter(u"driveNum", DISPID_ANVIK_driveNum, [core](VARIANT* r) { return ResultShort(core->driveNum(), r); }));
-    table_.Add(LongPutter(u"driveNum", DISPID_ANVIK_driveNum,
-                          [core](LONG v) { core->setDriveNum(static_cast<std::int16_t>(v)); }));
-    table_.Add(TextGetter(u"driveLetter", DISPID_ANVIK_driveLetter, &IAnvikDrive::get_driveLetter));
-    table_.Add(TextGetter(u"driveVendor", DISPID_ANVIK_driveVendor, &IAnvikDrive::get_driveVendor));
-    table_.Add(TextGetter(u"driveModel", DISPID_ANVIK_driveModel, &IAnvikDrive::get_driveModel));
-    table_.Add(TextGetter(u"driveFirmwareVersion", DISPID_ANVIK_driveFirmwareVersion,
-                          &IAnvikDrive::get_driveFirmwareVersion));
-    table_.Add(LongGetter(u"operation", DISPID_ANVIK_operation, [core] { return core->operation(); }));
-    table_.Add(LongGetter(u"lastError", DISPID_ANVIK_lastError, [core] { return core->lastError(); }));
-    table_.Add(Getter(u"logFileEnabled", DISPID_ANVIK_logFileEnabled, [core](VARIANT* r) {
-      return ResultBool(core->logFileEnabled() ? VARIANT_TRUE : VARIANT_FALSE, r);
-    }));
-    table_.Add({u"logFileEnabled", DISPID_ANVIK_logFileEnabled, DISPATCH_PROPERTYPUT, 1,
-                [core](VARIANT* arguments, VARIANT*) {
-                  VARIANT_BOOL value = VARIANT_FALSE;
-                  if (const auto result = ArgumentAsBool(arguments[0], &value); FAILED(result)) return result;
-                  core->setLogFileEnabled(value != VARIANT_FALSE);
-                  return S_OK;
-                }});
-    table_.Add(TextGetter(u"logFileName", DISPID_ANVIK_logFileName, &IAnvikDrive::get_logFileName));
-    table_.Add({u"logFileName", DISPID_ANVIK_logFileName, DISPATCH_PROPERTYPUT, 1, [this](VARIANT* arguments, VARIANT*) {
-                  VARIANT text;
-                  VariantInit(&text);
-                  if (FAILED(VariantChangeType(&text, &arguments[0], 0, VT_BSTR))) return DISP_E_TYPEMISMATCH;
-                  const auto result = put_logFileName(text.bstrVal);
-                  VariantClear(&text);
-                  return result;
-                }});
-    table_.Add(Getter(u"ICDReader", DISPID_ANVIK_ICDReader, [this](VARIANT* r) {
-      IAnvikReaderCD* reader = nullptr;
-      get_ICDReader(&reader);
-      return ResultDispatch(reader, r);
-    }));
-    table_.Add(Getter(u"ICDWriter", DISPID_ANVIK_ICDWriter, [this](VARIANT* r) {
-      IAnvikWriterCD* writer = nullptr;
-      get_ICDWriter(&writer);
-      return ResultDispatch(writer, r);
-    }));
-    table_.Add({u"SetAdditionalParam", DISPID_ANVIK_SetAdditionalParam, DISPATCH_METHOD, 2,
-                [this](VARIANT* arguments, VARIANT*) {
-                  if (arguments[0].vt != VT_BSTR) return DISP_E_TYPEMISMATCH;
-                  return SetAdditionalParam(arguments[0].bstrVal, arguments[1]);
-                }});
-    table_.Add({u"GetAdditionalParam", DISPID_ANVIK_GetAdditionalParam, DISPATCH_METHOD, 1,
-                [this](VARIANT* arguments, VARIANT* result) {
-                  if (arguments[0].vt != VT_BSTR) return DISP_E_TYPEMISMATCH;
-                  VARIANT value;
-                  VariantInit(&value);
-                  const auto outcome = GetAdditionalParam(arguments[0].bstrVal, &value);
-                  if (result) *result = value;
-                  return outcome;
-                }});
+  HRESULT FinalConstruct() {
+    core_ = std::make_shared<DriveCore>();
+    ComPtr<ReaderObject> reader;
+    ComPtr<WriterObject> writer;
+    if (FAILED(ReaderObject::Create(reader)) || FAILED(WriterObject::Create(writer))) return E_OUTOFMEMORY;
+    reader->Bind(core_);
+    writer->Bind(core_);
+    reader_ = reader;
+    writer_ = writer;
+    return S_OK;
   }
 
   HRESULT DetectDrives() override { return core_->DetectDrives(), S_OK; }
@@ -362,27 +186,23 @@ class DriveObject final : public DualObject<IAnvikDrive> {
   HRESULT get_ICDWriter(IAnvikWriterCD** value) override { return writer_.CopyTo(value); }
   HRESULT SetAdditionalParam(BSTR name, VARIANT value) override {
     if (BstrView(name) != kDriveReleaseEnabled) return S_OK;
-    VARIANT_BOOL enabled = VARIANT_TRUE;
-    if (SUCCEEDED(ArgumentAsBool(value, &enabled))) core_->setDriveReleaseEnabled(enabled != VARIANT_FALSE);
+    VARIANT enabled;
+    VariantInit(&enabled);
+    if (SUCCEEDED(VariantChangeType(&enabled, &value, 0, VT_BOOL)))
+      core_->setDriveReleaseEnabled(enabled.boolVal != VARIANT_FALSE);
     return S_OK;
   }
   HRESULT GetAdditionalParam(BSTR name, VARIANT* value) override {
     if (!value) return E_POINTER;
     VariantInit(value);
-    if (BstrView(name) == kDriveReleaseEnabled)
-      ResultBool(core_->driveReleaseEnabled() ? VARIANT_TRUE : VARIANT_FALSE, value);
+    if (BstrView(name) == kDriveReleaseEnabled) {
+      value->vt = VT_BOOL;
+      value->boolVal = ToVariantBool(core_->driveReleaseEnabled());
+    }
     return S_OK;
   }
 
  private:
-  DispatchMember TextGetter(std::u16string_view name, DISPID id, HRESULT (IAnvikDrive::*get)(BSTR*)) {
-    return Getter(name, id, [this, get](VARIANT* result) {
-      BSTR text = nullptr;
-      const auto outcome = (this->*get)(&text);
-      return FAILED(outcome) ? outcome : ResultBstr(text, result);
-    });
-  }
-
   std::shared_ptr<DriveCore> core_;
   ComPtr<IAnvikReaderCD> reader_;
   ComPtr<IAnvikWriterCD> writer_;
@@ -391,14 +211,7 @@ class DriveObject final : public DualObject<IAnvikDrive> {
 }  // namespace
 
 HRESULT CreateAnvikDrive(REFIID iid, void** object) {
-  if (!object) return E_POINTER;
-  *object = nullptr;
-  auto* drive = new (std::nothrow) DriveObject();
-  if (!drive) return E_OUTOFMEMORY;
-  drive->AddRef();
-  const auto result = drive->QueryInterface(iid, object);
-  drive->Release();
-  return result;
+  return DriveObject::Instantiate(nullptr, iid, object);
 }
 
 }  // namespace anvik

@@ -373,10 +373,12 @@ void DriveCore::ReadCDSectors(std::int32_t first, std::int32_t end, std::int32_t
                   const auto* medium = SelectedMedium();
                   generation = medium ? medium->generation : -1;
                 }
-                std::vector<std::uint8_t> data;
+                // The buffer of the read before last is reused, so large reads need no new memory.
+                std::vector<std::uint8_t> data = std::move(spareData_);
                 const auto result = reader_.Read(drive.folder, generation, first, end, type, stop_, data);
                 std::lock_guard lock(mutex_);
-                sectorsData_ = std::move(data);
+                sectorsData_.swap(data);
+                spareData_ = std::move(data);
                 return result;
               });
 }

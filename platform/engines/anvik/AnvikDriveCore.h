@@ -175,6 +175,7 @@ class DriveCore {
 
   // Worker-side state; ReleaseDrives touches it only after joining the worker.
   SectorReader reader_;
+  std::vector<std::uint8_t> spareData_;
   Recorder recorder_;
   std::mutex holdsMutex_;
   Holds holds_{NewOwnerName()};

@@ -12,6 +12,7 @@ namespace anvik {
 namespace {
 
 constexpr std::string_view kSection = "Drive";
+constexpr double kSlowestSpeed = 0.1;
 constexpr double kFastestSpeed = 100.0;
 
 std::optional<std::vector<double>> ParseSpeeds(std::string_view text) {
@@ -25,7 +26,7 @@ std::optional<std::vector<double>> ParseSpeeds(std::string_view text) {
     double speed = 0;
     const auto* end = item.data() + item.size();
     const auto [stop, error] = std::from_chars(item.data(), end, speed);
-    if (item.empty() || error != std::errc{} || stop != end || !(speed > 0) ||
+    if (item.empty() || error != std::errc{} || stop != end || !(speed >= kSlowestSpeed) ||
         speed > kFastestSpeed)
       return std::nullopt;
     speeds.push_back(speed);

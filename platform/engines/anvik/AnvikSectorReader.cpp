@@ -72,6 +72,7 @@ std::int32_t SectorReader::Read(const DriveFolder& folder, std::int64_t generati
     const auto path = medium_.image.empty() ? folder.DataFile(track->file).string() : medium_.image;
     const int descriptor = OpenFile(path);
     if (descriptor < 0) return kErrorTrackRead;
+    // Resizing a reused buffer to the same size fills nothing; ReadAt zeroes what the file lacks.
     data.resize(static_cast<std::size_t>(stopAt - first) * static_cast<std::size_t>(size));
     const auto offset = static_cast<off_t>(first - track->begin) * size;
     if (!ReadAt(descriptor, data.data(), data.size(), offset)) {

@@ -24,7 +24,8 @@ class SectorReader {
 
   // Reads [first, end) of type `type` into `data`. The medium must still be the one of
   // `generation` (the last Refresh). A read that runs past its track's end, or meets a read
-  // fault, delivers the sectors before that point and fails (50, 52).
+  // fault, delivers the sectors before that point and fails (50, 52). `data` may hold an earlier
+  // read: its capacity is reused.
   std::int32_t Read(const DriveFolder& folder, std::int64_t generation, std::int32_t first,
                     std::int32_t end, std::int32_t type, const std::atomic<bool>& stop,
                     std::vector<std::uint8_t>& data);

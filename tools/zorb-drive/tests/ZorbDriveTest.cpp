@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/engines/anvik/AnvikErrors.h"
+#include "platform/engines/anvik/AnvikVolumeLabel.h"
 #include "platform/engines/anvik/tests/AnvikTestSupport.h"
 
 namespace anvik::testing {
@@ -48,12 +49,12 @@ class ZorbDriveTest : public DrivesDirTest {
   }
 
   // Makes a small ISO 9660 / Joliet image with the volume label `label`.
-  std::filesystem::path MakeIso(const std::string& label) {
+  std::filesystem::path MakeIso(const std::string& label, const std::string& options = "-J") {
     const auto content = root_ / "content";
     std::filesystem::create_directories(content);
     std::ofstream(content / "hello.txt") << "hello from the virtual drive\n";
     const auto iso = root_ / (label + ".iso");
-    const auto command = "xorriso -as mkisofs -quiet -J -V " + label + " -o " + iso.string() + " " +
+    const auto command = "xorriso -as mkisofs -quiet " + options + " -V " + label + " -o " + iso.string() + " " +
                          content.string() + " >/dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0);
     return iso;
@@ -106,6 +107,17 @@ TEST_F(ZorbDriveTest, ImageMediumReadsBackAndRefusesWrites) {
   EXPECT_EQ(std::string(data.begin(), data.end()), bytes);
   core_.WriteMethodDetect();
   EXPECT_EQ(Finish(core_), kErrorIncompatibleDisc);
+}
+
+TEST_F(ZorbDriveTest, VolumeLabelOfTheInsertedImageForTheDriveLetter) {
+  for (const auto& options : {"-J", ""}) {
+    SCOPED_TRACE(options);
+    ASSERT_EQ(RunTool("insert V --image " + MakeIso("Holiday_2026", options).string()).exitCode, 0);
+    EXPECT_EQ(VolumeLabelOfLetter(u'V'), u"Holiday_2026");
+  }
+  EXPECT_EQ(VolumeLabelOfLetter(u'W'), std::nullopt);
+  ASSERT_EQ(RunTool("insert V --blank CD-R").exitCode, 0);
+  EXPECT_EQ(VolumeLabelOfLetter(u'V'), std::nullopt);
 }
 
 TEST_F(ZorbDriveTest, ExportOfAWrittenSessionIsTheIsoAndOpensWithIsoinfo) {
