@@ -2,7 +2,10 @@
 // All of platform/vcl in one include: components, graphics, controls and the rest of the class
 // library, plus platform/win, which they are built on.
 
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Controls.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/WindowFunctions.h"
 #include "platform/vcl/rtl/Component.h"
 #include "platform/vcl/rtl/Filer.h"
 #include "platform/vcl/rtl/Messages.h"

@@ -1,6 +1,7 @@
 #pragma once
 // Hooks for tests: fixed fonts and the other replaceable parts of the layer.
 
+#include "platform/vcl/rtl/Sets.h"
 #include "platform/win/WinTypes.h"
 
 // Every face name maps to this installed face (DejaVu Sans in tests); empty restores mapping.
@@ -10,3 +11,22 @@ void SetFontFaceOverride(const String& face);
 // QT_QPA_PLATFORM says otherwise), a widget application, every face mapped to DejaVu Sans and
 // ZORB_REGISTRY_DIR pointing at a fresh temporary folder. Safe to call more than once.
 void InitVclTesting();
+
+class TControl;
+class TBitmap;
+enum TMouseButton : int;
+
+// Input injected on the path real input takes (Qt events to the control's window). Points are
+// in the control's client coordinates.
+enum class TestMouse { Down, Up, Move, DoubleClick };
+void InjectMouse(TControl* control, TestMouse kind, int x, int y, TShiftState shift = {}, bool rightButton = false);
+void InjectClick(TControl* control, int x, int y);
+void InjectWheel(TControl* control, int x, int y, int delta, TShiftState shift = {});
+// The mouse leaves every window.
+void InjectMouseLeave(TControl* control);
+// A key press and release to the focused window; text is what the key types.
+void InjectKey(WORD virtualKey, TShiftState shift = {}, const String& text = {});
+
+// The window's picture as it is now (frame, client and child windows); the caller frees it.
+TBitmap* GrabControl(TControl* control);
+bool SaveControlPng(TControl* control, const String& fileName);

@@ -1,0 +1,63 @@
+#pragma once
+// The application object: the message filter every input message passes first, the wait
+// loops' ProcessMessages, the title and hint timings, and the forms it creates.
+
+#include <exception>
+#include <functional>
+
+#include "platform/vcl/Controls.h"
+
+using TMessageEvent = std::function<void(MSG& Msg, bool& Handled)>;
+using TExceptionEvent = std::function<void(TObject* Sender, const std::exception& E)>;
+
+class TApplication : public TComponent {
+ public:
+  explicit TApplication(TComponent* AOwner);
+  ~TApplication() override;
+
+  // Handles the messages and events waiting now (never blocks).
+  void ProcessMessages();
+  // Runs the message loop until Terminate.
+  void Run();
+  void Terminate();
+  bool Terminated() const { return FTerminated; }
+  // Makes a form owned by the application; the first becomes the main form.
+  template <class TFormClass>
+  void CreateForm(TFormClass*& Reference) {
+    Reference = new TFormClass(this);
+    if (!FMainForm) FMainForm = Reference;
+  }
+  TWinControl* MainForm() const { return FMainForm; }
+  void Minimize();
+  void Restore();
+  void HandleException(TObject* Sender, const std::exception& E);
+
+  const String& Title() const { return FTitle; }
+  void SetTitle(const String& Value) { FTitle = Value; }
+  int HintPause() const { return FHintPause; }
+  void SetHintPause(int Value) { FHintPause = Value; }
+  int HintHidePause() const { return FHintHidePause; }
+  void SetHintHidePause(int Value) { FHintHidePause = Value; }
+  bool ShowHint() const { return FShowHint; }
+  void SetShowHint(bool Value) { FShowHint = Value; }
+
+  // Passes one input message: OnMessage first (Handled stops it), then the key preview path
+  // (CN_KEYDOWN...), then the window.
+  void DispatchInput(MSG& Msg, TWinControl* Target);
+
+  TMessageEvent OnMessage;
+  TExceptionEvent OnException;
+  TNotifyEvent OnRestore;
+  TNotifyEvent OnMinimize;
+
+ private:
+  bool IsKeyMsg(MSG& Msg, TWinControl* Target);
+  bool FTerminated = false;
+  TWinControl* FMainForm = nullptr;
+  String FTitle;
+  int FHintPause = 500;
+  int FHintHidePause = 2500;
+  bool FShowHint = true;
+};
+
+extern TApplication* Application;

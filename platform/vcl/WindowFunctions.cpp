@@ -1,0 +1,206 @@
+#include "platform/vcl/WindowFunctions.h"
+
+#include <QCursor>
+
+#include "platform/vcl/WindowState.h"
+
+namespace {
+
+WindowState* StateOf(HWND window) {
+  TWinControl* control = FindControl(window);
+  if (control) control->HandleNeeded();
+  return control ? control->Window() : nullptr;
+}
+
+RECT ToRECT(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+
+}  // namespace
+
+HDC GetDC(HWND window) {
+  WindowState* state = StateOf(window);
+  return state ? state->CreateDC(false) : nullptr;
+}
+
+HDC GetWindowDC(HWND window) {
+  WindowState* state = StateOf(window);
+  return state ? state->CreateDC(true) : nullptr;
+}
+
+int ReleaseDC(HWND, HDC dc) { return dc && DeleteDC(dc) ? 1 : 0; }
+
+int SetWindowRgn(HWND window, HRGN region, BOOL redraw) {
+  WindowState* state = StateOf(window);
+  if (!state) return 0;
+  if (state->windowRegion && state->windowRegion != region) DeleteObject(state->windowRegion);
+  state->windowRegion = region;
+  if (region) {
+    state->widget->setMask(region->native->region);
+  } else {
+    state->widget->clearMask();
+  }
+  if (redraw) state->widget->update();
+  return 1;
+}
+
+int GetWindowRgn(HWND window, HRGN region) {
+  WindowState* state = StateOf(window);
+  if (!state || !region || !state->windowRegion) return RGN_ERROR;
+  return CombineRgn(region, state->windowRegion, nullptr, RGN_COPY);
+}
+
+BOOL InvalidateRect(HWND window, const RECT* rect, BOOL) {
+  WindowState* state = StateOf(window);
+  if (!state) return FALSE;
+  const QRect client = state->ClientArea();
+  const QRect area = rect ? QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1))
+                          : QRect(QPoint(0, 0), client.size());
+  state->InvalidateClient(area);
+  return TRUE;
+}
+
+BOOL UpdateWindow(HWND window) {
+  WindowState* state = StateOf(window);
+  if (!state) return FALSE;
+  state->PaintPending();
+  return TRUE;
+}
+
+BOOL GetWindowRect(HWND window, RECT* rect) {
+  WindowState* state = StateOf(window);
+  if (!state || !rect) return FALSE;
+  *rect = ToRECT(QRect(state->widget->mapToGlobal(QPoint(0, 0)), state->widget->size()));
+  return TRUE;
+}
+
+BOOL GetClientRect(HWND window, RECT* rect) {
+  WindowState* state = StateOf(window);
+  if (!state || !rect) return FALSE;
+  *rect = ToRECT(QRect(QPoint(0, 0), state->ClientArea().size()));
+  return TRUE;
+}
+
+BOOL ShowWindow(HWND window, int command) {
+  TWinControl* control = FindControl(window);
+  if (!control) return FALSE;
+  const bool wasVisible = control->Visible();
+  control->HandleNeeded();
+  QWidget* widget = control->Window()->widget;
+  switch (command) {
+    case SW_HIDE:
+      control->SetVisible(false);
+      break;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+      widget->showMinimized();
+      break;
+    case SW_SHOWMAXIMIZED:
+      widget->showMaximized();
+      break;
+    case SW_RESTORE:
+      widget->showNormal();
+      break;
+    default:
+      control->SetVisible(true);
+      if (!control->Parent()) widget->show();
+      break;
+  }
+  return wasVisible ? TRUE : FALSE;
+}
+
+BOOL IsWindowVisible(HWND window) {
+  TWinControl* control = FindControl(window);
+  return control && control->Showing() ? TRUE : FALSE;
+}
+
+BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
+  TWinControl* control = FindControl(window);
+  if (!control) return FALSE;
+  const int left = (flags & SWP_NOMOVE) ? control->Left() : x;
+  const int top = (flags & SWP_NOMOVE) ? control->Top() : y;
+  const int w = (flags & SWP_NOSIZE) ? control->Width() : width;
+  const int h = (flags & SWP_NOSIZE) ? control->Height() : height;
+  control->SetBounds(left, top, w, h);
+  if (!(flags & SWP_NOZORDER)) {
+    if (insertAfter == HWND_BOTTOM) {
+      control->SendToBack();
+    } else {
+      control->BringToFront();
+    }
+    if (control->Window() && !control->Parent() && (insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST)) {
+      QWidget* widget = control->Window()->widget;
+      const bool visible = widget->isVisible();
+      widget->setWindowFlag(Qt::WindowStaysOnTopHint, insertAfter == HWND_TOPMOST);
+      if (visible) widget->show();
+    }
+  }
+  if (flags & SWP_SHOWWINDOW) ShowWindow(window, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
+  if (flags & SWP_HIDEWINDOW) ShowWindow(window, SW_HIDE);
+  return TRUE;
+}
+
+HWND SetCapture(HWND window) {
+  HWND previous = GetCapture();
+  TWinControl* control = FindControl(window);
+  if (control) {
+    SetCaptureControl(control);
+    control->HandleNeeded();
+    control->Window()->widget->grabMouse();
+  }
+  return previous;
+}
+
+BOOL ReleaseCapture() {
+  if (auto* window = dynamic_cast<TWinControl*>(CaptureControl()); window && window->Window()) {
+    window->Window()->widget->releaseMouse();
+  }
+  SetCaptureControl(nullptr);
+  return TRUE;
+}
+
+HWND GetCapture() {
+  TControl* control = CaptureControl();
+  for (; control && !dynamic_cast<TWinControl*>(control); control = control->Parent()) {
+  }
+  auto* window = dynamic_cast<TWinControl*>(control);
+  return window && window->HandleAllocated() ? window->Handle() : nullptr;
+}
+
+HWND GetFocus() {
+  TWinControl* control = FocusedControl();
+  return control && control->HandleAllocated() ? control->Handle() : nullptr;
+}
+
+BOOL GetCursorPos(POINT* point) {
+  if (!point) return FALSE;
+  const QPoint position = QCursor::pos();
+  *point = {position.x(), position.y()};
+  return TRUE;
+}
+
+BOOL SetPropW(HWND window, LPCWSTR name, HANDLE data) {
+  WindowState* state = StateOf(window);
+  if (!state || !name) return FALSE;
+  state->props[String(name)] = data;
+  return TRUE;
+}
+
+HANDLE GetPropW(HWND window, LPCWSTR name) {
+  WindowState* state = StateOf(window);
+  if (!state || !name) return nullptr;
+  auto it = state->props.find(String(name));
+  return it == state->props.end() ? nullptr : it->second;
+}
+
+HANDLE RemovePropW(HWND window, LPCWSTR name) {
+  WindowState* state = StateOf(window);
+  if (!state || !name) return nullptr;
+  auto it = state->props.find(String(name));
+  if (it == state->props.end()) return nullptr;
+  HANDLE data = it->second;
+  state->props.erase(it);
+  return data;
+}
+
+BOOL TrackMouseEvent(TRACKMOUSEEVENT* event) {
+  return event && event->cbSize >= sizeof(TRACKMOUSEEVENT) && FindControl(event->hwndTrack) ? TRUE : FALSE;
+}

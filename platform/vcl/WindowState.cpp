@@ -1,0 +1,265 @@
+// The window behind a control: its widget, backing store, painting and Qt input as messages.
+
+#include "platform/vcl/WindowState.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <atomic>
+
+namespace {
+
+// Window handles are small numbers until platform/win's window table takes them over.
+HWND NewHandle() {
+  static std::atomic<std::uintptr_t> next{0x10000};
+  return reinterpret_cast<HWND>(next.fetch_add(4));
+}
+
+Qt::WindowFlags FlagsFor(TWinControl* control) {
+  if (control->Parent()) return Qt::Widget;
+  Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint;
+  if (control->WindowExStyle() & WS_EX_TOOLWINDOW) flags |= Qt::Tool;
+  if (control->WindowExStyle() & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
+  return flags;
+}
+
+WPARAM MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+  WPARAM keys = 0;
+  if (buttons & Qt::LeftButton) keys |= MK_LBUTTON;
+  if (buttons & Qt::RightButton) keys |= MK_RBUTTON;
+  if (buttons & Qt::MiddleButton) keys |= MK_MBUTTON;
+  if (modifiers & Qt::ShiftModifier) keys |= MK_SHIFT;
+  if (modifiers & Qt::ControlModifier) keys |= MK_CONTROL;
+  return keys;
+}
+
+UINT ButtonMessage(Qt::MouseButton button, int kind) {  // kind: 0 down, 1 up, 2 double
+  const UINT base = button == Qt::RightButton ? WM_RBUTTONDOWN : button == Qt::MiddleButton ? WM_MBUTTONDOWN : WM_LBUTTONDOWN;
+  return base + static_cast<UINT>(kind);
+}
+
+}  // namespace
+
+VclWidget::VclWidget(TWinControl* control, QWidget* parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags), control(control) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_NoSystemBackground);
+  setMouseTracking(true);
+  setFocusPolicy(Qt::NoFocus);
+}
+
+WindowState::WindowState(TWinControl* owner) : control(owner), handle(NewHandle()) {
+  QWidget* parent = owner->Parent() && owner->Parent()->Window() ? owner->Parent()->Window()->widget : nullptr;
+  widget = new VclWidget(owner, parent, FlagsFor(owner));
+  QPoint position(owner->Left(), owner->Top());
+  if (owner->Parent()) {
+    const TRect insets = owner->Parent()->NonClientInsets();
+    position += QPoint(insets.Left, insets.Top);
+  }
+  widget->setGeometry(QRect(position, QSize(owner->Width(), owner->Height())));
+  EnsureBacking();
+}
+
+WindowState::~WindowState() {
+  if (windowRegion) DeleteObject(windowRegion);
+  widget->control = nullptr;
+  widget->hide();
+  widget->deleteLater();
+  widget->setParent(nullptr);
+}
+
+void WindowState::EnsureBacking() {
+  const QSize size = widget->size().expandedTo(QSize(1, 1));
+  if (backing.size() == size) return;
+  QImage grown(size, QImage::Format_RGB32);
+  grown.fill(0);
+  if (!backing.isNull()) {
+    QPainter copy(&grown);
+    copy.drawImage(0, 0, backing);
+  }
+  backing = grown;
+  invalid = QRegion(QRect(QPoint(0, 0), size));
+  frameInvalid = true;
+}
+
+QRect WindowState::ClientArea() const {
+  const TRect insets = control->NonClientInsets();
+  return QRect(QPoint(insets.Left, insets.Top), widget->size()).adjusted(0, 0, -insets.Left - insets.Right, -insets.Top - insets.Bottom);
+}
+
+void WindowState::InvalidateClient(const QRect& clientRect) {
+  const QRect area = clientRect.translated(ClientArea().topLeft()) & ClientArea();
+  if (area.isEmpty()) return;
+  invalid += area;
+  widget->update(area);
+}
+
+HDC WindowState::CreateDCFor(QPoint origin, QRect bounds) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  SelectObject(dc, gdi::StockBitmap());
+  dc->memory = false;
+  dc->surface = &backing;
+  dc->origin = origin;
+  dc->bounds = bounds;
+  dc->onPrepare = [this] { EnsureBacking(); };
+  dc->onDrawn = [this](const QRect& rect) {
+    if (!painting) widget->update(rect);
+  };
+  return dc;
+}
+
+HDC WindowState::CreateDC(bool wholeWindow) {
+  if (wholeWindow) return CreateDCFor(QPoint(0, 0), QRect(QPoint(0, 0), widget->size()));
+  const QRect client = ClientArea();
+  return CreateDCFor(client.topLeft(), client);
+}
+
+void WindowState::PaintPending() {
+  if (!control) return;
+  EnsureBacking();
+  painting = true;
+  const TRect insets = control->NonClientInsets();
+  if (frameInvalid) {
+    frameInvalid = false;
+    if (insets != TRect()) control->Perform(WM_NCPAINT, 1, 0);
+  }
+  const QRect client = ClientArea();
+  const QRegion region = invalid & client;
+  invalid = QRegion();
+  if (!region.isEmpty()) {
+    HDC dc = CreateDC(false);
+    dc->state.clipped = true;
+    dc->state.clip = region;
+    control->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    DeleteDC(dc);
+    dc = CreateDC(false);
+    dc->state.clipped = true;
+    dc->state.clip = region;
+    HDC outer = std::exchange(paintDC, dc);
+    control->Perform(WM_PAINT, 0, 0);
+    paintDC = outer;
+    DeleteDC(dc);
+  }
+  painting = false;
+}
+
+void VclWidget::paintEvent(QPaintEvent* event) {
+  if (!control) return;
+  WindowState* state = control->Window();
+  state->PaintPending();
+  QPainter painter(this);
+  painter.drawImage(event->rect(), state->backing, event->rect());
+}
+
+namespace {
+
+void Mouse(VclWidget* widget, QMouseEvent* event, int kind) {
+  if (!widget->control) return;
+  TWinControl* control = widget->control;
+  const QPoint local = event->position().toPoint();
+  const QRect client = control->Window()->ClientArea();
+  const QPoint screen = event->globalPosition().toPoint();
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+  // After a press the window keeps the mouse until the release, inside or not.
+  const bool pressed = kind == 1 || (kind == 3 && event->buttons() != Qt::NoButton);
+  if (client.contains(local) || pressed) {
+    const QPoint p = local - client.topLeft();
+    message = kind == 3 ? WM_MOUSEMOVE : ButtonMessage(event->button(), kind);
+    wParam = MouseKeys(event->buttons(), event->modifiers());
+    lParam = PointToLParam(p.x(), p.y());
+  } else {
+    const LRESULT hit = control->Perform(WM_NCHITTEST, 0, PointToLParam(screen.x(), screen.y()));
+    message = kind == 3 ? WM_NCMOUSEMOVE : (event->button() == Qt::RightButton ? WM_NCRBUTTONDOWN : WM_NCLBUTTONDOWN) + static_cast<UINT>(kind);
+    wParam = static_cast<WPARAM>(hit);
+    lParam = PointToLParam(screen.x(), screen.y());
+  }
+  if (kind == 3 && message == WM_MOUSEMOVE) {
+    const QPoint p = local - client.topLeft();
+    TControl* under = control->ControlAtPos({p.x(), p.y()}, false);
+    TrackMouseControl(under ? under : control);
+  }
+  DeliverInput(control, message, wParam, lParam);
+}
+
+}  // namespace
+
+void VclWidget::mousePressEvent(QMouseEvent* event) { Mouse(this, event, 0); }
+void VclWidget::mouseReleaseEvent(QMouseEvent* event) { Mouse(this, event, 1); }
+void VclWidget::mouseDoubleClickEvent(QMouseEvent* event) { Mouse(this, event, 2); }
+void VclWidget::mouseMoveEvent(QMouseEvent* event) { Mouse(this, event, 3); }
+
+void VclWidget::wheelEvent(QWheelEvent* event) {
+  if (!control) return;
+  const int delta = event->angleDelta().y();
+  const QPoint screen = event->globalPosition().toPoint();
+  const WPARAM keys = MouseKeys(event->buttons(), event->modifiers());
+  DeliverInput(control, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<WORD>(keys), static_cast<WORD>(static_cast<SHORT>(delta))),
+               PointToLParam(screen.x(), screen.y()));
+  event->accept();
+}
+
+void VclWidget::keyPressEvent(QKeyEvent* event) {
+  if (!control) return;
+  const WORD key = VirtualKeyFromQt(event->key());
+  const bool alt = event->modifiers() & Qt::AltModifier;
+  TWinControl* target = control;
+  if (key) {
+    SetKeyDown(key, true);
+    DeliverInput(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, key, event->isAutoRepeat() ? 0x40000001 : 1);
+  }
+  for (QChar c : event->text()) {
+    if (!FindControl(target->Window() ? target->Window()->handle : nullptr)) break;
+    DeliverInput(target, alt ? WM_SYSCHAR : WM_CHAR, c.unicode(), 1);
+  }
+  event->accept();
+}
+
+void VclWidget::keyReleaseEvent(QKeyEvent* event) {
+  if (!control) return;
+  const WORD key = VirtualKeyFromQt(event->key());
+  if (!key) return;
+  SetKeyDown(key, false);
+  DeliverInput(control, (event->modifiers() & Qt::AltModifier) ? WM_SYSKEYUP : WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
+}
+
+void VclWidget::focusInEvent(QFocusEvent*) {
+  if (!control) return;
+  TWinControl* previous = FocusedControl();
+  if (previous == control) return;
+  control->Perform(WM_SETFOCUS, previous && previous->HandleAllocated() ? reinterpret_cast<WPARAM>(previous->Handle()) : 0, 0);
+  FocusMoved(previous, control);
+}
+
+void VclWidget::focusOutEvent(QFocusEvent*) {
+  if (!control || FocusedControl() != control) return;
+  control->Perform(WM_KILLFOCUS, 0, 0);
+}
+
+void VclWidget::enterEvent(QEnterEvent*) {
+  if (control) TrackMouseControl(control);
+}
+
+void VclWidget::leaveEvent(QEvent*) {
+  if (!control) return;
+  // Leaving into a child window is that child's enter; leaving altogether ends the tracking.
+  QWidget* under = QApplication::widgetAt(QCursor::pos());
+  if (!under || !isAncestorOf(under)) TrackMouseControl(nullptr);
+}
+
+void VclWidget::contextMenuEvent(QContextMenuEvent* event) {
+  if (!control) return;
+  const QPoint screen = event->globalPos();
+  const LPARAM position = event->reason() == QContextMenuEvent::Keyboard ? PointToLParam(-1, -1) : PointToLParam(screen.x(), screen.y());
+  DeliverInput(control, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(control->Window()->handle), position);
+  event->accept();
+}
+
+void VclWidget::closeEvent(QCloseEvent* event) {
+  event->ignore();  // the window manager's close is WM_SYSCOMMAND SC_CLOSE
+  if (control) control->Perform(WM_SYSCOMMAND, SC_CLOSE, 0);
+}
