@@ -310,8 +310,10 @@ class TWinControl : public TControl {
   TBrush* Brush() const { return FBrush; }
   DWORD WindowStyle() const { return FStyle; }
   DWORD WindowExStyle() const { return FExStyle; }
-  // The frame and caption around the client area, from the window styles.
+  // The frame, caption and menu bar around the client area, from the window styles.
   TRect NonClientInsets() const;
+  // A form with a main menu answers SM_CYMENU: its bar is a row of the frame.
+  virtual int MenuBarHeight() const { return 0; }
   TRect ClientRect() override;
   TPoint ClientOrigin() override;
   void SetClientSize(int AWidth, int AHeight) override;

@@ -288,6 +288,7 @@ HDC CreateCompatibleDC(HDC) {
 
 BOOL DeleteDC(HDC dc) {
   if (!dc) return FALSE;
+  if (dc->onDelete) dc->onDelete();
   for (auto& state : dc->saved) UnuseState(state);
   UnuseState(dc->state);
   delete dc;
@@ -368,6 +369,9 @@ BOOL RestoreDC(HDC dc, int saved) {
 }
 
 int GetDeviceCaps(HDC dc, int index) {
+  if (dc && dc->deviceCaps) {
+    if (const int answer = dc->deviceCaps(index); answer != -1) return answer;
+  }
   switch (index) {
     case LOGPIXELSX:
     case LOGPIXELSY:

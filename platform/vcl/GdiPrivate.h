@@ -62,6 +62,11 @@ struct GdiDC {
   std::function<void(const QRect&)> onDrawn;
   // Called before drawing, so a window can make sure its backing store is current.
   std::function<void()> onPrepare;
+  // A device with its own capabilities (a printer page) answers GetDeviceCaps first: -1 means
+  // "ask the defaults".
+  std::function<int(int index)> deviceCaps;
+  // Runs when the DC is deleted (ends a print job, frees a screen copy).
+  std::function<void()> onDelete;
 };
 
 namespace gdi {

@@ -30,3 +30,6 @@ void InjectKey(WORD virtualKey, TShiftState shift = {}, const String& text = {})
 // The window's picture as it is now (frame, client and child windows); the caller frees it.
 TBitmap* GrabControl(TControl* control);
 bool SaveControlPng(TControl* control, const String& fileName);
+
+// GetDC(0) copies from this picture instead of the real screen (null: the real screen again).
+void SetScreenPicture(TBitmap* picture);

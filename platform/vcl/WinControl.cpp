@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/NonClient.h"
 #include "platform/vcl/WindowState.h"
 
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner), FBrush(new TBrush) {
@@ -114,7 +115,9 @@ void TWinControl::UpdateBoundsRect(const TRect& R) {
 
 TRect TWinControl::NonClientInsets() const {
   TRect insets;
-  if (!(FStyle & (WS_CAPTION | WS_THICKFRAME | WS_DLGFRAME | WS_BORDER)) || Parent()) return insets;
+  if (!(FStyle & (WS_CAPTION | WS_THICKFRAME | WS_DLGFRAME | WS_BORDER)) || Parent()) {
+    return {0, MenuBarHeight(), 0, 0};
+  }
   int frameX = 0, frameY = 0;
   if (FStyle & WS_THICKFRAME) {
     frameX = GetSystemMetrics(SM_CXFRAME), frameY = GetSystemMetrics(SM_CYFRAME);
@@ -127,7 +130,7 @@ TRect TWinControl::NonClientInsets() const {
   if ((FStyle & WS_CAPTION) == WS_CAPTION) {
     caption = GetSystemMetrics((FExStyle & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION : SM_CYCAPTION);
   }
-  return {frameX, frameY + caption, frameX, frameY};
+  return {frameX, frameY + caption + MenuBarHeight(), frameX, frameY};
 }
 
 TRect TWinControl::ClientRect() {
@@ -592,12 +595,17 @@ void TWinControl::DefaultHandler(TMessage& Message) {
         else if (bottom) Message.Result = HTBOTTOM;
         if (Message.Result) return;
       }
-      Message.Result = y < insets.Top && y >= frame ? HTCAPTION : HTBORDER;
+      if (const LRESULT button = CaptionButtonAt(this, x, y); button != HTNOWHERE) {
+        Message.Result = button;
+        return;
+      }
+      Message.Result = y < insets.Top - MenuBarHeight() && y >= frame ? HTCAPTION : HTBORDER;
       return;
     }
     default:
       break;
   }
+  if (!Parent() && NonClientDefault(this, Message)) return;
   TControl::DefaultHandler(Message);
 }
 

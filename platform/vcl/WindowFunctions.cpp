@@ -1,6 +1,11 @@
 #include "platform/vcl/WindowFunctions.h"
 
 #include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "platform/vcl/Bitmap.h"
+#include "platform/vcl/VclTesting.h"
 
 #include "platform/vcl/WindowState.h"
 
@@ -14,14 +19,40 @@ WindowState* StateOf(HWND window) {
 
 RECT ToRECT(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 
+
+// The screen: a test-installed picture, else what the screen shows now.
+QImage& ScreenPicture() {
+  static QImage picture;
+  return picture;
+}
+
+HDC ScreenDC() {
+  auto* image = new QImage(ScreenPicture());
+  if (image->isNull()) {
+    if (QScreen* screen = QGuiApplication::primaryScreen()) *image = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+  }
+  if (image->isNull()) *image = QImage(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), QImage::Format_RGB32);
+  HDC dc = CreateCompatibleDC(nullptr);
+  dc->memory = false;
+  dc->surface = image;
+  dc->onDelete = [image] { delete image; };
+  return dc;
+}
+
 }  // namespace
 
+void SetScreenPicture(TBitmap* picture) {
+  ScreenPicture() = picture ? picture->Handle()->native->image.copy() : QImage();
+}
+
 HDC GetDC(HWND window) {
+  if (!window) return ScreenDC();
   WindowState* state = StateOf(window);
   return state ? state->CreateDC(false) : nullptr;
 }
 
 HDC GetWindowDC(HWND window) {
+  if (!window) return ScreenDC();
   WindowState* state = StateOf(window);
   return state ? state->CreateDC(true) : nullptr;
 }
