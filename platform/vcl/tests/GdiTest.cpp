@@ -249,3 +249,44 @@ TEST(Bitmap, MaskTurnsTheKeyColourWhite) {
 }
 
 }  // namespace
+
+#include "platform/vcl/ImgList.h"
+
+namespace {
+
+TEST(ImageList, ChangeLinkHearsAddAndSelectedBlends) {
+  TImageList images(nullptr);
+  images.SetSize(4, 4);
+  TChangeLink link;
+  int changes = 0;
+  link.OnChange = [&](TObject* sender) {
+    EXPECT_EQ(sender, &images);
+    ++changes;
+  };
+  images.RegisterChanges(&link);
+  TBitmap picture;
+  picture.SetSize(8, 4);  // two images side by side
+  picture.Canvas()->Brush()->SetColor(clBlack);
+  picture.Canvas()->FillRect(Rect(0, 0, 8, 4));
+  picture.Canvas()->SetPixels(0, 0, clFuchsia);
+  EXPECT_EQ(images.AddMasked(&picture, clFuchsia), 0);
+  EXPECT_EQ(images.Count(), 2);
+  EXPECT_EQ(changes, 1);
+
+  TBitmap target;
+  target.SetSize(4, 4);
+  target.Canvas()->Brush()->SetColor(clWhite);
+  target.Canvas()->FillRect(Rect(0, 0, 4, 4));
+  images.SetBlendColor(clWhite);
+  images.Draw(target.Canvas(), 0, 0, 0, dsSelected, itImage);
+  EXPECT_EQ(target.Canvas()->Pixels(0, 0), clWhite);  // masked: background stays
+  const TColor blended = target.Canvas()->Pixels(1, 1);
+  EXPECT_GT(GetRValue(blended), 100);  // black blended half way to white
+  EXPECT_LT(GetRValue(blended), 160);
+
+  BITMAP info{};
+  ASSERT_EQ(GetObject(images.GetImageBitmap(), sizeof info, &info), static_cast<int>(sizeof info));
+  EXPECT_EQ(info.bmWidth / images.Width(), 4);  // four images to a row
+}
+
+}  // namespace
