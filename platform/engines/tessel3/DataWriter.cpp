@@ -320,6 +320,7 @@ ComposeRequest DataWriter::composeRequest() {
     request.sessionStart = static_cast<std::uint32_t>(drive_.core().sectorNextWritable());
   }
   request.fileOpened = [this](const std::string& path) { noteProcessed(path); };
+  request.readPathOf = [this](const Item& item) { return cache_.readPathOf(item); };
   return request;
 }
 
@@ -556,6 +557,17 @@ void DataWriter::SetAdditionalParam(const String& name, const ParamValue& value)
     if (Item* folder = folderArgument()) tree_.sort(*folder, sortKey);
   } else if (key == "UDFVersion") {
     if (integer) udfVersion_ = *integer;
+  } else if (key == "Temp folder") {
+    if (text) tempFolder_ = Utf8(*text);
+  } else if (key == "Cashing") {
+    if (refuseWhileBusy()) return;
+    const std::string folder = text && !ParamInteger(value) ? Utf8(*text) : tempFolder_;
+    startOperation(kOperationCaching, [this, folder] { return cache_.fill(tree_, folder, cancel_); });
+  } else if (key == "Stop Cashing") {
+    if (operation() == kOperationCaching) cancel_ = true;
+  } else if (key == "Clear temp folder") {
+    if (refuseWhileBusy()) return;
+    cache_.clear(text && !ParamInteger(value) ? Utf8(*text) : tempFolder_);
   } else if (key == "cdVerification") {
     if (flag) verify_ = *flag;
   } else if (key == "Image write mode") {

@@ -19,6 +19,7 @@
 #include "platform/engines/tessel3/ItemTree.h"
 #include "platform/engines/tessel3/ParamValue.h"
 #include "platform/engines/tessel3/SectorStream.h"
+#include "platform/engines/tessel3/SourceCache.h"
 #include "platform/win/WinTypes.h"
 
 namespace tessel3 {
@@ -193,6 +194,8 @@ class DataWriter {
   bool verify_ = false;
   bool imageWriteMode_ = false;
   String isoPassword_;
+  std::string tempFolder_;
+  SourceCache cache_;
   std::uint32_t insertedItem_ = 0;
 
   // The last import.
