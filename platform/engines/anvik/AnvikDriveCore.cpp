@@ -103,18 +103,24 @@ void DriveCore::PostOnDrive(std::int32_t operation, std::string name, std::strin
        [this, index, body = std::move(body)] { return OnDrive(index, body); });
 }
 
-void DriveCore::ReloadMedium(std::size_t index, const DriveFolder& folder, bool resetSelection) {
+void DriveCore::ReloadMedium(const DriveFolder& folder, bool resetSelection) {
   Medium medium;
   {
     FolderLock lock(folder.Path(), false);
     medium = folder.LoadMedium();
   }
   std::lock_guard lock(mutex_);
-  if (index >= media_.size()) return;
-  media_[index] = std::move(medium);
-  if (resetSelection || sessionNum_ >= static_cast<std::int32_t>(media_[index].sessions.size())) {
-    sessionNum_ = 0;
-    trackNum_ = 0;
+  // The action's drive, which need not be the selected one any more.
+  for (std::size_t index = 0; index < drives_.size() && index < media_.size(); ++index) {
+    if (drives_[index].folder.Path() != folder.Path()) continue;
+    media_[index] = std::move(medium);
+    const bool selected = index == static_cast<std::size_t>(driveNum_);
+    if (selected &&
+        (resetSelection || sessionNum_ >= static_cast<std::int32_t>(media_[index].sessions.size()))) {
+      sessionNum_ = 0;
+      trackNum_ = 0;
+    }
+    return;
   }
 }
 
@@ -161,15 +167,12 @@ void DriveCore::ReleaseDrives() {
 
 void DriveCore::Refresh() {
   PostOnDrive(kOperationRefresh, "Refresh", "", [this](const DriveEntry& drive) {
-    const auto description = drive.folder.LoadDescription();
-    std::size_t index;
-    {
+    if (const auto description = drive.folder.LoadDescription()) {
       std::lock_guard lock(mutex_);
-      index = static_cast<std::size_t>(driveNum_);
-      if (description && index < drives_.size() && drives_[index].folder.Path() == drive.folder.Path())
-        drives_[index].description = *description;
+      for (auto& entry : drives_)
+        if (entry.folder.Path() == drive.folder.Path()) entry.description = *description;
     }
-    ReloadMedium(index, drive.folder, false);
+    ReloadMedium(drive.folder, false);
     return kOk;
   });
 }
@@ -186,7 +189,7 @@ void DriveCore::Eject() {
       std::lock_guard holdsLock(holdsMutex_);
       result = EjectTray(drive.folder, holds_);
     }
-    ReloadMedium(driveNum(), drive.folder, true);
+    ReloadMedium(drive.folder, true);
     return result;
   });
 }
@@ -198,7 +201,7 @@ void DriveCore::Insert() {
       std::lock_guard holdsLock(holdsMutex_);
       result = CloseTray(drive.folder, holds_);
     }
-    ReloadMedium(driveNum(), drive.folder, true);
+    ReloadMedium(drive.folder, true);
     return result;
   });
 }
@@ -223,7 +226,7 @@ void DriveCore::TrayUnlock() {
 void DriveCore::DetectWriteSpeedsSet() {
   PostOnDrive(kOperationDetectWriteSpeeds, "DetectWriteSpeedsSet", "", [this](const DriveEntry& drive) {
     std::lock_guard lock(mutex_);
-    const auto* medium = SelectedMedium();
+    const auto* medium = MediumOf(drive.folder);
     speeds_ = drive.description.SpeedsKBps(medium ? FamilyOf(medium->DiscType()) : DiscFamily::None);
     writeSpeedNum_ = static_cast<std::int16_t>(std::max<std::size_t>(speeds_.size(), 1) - 1);
     return kOk;
@@ -235,6 +238,12 @@ void DriveCore::DetectWriteSpeedsSet() {
 const DriveEntry* DriveCore::SelectedDrive() const {
   const auto index = static_cast<std::size_t>(driveNum_);
   return index < drives_.size() ? &drives_[index] : nullptr;
+}
+
+const Medium* DriveCore::MediumOf(const DriveFolder& folder) const {
+  for (std::size_t index = 0; index < drives_.size() && index < media_.size(); ++index)
+    if (drives_[index].folder.Path() == folder.Path()) return &media_[index];
+  return nullptr;
 }
 
 const Medium* DriveCore::SelectedMedium() const {
@@ -359,7 +368,7 @@ bool DriveCore::driveReleaseEnabled() const {
 
 void DriveCore::RefreshCD() {
   PostOnDrive(kOperationRefreshCD, "RefreshCD", "", [this](const DriveEntry& drive) {
-    ReloadMedium(driveNum(), drive.folder, true);
+    ReloadMedium(drive.folder, true);
     return kOk;
   });
 }
@@ -370,7 +379,7 @@ void DriveCore::ReadCDSectors(std::int32_t first, std::int32_t end, std::int32_t
                 std::int64_t generation;
                 {
                   std::lock_guard lock(mutex_);
-                  const auto* medium = SelectedMedium();
+                  const auto* medium = MediumOf(drive.folder);
                   generation = medium ? medium->generation : -1;
                 }
                 // The buffer of the read before last is reused, so large reads need no new memory.
@@ -517,7 +526,7 @@ void DriveCore::SessionClose() {
       result = recorder_.Close(holds_);
     }
     PublishCursor();
-    ReloadMedium(driveNum(), drive.folder, false);
+    ReloadMedium(drive.folder, false);
     return result;
   });
 }
@@ -555,7 +564,7 @@ void DriveCore::Erase(std::int32_t mode) {
       std::lock_guard holdsLock(holdsMutex_);
       result = EraseMedium(drive.folder, holds_, mode);
     }
-    ReloadMedium(driveNum(), drive.folder, true);
+    ReloadMedium(drive.folder, true);
     return result;
   });
 }

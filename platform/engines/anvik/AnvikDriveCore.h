@@ -151,9 +151,11 @@ class DriveCore {
   std::int32_t OnDrive(std::size_t index, const std::function<std::int32_t(const DriveEntry&)>& body);
   void PostOnDrive(std::int32_t operation, std::string name, std::string arguments,
                    std::function<std::int32_t(const DriveEntry&)> body);
-  void ReloadMedium(std::size_t index, const DriveFolder& folder, bool resetSelection);
+  // Re-reads the medium of the action's drive into its slot of the snapshot.
+  void ReloadMedium(const DriveFolder& folder, bool resetSelection);
   const DriveEntry* SelectedDrive() const;  // under mutex_
   const Medium* SelectedMedium() const;     // under mutex_
+  const Medium* MediumOf(const DriveFolder& folder) const;  // under mutex_
   const Track* SelectedTrack() const;       // under mutex_
   void PublishCursor();
 

@@ -159,6 +159,23 @@ TEST_F(FaultsTest, MediumChangeAfterNActionsIsSeenByAnotherObjectsRefresh) {
   EXPECT_FALSE(FirstDrive().LoadFaults().Any());
 }
 
+TEST_F(FaultsTest, AnActionKeepsToItsDriveWhenAnotherIsSelectedMeanwhile) {
+  ASSERT_TRUE(CreateDrive(drives_, DriveDescription{}, kBdRe));
+  core_.DetectDrives();
+  ASSERT_EQ(Finish(core_), 0);
+  ASSERT_EQ(core_.driveCount(), 2);
+  Faults faults;
+  faults.hold = true;
+  SetFaults(faults);
+  core_.Eject();  // on drive 0, held until the fault is cleared
+  core_.setDriveNum(1);
+  SetFaults(Faults{});
+  ASSERT_EQ(Finish(core_), 0);
+  EXPECT_EQ(core_.discType(), kBdRe);
+  core_.setDriveNum(0);
+  EXPECT_EQ(core_.discType(), kNoDisc);
+}
+
 TEST_F(FaultsTest, OpenErrorAndSlowDrive) {
   Faults faults;
   faults.openError = true;
