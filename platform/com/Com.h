@@ -1,6 +1,7 @@
 #pragma once
 // The COM runtime: GUID, HRESULT, IUnknown, ComPtr, BSTR, VARIANT, SAFEARRAY, IDispatch with
-// type information, connection points, objects, class factories and in-process servers.
+// type information, connection points, objects, class factories, in-process servers, apartments,
+// object creation and the wrapper core.
 //
 // How a library declares a class and exports its server (a complete small example):
 //
@@ -46,6 +47,7 @@
 //   }
 //   ZORB_COM_SERVER_EXPORTS(ZorbPellamyModule)
 
+#include "platform/com/Apartment.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComLocale.h"
@@ -57,10 +59,14 @@
 #include "platform/com/DispatchImpl.h"
 #include "platform/com/Guid.h"
 #include "platform/com/HResult.h"
+#include "platform/com/ObjectCreation.h"
 #include "platform/com/ObjectWithSite.h"
+#include "platform/com/OleServer.h"
+#include "platform/com/RunningObjects.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/ServerModule.h"
 #include "platform/com/SupportErrorInfo.h"
+#include "platform/com/TaskMemory.h"
 #include "platform/com/TypeDescription.h"
 #include "platform/com/TypeInfo.h"
 #include "platform/com/Unknown.h"

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/com/ClassFactory.h"
+#include "platform/com/ModuleLock.h"
 #include "platform/com/TypeDescription.h"
 
 struct ServerClass {
@@ -49,13 +50,14 @@ ServerClass ServedClass(const CLSID& clsid, std::u16string description, std::u16
 }
 
 struct ServerModuleInfo {
-  std::u16string name;  // "ZorbDupliq3": the AppID's default value and "<name>.DLL"
+  std::u16string name = {};  // "ZorbDupliq3": the AppID's default value and "<name>.DLL"
   GUID appId = GUID_NULL;
   const TypeLibraryDescription* typeLibrary = nullptr;
-  std::function<bool()> initialise;  // optional; false makes the module refuse to serve
+  std::function<bool()> initialise = {};  // optional; false makes the module refuse to serve
 };
 
-class ServerModule {
+// Module-local: each library keeps its own, with its own lock count.
+class ZORB_MODULE_LOCAL ServerModule {
  public:
   ServerModule(ServerModuleInfo info, std::vector<ServerClass> classes);
 

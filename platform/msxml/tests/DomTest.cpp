@@ -352,3 +352,21 @@ TEST_F(Dom, ClassFactoryMakesDocuments) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DomClass, CreatedThroughCoCreateInstance) {
+  CoInitialize(nullptr);
+  ComPtr<IXMLDOMDocument> document;
+  ASSERT_EQ(CoCreateInstance(CLSID_DOMDocument, nullptr, CLSCTX_INPROC_SERVER, IID_IXMLDOMDocument,
+                             reinterpret_cast<void**>(document.GetAddressOf())),
+            S_OK);
+  ASSERT_EQ(OleRun(document.Get()), S_OK);
+  VARIANT_BOOL ok;
+  document->loadXML(Bstr(u"<trackListWrite/>").Get(), &ok);
+  EXPECT_EQ(ok, VARIANT_TRUE);
+  document = nullptr;
+  CoUninitialize();
+}
+
+}  // namespace

@@ -1,0 +1,9 @@
+#pragma once
+// Task memory: blocks that one side allocates and the other frees (strings handed out by
+// ProgIDFromCLSID and the like).
+
+#include "platform/win/WinTypes.h"
+
+void* CoTaskMemAlloc(SIZE_T size);
+void* CoTaskMemRealloc(void* block, SIZE_T size);
+void CoTaskMemFree(void* block);

@@ -1,0 +1,69 @@
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include "platform/com/tests/TestView.h"
+#include "platform/win/WinStrings.h"
+
+namespace {
+
+inline constexpr CLSID kTestViewClass = MakeGuid("{18CF6121-90DA-4B96-8A50-31BD1487BEDB}");
+
+using GetClassObjectFunction = HRESULT (*)(REFCLSID, REFIID, void**);
+using CanUnloadFunction = HRESULT (*)();
+
+// The test server library, loaded once for all tests (libraries are kept, as COM keeps them).
+void* Library() {
+  static void* library = dlopen(ZORB_TEST_SERVER, RTLD_NOW | RTLD_LOCAL);
+  return library;
+}
+
+template <typename Function>
+Function Export(const char* name) {
+  return reinterpret_cast<Function>(dlsym(Library(), name));
+}
+
+TEST(ServerLibrary, ExportsTheFourEntriesAndKeepsItsOwnLockCount) {
+  ASSERT_NE(Library(), nullptr) << dlerror();
+  for (const char* name :
+       {"DllGetClassObject", "DllCanUnloadNow", "DllRegisterServer", "DllUnregisterServer"})
+    EXPECT_NE(dlsym(Library(), name), nullptr) << name;
+  EXPECT_EQ(dlsym(Library(), "_Z15ModuleLockCountv"), nullptr);  // module-local
+
+  auto getClassObject = Export<GetClassObjectFunction>("DllGetClassObject");
+  auto canUnload = Export<CanUnloadFunction>("DllCanUnloadNow");
+  ASSERT_EQ(canUnload(), S_OK);
+  ComPtr<IClassFactory> factory;
+  ASSERT_EQ(getClassObject(kTestViewClass, IID_IClassFactory,
+                           reinterpret_cast<void**>(factory.GetAddressOf())),
+            S_OK);
+  EXPECT_EQ(canUnload(), S_OK);  // a factory alone does not lock
+  ComPtr<ITestView> view;
+  ASSERT_EQ(factory->CreateInstance(nullptr, ITestView::Iid,
+                                    reinterpret_cast<void**>(view.GetAddressOf())),
+            S_OK);
+  const LONG ownLocks = ModuleLockCount();
+  EXPECT_EQ(canUnload(), S_FALSE);
+  EXPECT_EQ(ModuleLockCount(), ownLocks);  // the program's count is its own
+  view = nullptr;
+  EXPECT_EQ(canUnload(), S_OK);
+  factory->LockServer(TRUE);
+  EXPECT_EQ(canUnload(), S_FALSE);
+  factory->LockServer(FALSE);
+  EXPECT_EQ(canUnload(), S_OK);
+}
+
+TEST(ServerLibrary, ItsTypeLibraryLoadsByItsPath) {
+  ASSERT_NE(Library(), nullptr) << dlerror();
+  ComPtr<IClassFactory> factory;
+  Export<GetClassObjectFunction>("DllGetClassObject")(
+      kTestViewClass, IID_IClassFactory, reinterpret_cast<void**>(factory.GetAddressOf()));
+  char resolved[4096];
+  ASSERT_NE(realpath(ZORB_TEST_SERVER, resolved), nullptr);
+  ComPtr<ITypeLib> library;
+  ASSERT_EQ(LoadTypeLib(Utf8ToString(resolved).c_str(), library.GetAddressOf()), S_OK);
+  Bstr name;
+  library->GetDocumentation(-1, name.ReleaseAndGetAddressOf(), nullptr, nullptr, nullptr);
+  EXPECT_EQ(name.View(), u"ZorbTestLib");
+}
+
+}  // namespace
