@@ -23,10 +23,7 @@ class ClassFactory final : public ComClass<ClassFactory<Class>, IClassFactory> {
     return Class::Instantiate(outer, riid, object);
   }
   HRESULT LockServer(BOOL lock) override {
-    if (lock)
-      ModuleLock();
-    else
-      ModuleUnlock();
+    this->LockModule(lock != FALSE);
     return S_OK;
   }
 };

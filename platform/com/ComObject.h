@@ -11,7 +11,8 @@
 //   };
 //
 // Reference counts are thread-safe. Objects can be aggregated unless the class says
-// `static constexpr bool kAggregatable = false;`. Each live object locks its module.
+// `static constexpr bool kAggregatable = false;`. Each live object locks the module that
+// created it.
 
 #include <new>
 #include <type_traits>
@@ -77,6 +78,8 @@ class ComClass : public First, public Rest... {
       return CLASS_E_NOAGGREGATION;
     Derived* created = new (std::nothrow) Derived();
     if (created == nullptr) return E_OUTOFMEMORY;
+    created->module_ = &ModuleLocks();
+    if (LocksModule()) ++*created->module_;
     created->inner_.self = created;
     created->references_.Increment();  // held while FinalConstruct runs
     HRESULT hr = created->FinalConstruct();
@@ -109,11 +112,17 @@ class ComClass : public First, public Rest... {
   }
 
  protected:
-  ComClass() {
-    if (LocksModule()) ModuleLock();
-  }
+  ComClass() = default;
   virtual ~ComClass() {
-    if (LocksModule()) ModuleUnlock();
+    if (LocksModule() && module_ != nullptr) --*module_;
+  }
+
+  // Adds or removes a lock on the module that created this object (IClassFactory::LockServer).
+  void LockModule(bool lock) {
+    if (lock)
+      ++*module_;
+    else
+      --*module_;
   }
 
  private:
@@ -178,6 +187,7 @@ class ComClass : public First, public Rest... {
   }
 
   RefCount references_;
+  std::atomic<LONG>* module_ = nullptr;
   IUnknown* outer_ = nullptr;
   InnerUnknown inner_;
   bool constructed_ = false;

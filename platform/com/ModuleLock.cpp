@@ -1,11 +1,6 @@
 #include "platform/com/ModuleLock.h"
 
-#include <atomic>
-
-namespace {
-std::atomic<LONG> locks{0};
+std::atomic<LONG>& ModuleLocks() {
+  static std::atomic<LONG> locks{0};
+  return locks;
 }
-
-LONG ModuleLock() { return ++locks; }
-LONG ModuleUnlock() { return --locks; }
-LONG ModuleLockCount() { return locks.load(); }

@@ -1,12 +1,15 @@
 #include "platform/com/ObjectCreation.h"
 
 #include <algorithm>
+#include <mutex>
+#include <vector>
 
 #include "platform/com/Apartment.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/CookieTable.h"
+#include "platform/com/ServerLibraries.h"
 #include "platform/com/TaskMemory.h"
 
 namespace {
@@ -31,6 +34,16 @@ class FunctionClassFactory final : public ComClass<FunctionClassFactory, IClassF
   }
   HRESULT LockServer(BOOL) override { return S_OK; }
 };
+
+std::mutex& ServerModulesLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+std::vector<DllGetClassObjectFunction>& ServerModules() {
+  static std::vector<DllGetClassObjectFunction> modules;
+  return modules;
+}
 
 LPOLESTR TaskString(std::u16string_view text) {
   auto* copy = static_cast<LPOLESTR>(CoTaskMemAlloc((text.size() + 1) * sizeof(OLECHAR)));
@@ -61,11 +74,36 @@ HRESULT RegisterProcessClass(REFCLSID clsid, std::function<HRESULT(REFIID, void*
                                REGCLS_MULTIPLEUSE, cookie != nullptr ? cookie : &ignored);
 }
 
+HRESULT RegisterServedClass(const ServerClass& served, DWORD* cookie) {
+  ComPtr<IUnknown> factory;
+  const HRESULT hr = served.createFactory(IID_IUnknown, reinterpret_cast<void**>(factory.GetAddressOf()));
+  if (FAILED(hr)) return hr;
+  DWORD ignored;
+  return CoRegisterClassObject(served.clsid, factory.Get(), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
+                               cookie != nullptr ? cookie : &ignored);
+}
+
+HRESULT RegisterServerModule(const String& modulePath) {
+  DllGetClassObjectFunction entry = nullptr;
+  const HRESULT hr = LoadServerLibrary(modulePath, &entry);
+  if (FAILED(hr)) return hr;
+  std::lock_guard guard(ServerModulesLock());
+  ServerModules().push_back(entry);
+  return S_OK;
+}
+
 HRESULT CoGetClassObject(REFCLSID clsid, DWORD, void*, REFIID riid, void** factory) {
   if (factory == nullptr) return E_POINTER;
   *factory = nullptr;
   if (!ThreadHasApartment()) return CO_E_NOTINITIALIZED;
   if (ComPtr<IUnknown> found = Classes().Find(clsid)) return found->QueryInterface(riid, factory);
+  std::vector<DllGetClassObjectFunction> modules;
+  {
+    std::lock_guard guard(ServerModulesLock());
+    modules = ServerModules();
+  }
+  for (DllGetClassObjectFunction entry : modules)
+    if (SUCCEEDED(entry(clsid, riid, factory))) return S_OK;
   return GetRegisteredClassObject(clsid, riid, factory);
 }
 

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+#include "platform/com/ServerModule.h"
 #include "platform/com/Unknown.h"
 
 enum CLSCTX : DWORD {
@@ -36,6 +37,13 @@ HRESULT CoRevokeClassObject(DWORD cookie);
 // Registers a creation function as this process's class `clsid` (not aggregatable).
 HRESULT RegisterProcessClass(REFCLSID clsid, std::function<HRESULT(REFIID, void**)> create,
                              DWORD* cookie = nullptr);
+// Registers a class as a server module would serve it (ServedClass<CAudioFile3>(...)); revoke
+// with CoRevokeClassObject.
+HRESULT RegisterServedClass(const ServerClass& served, DWORD* cookie = nullptr);
+// Makes the classes of an in-process server library known to this process, before
+// HKEY_CLASSES_ROOT: the library (an absolute path) is loaded once and kept, and asked by its
+// DllGetClassObject for the classes nothing else registered.
+HRESULT RegisterServerModule(const String& modulePath);
 
 // CO_E_NOTINITIALIZED outside an apartment, REGDB_E_CLASSNOTREG for an unknown class,
 // CO_E_DLLNOTFOUND for a library that cannot be loaded (or a relative path).

@@ -88,9 +88,15 @@ void* ElementAt(SAFEARRAY* array, unsigned long long index) {
   return static_cast<char*>(array->pvData) + index * array->cbElements;
 }
 
+// Whether elements of this type own text, references or variants.
+bool OwnsResources(VARTYPE type) {
+  return type == VT_BSTR || type == VT_UNKNOWN || type == VT_DISPATCH || type == VT_VARIANT;
+}
+
 // Frees what elements [first, last) own.
 void ClearElements(SAFEARRAY* array, unsigned long long first, unsigned long long last) {
   const VARTYPE type = TypeOf(array);
+  if (!OwnsResources(type)) return;
   for (unsigned long long i = first; i < last; ++i) {
     void* element = ElementAt(array, i);
     if (type == VT_BSTR) {
@@ -286,6 +292,11 @@ HRESULT SafeArrayCopy(SAFEARRAY* source, SAFEARRAY** copy) {
   if (result == nullptr) return E_OUTOFMEMORY;
   const VARTYPE type = TypeOf(source);
   const unsigned long long count = ElementCount(source);
+  if (!OwnsResources(type)) {
+    std::memcpy(result->pvData, source->pvData, count * source->cbElements);
+    *copy = result;
+    return S_OK;
+  }
   for (unsigned long long i = 0; i < count; ++i) {
     const HRESULT hr = CopyElement(type, ElementAt(source, i), ElementAt(result, i),
                                    source->cbElements);

@@ -33,7 +33,7 @@ struct ServerClass {
 };
 
 template <typename Class>
-ServerClass ServedClass(const CLSID& clsid, std::u16string description, std::u16string progId,
+ZORB_MODULE_LOCAL ServerClass ServedClass(const CLSID& clsid, std::u16string description, std::u16string progId,
                         std::u16string versionIndependentProgId,
                         std::u16string threadingModel = u"Apartment") {
   return {clsid,

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/com/Com.h"
 
 namespace {
@@ -80,6 +82,16 @@ TEST(SafeArray, CopyIsDeep) {
   SafeArrayGetElement(copy.get(), &index, &copied);
   EXPECT_EQ(BstrView(copied.bstrVal), u"track");
   EXPECT_NE(copied.bstrVal, original.bstrVal);
+
+  ArrayPtr bytes(SafeArrayCreateVector(VT_UI1, 0, 3));
+  for (LONG i = 0; i < 3; ++i) {
+    BYTE value = static_cast<BYTE>(7 * i);
+    SafeArrayPutElement(bytes.get(), &i, &value);
+  }
+  ASSERT_EQ(SafeArrayCopy(bytes.get(), &raw), S_OK);
+  ArrayPtr bytesCopy(raw);
+  EXPECT_EQ(std::memcmp(bytesCopy->pvData, bytes->pvData, 3), 0);
+  EXPECT_NE(bytesCopy->pvData, bytes->pvData);
 }
 
 TEST(SafeArray, ThreeDimensionsPixelLayout) {

@@ -67,3 +67,43 @@ TEST(ServerLibrary, ItsTypeLibraryLoadsByItsPath) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ServerLibrary, RegisteredModuleServesCoCreateInstance) {
+  CoInitialize(nullptr);
+  ComPtr<ITestView> view;
+  EXPECT_EQ(RegisterServerModule(u"libzorb_com_test_server.so"), CO_E_DLLNOTFOUND);  // relative
+  EXPECT_EQ(RegisterServerModule(u"/nonexistent/libNothing.so"), CO_E_DLLNOTFOUND);
+  char resolved[4096];
+  ASSERT_NE(realpath(ZORB_TEST_SERVER, resolved), nullptr);
+  ASSERT_EQ(RegisterServerModule(Utf8ToString(resolved)), S_OK);
+  ASSERT_EQ(CoCreateInstance(kTestViewClass, nullptr, CLSCTX_INPROC_SERVER, ITestView::Iid,
+                             reinterpret_cast<void**>(view.GetAddressOf())),
+            S_OK);
+  EXPECT_EQ(view->ZoomIn(), S_OK);
+  EXPECT_EQ(Export<CanUnloadFunction>("DllCanUnloadNow")(), S_FALSE);
+  view = nullptr;
+  EXPECT_EQ(CoCreateInstance(IID_IDispatch, nullptr, CLSCTX_INPROC_SERVER, ITestView::Iid,
+                             reinterpret_cast<void**>(view.GetAddressOf())),
+            REGDB_E_CLASSNOTREG);
+  CoUninitialize();
+}
+
+TEST(ServerLibrary, ServedClassesRegisterInTheProcess) {
+  CoInitialize(nullptr);
+  constexpr CLSID kLocalClass = MakeGuid("{0BD8B7AC-0000-42EF-A34E-6DBBC0B1F573}");
+  DWORD cookie = 0;
+  ASSERT_EQ(RegisterServedClass(ServedClass<CTestView>(kLocalClass, u"Local", u"Z.Local.1", u"Z.Local"),
+                                &cookie),
+            S_OK);
+  ComPtr<ITestView> view;
+  EXPECT_EQ(CoCreateInstance(kLocalClass, nullptr, CLSCTX_ALL, ITestView::Iid,
+                             reinterpret_cast<void**>(view.GetAddressOf())),
+            S_OK);
+  EXPECT_EQ(CoRevokeClassObject(cookie), S_OK);
+  view = nullptr;
+  CoUninitialize();
+}
+
+}  // namespace
