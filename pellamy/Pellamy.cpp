@@ -14,7 +14,7 @@ void CPellamy::ResetImageState() {
   imageType_ = 0;
   lastError_ = 103;
   multiPart_ = false;
-  partCount_ = 0;
+  parts_.Clear();
   currentPart_ = -1;
   encrypted_ = false;
   imageSessions_ = 0;
@@ -89,13 +89,6 @@ HRESULT CPellamy::SetPassword(BSTR, VARIANT_BOOL*) {
   IsEncrypted(&protectedImage);
   return S_OK;
 }
-
-HRESULT CPellamy::IsDamagedImage(VARIANT_BOOL* value) {
-  if (value) *value = VARIANT_FALSE;
-  return S_OK;
-}
-
-HRESULT CPellamy::get_sessionCount(LONG*) { return S_OK; }
 
 HRESULT CPellamy::get_imageType(LONG* type) {
   if (type) *type = imageType_;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pellamy/ImageLog.h"
+#include "pellamy/ImageParts.h"
 #include "pellamy/ImagePath.h"
 #include "pellamy/SectorGeometry.h"
 #include "pellamy/ZorbPellamyLib.h"
@@ -51,6 +52,8 @@ class CPellamy
   // skipping sector headers and trailers.
   void ReadRawSectors(HANDLE handle, void* buffer, DWORD n, DWORD* bytesRead, void* overlapped,
                       VARIANT_BOOL* result);
+  void ReadRawSectorsFrom(ByteSource& source, void* buffer, DWORD n, DWORD* bytesRead,
+                          VARIANT_BOOL* result);
 
   const SectorGeometry& Geometry() const { return geometry_; }
 
@@ -64,7 +67,7 @@ class CPellamy
   HRESULT UnknownFormat();
   bool OpenCompanion(std::u16string_view suffix);
   bool CompanionExists(std::u16string_view suffix);
-  bool OpenPartSet(std::u16string_view firstPart);
+  bool OpenPartSet();
 
   // Signature checks.
   bool ProbeCueSheet(HANDLE file);
@@ -100,12 +103,17 @@ class CPellamy
   bool ProbeSectorGeometry(HANDLE file);
   std::int64_t FindIsoVolume(HANDLE file);
   bool OpenIso000Fallback(HANDLE file);
+  std::int64_t FindDataStart(HANDLE file);
 
   // The stream.
   std::int64_t MapPosition(std::uint64_t position);
   std::int64_t RawMapping(std::int64_t base, std::uint64_t position) const;
   std::int64_t RawSectorOrigin() const;
   std::int64_t StreamSize(std::int64_t fileSize) const;
+  bool ReadsParts() const;
+  bool ReadParts(void* buffer, DWORD n, DWORD* delivered, VARIANT_BOOL* result);
+  bool IsRawGeometry() const;
+  HRESULT SelectPart(std::int64_t offset, DWORD moveMethod, DWORD* dwResult);
   void ReadWithZeroFill(void* buffer, DWORD n, DWORD* bytesRead, VARIANT_BOOL* result);
 
   void ResetImageState();
@@ -120,7 +128,7 @@ class CPellamy
   std::uint64_t streamPosition_ = 0;
   SectorGeometry geometry_ = kUnsetGeometry;
   bool multiPart_ = false;
-  std::int32_t partCount_ = 0;
+  ImagePartSet parts_;
   std::int32_t currentPart_ = -1;
   bool encrypted_ = false;
   std::int32_t imageSessions_ = 0;

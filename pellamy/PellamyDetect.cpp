@@ -2,6 +2,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <vector>
 
 #include "pellamy/ImageFile.h"
 #include "pellamy/ImageSignatures.h"
@@ -44,16 +45,43 @@ bool CPellamy::CompanionExists(std::u16string_view suffix) {
   return CloseImageFile(companion);
 }
 
-// Until the reader of split sets exists, the set is read through its first part only.
-bool CPellamy::OpenPartSet(std::u16string_view firstPart) {
-  partCount_ = 0;
+namespace {
+
+// The files of each split format, in set order.
+std::vector<std::u16string_view> PartSuffixes(std::int32_t type) {
+  switch (type) {
+    case 4: return {u".pdi", u".pdi01", u".pdi02", u".pdi03", u".pdi04"};
+    case 5: return {u".B5I", u".B00", u".B01"};
+    case 6: return {u".B6I", u".B00", u".B01"};
+    case 7:
+    case 16: return {u".000", u".001", u".002", u".003", u".004"};
+    case 14: return {u".ibq", u".ibq01", u".ibq02", u".ibq03", u".ibq04"};
+    case 15: return {u".di01a", u".di01b", u".di01c", u".di01d"};
+    case 17: return {u".C00", u".C01", u".C02", u".C03", u".C04"};
+    default: return {};
+  }
+}
+
+}  // namespace
+
+// The parts found in set order, up to the first missing one; part 0 is opened again as the work
+// handle. A first part that cannot be opened sets 105 and leaves CreateFile's answer as it is.
+bool CPellamy::OpenPartSet() {
+  parts_.Clear();
   CloseImageFile(workHandle_);
-  workHandle_ = OpenImageFile(FindCompanionFile(pieces_, firstPart));
-  if (workHandle_ == INVALID_HANDLE_VALUE) {
+  for (std::u16string_view suffix : PartSuffixes(imageType_)) {
+    ImagePart part{FindCompanionFile(pieces_, suffix)};
+    HANDLE file = OpenImageFile(part.path);
+    if (file == INVALID_HANDLE_VALUE) break;
+    part.size = std::max<std::int64_t>(FileSize64(file), 0);
+    if (imageType_ == 16 && parts_.Count() > 0) part.dataStart = FindDataStart(file);
+    CloseImageFile(file);
+    parts_.Add(std::move(part));
+  }
+  if (parts_.Count() == 0 || !OpenPartInto(parts_, 0, workHandle_)) {
     lastError_ = 105;
     return false;
   }
-  partCount_ = 1;
   currentPart_ = 0;
   return true;
 }
@@ -71,7 +99,7 @@ HRESULT CPellamy::ChooseFormat(HANDLE returned) {
     if (!OpenCompanion(firstPart)) return Refuse(105);
     if (!(this->*layout)(workHandle_)) return Refuse(104);
     imageType_ = type;
-    OpenPartSet(firstPart);
+    OpenPartSet();
     return S_OK;
   };
 
@@ -174,7 +202,7 @@ HRESULT CPellamy::ChooseFormat(HANDLE returned) {
       imageType_ = 16;
     else
       return Refuse(104);
-    OpenPartSet(u".000");
+    OpenPartSet();
     return S_OK;
   }
   if (is({u".icd"})) {

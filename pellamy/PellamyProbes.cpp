@@ -1,5 +1,6 @@
 // Layout probes: a few fixed places of the image decide its sector layout and data offsets.
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -175,4 +176,19 @@ bool CPellamy::OpenIso000Fallback(HANDLE file) {
   const bool found = FindIsoVolume(file) != 0;
   SeekFile(file, 0);
   return found;
+}
+
+// The offset of the first non-zero byte at or after 64, where a later part of a set found by the
+// volume search starts its data; 0 when nothing can be read there.
+std::int64_t CPellamy::FindDataStart(HANDLE file) {
+  constexpr DWORD kBlock = 64 * 1024;
+  std::vector<std::uint8_t> bytes(kBlock);
+  std::int64_t offset = 64;
+  for (bool first = true;; first = false) {
+    const DWORD got = ReadAt(file, offset, bytes.data(), kBlock);
+    if (got == 0) return first ? 0 : offset;
+    const auto nonZero = std::find_if(bytes.begin(), bytes.begin() + got, [](auto b) { return b != 0; });
+    offset += nonZero - bytes.begin();
+    if (nonZero != bytes.begin() + got || got < kBlock) return offset;
+  }
 }

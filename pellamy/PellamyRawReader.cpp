@@ -19,11 +19,17 @@ std::int64_t CPellamy::RawSectorOrigin() const { return imageType_ == 4 ? kPdiHe
 
 void CPellamy::ReadRawSectors(HANDLE handle, void* buffer, DWORD n, DWORD* bytesRead, void*,
                               VARIANT_BOOL* result) {
+  FileSource source(handle);
+  ReadRawSectorsFrom(source, buffer, n, bytesRead, result);
+}
+
+void CPellamy::ReadRawSectorsFrom(ByteSource& source, void* buffer, DWORD n, DWORD* bytesRead,
+                                  VARIANT_BOOL* result) {
   if (bytesRead) *bytesRead = 0;
   const std::int64_t R = geometry_.rawSectorSize, B = geometry_.skipBefore,
                      U = geometry_.userDataSize, A = geometry_.skipAfter;
   if (n == 0 || U <= 0) return;
-  const std::int64_t position = FilePosition(handle);
+  const std::int64_t position = source.Position();
   if (position < 0) {
     if (result) *result = VARIANT_FALSE;
     return;
@@ -32,9 +38,11 @@ void CPellamy::ReadRawSectors(HANDLE handle, void* buffer, DWORD n, DWORD* bytes
   // The first user byte at or after the file pointer: a pointer inside a header or trailer
   // starts at the next sector's user data.
   const std::int64_t relative = position - RawSectorOrigin();
-  const std::int64_t p = relative < 0 ? -B : relative % R;
+  const std::int64_t p = relative % R;
   std::int64_t next = position, leftInSector = U;
-  if (p < B)
+  if (relative < 0)
+    next = RawSectorOrigin() + B;
+  else if (p < B)
     next += B - p;
   else if (p < B + U)
     leftInSector = U - (p - B);
@@ -55,8 +63,7 @@ void CPellamy::ReadRawSectors(HANDLE handle, void* buffer, DWORD n, DWORD* bytes
     span = std::min(span, kRawRunSize);
     rawRun_.resize(static_cast<std::size_t>(span));
     DWORD got = 0;
-    const bool read = SeekFile(handle, next) &&
-                      ::ReadFile(handle, rawRun_.data(), static_cast<DWORD>(span), &got, nullptr);
+    const bool read = source.Seek(next) && source.Read(rawRun_.data(), static_cast<DWORD>(span), &got);
     if (result) *result = read ? VARIANT_TRUE : VARIANT_FALSE;
 
     std::int64_t offset = 0;
@@ -77,6 +84,6 @@ void CPellamy::ReadRawSectors(HANDLE handle, void* buffer, DWORD n, DWORD* bytes
     if (!read || got < span) break;
   }
   // Behind the last user byte, or behind the trailer when the request ended a sector's data.
-  SeekFile(handle, delivered == n && sectorEnded ? end + A : end);
+  source.Seek(delivered == n && sectorEnded ? end + A : end);
   if (bytesRead) *bytesRead = static_cast<DWORD>(delivered);
 }

@@ -54,6 +54,38 @@ std::int64_t CPellamy::MapPosition(std::uint64_t position) {
   }
 }
 
+bool CPellamy::ReadsParts() const {
+  switch (imageType_) {
+    case 4: case 5: case 6: case 7: case 14: case 15: case 16: case 17: return multiPart_;
+    default: return false;
+  }
+}
+
+bool CPellamy::IsRawGeometry() const {
+  return geometry_.userDataSize > 0 &&
+         (geometry_.skipBefore > 0 || geometry_.rawSectorSize != geometry_.userDataSize);
+}
+
+// Opens the part that holds `offset` of the set's virtual file (again, when it is open already)
+// and moves to it. Beyond the last part a plain set does not move; a raw set, read as one file,
+// then stands at its end.
+HRESULT CPellamy::SelectPart(std::int64_t offset, DWORD moveMethod, DWORD* dwResult) {
+  const int index = parts_.PartAt(offset);
+  if (index < 0) {
+    if (IsRawGeometry()) currentPart_ = parts_.Count();
+    const std::int64_t position = FilePosition(workHandle_);
+    if (position >= 0 && dwResult) *dwResult = static_cast<DWORD>(position);
+    return S_OK;
+  }
+  if (!OpenPartInto(parts_, index, workHandle_)) {
+    lastError_ = 105;
+    return S_FALSE;
+  }
+  SeekFile(workHandle_, offset - parts_.VirtualStart(index) + parts_.Part(index).dataStart, moveMethod);
+  currentPart_ = index;
+  return S_OK;
+}
+
 HRESULT CPellamy::SetFilePointer(HANDLE, LONG lDistanceToMove, LONG* lpDistanceToMoveHigh,
                                  DWORD dwMoveMethod, DWORD* dwResult) {
   zeroFillPending_ = false;
@@ -64,6 +96,7 @@ HRESULT CPellamy::SetFilePointer(HANDLE, LONG lDistanceToMove, LONG* lpDistanceT
   log_.Number(u"Position: ", static_cast<std::int64_t>(streamPosition_));
   log_.Text(u"\n");
   if (imageType_ == 0 || imageType_ == 12) return S_OK;
+  if (ReadsParts()) return SelectPart(MapPosition(streamPosition_), dwMoveMethod, dwResult);
 
   if (imageType_ == 19) {
     // An ".fcd" file holds the volume from its first descriptor on; what lies before reads as zeros.
@@ -112,6 +145,11 @@ HRESULT CPellamy::ReadFile(HANDLE, void* lpBuffer, DWORD nNumberOfBytesToRead,
   if (lpNumberOfBytesRead) *lpNumberOfBytesRead = 0;
   if (!lpBuffer && n > 0) {
     if (result) *result = VARIANT_FALSE;
+  } else if (ReadsParts()) {
+    if (!ReadParts(lpBuffer, n, &delivered, result)) {
+      if (lpNumberOfBytesRead) *lpNumberOfBytesRead = delivered;
+      return S_FALSE;
+    }
   } else {
     switch (imageType_) {
       // Raw ".pdi" and 2336-byte ".cdi" images need the de-framing too; plain ones pass through.
@@ -141,6 +179,29 @@ HRESULT CPellamy::ReadFile(HANDLE, void* lpBuffer, DWORD nNumberOfBytesToRead,
   log_.Number(u"Writed bytes: ", delivered);
   log_.Text(u"\n\n");
   return S_OK;
+}
+
+// A read across the parts of a split set; false when a part could not be opened (105).
+bool CPellamy::ReadParts(void* buffer, DWORD n, DWORD* delivered, VARIANT_BOOL* result) {
+  if (imageType_ == 6 && currentPart_ >= parts_.Count()) {
+    if (result) *result = VARIANT_FALSE;
+    return true;
+  }
+  PartSetSource source(parts_, workHandle_, currentPart_);
+  if (IsRawGeometry()) {
+    ReadRawSectorsFrom(source, buffer, n, delivered, result);
+  } else {
+    const bool read = source.Read(buffer, n, delivered);
+    if (result) *result = read ? VARIANT_TRUE : VARIANT_FALSE;
+  }
+  if (source.OpenFailed()) {
+    lastError_ = 105;
+    return false;
+  }
+  // At the end of the set the answer depends on the format.
+  if (source.Exhausted() && *delivered < n && result)
+    *result = imageType_ == 6 || imageType_ == 14 ? VARIANT_TRUE : VARIANT_FALSE;
+  return true;
 }
 
 std::int64_t CPellamy::StreamSize(std::int64_t S) const {
@@ -177,7 +238,11 @@ HRESULT CPellamy::GetFileSize(HANDLE, DWORD* lpFileSizeHigh, DWORD* lFileSize) {
   const std::int64_t fileSize = std::max<std::int64_t>(FileSize64(workHandle_), 0);
   log_.Number(u"Compress(original) image size: ", fileSize);
   log_.Text(u"\n\n");
-  const std::int64_t size = std::max<std::int64_t>(StreamSize(fileSize), 0);
+  // A raw set is sized as one file of its raw sectors; a plain set by the data of its parts.
+  std::int64_t size = StreamSize(fileSize);
+  if (ReadsParts())
+    size = IsRawGeometry() ? StreamSize(parts_.Length()) : parts_.Length() - (imageType_ == 16 ? volumeBase_ : 0);
+  size = std::max<std::int64_t>(size, 0);
   if (lpFileSizeHigh) *lpFileSizeHigh = static_cast<DWORD>(static_cast<std::uint64_t>(size) >> 32);
   if (lFileSize) *lFileSize = static_cast<DWORD>(size);
   log_.Number(u"ISO image size: ", size);

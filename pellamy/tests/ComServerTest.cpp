@@ -255,10 +255,10 @@ TEST(ComServer, InvokeMatchesDirectCalls) {
   Call(pellamy.Get(), 10, {}, &sessions, DISPATCH_PROPERTYGET);
   EXPECT_EQ(sessions.vt, VT_I4);
   EXPECT_EQ(sessions.lVal, 0);
-  Call(pellamy.Get(), 8, {Variant(u"secret")}, &password);
+  Call(pellamy.Get(), 8, {Variant(std::u16string_view(u"secret"))}, &password);
   EXPECT_EQ(password.vt, VT_BOOL);
   EXPECT_EQ(password.boolVal, VARIANT_FALSE);
-  Call(pellamy.Get(), 15, {Variant(u"name")}, &extra);
+  Call(pellamy.Get(), 15, {Variant(std::u16string_view(u"name"))}, &extra);
   EXPECT_EQ(extra.vt, VT_EMPTY);
   LONG count = 5;
   ULONGLONG table = 7;
@@ -269,7 +269,7 @@ TEST(ComServer, InvokeMatchesDirectCalls) {
   Call(pellamy.Get(), 12, {}, &error, DISPATCH_PROPERTYGET);
   EXPECT_EQ(error.lVal, 103);
   Variant logResult;
-  EXPECT_EQ(Call(pellamy.Get(), 13, {Variant(u"")}, &logResult, DISPATCH_PROPERTYPUT), S_OK);
+  EXPECT_EQ(Call(pellamy.Get(), 13, {Variant(std::u16string_view(u""))}, &logResult, DISPATCH_PROPERTYPUT), S_OK);
 
   Variant closed;
   Call(pellamy.Get(), 4, {Pointer(file)}, &closed);

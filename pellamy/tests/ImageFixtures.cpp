@@ -154,6 +154,35 @@ Fixture RawImage(std::string name, std::string openName, std::int32_t type, Layo
   return VolumeImage(std::move(name), std::move(openName), type, geometry, EncodeSectors(Iso(), layout));
 }
 
+// The bytes of `image` from `from` to `to`.
+Bytes Cut(const Bytes& image, std::size_t from, std::size_t to) {
+  return Bytes(image.begin() + from, image.begin() + std::min(to, image.size()));
+}
+
+// The first offset at or after `offset` whose byte is not zero, so a later part's data start is
+// where its data really begins.
+std::size_t NonZeroFrom(const Bytes& bytes, std::size_t offset) {
+  while (offset < bytes.size() && bytes[offset] == 0) ++offset;
+  return offset;
+}
+
+// A split set of `image` cut at `cuts`, one file per suffix, each later part behind `padding` zeros.
+Fixture SplitSet(std::string name, std::int32_t type, SectorGeometry geometry, const Bytes& image,
+                 std::vector<std::size_t> cuts, std::vector<std::string> names, std::size_t padding = 0) {
+  Fixture fixture;
+  fixture.name = std::move(name);
+  fixture.openName = names.front();
+  fixture.imageType = type;
+  fixture.geometry = geometry;
+  fixture.stream = Iso();
+  fixture.size = Iso().size();
+  cuts.insert(cuts.begin(), 0);
+  cuts.push_back(image.size());
+  for (std::size_t i = 0; i + 1 < cuts.size(); ++i)
+    fixture.files.push_back({names[i], Join(i == 0 ? Bytes() : Zeros(padding), Cut(image, cuts[i], cuts[i + 1]))});
+  return fixture;
+}
+
 const std::map<std::string, std::function<Fixture()>>& Builders() {
   static const std::map<std::string, std::function<Fixture()>> builders = {
       {"iso", [] { return VolumeImage("iso", "image.iso", 11, kPlainGeometry, Iso()); }},
@@ -355,6 +384,37 @@ const std::map<std::string, std::function<Fixture()>>& Builders() {
          Put(pregap, 339968, std::string_view("\x00\x00\x20\x00\x00\x00\x20\x00", 8));
          const Bytes sectors = EncodeSectors(Iso(), Layout::CdiRaw2336);
          return Image("cdi-2336", "image.cdi", 9, kMode2Geometry2336, Join(pregap, sectors), Iso(), sectors.size());
+       }},
+      {"set-c00", [] {
+         return SplitSet("set-c00", 17, kPlainGeometry, Iso(), {300000, 700001},
+                         {"image.C00", "image.C01", "image.C02"});
+       }},
+      {"set-ibq", [] {
+         return SplitSet("set-ibq", 14, kPlainGeometry, Iso(), {500000}, {"image.ibq", "image.ibq01"});
+       }},
+      {"set-di", [] {
+         return SplitSet("set-di", 15, kPlainGeometry, Iso(), {123457}, {"image.di01a", "image.di01b"});
+       }},
+      {"set-000-search", [] {
+         const Bytes image = Join(Zeros(4096), Iso());
+         Fixture set = SplitSet("set-000-search", 16, kUnsetGeometry, image,
+                                {NonZeroFrom(image, 400000), NonZeroFrom(image, 800000)},
+                                {"image.000", "image.001", "image.002"}, 264);
+         return set;
+       }},
+      {"set-pdi", [] {
+         return SplitSet("set-pdi", 4, kMode1RawGeometry,
+                         Join(Header("TTAFMPVOBCDIMG\x01", 304), EncodeSectors(Iso(), Layout::Mode1Raw)),
+                         {304 + 200 * 2352 + 1000}, {"image.pdi", "image.pdi01"});
+       }},
+      {"set-b5i", [] {
+         return SplitSet("set-b5i", 5, kMode1RawGeometry,
+                         Join(Pregap(Layout::Mode1Raw), EncodeSectors(Iso(), Layout::Mode1Raw)),
+                         {(150 + 300) * 2352 + 10}, {"image.B5I", "image.B00"});
+       }},
+      {"set-000-raw", [] {
+         return SplitSet("set-000-raw", 7, kMode1RawGeometry, EncodeSectors(Iso(), Layout::Mode1Raw),
+                         {2352 * 100 + 2000, 2352 * 300 + 5}, {"image.000", "image.001", "image.002"});
        }},
       {"unknown", [] {
          Bytes file;
