@@ -10,7 +10,19 @@ class ImageLog {
  public:
   // Stores the name up to its first NUL; an empty name switches the log off.
   void SetFileName(std::u16string_view name);
-  bool Enabled() const { return !fileName_.empty(); }
+  bool Enabled() const { return !fileName_.empty() && muted_ == 0; }
+
+  // Keeps the log silent while it lives, for steps the caller did not ask for.
+  class Muted {
+   public:
+    explicit Muted(ImageLog& log) : log_(log) { ++log_.muted_; }
+    ~Muted() { --log_.muted_; }
+    Muted(const Muted&) = delete;
+    Muted& operator=(const Muted&) = delete;
+
+   private:
+    ImageLog& log_;
+  };
 
   void Text(std::u16string_view text) const;
   // The label, two TABs and the low 32 bits of `value` as a signed decimal, with no line end.
@@ -22,4 +34,5 @@ class ImageLog {
   void Append(std::u16string_view text) const;
 
   String fileName_;
+  int muted_ = 0;
 };

@@ -24,6 +24,19 @@ void CPellamy::ResetImageState() {
   fcdDescriptorOffset_ = ashdiscDescriptorOffset_ = volumeBase_ = 0;
   zeroFillPending_ = false;
   zeroFillCount_ = 0;
+  daa_ = {};
+  uif_ = {};
+  damaged_ = false;
+}
+
+void CPellamy::FreeDecoderBuffers() {
+  if (!daa_.chunkStart.empty() || !uif_.blocks.empty()) log_.Text(u"m_pDAA is empty\n\n");
+  if (!daaIn_.empty()) log_.Text(u"m_in is empty\n\n");
+  if (!daaOut_.empty()) log_.Text(u"m_out is empty\n\n");
+  daa_ = {};
+  uif_ = {};
+  std::vector<std::uint8_t>().swap(daaIn_);
+  std::vector<std::uint8_t>().swap(daaOut_);
 }
 
 // Every open is a read-only open of an existing file: the caller's access, disposition, flags
@@ -63,6 +76,7 @@ HRESULT CPellamy::CloseHandle(HANDLE hObject, VARIANT_BOOL* result) {
     log_.Text(u"Close second handle - Ok\n\n");
   else
     log_.Text(u"Error! Close second handle - False\n\n");
+  FreeDecoderBuffers();
   return S_OK;
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pellamy/ImageCodec.h"
 #include "pellamy/ImageLog.h"
 #include "pellamy/ImageParts.h"
 #include "pellamy/ImagePath.h"
@@ -17,6 +18,36 @@
 #include "platform/com/ObjectWithSite.h"
 #include "platform/com/SupportErrorInfo.h"
 #include "platform/win/Windows.h"
+
+// What CreateFile learned from a ".daa" header and chunk table, and the chunk held decoded.
+struct DaaImage {
+  std::int64_t tableOffset = 0;
+  std::int64_t dataOffset = 0;
+  std::int64_t chunkSize = 0;
+  std::int64_t imageSize = 0;
+  std::vector<std::int64_t> chunkStart;  // file offset of each chunk, then the end of the last
+  std::int64_t heldChunk = -1;           // the chunk in the output buffer, -1 before any
+  std::int64_t heldStart = 0;            // where the stream position lies in the held chunk
+  std::int64_t heldUsed = 0;             // bytes delivered from there on
+  std::int64_t heldLength = 0;           // decoded bytes of the held chunk
+};
+
+// What CreateFile learned from a ".uif" trailer and block list, and the block held decoded.
+struct UifBlock {
+  std::int64_t fileOffset = 0;
+  std::int64_t storedLength = 0;
+  std::int64_t decodedStart = 0;  // stream position of the block's first byte
+  std::int64_t decodedLength = 0;
+  std::uint32_t type = 0;         // 1 stored, 3 zeros, 5 zlib-compressed
+};
+
+struct UifImage {
+  std::int64_t imageSize = 0;
+  std::vector<UifBlock> blocks;
+  std::int64_t heldBlock = -1;
+  std::int64_t heldStart = 0;
+  std::int64_t heldUsed = 0;
+};
 
 class CPellamy
     : public ComClass<CPellamy, DispatchImpl<IPellamy>, SupportErrorInfoImpl<IID_IPellamy>,
@@ -105,6 +136,20 @@ class CPellamy
   bool OpenIso000Fallback(HANDLE file);
   std::int64_t FindDataStart(HANDLE file);
 
+  // Chunk-compressed images.
+  bool OpenDaa(HANDLE file);
+  bool ReadDaaTable(HANDLE file, DaaImage& daa, std::int64_t fileSize);
+  bool DecodeDaaChunk(HANDLE file, std::int64_t index);
+  std::int64_t DaaChunkCount() const;
+  HRESULT SeekDaa(HANDLE file, std::uint64_t position);
+  HRESULT ReadDaa(HANDLE file, void* buffer, DWORD n, DWORD* delivered);
+  bool OpenUif(HANDLE file);
+  bool DecodeUifBlock(HANDLE file, std::int64_t index);
+  HRESULT SeekUif(HANDLE file, std::uint64_t position);
+  HRESULT ReadUif(HANDLE file, void* buffer, DWORD n, DWORD* delivered);
+  bool DamagedByReadTest(bool& openFailed);
+  void FreeDecoderBuffers();
+
   // The stream.
   std::int64_t MapPosition(std::uint64_t position);
   std::int64_t RawMapping(std::int64_t base, std::uint64_t position) const;
@@ -142,6 +187,15 @@ class CPellamy
   std::int64_t fcdDescriptorOffset_ = 0;
   std::int64_t ashdiscDescriptorOffset_ = 0;
   std::int64_t volumeBase_ = 0;
+
+  ImageCodec rawCodec_{-15};
+  ImageCodec zlibCodec_{15};
+  DaaImage daa_;
+  std::vector<std::uint8_t> daaIn_;
+  std::vector<std::uint8_t> daaOut_;
+  UifImage uif_;
+  // A compressed chunk failed to decode.
+  bool damaged_ = false;
 
   // Raw bytes read in one run by the raw sector reader.
   std::vector<std::uint8_t> rawRun_;

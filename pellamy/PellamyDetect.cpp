@@ -238,10 +238,13 @@ HRESULT CPellamy::ChooseFormat(HANDLE returned) {
   if (is({u".bin"})) return Accept(OpenBin(returned), 2);
   if (is({u".mdf"})) return Accept(OpenMdf(returned), 3);
   if (is({u".img"})) return Accept(OpenImg(returned), 7);
-  // The compressed containers are refused until their readers exist.
-  if (is({u".daa"}) || is({u".uif"})) {
+  if (is({u".daa"})) {
     packedHandle_ = returned;
-    return Refuse(104);
+    return Accept(OpenDaa(returned), 8);
+  }
+  if (is({u".uif"})) {
+    packedHandle_ = returned;
+    return Accept(OpenUif(returned), 10);
   }
   if (is({u".cdi"})) return Accept(OpenCdi(returned), 9);
   if (is({u".iso"})) return Accept(ProbeIsoVolume(returned), 11);

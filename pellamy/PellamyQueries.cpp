@@ -131,7 +131,16 @@ HRESULT CPellamy::IsDamagedImage(VARIANT_BOOL* value) {
   const PathPieces pieces = SplitImagePath(imagePath_);
   const ExaminedFile examined = DamageCheckFile(pieces.extension);
   bool holdsData = false;
-  if (examined.examined) {
+  const bool compressed = EqualsIgnoringAsciiCase(pieces.extension, u".daa") ||
+                          EqualsIgnoringAsciiCase(pieces.extension, u".uif");
+  if (compressed && (imageType_ == 8 || imageType_ == 10)) {
+    bool openFailed = false;
+    holdsData = !DamagedByReadTest(openFailed);
+    if (openFailed) {
+      if (value) *value = VARIANT_TRUE;
+      return S_FALSE;
+    }
+  } else if (examined.examined) {
     HANDLE file = OpenImageFile(examined.suffix.empty() ? imagePath_ : FindCompanionFile(pieces, examined.suffix));
     if (file == INVALID_HANDLE_VALUE) {
       lastError_ = 105;

@@ -86,7 +86,7 @@ HRESULT CPellamy::SelectPart(std::int64_t offset, DWORD moveMethod, DWORD* dwRes
   return S_OK;
 }
 
-HRESULT CPellamy::SetFilePointer(HANDLE, LONG lDistanceToMove, LONG* lpDistanceToMoveHigh,
+HRESULT CPellamy::SetFilePointer(HANDLE hFile, LONG lDistanceToMove, LONG* lpDistanceToMoveHigh,
                                  DWORD dwMoveMethod, DWORD* dwResult) {
   zeroFillPending_ = false;
   if (dwResult) *dwResult = INVALID_SET_FILE_POINTER;
@@ -97,6 +97,8 @@ HRESULT CPellamy::SetFilePointer(HANDLE, LONG lDistanceToMove, LONG* lpDistanceT
   log_.Text(u"\n");
   if (imageType_ == 0 || imageType_ == 12) return S_OK;
   if (ReadsParts()) return SelectPart(MapPosition(streamPosition_), dwMoveMethod, dwResult);
+  if (imageType_ == 8) return SeekDaa(hFile, streamPosition_);
+  if (imageType_ == 10) return SeekUif(hFile, streamPosition_);
 
   if (imageType_ == 19) {
     // An ".fcd" file holds the volume from its first descriptor on; what lies before reads as zeros.
@@ -138,13 +140,21 @@ void CPellamy::ReadWithZeroFill(void* buffer, DWORD n, DWORD* bytesRead, VARIANT
   *bytesRead = zeros + got;
 }
 
-HRESULT CPellamy::ReadFile(HANDLE, void* lpBuffer, DWORD nNumberOfBytesToRead,
+HRESULT CPellamy::ReadFile(HANDLE hFile, void* lpBuffer, DWORD nNumberOfBytesToRead,
                            DWORD* lpNumberOfBytesRead, void*, VARIANT_BOOL* result) {
   const DWORD n = nNumberOfBytesToRead;
   DWORD delivered = 0;
   if (lpNumberOfBytesRead) *lpNumberOfBytesRead = 0;
   if (!lpBuffer && n > 0) {
     if (result) *result = VARIANT_FALSE;
+  } else if (imageType_ == 8 || imageType_ == 10) {
+    // The compressed readers report the end of the image, and a chunk that does not decode, early.
+    const HRESULT read = imageType_ == 8 ? ReadDaa(hFile, lpBuffer, n, &delivered)
+                                         : ReadUif(hFile, lpBuffer, n, &delivered);
+    if (read != S_OK) {
+      if (lpNumberOfBytesRead) *lpNumberOfBytesRead = delivered;
+      return S_FALSE;
+    }
   } else if (ReadsParts()) {
     if (!ReadParts(lpBuffer, n, &delivered, result)) {
       if (lpNumberOfBytesRead) *lpNumberOfBytesRead = delivered;
@@ -215,7 +225,9 @@ std::int64_t CPellamy::StreamSize(std::int64_t S) const {
     case 7: return N * U;
     case 5:
     case 6: return (N - kPregapSectors) * U;
+    case 8: return daa_.imageSize;
     case 9: return S - kPregapSectors * R;
+    case 10: return uif_.imageSize;
     case 11:
     case 14:
     case 15:

@@ -7,6 +7,8 @@
 #include <map>
 #include <stdexcept>
 
+#include <zlib.h>
+
 namespace ImageFixtures {
 namespace {
 
@@ -181,6 +183,24 @@ Fixture SplitSet(std::string name, std::int32_t type, SectorGeometry geometry, c
   for (std::size_t i = 0; i + 1 < cuts.size(); ++i)
     fixture.files.push_back({names[i], Join(i == 0 ? Bytes() : Zeros(padding), Cut(image, cuts[i], cuts[i + 1]))});
   return fixture;
+}
+
+void PutLe(Bytes& bytes, std::size_t offset, std::uint64_t value, int size) {
+  for (int i = 0; i < size; ++i) bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+Bytes RawDeflate(const std::uint8_t* data, std::size_t size) {
+  z_stream stream{};
+  deflateInit2(&stream, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+  Bytes out(deflateBound(&stream, static_cast<uLong>(size)));
+  stream.next_in = const_cast<Bytef*>(data);
+  stream.avail_in = static_cast<uInt>(size);
+  stream.next_out = out.data();
+  stream.avail_out = static_cast<uInt>(out.size());
+  deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
 }
 
 const std::map<std::string, std::function<Fixture()>>& Builders() {
@@ -416,6 +436,14 @@ const std::map<std::string, std::function<Fixture()>>& Builders() {
          return SplitSet("set-000-raw", 7, kMode1RawGeometry, EncodeSectors(Iso(), Layout::Mode1Raw),
                          {2352 * 100 + 2000, 2352 * 300 + 5}, {"image.000", "image.001", "image.002"});
        }},
+      {"daa", [] { return Image("daa", "image.daa", 8, kUnsetGeometry, DaaFile(Iso()), Iso(), kVolumeSize); }},
+      {"daa-4096", [] {
+         return Image("daa-4096", "image.daa", 8, kUnsetGeometry, DaaFile(Iso(), 4096), Iso(), kVolumeSize);
+       }},
+      {"daa-131072", [] {
+         return Image("daa-131072", "image.daa", 8, kUnsetGeometry, DaaFile(Iso(), 131072), Iso(), kVolumeSize);
+       }},
+      {"uif", [] { return Image("uif", "image.uif", 10, kUnsetGeometry, UifVolumeFile(Iso()), Iso(), kVolumeSize); }},
       {"unknown", [] {
          Bytes file;
          AppendFiller(file, 10000, 0x77);
@@ -457,6 +485,78 @@ Bytes EncodeSectors(const Bytes& userData, Layout layout, std::uint32_t firstAdd
     }
   }
   return out;
+}
+
+Bytes DaaFile(const Bytes& volume, std::uint32_t chunkSize) {
+  const std::size_t chunks = (volume.size() + chunkSize - 1) / chunkSize;
+  Bytes table, data;
+  for (std::size_t i = 0; i < chunks; ++i) {
+    const std::size_t size = std::min<std::size_t>(chunkSize, volume.size() - i * chunkSize);
+    const Bytes chunk = RawDeflate(volume.data() + i * chunkSize, size);
+    const std::size_t length = chunk.size();
+    table.insert(table.end(), {static_cast<std::uint8_t>(length >> 16), static_cast<std::uint8_t>(length),
+                               static_cast<std::uint8_t>(length >> 8)});
+    data.insert(data.end(), chunk.begin(), chunk.end());
+  }
+  Bytes header = Header("DAA", 76);
+  PutLe(header, 16, 76, 4);
+  PutLe(header, 20, 256, 4);
+  PutLe(header, 24, 76 + table.size(), 4);
+  PutLe(header, 28, 1, 4);
+  PutLe(header, 36, chunkSize, 4);
+  PutLe(header, 40, volume.size(), 8);
+  PutLe(header, 48, 76 + table.size() + data.size(), 8);
+  PutLe(header, 72, crc32(0, header.data(), 72), 4);
+  return Join(header, table, data);
+}
+
+Bytes ZlibCompress(const Bytes& data) {
+  uLongf size = compressBound(static_cast<uLong>(data.size()));
+  Bytes out(size);
+  compress2(out.data(), &size, data.data(), static_cast<uLong>(data.size()), 6);
+  out.resize(size);
+  return out;
+}
+
+Bytes UifFile(const std::vector<UifBlockSpec>& blocks, std::uint16_t kind) {
+  Bytes file, list;
+  std::uint32_t sectors = 0;
+  for (const UifBlockSpec& block : blocks) {
+    Bytes entry(24, 0);
+    PutLe(entry, 0, block.stored.empty() ? 0 : file.size(), 8);
+    PutLe(entry, 8, block.stored.size(), 4);
+    PutLe(entry, 16, block.sectors, 4);
+    PutLe(entry, 20, block.type, 4);
+    list.insert(list.end(), entry.begin(), entry.end());
+    file.insert(file.end(), block.stored.begin(), block.stored.end());
+    sectors += block.sectors;
+  }
+  const Bytes packed = ZlibCompress(list);
+  Bytes header = Header("blhr", 16);
+  PutLe(header, 4, packed.size() + 8, 4);
+  PutLe(header, 12, blocks.size(), 4);
+  Bytes trailer = Header("bbis", 64);
+  PutLe(trailer, 10, kind, 2);
+  PutLe(trailer, 16, sectors, 4);
+  PutLe(trailer, 20, kSector, 4);
+  PutLe(trailer, 28, file.size(), 8);
+  return Join(file, header, packed, trailer);
+}
+
+Bytes UifVolumeFile(const Bytes& volume) {
+  constexpr std::size_t kBlock = 16 * kSector;
+  std::vector<UifBlockSpec> blocks;
+  for (std::size_t i = 0; i * kBlock < volume.size(); ++i) {
+    const Bytes data = Cut(volume, i * kBlock, (i + 1) * kBlock);
+    const auto sectors = static_cast<std::uint32_t>(data.size() / kSector);
+    if (std::all_of(data.begin(), data.end(), [](auto b) { return b == 0; }))
+      blocks.push_back({3, sectors, {}});
+    else if (i % 3 == 1)
+      blocks.push_back({1, sectors, data});
+    else
+      blocks.push_back({5, sectors, ZlibCompress(data)});
+  }
+  return UifFile(blocks);
 }
 
 Bytes Pregap(Layout layout) { return EncodeSectors(Zeros(150 * kSector), layout, 0); }

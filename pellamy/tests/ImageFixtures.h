@@ -36,6 +36,22 @@ Bytes EncodeSectors(const Bytes& userData, Layout layout, std::uint32_t firstAdd
 // 150 sectors of zero user data in the layout, addressed from 0.
 Bytes Pregap(Layout layout);
 
+// A ".daa" file holding `volume` in raw-deflated chunks of `chunkSize` decoded bytes.
+Bytes DaaFile(const Bytes& volume, std::uint32_t chunkSize = 65536);
+
+// One block of a ".uif" file: its type (1 stored, 3 zeros, 5 zlib), decoded sectors of 2048
+// bytes, and what is stored for it.
+struct UifBlockSpec {
+  std::uint32_t type;
+  std::uint32_t sectors;
+  Bytes stored;
+};
+// A ".uif" file of the given blocks; `kind` is the trailer's image kind.
+Bytes UifFile(const std::vector<UifBlockSpec>& blocks, std::uint16_t kind = 0);
+// `volume` as blocks of 16 sectors: zero blocks as type 3, every third block stored, the rest zlib.
+Bytes UifVolumeFile(const Bytes& volume);
+Bytes ZlibCompress(const Bytes& data);
+
 struct FixtureFile {
   std::string name;
   Bytes bytes;
