@@ -22,8 +22,9 @@ class RealClock : public Clock {
   bool MovesByItself() const override { return true; }
 };
 
-RealClock realClock;
-std::atomic<Clock*> installed{&realClock};
+// Never destroyed: detached threads may still read the clock while the process exits.
+Clock* const realClock = new RealClock;
+std::atomic<Clock*> installed{realClock};
 
 }  // namespace
 
@@ -39,8 +40,10 @@ void TestClock::Sleep(DWORD milliseconds) {
 }
 
 void SetClock(Clock* clock) {
-  installed = clock ? clock : &realClock;
+  // Waits and the timer watch read the clock under the wait lock: none still uses the old one
+  // once this returns.
   std::lock_guard guard(WaitMutex());
+  installed = clock ? clock : realClock;
   NotifyWaiters();
 }
 

@@ -89,7 +89,7 @@ HANDLE CreateFileW(const String& fileName, DWORD desiredAccess, DWORD /*shareMod
                    LPSECURITY_ATTRIBUTES /*securityAttributes*/, DWORD creationDisposition,
                    DWORD flagsAndAttributes, HANDLE /*templateFile*/) {
   const std::string path = NativePath(fileName);
-  int mode = OpenModeFor(desiredAccess) | O_CLOEXEC;
+  int mode = OpenModeFor(desiredAccess) | O_CLOEXEC | O_NONBLOCK;
   if (creationDisposition == TRUNCATE_EXISTING && (mode & O_ACCMODE) == O_RDONLY) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return INVALID_HANDLE_VALUE;
@@ -118,6 +118,7 @@ HANDLE CreateFileW(const String& fileName, DWORD desiredAccess, DWORD /*shareMod
     SetLastError(ERROR_ACCESS_DENIED);
     return INVALID_HANDLE_VALUE;
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);  // reads and writes may wait again
   HANDLE handle = AddHandle(std::make_shared<FileObject>(fd));
   const bool reportsExisting =
       existed && (creationDisposition == CREATE_ALWAYS || creationDisposition == OPEN_ALWAYS);
@@ -219,6 +220,17 @@ BOOL FlushFileBuffers(HANDLE file) {
   if (!object) return FALSE;
   if (::fsync(object->Fd()) != 0) return SetLastErrorFromErrno(), FALSE;
   return TRUE;
+}
+
+DWORD GetFileType(HANDLE file) {
+  const auto object = FileOf(file);
+  struct stat info {};
+  if (!object || ::fstat(object->Fd(), &info) != 0) return FILE_TYPE_UNKNOWN;
+  SetLastError(ERROR_SUCCESS);
+  if (S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)) return FILE_TYPE_DISK;
+  if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return FILE_TYPE_CHAR;
+  if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)) return FILE_TYPE_PIPE;
+  return FILE_TYPE_UNKNOWN;
 }
 
 BOOL GetFileTime(HANDLE file, LPFILETIME creationTime, LPFILETIME lastAccessTime,

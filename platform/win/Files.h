@@ -51,7 +51,7 @@ using LPOVERLAPPED = OVERLAPPED*;
 
 
 // Share modes are accepted and not enforced. A directory opens only with
-// FILE_FLAG_BACKUP_SEMANTICS. An OVERLAPPED's offset positions a read or write; the call
+// FILE_FLAG_BACKUP_SEMANTICS. Opening never waits (a FIFO without a writer opens at once). An OVERLAPPED's offset positions a read or write; the call
 // completes before it returns.
 HANDLE CreateFileW(const String& fileName, DWORD desiredAccess, DWORD shareMode,
                    LPSECURITY_ATTRIBUTES securityAttributes, DWORD creationDisposition,
@@ -67,5 +67,11 @@ DWORD GetFileSize(HANDLE file, LPDWORD fileSizeHigh);
 BOOL GetFileSizeEx(HANDLE file, PLARGE_INTEGER fileSize);
 BOOL SetEndOfFile(HANDLE file);
 BOOL FlushFileBuffers(HANDLE file);
+constexpr DWORD FILE_TYPE_UNKNOWN = 0;
+constexpr DWORD FILE_TYPE_DISK = 1;
+constexpr DWORD FILE_TYPE_CHAR = 2;
+constexpr DWORD FILE_TYPE_PIPE = 3;
+// DISK for a regular file or folder, CHAR for a device, PIPE for a FIFO or socket.
+DWORD GetFileType(HANDLE file);
 BOOL GetFileTime(HANDLE file, LPFILETIME creationTime, LPFILETIME lastAccessTime,
                  LPFILETIME lastWriteTime);

@@ -4,6 +4,7 @@
 
 #include "platform/win/Clock.h"
 #include "platform/win/WinErrors.h"
+#include "platform/win/internal/NamedMutex.h"
 #include "platform/win/internal/WaitableObjects.h"
 #include "platform/win/internal/Waits.h"
 
@@ -52,7 +53,10 @@ bool MutexObject::Acquire(DWORD thread) {
 
 bool MutexObject::Release(DWORD thread) {
   if (owner_ != thread || count_ == 0) return false;
-  if (--count_ == 0) owner_ = 0;
+  if (--count_ == 0) {
+    owner_ = 0;
+    DropSystemLock();
+  }
   return true;
 }
 
@@ -60,6 +64,7 @@ void MutexObject::Abandon() {
   owner_ = 0;
   count_ = 0;
   abandoned_ = true;
+  DropSystemLock();
 }
 
 bool LookupWaitables(DWORD count, const HANDLE* handles,
@@ -151,10 +156,7 @@ BOOL SetEvent(HANDLE event) { return SetEventState(event, true); }
 BOOL ResetEvent(HANDLE event) { return SetEventState(event, false); }
 
 HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES, BOOL initialOwner, LPCWSTR name) {
-  if (name) {
-    SetLastError(ERROR_NOT_SUPPORTED);
-    return nullptr;
-  }
+  if (name) return CreateNamedMutex(name, initialOwner);
   auto mutex = std::make_shared<MutexObject>();
   if (initialOwner) {
     std::lock_guard guard(WaitMutex());

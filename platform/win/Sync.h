@@ -15,7 +15,9 @@ constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
 constexpr DWORD MAXIMUM_WAIT_OBJECTS = 64;
 // WAIT_TIMEOUT (258) is in WinErrors.h, INFINITE in Clock.h.
 
-// Events and unnamed mutexes live in this process; named ones are not offered here.
+// Events live in this process (named ones are not offered). A named mutex spans the user's
+// processes: a second opener gets ERROR_ALREADY_EXISTS, ownership excludes across processes and
+// ends when the owning process dies.
 HANDLE CreateEventW(LPSECURITY_ATTRIBUTES attributes, BOOL manualReset, BOOL initialState,
                     LPCWSTR name);
 BOOL SetEvent(HANDLE event);

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/win/WinErrors.h"
+#include "platform/win/internal/MessageQueues.h"
 #include "platform/win/internal/Waits.h"
 
 namespace {
@@ -42,6 +43,7 @@ void RunThread(std::shared_ptr<ThreadObject> self, LPTHREAD_START_ROUTINE start,
   {
     std::unique_lock lock(WaitMutex());
     self->id = CurrentThreadId();
+    CurrentQueue();  // messages may be posted to the thread as soon as its id is known
     self->started = true;
     NotifyWaiters();
     while (self->suspended) WaitForChange(lock, ~0ull);

@@ -33,6 +33,7 @@ bool InRange(const CaseRange& range, char16_t unit) {
 }  // namespace
 
 char16_t ToLowerCase(char16_t unit) {
+  if (unit < 0x80) return unit >= u'A' && unit <= u'Z' ? unit + 32 : unit;  // the common case
   for (const CaseRange& range : kRanges) {
     if (InRange(range, unit)) return static_cast<char16_t>(unit + range.delta);
   }
@@ -50,6 +51,7 @@ char16_t ToUpperCase(char16_t unit) {
 }
 
 char16_t FoldCase(char16_t unit) {
+  if (unit < 0x80) return ToLowerCase(unit);
   switch (unit) {
     case 0x03C2: return 0x03C3;  // final sigma
     case 0x1E9E: return 0x00DF;  // capital sharp s

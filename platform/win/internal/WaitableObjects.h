@@ -29,12 +29,19 @@ class EventObject : public KernelObject {
 class MutexObject : public KernelObject, public std::enable_shared_from_this<MutexObject> {
  public:
   bool IsWaitable() const override { return true; }
-  bool IsSignaled(DWORD thread) const override { return owner_ == 0 || owner_ == thread; }
+  bool IsSignaled(DWORD thread) const override {
+    return owner_ == thread || (owner_ == 0 && TakeSystemLock());
+  }
   bool Acquire(DWORD thread) override;
   bool OwnedBy(DWORD thread) const { return owner_ == thread; }
   // Answers false when `thread` does not own the mutex.
   bool Release(DWORD thread);
   void Abandon();
+
+ protected:
+  // A mutex shared with other processes also takes and drops a lock of the system's.
+  virtual bool TakeSystemLock() const { return true; }
+  virtual void DropSystemLock() {}
 
  private:
   DWORD owner_ = 0;

@@ -206,3 +206,22 @@ TEST(FileNames, RemovingALinkToAFolderLeavesItsTarget) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GetFileType, DisksDevicesAndAFifoThatOpensWithoutAWriter) {
+  TempFolder folder;
+  std::ofstream(folder.Native("plain")) << "x";
+  ASSERT_EQ(mkfifo(folder.Native("fifo").c_str(), 0600), 0);
+  const std::pair<String, DWORD> cases[] = {
+      {folder / "plain", FILE_TYPE_DISK}, {u"/dev/null", FILE_TYPE_CHAR}, {folder / "fifo", FILE_TYPE_PIPE}};
+  for (const auto& [path, type] : cases) {
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << StringToUtf8(path);
+    EXPECT_EQ(GetFileType(file), type) << StringToUtf8(path);
+    CloseHandle(file);
+  }
+  EXPECT_EQ(GetFileType(INVALID_HANDLE_VALUE), FILE_TYPE_UNKNOWN);
+}
+
+}  // namespace

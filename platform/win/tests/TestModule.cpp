@@ -1,0 +1,3 @@
+// A shared library for the module and version-record tests.
+
+extern "C" int ZorbTestAnswer() { return 42; }
