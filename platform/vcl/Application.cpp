@@ -3,8 +3,13 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QThread>
+#include <QTimer>
+#include <QToolTip>
+
+#include "platform/vcl/AppEvnts.h"
 
 #include "platform/vcl/WindowState.h"
+#include "platform/vcl/rtl/Thread.h"
 
 namespace {
 TApplication theApplication(nullptr);
@@ -12,17 +17,32 @@ TApplication theApplication(nullptr);
 
 TApplication* Application = &theApplication;
 
+namespace {
+// Worker threads' Synchronize calls run from the GUI thread's event loop.
+void HookSynchronize() {
+  if (WakeMainThread) return;
+  WakeMainThread = [] {
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+      QMetaObject::invokeMethod(application, [] { CheckSynchronize(); }, Qt::QueuedConnection);
+    }
+  };
+}
+}  // namespace
+
 TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
 
 TApplication::~TApplication() = default;
 
 void TApplication::ProcessMessages() {
+  HookSynchronize();
+  CheckSynchronize();
   if (!QCoreApplication::instance()) return;
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 void TApplication::Run() {
+  HookSynchronize();
   if (!QCoreApplication::instance()) return;
   while (!FTerminated) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
@@ -37,6 +57,9 @@ void TApplication::Minimize() {
     if (dynamic_cast<VclWidget*>(window) && window->isVisible()) window->showMinimized();
   }
   if (OnMinimize) OnMinimize(this);
+  for (TApplicationEvents* events : TApplicationEvents::All()) {
+    if (events->OnMinimize) events->OnMinimize(this);
+  }
 }
 
 void TApplication::Restore() {
@@ -44,10 +67,16 @@ void TApplication::Restore() {
     if (dynamic_cast<VclWidget*>(window) && window->isMinimized()) window->showNormal();
   }
   if (OnRestore) OnRestore(this);
+  for (TApplicationEvents* events : TApplicationEvents::All()) {
+    if (events->OnRestore) events->OnRestore(this);
+  }
 }
 
 void TApplication::HandleException(TObject* Sender, const std::exception& E) {
   if (OnException) OnException(Sender, E);
+  for (TApplicationEvents* events : TApplicationEvents::All()) {
+    if (events->OnException) events->OnException(Sender, E);
+  }
 }
 
 bool TApplication::IsKeyMsg(MSG& Msg, TWinControl* Target) {
@@ -60,10 +89,70 @@ void TApplication::DispatchInput(MSG& Msg, TWinControl* Target) {
   try {
     bool handled = false;
     if (OnMessage) OnMessage(Msg, handled);
+    for (TApplicationEvents* events : TApplicationEvents::All()) {
+      if (!handled && events->OnMessage) events->OnMessage(Msg, handled);
+    }
     if (handled || IsKeyMsg(Msg, Target) || !Target) return;
     Target->Perform(Msg.message, Msg.wParam, Msg.lParam);
   } catch (const std::exception& error) {
     HandleException(this, error);
+  }
+}
+
+namespace {
+QTimer* HintTimer() {
+  static QTimer* timer = nullptr;
+  if (!timer && QCoreApplication::instance()) {
+    timer = new QTimer(QCoreApplication::instance());
+    timer->setSingleShot(true);
+  }
+  return timer;
+}
+}  // namespace
+
+void TApplication::HintMouseMessage(TControl* Control) {
+  if (Control == FHintControl) return;
+  CancelHint();
+  FHintControl = Control;
+  QTimer* timer = HintTimer();
+  if (!Control || !timer || !FShowHint || !Control->ShowHint() || GetShortHint(Control->Hint()).empty()) return;
+  QObject::disconnect(timer, nullptr, nullptr, nullptr);
+  QObject::connect(timer, &QTimer::timeout, [this, Control] {
+    if (FHintControl == Control) ShowHintFor(Control);
+  });
+  timer->start(FHintPause);
+}
+
+void TApplication::CancelHint() {
+  FHintControl = nullptr;
+  if (QTimer* timer = HintTimer()) timer->stop();
+  if (QCoreApplication::instance()) QToolTip::hideText();
+}
+
+void TApplication::ShowHintFor(TControl* Control) {
+  THintInfo info;
+  info.HintControl = Control;
+  const QPoint cursor = QCursor::pos();
+  info.CursorPos = Control->ScreenToClient({cursor.x(), cursor.y()});
+  info.HintPos = {cursor.x(), cursor.y() + 20};
+  info.CursorRect = Control->ClientRect();
+  info.HideTimeout = FHintHidePause;
+  info.HintStr = GetShortHint(Control->Hint());
+  String text = info.HintStr;
+  bool canShow = true;
+  if (OnShowHint) OnShowHint(text, canShow, info);
+  for (TApplicationEvents* events : TApplicationEvents::All()) {
+    if (events->OnShowHint) events->OnShowHint(text, canShow, info);
+  }
+  if (!canShow || text.empty()) return;
+  QToolTip::showText(QPoint(info.HintPos.X, info.HintPos.Y), QString::fromStdU16String(text), nullptr, QRect(),
+                     info.HideTimeout);
+}
+
+void TApplication::SettingChange(int Flag, const String& Section) {
+  for (TApplicationEvents* events : TApplicationEvents::All()) {
+    LRESULT result = 0;
+    if (events->OnSettingChange) events->OnSettingChange(this, Flag, Section, result);
   }
 }
 

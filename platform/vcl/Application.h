@@ -45,13 +45,22 @@ class TApplication : public TComponent {
   // (CN_KEYDOWN...), then the window.
   void DispatchInput(MSG& Msg, TWinControl* Target);
 
+  // The mouse rests on a control: after HintPause its hint shows (OnShowHint may change it).
+  void HintMouseMessage(TControl* Control);
+  void CancelHint();
+  // A desktop setting changed (WM_SETTINGCHANGE): OnSettingChange of every events component.
+  void SettingChange(int Flag, const String& Section);
+
   TMessageEvent OnMessage;
   TExceptionEvent OnException;
   TNotifyEvent OnRestore;
   TNotifyEvent OnMinimize;
+  std::function<void(String& HintStr, bool& CanShow, struct THintInfo& HintInfo)> OnShowHint;
 
  private:
   bool IsKeyMsg(MSG& Msg, TWinControl* Target);
+  void ShowHintFor(TControl* Control);
+  TControl* FHintControl = nullptr;
   bool FTerminated = false;
   TWinControl* FMainForm = nullptr;
   String FTitle;

@@ -5,10 +5,11 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <algorithm>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/vcl/BmpCodec.h"
+#include "platform/vcl/rtl/BmpCodec.h"
 #include "platform/vcl/GdiPrivate.h"
 #include "platform/vcl/rtl/Streams.h"
 #include "platform/vcl/rtl/SysUtils.h"
@@ -245,16 +246,23 @@ void TBitmap::Draw(TCanvas* ACanvas, const TRect& Rect) {
 }
 
 bool TBitmap::LoadFromBytes(const std::vector<BYTE>& Bytes) {
-  auto image = bmp::Decode(Bytes.data(), Bytes.size());
-  if (!image) return false;
-  FHandle->native->image = *image;
+  auto pixels = bmp::Decode(Bytes.data(), Bytes.size());
+  if (!pixels) return false;
+  QImage image(pixels->width, pixels->height, QImage::Format_RGB32);
+  for (int y = 0; y < pixels->height; ++y) {
+    std::memcpy(image.scanLine(y), pixels->words.data() + static_cast<size_t>(y) * pixels->width,
+                static_cast<size_t>(pixels->width) * 4);
+  }
+  FHandle->native->image = image;
   FHandle->bitsPixel = 32;
   Changed(this);
   return true;
 }
 
 std::vector<BYTE> TBitmap::SaveToBytes() const {
-  return bmp::Encode(FHandle->native->image, FPixelFormat == pf24bit ? 24 : 32);
+  const QImage& image = FHandle->native->image;
+  return bmp::Encode(image.constBits(), image.width(), image.height(),
+                     static_cast<size_t>(image.bytesPerLine()), FPixelFormat == pf24bit ? 24 : 32);
 }
 
 void TBitmap::LoadFromStream(TStream* Stream) {

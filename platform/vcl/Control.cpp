@@ -4,6 +4,9 @@
 #include <algorithm>
 
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/Cursors.h"
+#include "platform/vcl/Hooks.h"
+#include "platform/vcl/Screen.h"
 #include "platform/vcl/WindowState.h"
 #include "platform/win/WinMath.h"
 
@@ -78,11 +81,15 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   FLeft = ALeft, FTop = ATop, FWidth = AWidth, FHeight = AHeight;
   UpdateBoundsRect(BoundsRect());
   if (FParent && FVisible && !dynamic_cast<TWinControl*>(this)) Invalidate();
-  if (moved) Perform(WM_MOVE, 0, PointToLParam(FLeft, FTop));
-  if (resized) {
-    Perform(WM_SIZE, 0, MAKELPARAM(static_cast<WORD>(FWidth), static_cast<WORD>(FHeight)));
-    Resize();
+  // A window hears of its new place from the system; a control without one only resizes.
+  if (auto* window = dynamic_cast<TWinControl*>(this); window && window->HandleAllocated()) {
+    if (moved) SendSystemMessage(window, WM_MOVE, 0, PointToLParam(FLeft, FTop));
+    if (resized) {
+      const TRect client = window->ClientRect();
+      SendSystemMessage(window, WM_SIZE, 0, MAKELPARAM(static_cast<WORD>(client.Width()), static_cast<WORD>(client.Height())));
+    }
   }
+  if (resized) Resize();
   if (FParent && (FAlign != alNone || old.Width() != FWidth || old.Height() != FHeight)) RequestAlign();
 }
 
@@ -192,6 +199,15 @@ void TControl::SetParentShowHint(bool Value) {
 
 void TControl::SetPopupMenu(TPopupMenu* Value) { FPopupMenu = Value; }
 
+// The window under this control shows its cursor (a control without a window borrows its
+// parent's while the mouse is over it).
+void TControl::ShowCursor() {
+  TWinControl* window = dynamic_cast<TWinControl*>(this);
+  if (!window) window = FParent;
+  if (!window || !window->Window()) return;
+  window->Window()->widget->setCursor(QCursorFor(Screen->Cursors(FCursor)));
+}
+
 void TControl::SetCursor(TCursor Value) {
   if (Value == FCursor) return;
   FCursor = Value;
@@ -273,6 +289,9 @@ void TControl::Dispatch(TMessage& Message) {
       return ContextMenuMessage(Message);
     case CM_MOUSEENTER:
       if (OnMouseEnter) OnMouseEnter(this);
+      return;
+    case CM_CURSORCHANGED:
+      ShowCursor();
       return;
     case CM_MOUSELEAVE:
       if (OnMouseLeave) OnMouseLeave(this);

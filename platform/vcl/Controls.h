@@ -228,6 +228,10 @@ class TControl : public TComponent {
   friend class TWinControl;
   void MouseMessage(TMessage& Message, TMouseButton Button, bool down, bool doubleClick);
   void ContextMenuMessage(TMessage& Message);
+ public:
+  void ShowCursor();
+
+ private:
   void DragMessage(TMessage& Message);
 
   TWinControl* FParent = nullptr;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <array>
 
+#include "platform/vcl/Application.h"
 #include "platform/vcl/WindowState.h"
 
 namespace {
@@ -22,12 +23,19 @@ void TrackMouseControl(TControl* control) {
   if (control == gMouseControl) return;
   TControl* old = gMouseControl;
   gMouseControl = control;
+  Application->HintMouseMessage(control);
   if (old) old->Perform(CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(old));
-  if (control && gMouseControl == control) control->Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(control));
+  if (control && gMouseControl == control) {
+    control->ShowCursor();
+    control->Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(control));
+  }
 }
 
 void ForgetControl(TControl* control) {
-  if (gMouseControl == control) gMouseControl = nullptr;
+  if (gMouseControl == control) {
+    gMouseControl = nullptr;
+    Application->CancelHint();
+  }
   if (gCapture == control) gCapture = nullptr;
   if (gFocused == control) gFocused = nullptr;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/Hooks.h"
 #include "platform/vcl/NonClient.h"
 #include "platform/vcl/WindowState.h"
 
@@ -58,7 +59,8 @@ void TWinControl::CreateWnd() {
   FStyle = params.Style;
   FExStyle = params.ExStyle;
   FWindow = std::make_unique<WindowState>(this);
-  Perform(WM_CREATE, 0, 0);
+  ShowCursor();
+  SendSystemMessage(this, WM_CREATE, 0, 0);
   // Children get their windows with their parent, in z order.
   for (TControl* child : FControls) {
     if (auto* window = dynamic_cast<TWinControl*>(child)) window->CreateHandle();
@@ -71,7 +73,7 @@ void TWinControl::CreateWnd() {
 
 void TWinControl::DestroyWnd() {
   if (!FWindow) return;
-  Perform(WM_DESTROY, 0, 0);
+  SendSystemMessage(this, WM_DESTROY, 0, 0);
   FWindow.reset();
 }
 

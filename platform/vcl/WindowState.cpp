@@ -10,6 +10,8 @@
 #include <QWheelEvent>
 #include <atomic>
 
+#include "platform/vcl/Hooks.h"
+
 namespace {
 
 // Window handles are small numbers until platform/win's window table takes them over.
@@ -257,6 +259,28 @@ void VclWidget::contextMenuEvent(QContextMenuEvent* event) {
   const LPARAM position = event->reason() == QContextMenuEvent::Keyboard ? PointToLParam(-1, -1) : PointToLParam(screen.x(), screen.y());
   DeliverInput(control, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(control->Window()->handle), position);
   event->accept();
+}
+
+// The window manager moved or sized a top-level window: the control follows.
+void VclWidget::moveEvent(QMoveEvent*) {
+  if (control && isWindow() && (x() != control->Left() || y() != control->Top())) {
+    control->SetBounds(x(), y(), control->Width(), control->Height());
+  }
+}
+
+void VclWidget::resizeEvent(QResizeEvent*) {
+  if (control && isWindow() && (width() != control->Width() || height() != control->Height())) {
+    control->SetBounds(control->Left(), control->Top(), width(), height());
+  }
+}
+
+void VclWidget::changeEvent(QEvent* event) {
+  if (control && event->type() == QEvent::ActivationChange && isWindow()) {
+    const bool active = isActiveWindow();
+    SendSystemMessage(control, WM_NCACTIVATE, active, 0);
+    SendSystemMessage(control, WM_ACTIVATE, active ? 1 : 0, 0);
+  }
+  QWidget::changeEvent(event);
 }
 
 void VclWidget::closeEvent(QCloseEvent* event) {

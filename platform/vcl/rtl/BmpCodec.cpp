@@ -1,5 +1,6 @@
-#include "platform/vcl/BmpCodec.h"
+#include "platform/vcl/rtl/BmpCodec.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -18,6 +19,10 @@ void Put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
   out.push_back(static_cast<std::uint8_t>(v >> 8));
 }
 
+std::uint32_t Word(int red, int green, int blue) {
+  return (static_cast<std::uint32_t>(red) << 16) | (static_cast<std::uint32_t>(green) << 8) | static_cast<std::uint32_t>(blue);
+}
+
 // A channel given by a bit mask, scaled to 0..255.
 int Channel(std::uint32_t value, std::uint32_t mask) {
   if (!mask) return 0;
@@ -29,7 +34,7 @@ int Channel(std::uint32_t value, std::uint32_t mask) {
 
 }  // namespace
 
-std::optional<QImage> Decode(const std::uint8_t* data, std::size_t size) {
+std::optional<Pixels> Decode(const std::uint8_t* data, std::size_t size) {
   if (size < 26 || data[0] != 'B' || data[1] != 'M') return std::nullopt;
   const std::uint32_t offBits = U32(data + 10);
   const std::uint32_t headerSize = U32(data + 14);
@@ -59,7 +64,7 @@ std::optional<QImage> Decode(const std::uint8_t* data, std::size_t size) {
   } else if (compression != 0) {
     return std::nullopt;
   }
-  std::vector<QRgb> palette;
+  std::vector<std::uint32_t> palette;
   if (bitCount <= 8) {
     if (bitCount != 1 && bitCount != 4 && bitCount != 8) return std::nullopt;
     const std::size_t count = colorsUsed ? std::min<std::size_t>(colorsUsed, 256) : (std::size_t{1} << bitCount);
@@ -68,35 +73,37 @@ std::optional<QImage> Decode(const std::uint8_t* data, std::size_t size) {
     if (at + count * entry > size) return std::nullopt;
     for (std::size_t i = 0; i < count; ++i) {
       const std::uint8_t* p = data + at + i * entry;
-      palette.push_back(qRgb(p[2], p[1], p[0]) & 0x00FFFFFF);
+      palette.push_back(Word(p[2], p[1], p[0]));
     }
   } else if (bitCount != 16 && bitCount != 24 && bitCount != 32) {
     return std::nullopt;
   }
   const std::size_t stride = static_cast<std::size_t>((width * bitCount + 31) / 32 * 4);
   if (offBits > size || stride * static_cast<std::size_t>(height) > size - offBits) return std::nullopt;
-  QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
-  if (image.isNull()) return std::nullopt;
+  Pixels image;
+  image.width = static_cast<int>(width);
+  image.height = static_cast<int>(height);
+  image.words.resize(static_cast<std::size_t>(width * height));
   for (std::int64_t row = 0; row < height; ++row) {
     const std::uint8_t* source = data + offBits + static_cast<std::size_t>(row) * stride;
     const int y = static_cast<int>(topDown ? row : height - 1 - row);
-    auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+    std::uint32_t* out = image.words.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
     for (std::int64_t x = 0; x < width; ++x) {
       switch (bitCount) {
         case 32:
           if (compression == 3) {
             const std::uint32_t v = U32(source + x * 4);
-            out[x] = qRgb(Channel(v, masks[0]), Channel(v, masks[1]), Channel(v, masks[2])) & 0x00FFFFFF;
+            out[x] = Word(Channel(v, masks[0]), Channel(v, masks[1]), Channel(v, masks[2]));
           } else {
             std::memcpy(&out[x], source + x * 4, 4);
           }
           break;
         case 24:
-          out[x] = qRgb(source[x * 3 + 2], source[x * 3 + 1], source[x * 3]) & 0x00FFFFFF;
+          out[x] = Word(source[x * 3 + 2], source[x * 3 + 1], source[x * 3]);
           break;
         case 16: {
           const std::uint32_t v = U16(source + x * 2);
-          out[x] = qRgb(Channel(v, masks[0]), Channel(v, masks[1]), Channel(v, masks[2])) & 0x00FFFFFF;
+          out[x] = Word(Channel(v, masks[0]), Channel(v, masks[1]), Channel(v, masks[2]));
           break;
         }
         default: {
@@ -111,10 +118,10 @@ std::optional<QImage> Decode(const std::uint8_t* data, std::size_t size) {
   return image;
 }
 
-std::vector<std::uint8_t> Encode(const QImage& image, int bitCount) {
-  const int width = image.width(), height = image.height();
-  const std::uint32_t stride = static_cast<std::uint32_t>((width * bitCount + 31) / 32 * 4);
-  const std::uint32_t imageSize = stride * static_cast<std::uint32_t>(height);
+std::vector<std::uint8_t> Encode(const std::uint8_t* rows, int width, int height, std::size_t stride,
+                                 int bitCount) {
+  const std::uint32_t rowBytes = static_cast<std::uint32_t>((width * bitCount + 31) / 32 * 4);
+  const std::uint32_t imageSize = rowBytes * static_cast<std::uint32_t>(height);
   std::vector<std::uint8_t> out;
   out.reserve(54 + imageSize);
   out.push_back('B'), out.push_back('M');
@@ -123,18 +130,13 @@ std::vector<std::uint8_t> Encode(const QImage& image, int bitCount) {
   Put16(out, 1), Put16(out, static_cast<std::uint16_t>(bitCount));
   Put32(out, 0), Put32(out, imageSize), Put32(out, 0), Put32(out, 0), Put32(out, 0), Put32(out, 0);
   for (int y = height - 1; y >= 0; --y) {
-    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    const std::uint8_t* row = rows + static_cast<std::size_t>(y) * stride;
     const std::size_t start = out.size();
     for (int x = 0; x < width; ++x) {
-      if (bitCount == 32) {
-        Put32(out, row[x]);
-      } else {
-        out.push_back(static_cast<std::uint8_t>(qBlue(row[x])));
-        out.push_back(static_cast<std::uint8_t>(qGreen(row[x])));
-        out.push_back(static_cast<std::uint8_t>(qRed(row[x])));
-      }
+      const std::uint8_t* pixel = row + x * 4;
+      out.insert(out.end(), pixel, pixel + (bitCount == 32 ? 4 : 3));
     }
-    out.resize(start + stride, 0);
+    out.resize(start + rowBytes, 0);
   }
   return out;
 }

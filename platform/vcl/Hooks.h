@@ -1,0 +1,36 @@
+#pragma once
+// Window-procedure hooks (WH_CALLWNDPROC, WH_CALLWNDPROCRET) of the calling thread: they see the
+// messages the system sends to the class library's windows (WM_CREATE, WM_DESTROY, WM_MOVE,
+// WM_SIZE, WM_SHOWWINDOW, WM_ACTIVATE...) before and after the window handles them.
+
+#include "platform/vcl/Controls.h"
+
+struct HHOOK__;
+using HHOOK = HHOOK__*;
+using HOOKPROC = LRESULT (*)(int code, WPARAM wParam, LPARAM lParam);
+
+constexpr int WH_CALLWNDPROC = 4, WH_CALLWNDPROCRET = 12;
+constexpr int HC_ACTION = 0;
+
+struct CWPSTRUCT {
+  LPARAM lParam;
+  WPARAM wParam;
+  UINT message;
+  HWND hwnd;
+};
+struct CWPRETSTRUCT {
+  LRESULT lResult;
+  LPARAM lParam;
+  WPARAM wParam;
+  UINT message;
+  HWND hwnd;
+};
+
+// Only hooks of the calling thread exist: the module handle and thread id are not used.
+HHOOK SetWindowsHookExW(int idHook, HOOKPROC lpfn, HINSTANCE hmod, DWORD dwThreadId);
+HHOOK SetWindowsHookEx(int idHook, HOOKPROC lpfn, HINSTANCE hmod, DWORD dwThreadId);
+BOOL UnhookWindowsHookEx(HHOOK hhk);
+LRESULT CallNextHookEx(HHOOK hhk, int nCode, WPARAM wParam, LPARAM lParam);
+
+// Sends a system message to a window through the hooks (the layer's own senders use it).
+LRESULT SendSystemMessage(TWinControl* window, UINT message, WPARAM wParam, LPARAM lParam);

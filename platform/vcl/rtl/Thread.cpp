@@ -1,0 +1,203 @@
+#include "platform/vcl/rtl/Thread.h"
+
+#include <chrono>
+#include <deque>
+#include <memory>
+
+namespace {
+
+const std::thread::id gMainThread = std::this_thread::get_id();
+
+struct SyncCall {
+  TThreadMethod method;
+  bool done = false;
+  std::exception_ptr error;
+};
+
+std::mutex gSyncLock;
+std::condition_variable gSyncChanged;  // a call was queued or finished
+std::deque<std::shared_ptr<SyncCall>> gSyncQueue;
+
+}  // namespace
+
+std::function<void()> WakeMainThread;
+
+bool IsMainThread() { return std::this_thread::get_id() == gMainThread; }
+
+bool CheckSynchronize() {
+  if (!IsMainThread()) return false;
+  bool ran = false;
+  for (;;) {
+    std::shared_ptr<SyncCall> call;
+    {
+      std::lock_guard lock(gSyncLock);
+      if (gSyncQueue.empty()) break;
+      call = gSyncQueue.front();
+      gSyncQueue.pop_front();
+    }
+    try {
+      call->method();
+    } catch (...) {
+      call->error = std::current_exception();
+    }
+    {
+      std::lock_guard lock(gSyncLock);
+      call->done = true;
+    }
+    gSyncChanged.notify_all();
+    ran = true;
+  }
+  return ran;
+}
+
+void TThread::Synchronize(TThread*, const TThreadMethod& Method) {
+  if (IsMainThread()) return Method();
+  auto call = std::make_shared<SyncCall>();
+  call->method = Method;
+  {
+    std::lock_guard lock(gSyncLock);
+    gSyncQueue.push_back(call);
+  }
+  gSyncChanged.notify_all();
+  if (WakeMainThread) WakeMainThread();
+  std::unique_lock lock(gSyncLock);
+  gSyncChanged.wait(lock, [&] { return call->done; });
+  if (call->error) std::rethrow_exception(call->error);
+}
+
+TThread::TThread(bool CreateSuspended) {
+  if (!CreateSuspended) Resume();
+}
+
+TThread::~TThread() {
+  {
+    std::lock_guard lock(FLock);
+    FTerminated = true;
+    FSuspendRequested = false;
+  }
+  FWake.notify_all();
+  if (FThread.joinable()) {
+    if (FThread.get_id() == std::this_thread::get_id()) {
+      FThread.detach();  // freed on its own thread (FreeOnTerminate)
+    } else {
+      WaitFor();
+      FThread.join();
+    }
+  }
+}
+
+void TThread::Resume() {
+  std::unique_lock lock(FLock);
+  if (!FStarted) {
+    FStarted = true;
+    FThread = std::thread([this] { Run(); });
+    return;
+  }
+  FSuspendRequested = false;
+  lock.unlock();
+  FWake.notify_all();
+}
+
+void TThread::Suspend() {
+  std::unique_lock lock(FLock);
+  if (!FStarted || FFinished) return;
+  FSuspendRequested = true;
+  // A thread suspending itself parks at once.
+  if (FThread.get_id() == std::this_thread::get_id()) Park(lock);
+}
+
+bool TThread::Suspended() const {
+  std::lock_guard lock(FLock);
+  return !FStarted || FParked || FSuspendRequested;
+}
+
+void TThread::Terminate() {
+  {
+    std::lock_guard lock(FLock);
+    FTerminated = true;
+  }
+  FWake.notify_all();
+}
+
+bool TThread::Parked() const {
+  std::lock_guard lock(FLock);
+  return FParked;
+}
+
+bool TThread::Finished() const {
+  std::lock_guard lock(FLock);
+  return FFinished;
+}
+
+void TThread::Park(std::unique_lock<std::mutex>& lock) {
+  FParked = true;
+  FWake.notify_all();
+  // A terminated thread is not held: it may run on to its end.
+  FWake.wait(lock, [&] { return !FSuspendRequested || FTerminated; });
+  FParked = false;
+}
+
+bool TThread::Terminated() {
+  std::unique_lock lock(FLock);
+  if (FSuspendRequested) Park(lock);
+  return FTerminated;
+}
+
+void TThread::Synchronize(const TThreadMethod& Method) {
+  {
+    std::unique_lock lock(FLock);
+    if (FSuspendRequested) Park(lock);
+  }
+  Synchronize(this, Method);
+}
+
+void TThread::Sleep(DWORD Milliseconds) {
+  std::unique_lock lock(FLock);
+  if (FSuspendRequested && !FTerminated) Park(lock);
+  FWake.wait_for(lock, std::chrono::milliseconds(Milliseconds), [&] { return FTerminated || FSuspendRequested; });
+  if (FSuspendRequested) Park(lock);
+}
+
+void TThread::Run() {
+  try {
+    Execute();
+  } catch (...) {
+    std::lock_guard lock(FLock);
+    FFatalException = std::current_exception();
+  }
+  if (OnTerminate) {
+    try {
+      Synchronize(this, [this] { OnTerminate(this); });
+    } catch (...) {
+    }
+  }
+  bool freeSelf;
+  {
+    std::lock_guard lock(FLock);
+    FFinished = true;
+    freeSelf = FFreeOnTerminate;
+  }
+  FWake.notify_all();
+  gSyncChanged.notify_all();
+  if (freeSelf) delete this;
+}
+
+DWORD TThread::WaitFor() {
+  if (!FStarted) return FReturnValue;
+  if (IsMainThread()) {
+    // Keep serving the thread's Synchronize calls while waiting, or both would wait forever.
+    for (;;) {
+      CheckSynchronize();
+      {
+        std::lock_guard lock(FLock);
+        if (FFinished) break;
+      }
+      std::unique_lock lock(gSyncLock);
+      gSyncChanged.wait_for(lock, std::chrono::milliseconds(20), [&] { return !gSyncQueue.empty(); });
+    }
+  } else {
+    std::unique_lock lock(FLock);
+    FWake.wait(lock, [&] { return FFinished; });
+  }
+  return FReturnValue;
+}

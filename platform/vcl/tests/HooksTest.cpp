@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/Hooks.h"
+#include "platform/vcl/Screen.h"
+
+namespace {
+
+std::vector<UINT> gBefore, gAfter;
+HHOOK gCallHook = nullptr, gReturnHook = nullptr;
+
+LRESULT CALLBACK_Call(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION) gBefore.push_back(reinterpret_cast<CWPSTRUCT*>(lParam)->message);
+  return CallNextHookEx(gCallHook, code, wParam, lParam);
+}
+
+LRESULT CALLBACK_Return(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION) gAfter.push_back(reinterpret_cast<CWPRETSTRUCT*>(lParam)->message);
+  return CallNextHookEx(gReturnHook, code, wParam, lParam);
+}
+
+TEST(Hooks, CallWndProcHooksSeeTheSystemsMessagesBeforeAndAfter) {
+  gCallHook = SetWindowsHookEx(WH_CALLWNDPROC, CALLBACK_Call, nullptr, 0);
+  gReturnHook = SetWindowsHookEx(WH_CALLWNDPROCRET, CALLBACK_Return, nullptr, 0);
+  ASSERT_NE(gCallHook, nullptr);
+  {
+    TWinControl window(nullptr);
+    window.HandleNeeded();
+    window.SetBounds(10, 10, 120, 80);
+  }
+  UnhookWindowsHookEx(gCallHook);
+  UnhookWindowsHookEx(gReturnHook);
+  for (UINT message : {WM_CREATE, WM_MOVE, WM_SIZE, WM_DESTROY}) {
+    EXPECT_NE(std::find(gBefore.begin(), gBefore.end(), message), gBefore.end()) << message;
+    EXPECT_NE(std::find(gAfter.begin(), gAfter.end(), message), gAfter.end()) << message;
+  }
+  const size_t seen = gAfter.size();
+  TWinControl later(nullptr);
+  later.HandleNeeded();
+  EXPECT_EQ(gAfter.size(), seen);  // unhooked: nothing more
+}
+
+TEST(Screen, CursorsByNumberAndTestSizes) {
+  EXPECT_NE(Screen->Cursors(crHourGlass), nullptr);
+  HCURSOR custom = LoadCursor(nullptr, IDC_HAND);
+  Screen->SetCursors(5, custom);
+  EXPECT_EQ(Screen->Cursors(5), custom);
+  Screen->SetBounds(Rect(0, 0, 1280, 1024), Rect(0, 0, 1280, 990));
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1280);
+  EXPECT_EQ(Screen->WorkAreaHeight(), 990);
+  EXPECT_EQ(Screen->MonitorFromPoint(Point(5, 5))->Width(), 1280);
+}
+
+}  // namespace
