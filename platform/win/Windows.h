@@ -11,6 +11,7 @@
 #include "platform/win/FileTime.h"
 #include "platform/win/Files.h"
 #include "platform/win/FindFiles.h"
+#include "platform/win/GlobalMemory.h"
 #include "platform/win/Handles.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Modules.h"
