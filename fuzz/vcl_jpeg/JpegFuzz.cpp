@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/vcl/rtl/JpegImage.h"
+#include "platform/vcl/rtl/JpegCodec.h"
 #include "platform/vcl/rtl/Streams.h"
 #include "platform/vcl/rtl/SysUtils.h"
 
@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TMemoryStream stream;
   stream.WriteBuffer(data, static_cast<int>(size));
   stream.SetPosition(0);
-  TJPEGImage image;
+  JpegCodec image;
   try {
     image.LoadFromStream(&stream);
   } catch (const EJPEG&) {

@@ -1,7 +1,14 @@
 #include "platform/vcl/DropFiles.h"
 
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <algorithm>
-#include <cstring>
+
+#include "platform/vcl/FormsTesting.h"
+#include "platform/vcl/QtText.h"
+#include "platform/vcl/WindowState.h"
 
 namespace {
 
@@ -25,7 +32,81 @@ std::vector<String> NamesOf(HDROP hDrop) {
   return names;
 }
 
+VclWidget* WidgetOf(HWND hWnd) {
+  TWinControl* control = FindControl(hWnd);
+  if (control == nullptr) return nullptr;
+  for (QWidget* widget : QApplication::allWidgets())
+    if (auto* window = dynamic_cast<VclWidget*>(widget); window != nullptr && window->control == control)
+      return window;
+  return nullptr;
+}
+
+std::vector<String> LocalFiles(const QMimeData* data) {
+  std::vector<String> files;
+  if (data == nullptr) return files;
+  for (const QUrl& url : data->urls())
+    if (url.isLocalFile()) files.push_back(FromQString(url.toLocalFile()));
+  return files;
+}
+
+// Turns Qt's drag and drop on an accepting window into WM_DROPFILES.
+class DropFilter : public QObject {
+ public:
+  explicit DropFilter(QObject* parent) : QObject(parent) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* widget = static_cast<VclWidget*>(watched);
+    switch (event->type()) {
+      case QEvent::DragEnter:
+      case QEvent::DragMove: {
+        auto* drag = static_cast<QDropEvent*>(event);
+        if (LocalFiles(drag->mimeData()).empty()) return false;
+        drag->acceptProposedAction();
+        return true;
+      }
+      case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        std::vector<String> files = LocalFiles(drop->mimeData());
+        if (files.empty()) return false;
+        drop->acceptProposedAction();
+        TRect insets = widget->control->NonClientInsets();
+        QPoint at = drop->position().toPoint();
+        HDROP handle = CreateDropHandle(files, POINT{at.x() - insets.Left, at.y() - insets.Top});
+        widget->control->Perform(WM_DROPFILES, reinterpret_cast<WPARAM>(handle), 0);
+        return true;
+      }
+      default: return false;
+    }
+  }
+};
+
 }  // namespace
+
+void DragAcceptFiles(HWND hWnd, BOOL fAccept) {
+  VclWidget* widget = WidgetOf(hWnd);
+  if (widget == nullptr) return;
+  auto* filter = widget->findChild<DropFilter*>(QString(), Qt::FindDirectChildrenOnly);
+  if (fAccept && filter == nullptr) widget->installEventFilter(new DropFilter(widget));
+  if (!fAccept && filter != nullptr) delete filter;
+  widget->setAcceptDrops(fAccept != FALSE);
+}
+
+void InjectFileDrop(TWinControl* control, const std::vector<String>& files, POINT at) {
+  VclWidget* widget = WidgetOf(control->Handle());
+  if (widget == nullptr) return;
+  QMimeData data;
+  QList<QUrl> urls;
+  for (const String& file : files) urls << QUrl::fromLocalFile(ToQString(file));
+  data.setUrls(urls);
+  TRect insets = control->NonClientInsets();
+  QPointF point(at.x + insets.Left, at.y + insets.Top);
+  QDragEnterEvent enter(point.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(widget, &enter);
+  if (!enter.isAccepted()) return;
+  QDropEvent drop(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(widget, &drop);
+}
 
 HDROP CreateDropHandle(const std::vector<String>& files, POINT point) {
   size_t units = 1;

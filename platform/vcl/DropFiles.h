@@ -17,6 +17,10 @@ struct DROPFILES {
   BOOL fWide;
 };
 
+// Lets the window take files dropped from the desktop (local files only, in drop order), or
+// stops it.
+void DragAcceptFiles(HWND hWnd, BOOL fAccept);
+
 // iFile 0xFFFFFFFF: the number of files. lpszFile NULL: the length of name iFile, without the
 // zero. Otherwise copies at most cch - 1 units and a zero, and returns the units copied.
 UINT DragQueryFileW(HDROP hDrop, UINT iFile, LPWSTR lpszFile, UINT cch);

@@ -5,6 +5,7 @@
 // next one instead of showing itself, so tests never wait for a person. Every dialog asked for
 // is recorded.
 
+#include <string>
 #include <vector>
 
 #include "platform/win/Windows.h"
@@ -24,3 +25,27 @@ struct ShownDialog {
 
 void QueueDialogAnswer(const DialogAnswer& answer);
 std::vector<ShownDialog> TakeShownDialogs();
+
+class TWinControl;
+
+// Drops local files on the control's window as the desktop would (Qt's drag enter and drop
+// events), at a point in its client area. Nothing happens unless the window accepts files.
+void InjectFileDrop(TWinControl* control, const std::vector<String>& files, POINT at);
+
+// Tray: with recording on, Shell_NotifyIconA works on an in-memory tray (no desktop needed) and
+// logs every call; ClickTrayIcon then posts the icon's callback message as a click would.
+struct TrayCall {
+  DWORD message;  // NIM_ADD, NIM_MODIFY, NIM_DELETE
+  HWND hWnd;
+  UINT uID;
+  UINT uFlags;
+  UINT uCallbackMessage;
+  bool hasIcon;
+  std::string tip;  // the bytes given
+  BOOL result;
+};
+void RecordTray(bool on);
+std::vector<TrayCall> TakeTrayCalls();
+// Queues the callback message of icon (hWnd, uID) with mouseMessage (WM_LBUTTONUP...) in lParam;
+// false when no such icon is shown.
+bool ClickTrayIcon(HWND hWnd, UINT uID, UINT mouseMessage);

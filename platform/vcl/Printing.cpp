@@ -1,15 +1,20 @@
 #include "platform/vcl/Printing.h"
 
+#include <QDir>
 #include <QPageSetupDialog>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <algorithm>
 #include <cstdlib>
 #include <cmath>
 #include <memory>
+#include <map>
 #include <vector>
 
 #include "platform/vcl/DialogScript.h"
+#include "platform/vcl/GdiPrivate.h"
 #include "platform/vcl/QtText.h"
 
 namespace {
@@ -119,6 +124,67 @@ bool PromptPageSetup(HWND, DEVMODEW& settings, const PrinterEntry& printer) {
   return true;
 }
 
+constexpr int kDpi = 300;
+
+// One printer device context and the document it prints.
+struct PrintJob {
+  PrinterEntry printer;
+  DEVMODEW settings;
+  QImage page;
+  std::unique_ptr<QPagedPaintDevice> output;
+  QPainter painter;
+  int number = 0;
+  bool inPage = false;
+  int pagesDone = 0;
+};
+
+std::map<HDC, std::shared_ptr<PrintJob>>& Jobs() {
+  static std::map<HDC, std::shared_ptr<PrintJob>> jobs;
+  return jobs;
+}
+
+PrintJob* JobOf(HDC dc) {
+  auto found = Jobs().find(dc);
+  return found == Jobs().end() ? nullptr : found->second.get();
+}
+
+QSize PagePixels(const DEVMODEW& settings) {
+  auto pixels = [](short tenths) { return static_cast<int>(std::lround(tenths / 254.0 * kDpi)); };
+  QSize size(pixels(settings.dmPaperWidth), pixels(settings.dmPaperLength));
+  return settings.dmOrientation == DMORIENT_LANDSCAPE ? size.transposed() : size;
+}
+
+int PrinterCaps(const PrintJob& job, int index) {
+  QSize pixels = PagePixels(job.settings);
+  bool landscape = job.settings.dmOrientation == DMORIENT_LANDSCAPE;
+  switch (index) {
+    case LOGPIXELSX:
+    case LOGPIXELSY: return kDpi;
+    case HORZRES:
+    case PHYSICALWIDTH: return pixels.width();
+    case VERTRES:
+    case PHYSICALHEIGHT: return pixels.height();
+    case PHYSICALOFFSETX:
+    case PHYSICALOFFSETY: return 0;
+    case HORZSIZE: return (landscape ? job.settings.dmPaperLength : job.settings.dmPaperWidth) / 10;
+    case VERTSIZE: return (landscape ? job.settings.dmPaperWidth : job.settings.dmPaperLength) / 10;
+    default: return -1;
+  }
+}
+
+QString NextPdfPath() {
+  QDir folder(QString::fromLocal8Bit(std::getenv("ZORB_PRINT_DIR")));
+  for (int n = 1;; ++n) {
+    QString path = folder.filePath(QString::number(n) + ".pdf");
+    if (!QFile::exists(path)) return path;
+  }
+}
+
+void FinishJob(PrintJob& job) {
+  if (job.painter.isActive()) job.painter.end();
+  job.output.reset();
+}
+
 }  // namespace
 
 BOOL EnumPrintersW(DWORD Flags, LPWSTR, DWORD Level, BYTE* pPrinterEnum, DWORD cbBuf, DWORD* pcbNeeded,
@@ -192,4 +258,97 @@ LONG DocumentPropertiesW(HWND hWnd, HANDLE hPrinter, LPCWSTR, DEVMODEW* pDevMode
     *pDevModeOutput = settings;
   }
   return kIdOk;
+}
+
+HDC CreateDCW(LPCWSTR pwszDriver, LPCWSTR pwszDevice, LPCWSTR, const DEVMODEW* pdm) {
+  if (pwszDriver == nullptr || !EqualsNoCase(pwszDriver, u"WINSPOOL") || pwszDevice == nullptr) return nullptr;
+  auto job = std::make_shared<PrintJob>();
+  bool found = false;
+  for (const PrinterEntry& printer : Printers()) {
+    if (printer.name == pwszDevice) {
+      job->printer = printer;
+      found = true;
+      break;
+    }
+  }
+  if (!found) return nullptr;
+  job->settings = DefaultSettings(job->printer);
+  if (pdm != nullptr) Merge(job->settings, *pdm);
+  job->page = QImage(PagePixels(job->settings), QImage::Format_RGB32);
+  job->page.fill(Qt::white);
+  HDC dc = CreateCompatibleDC(nullptr);
+  if (dc == nullptr) return nullptr;
+  dc->surface = &job->page;
+  dc->memory = false;
+  PrintJob* raw = job.get();
+  dc->deviceCaps = [raw](int index) { return PrinterCaps(*raw, index); };
+  dc->onDelete = [dc] {
+    if (PrintJob* ending = JobOf(dc)) FinishJob(*ending);
+    Jobs().erase(dc);
+  };
+  Jobs()[dc] = job;
+  return dc;
+}
+
+int StartDocW(HDC hdc, const DOCINFOW* lpdi) {
+  PrintJob* job = JobOf(hdc);
+  if (job == nullptr || job->output) return SP_ERROR;
+  QPageLayout layout = LayoutOf(job->settings);
+  if (job->printer.file) {
+    auto writer = std::make_unique<QPdfWriter>(NextPdfPath());
+    writer->setResolution(kDpi);
+    writer->setPageLayout(layout);
+    if (lpdi != nullptr && lpdi->lpszDocName != nullptr) writer->setTitle(ToQString(lpdi->lpszDocName));
+    job->output = std::move(writer);
+  } else {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setPrinterName(ToQString(job->printer.name));
+    printer->setFullPage(true);
+    printer->setResolution(kDpi);
+    printer->setPageLayout(layout);
+    if (lpdi != nullptr && lpdi->lpszDocName != nullptr) printer->setDocName(ToQString(lpdi->lpszDocName));
+    job->output = std::move(printer);
+  }
+  static int nextNumber = 1;
+  job->number = nextNumber++;
+  job->pagesDone = 0;
+  return job->number;
+}
+
+int StartPage(HDC hdc) {
+  PrintJob* job = JobOf(hdc);
+  if (job == nullptr || !job->output || job->inPage) return SP_ERROR;
+  job->page.fill(Qt::white);
+  job->inPage = true;
+  return 1;
+}
+
+int EndPage(HDC hdc) {
+  PrintJob* job = JobOf(hdc);
+  if (job == nullptr || !job->inPage) return SP_ERROR;
+  if (job->pagesDone == 0) {
+    if (!job->painter.begin(job->output.get())) return SP_ERROR;
+  } else if (!job->output->newPage()) {
+    return SP_ERROR;
+  }
+  job->painter.drawImage(QPoint(0, 0), job->page);
+  job->inPage = false;
+  ++job->pagesDone;
+  return 1;
+}
+
+int EndDoc(HDC hdc) {
+  PrintJob* job = JobOf(hdc);
+  if (job == nullptr || !job->output) return SP_ERROR;
+  if (job->inPage) EndPage(hdc);
+  FinishJob(*job);
+  return 1;
+}
+
+int AbortDoc(HDC hdc) {
+  PrintJob* job = JobOf(hdc);
+  if (job == nullptr || !job->output) return SP_ERROR;
+  job->inPage = false;
+  FinishJob(*job);
+  return 1;
 }

@@ -3,6 +3,7 @@
 // settings (DEVMODE), and print jobs on a printer device context. With $ZORB_PRINT_DIR set, the
 // printer list ends with a file printer "PDF" that writes each job there as a numbered PDF.
 
+#include "platform/vcl/Gdi.h"
 #include "platform/win/Windows.h"
 
 constexpr DWORD PRINTER_ENUM_DEFAULT = 0x1;
@@ -69,3 +70,31 @@ BOOL ClosePrinter(HANDLE hPrinter);
 // IDCANCEL (2) when it is cancelled. IDOK (1) on success, a negative value on failure.
 LONG DocumentPropertiesW(HWND hWnd, HANDLE hPrinter, LPCWSTR pDeviceName, DEVMODEW* pDevModeOutput,
                          const DEVMODEW* pDevModeInput, DWORD fMode);
+
+// GetDeviceCaps indexes of a printer beside Gdi.h's LOGPIXELSX, HORZRES...
+constexpr int HORZSIZE = 4;
+constexpr int VERTSIZE = 6;
+constexpr int PHYSICALWIDTH = 110;
+constexpr int PHYSICALHEIGHT = 111;
+constexpr int PHYSICALOFFSETX = 112;
+constexpr int PHYSICALOFFSETY = 113;
+constexpr int SP_ERROR = -1;
+
+struct DOCINFOW {
+  int cbSize;
+  LPCWSTR lpszDocName;
+  LPCWSTR lpszOutput;
+  LPCWSTR lpszDatatype;
+  DWORD fwType;
+};
+
+// A printer device context ("WINSPOOL" and a printer's name) with the given settings. Pages are
+// drawn at 300 dots per inch over the whole sheet (the physical offsets are 0); GDI drawing on
+// it goes onto the current page. NULL for another driver or an unknown printer.
+HDC CreateDCW(LPCWSTR pwszDriver, LPCWSTR pwszDevice, LPCWSTR pszPort, const DEVMODEW* pdm);
+// A positive job number, or SP_ERROR.
+int StartDocW(HDC hdc, const DOCINFOW* lpdi);
+int StartPage(HDC hdc);
+int EndPage(HDC hdc);
+int EndDoc(HDC hdc);
+int AbortDoc(HDC hdc);

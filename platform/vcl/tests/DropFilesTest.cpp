@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "platform/vcl/DropFiles.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/FormsTesting.h"
+#include "platform/vcl/VclTesting.h"
 
 namespace {
 
@@ -33,6 +36,54 @@ TEST(DropFiles, NamesComeInDropOrderAsUtf16) {
   EXPECT_EQ(DragQueryFileW(drop, 3, nullptr, 0), 0u);
   DragFinish(drop);
   EXPECT_EQ(DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0), 0u);  // freed
+}
+
+}  // namespace
+
+namespace {
+
+// A window that records the files of every WM_DROPFILES, as the skinning pack's drop
+// component does.
+class DropTarget : public TCustomControl {
+ public:
+  using TCustomControl::TCustomControl;
+  std::vector<std::vector<String>> drops;
+  POINT point{};
+
+ protected:
+  void WndProc(TMessage& Message) override {
+    if (Message.Msg == WM_DROPFILES) {
+      auto drop = reinterpret_cast<HDROP>(Message.WParam);
+      drops.push_back(ReadDrop(drop));
+      DragQueryPoint(drop, &point);
+      DragFinish(drop);
+      return;
+    }
+    TCustomControl::WndProc(Message);
+  }
+};
+
+TEST(DropFiles, ADropOnAnAcceptingWindowGivesWmDropFiles) {
+  InitVclTesting();
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 200, 150);
+  auto* target = new DropTarget(&form);
+  target->SetParent(&form);
+  target->SetBounds(10, 10, 100, 100);
+  form.Show();
+  const std::vector<String> files = {u"/tmp/one.wav", u"/tmp/\u00fcber \u043c\u0443\u0437\u044b\u043a\u0430.mp3",
+                                     u"/tmp/three.iso"};
+  InjectFileDrop(target, files, POINT{5, 6});
+  EXPECT_TRUE(target->drops.empty());  // not accepting yet
+  DragAcceptFiles(target->Handle(), TRUE);
+  InjectFileDrop(target, files, POINT{5, 6});
+  ASSERT_EQ(target->drops.size(), 1u);
+  EXPECT_EQ(target->drops[0], files);
+  EXPECT_EQ(target->point.x, 5);
+  EXPECT_EQ(target->point.y, 6);
+  DragAcceptFiles(target->Handle(), FALSE);
+  InjectFileDrop(target, files, POINT{5, 6});
+  EXPECT_EQ(target->drops.size(), 1u);
 }
 
 }  // namespace

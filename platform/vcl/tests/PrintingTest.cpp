@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -92,6 +93,73 @@ TEST_F(PrintDir, DocumentPropertiesInItsFourUses) {
   EXPECT_EQ(TakeShownDialogs().back().kind, u"PageSetup");
   EXPECT_TRUE(ClosePrinter(printer));
   EXPECT_EQ(DocumentPropertiesW(nullptr, printer, nullptr, nullptr, nullptr, 0), -1);
+}
+
+std::string PdfInfo(const std::filesystem::path& pdf) {
+  std::string output;
+  if (FILE* pipe = ::popen(("pdfinfo '" + pdf.string() + "' 2>&1").c_str(), "r")) {
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+    ::pclose(pipe);
+  }
+  return output;
+}
+
+TEST_F(PrintDir, TwoPageJobBecomesOnePdfOfTwoSheets) {
+  HANDLE printer = nullptr;
+  ASSERT_TRUE(OpenPrinterW(u"PDF", &printer, nullptr));
+  DEVMODEW settings{};
+  DocumentPropertiesW(nullptr, printer, nullptr, &settings, nullptr, DM_OUT_BUFFER);
+  settings.dmPaperSize = DMPAPER_USER;
+  settings.dmPaperWidth = 2100;
+  settings.dmPaperLength = 2970;
+  settings.dmFields = DM_PAPERSIZE | DM_PAPERWIDTH | DM_PAPERLENGTH;
+  HDC dc = CreateDCW(u"WINSPOOL", u"PDF", nullptr, &settings);
+  ASSERT_NE(dc, nullptr);
+  int dpi = GetDeviceCaps(dc, LOGPIXELSX);
+  EXPECT_EQ(dpi, 300);
+  EXPECT_EQ(GetDeviceCaps(dc, PHYSICALOFFSETX), 0);
+  EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 2480);
+
+  DOCINFOW doc{sizeof(DOCINFOW), u"Zorb Faltis", nullptr, nullptr, 0};
+  EXPECT_GT(StartDocW(dc, &doc), 0);
+  std::vector<DWORD> pixels(64 * 32, 0x00336699);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = 40;
+  info.bmiHeader.biWidth = 64;
+  info.bmiHeader.biHeight = 32;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  for (int page = 0; page < 2; ++page) {
+    EXPECT_GT(StartPage(dc), 0);
+    EXPECT_NE(StretchDIBits(dc, 100, 100, 64, 32, 0, 0, 64, 32, pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY), 0);
+    HPEN pen = CreatePen(PS_DASH, 1, 0);
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    Ellipse(dc, 300, 300, 900, 900);
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
+    DeleteObject(pen);
+    EXPECT_GT(EndPage(dc), 0);
+  }
+  EXPECT_GT(EndDoc(dc), 0);
+  DeleteDC(dc);
+  ClosePrinter(printer);
+
+  std::vector<std::filesystem::path> pdfs;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) pdfs.push_back(entry.path());
+  ASSERT_EQ(pdfs.size(), 1u);
+  std::string pdfInfo = PdfInfo(pdfs[0]);
+  EXPECT_NE(pdfInfo.find("Pages:           2"), std::string::npos) << pdfInfo;
+  EXPECT_NE(pdfInfo.find("595 x 842 pts"), std::string::npos) << pdfInfo;  // 210 x 297 mm
+  EXPECT_NE(pdfInfo.find("Zorb Faltis"), std::string::npos) << pdfInfo;
+}
+
+TEST_F(PrintDir, UnknownDriverOrPrinterGivesNoContext) {
+  EXPECT_EQ(CreateDCW(u"DISPLAY", u"PDF", nullptr, nullptr), nullptr);
+  EXPECT_EQ(CreateDCW(u"WINSPOOL", u"Missing", nullptr, nullptr), nullptr);
+  EXPECT_EQ(StartPage(nullptr), SP_ERROR);
 }
 
 }  // namespace

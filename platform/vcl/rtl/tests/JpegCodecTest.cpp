@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/vcl/rtl/JpegImage.h"
+#include "platform/vcl/rtl/JpegCodec.h"
 #include "platform/vcl/rtl/Streams.h"
 #include "platform/vcl/rtl/SysUtils.h"
 #include "platform/win/WinStrings.h"
@@ -26,9 +26,9 @@ std::vector<BYTE> Gradient(int width, int height) {
   return pixels;
 }
 
-TEST(JpegImage, GradientRoundTripsWithSmallError) {
+TEST(JpegCodec, GradientRoundTripsWithSmallError) {
   std::vector<BYTE> source = Gradient(64, 48);
-  TJPEGImage image;
+  JpegCodec image;
   image.SetPixels(64, 48, source.data(), 64 * 4);
   image.SetCompressionQuality(85);
   image.Compress();
@@ -38,7 +38,7 @@ TEST(JpegImage, GradientRoundTripsWithSmallError) {
   EXPECT_EQ(static_cast<BYTE*>(stream.Memory())[0], 0xFF);
 
   stream.SetPosition(0);
-  TJPEGImage decoded;
+  JpegCodec decoded;
   decoded.LoadFromStream(&stream);
   ASSERT_EQ(decoded.Width(), 64);
   ASSERT_EQ(decoded.Height(), 48);
@@ -49,8 +49,8 @@ TEST(JpegImage, GradientRoundTripsWithSmallError) {
   EXPECT_EQ(decoded.Pixels()[3], 0);
 }
 
-TEST(JpegImage, FilesOfAnotherEncoderLoad) {
-  TJPEGImage progressive;
+TEST(JpegCodec, FilesOfAnotherEncoderLoad) {
+  JpegCodec progressive;
   progressive.LoadFromFile(Fixture("progressive-16x8.jpg"));
   EXPECT_EQ(progressive.Width(), 16);
   EXPECT_EQ(progressive.Height(), 8);
@@ -58,15 +58,15 @@ TEST(JpegImage, FilesOfAnotherEncoderLoad) {
   EXPECT_GT(left[2], 200);
   EXPECT_LT(left[0], 60);
 
-  TJPEGImage gray;
+  JpegCodec gray;
   gray.LoadFromFile(Fixture("gray-16x8.jpg"));
   const BYTE* p = &gray.Pixels()[(4 * 16 + 3) * 4];
   EXPECT_EQ(p[0], p[1]);
   EXPECT_EQ(p[1], p[2]);
 }
 
-TEST(JpegImage, DataThatIsNotJpegRaisesTheDecoderError) {
-  TJPEGImage image;
+TEST(JpegCodec, DataThatIsNotJpegRaisesTheDecoderError) {
+  JpegCodec image;
   image.LoadFromFile(Fixture("gray-16x8.jpg"));
   const std::vector<std::string> inputs = {"", "BM not a jpeg at all", std::string("\xFF\xD8\xFF\xE0", 4)};
   for (const std::string& bytes : inputs) {
@@ -83,10 +83,10 @@ TEST(JpegImage, DataThatIsNotJpegRaisesTheDecoderError) {
   }
 }
 
-TEST(JpegImage, AssignCopiesAndOtherClassesRefuse) {
-  TJPEGImage source;
+TEST(JpegCodec, AssignCopiesAndOtherClassesRefuse) {
+  JpegCodec source;
   source.LoadFromFile(Fixture("gray-16x8.jpg"));
-  TJPEGImage copy;
+  JpegCodec copy;
   copy.Assign(&source);
   EXPECT_EQ(copy.Width(), 16);
   EXPECT_EQ(copy.Data(), source.Data());

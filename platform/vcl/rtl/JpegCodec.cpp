@@ -1,4 +1,4 @@
-#include "platform/vcl/rtl/JpegImage.h"
+#include "platform/vcl/rtl/JpegCodec.h"
 
 // clang-format off
 #include <cstdio>
@@ -136,8 +136,8 @@ void CmykToBgr(BYTE* pixels, std::size_t count, bool inverted) {
 
 }  // namespace
 
-void TJPEGImage::Assign(TPersistent* Source) {
-  auto* source = dynamic_cast<TJPEGImage*>(Source);
+void JpegCodec::Assign(TPersistent* Source) {
+  auto* source = dynamic_cast<JpegCodec*>(Source);
   if (source == nullptr) {
     TPersistent::Assign(Source);
     return;
@@ -150,7 +150,7 @@ void TJPEGImage::Assign(TPersistent* Source) {
   data_ = source->data_;
 }
 
-void TJPEGImage::LoadFromStream(TStream* Stream) {
+void JpegCodec::LoadFromStream(TStream* Stream) {
   std::int64_t size = std::max<std::int64_t>(Stream->Size() - Stream->Position(), 0);
   std::vector<BYTE> data(static_cast<std::size_t>(size));
   Stream->ReadBuffer(data.data(), static_cast<int>(data.size()));
@@ -167,22 +167,22 @@ void TJPEGImage::LoadFromStream(TStream* Stream) {
   data_ = std::move(data);
 }
 
-void TJPEGImage::SaveToStream(TStream* Stream) {
+void JpegCodec::SaveToStream(TStream* Stream) {
   if (data_.empty()) Compress();
   if (!data_.empty()) Stream->WriteBuffer(data_.data(), static_cast<int>(data_.size()));
 }
 
-void TJPEGImage::LoadFromFile(const String& FileName) {
+void JpegCodec::LoadFromFile(const String& FileName) {
   TFileStream stream(FileName, fmOpenRead | fmShareDenyWrite);
   LoadFromStream(&stream);
 }
 
-void TJPEGImage::SaveToFile(const String& FileName) {
+void JpegCodec::SaveToFile(const String& FileName) {
   if (data_.empty()) Compress();
   WriteFileReplacing(FileName, data_.data(), data_.size());
 }
 
-void TJPEGImage::Compress() {
+void JpegCodec::Compress() {
   if (Empty()) return;
   Encoded encoded;
   char message[JMSG_LENGTH_MAX] = {};
@@ -192,9 +192,9 @@ void TJPEGImage::Compress() {
   if (!done) throw EJPEG(Utf8ToString(message));
 }
 
-void TJPEGImage::SetCompressionQuality(int Value) { quality_ = std::clamp(Value, 1, 100); }
+void JpegCodec::SetCompressionQuality(int Value) { quality_ = std::clamp(Value, 1, 100); }
 
-void TJPEGImage::SetPixels(int Width, int Height, const BYTE* Rows, int Stride) {
+void JpegCodec::SetPixels(int Width, int Height, const BYTE* Rows, int Stride) {
   width_ = std::max(Width, 0);
   height_ = std::max(Height, 0);
   pixels_.resize(std::size_t(width_) * height_ * 4);

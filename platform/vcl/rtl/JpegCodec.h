@@ -1,6 +1,6 @@
 #pragma once
-// TJPEGImage: a JPEG picture coded by libjpeg. It holds the compressed data and the decoded
-// pixels as 32-bit B, G, R, 0 rows from the top; a bitmap assigns to and from those pixels.
+// The JPEG coding behind TJPEGImage, without a window system: libjpeg turns compressed data into
+// 32-bit B, G, R, 0 pixel rows from the top, and back.
 
 #include <cstdint>
 #include <vector>
@@ -9,7 +9,7 @@
 
 class TStream;
 
-class TJPEGImage : public TPersistent {
+class JpegCodec : public TPersistent {
  public:
   void Assign(TPersistent* Source) override;
 

@@ -1,0 +1,286 @@
+#include "platform/vcl/Forms.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include <set>
+
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/Bitmap.h"
+#include "platform/vcl/WindowFunctions.h"
+#include "platform/vcl/rtl/SysUtils.h"
+
+namespace {
+
+// Forms whose Release is waiting for the event loop; a form freed meanwhile leaves the set.
+std::set<TCustomForm*>& PendingReleases() {
+  static std::set<TCustomForm*> forms;
+  return forms;
+}
+
+}  // namespace
+
+TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner), icon_(new TIcon) {
+  SetVisible(false);
+  SetControlStyle(ControlStyle() << csAcceptsControls);
+  SetColor(clBtnFace);
+}
+
+TCustomForm::~TCustomForm() {
+  PendingReleases().erase(this);
+  Destroying();
+  if (OnDestroy) OnDestroy(this);
+  delete icon_;
+}
+
+void TCustomForm::DoCreate() {
+  if (created_) return;
+  created_ = true;
+  if (OnCreate) OnCreate(this);
+}
+
+void TCustomForm::CreateParams(TCreateParams& Params) {
+  TWinControl::CreateParams(Params);
+  Params.Style &= ~(WS_CHILD | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX |
+                    WS_BORDER | WS_DLGFRAME);
+  Params.ExStyle &= ~(WS_EX_DLGMODALFRAME | WS_EX_TOOLWINDOW | WS_EX_WINDOWEDGE | WS_EX_TOPMOST | WS_EX_LAYERED);
+  Params.WndParent = nullptr;
+  switch (borderStyle_) {
+    case bsNone: Params.Style |= WS_POPUP; break;
+    case bsSingle: Params.Style |= WS_CAPTION | WS_BORDER; break;
+    case bsSizeable: Params.Style |= WS_CAPTION | WS_THICKFRAME; break;
+    case bsDialog:
+      Params.Style |= WS_POPUP | WS_CAPTION;
+      Params.ExStyle |= WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
+      break;
+    case bsToolWindow:
+      Params.Style |= WS_CAPTION;
+      Params.ExStyle |= WS_EX_TOOLWINDOW;
+      break;
+    case bsSizeToolWin:
+      Params.Style |= WS_CAPTION | WS_THICKFRAME;
+      Params.ExStyle |= WS_EX_TOOLWINDOW;
+      break;
+  }
+  if (borderStyle_ != bsNone && borderIcons_.Contains(biSystemMenu)) {
+    Params.Style |= WS_SYSMENU;
+    if (borderStyle_ == bsSingle || borderStyle_ == bsSizeable) {
+      if (borderIcons_.Contains(biMinimize)) Params.Style |= WS_MINIMIZEBOX;
+      if (borderIcons_.Contains(biMaximize)) Params.Style |= WS_MAXIMIZEBOX;
+    }
+  }
+  if (formStyle_ == fsStayOnTop) Params.ExStyle |= WS_EX_TOPMOST;
+  if (alphaBlend_) Params.ExStyle |= WS_EX_LAYERED;
+}
+
+void TCustomForm::SetBorderStyle(TFormBorderStyle Value) {
+  if (borderStyle_ == Value) return;
+  borderStyle_ = Value;
+  if (HandleAllocated()) RecreateWnd();
+}
+
+void TCustomForm::SetBorderIcons(TBorderIcons Value) {
+  if (borderIcons_ == Value) return;
+  borderIcons_ = Value;
+  if (HandleAllocated()) RecreateWnd();
+}
+
+void TCustomForm::SetFormStyle(TFormStyle Value) {
+  if (formStyle_ == Value) return;
+  formStyle_ = Value;
+  if (HandleAllocated()) RecreateWnd();
+}
+
+void TCustomForm::SetWindowState(TWindowState Value) {
+  if (windowState_ == Value) return;
+  windowState_ = Value;
+  if (HandleAllocated() && Visible())
+    ShowWindow(Handle(), Value == wsMinimized ? SW_MINIMIZE : Value == wsMaximized ? SW_MAXIMIZE : SW_RESTORE);
+}
+
+void TCustomForm::SetMenu(TMainMenu* Value) {
+  if (menu_ == Value) return;
+  menu_ = Value;
+  if (HandleAllocated()) RecreateWnd();
+}
+
+void TCustomForm::SetAlphaBlend(bool Value) {
+  if (alphaBlend_ == Value) return;
+  alphaBlend_ = Value;
+  if (HandleAllocated()) RecreateWnd();
+}
+
+void TCustomForm::SetAlphaBlendValue(BYTE Value) { alphaBlendValue_ = Value; }
+
+void TCustomForm::SetActiveControl(TWinControl* Control) {
+  activeControl_ = Control;
+  if (Control != nullptr && active_ && Control->CanFocus()) Control->SetFocus();
+}
+
+void TCustomForm::PlaceForShow() {
+  int x = Left(), y = Top();
+  TWinControl* owner = dynamic_cast<TWinControl*>(Owner());
+  switch (position_) {
+    case poScreenCenter:
+    case poDesktopCenter:
+      x = (GetSystemMetrics(SM_CXSCREEN) - Width()) / 2;
+      y = (GetSystemMetrics(SM_CYSCREEN) - Height()) / 2;
+      break;
+    case poMainFormCenter:
+    case poOwnerFormCenter:
+      if (owner != nullptr) {
+        x = owner->Left() + (owner->Width() - Width()) / 2;
+        y = owner->Top() + (owner->Height() - Height()) / 2;
+      } else {
+        x = (GetSystemMetrics(SM_CXSCREEN) - Width()) / 2;
+        y = (GetSystemMetrics(SM_CYSCREEN) - Height()) / 2;
+      }
+      break;
+    default: return;
+  }
+  SetBounds(x, y, Width(), Height());
+}
+
+void TCustomForm::SetVisible(bool Value) {
+  if (Value == Visible()) return;
+  if (Value) {
+    DoCreate();
+    PlaceForShow();
+    DoShow();
+    TWinControl::SetVisible(true);
+    HandleNeeded();
+    if (!active_) Activate();
+  } else {
+    DoHide();
+    TWinControl::SetVisible(false);
+    if (active_) Deactivate();
+  }
+}
+
+void TCustomForm::Show() {
+  SetVisible(true);
+  BringToFront();
+}
+
+void TCustomForm::Hide() { SetVisible(false); }
+
+void TCustomForm::DoShow() {
+  if (OnShow) OnShow(this);
+}
+
+void TCustomForm::DoHide() {
+  if (OnHide) OnHide(this);
+}
+
+void TCustomForm::Activate() {
+  active_ = true;
+  if (OnActivate) OnActivate(this);
+}
+
+void TCustomForm::Deactivate() {
+  active_ = false;
+  if (OnDeactivate) OnDeactivate(this);
+}
+
+void TCustomForm::WndProc(TMessage& Message) {
+  if (Message.Msg == WM_CLOSE) {
+    Close();
+    return;
+  }
+  TWinControl::WndProc(Message);
+}
+
+bool TCustomForm::IsShortCut(TWMKey& Message) {
+  bool handled = false;
+  if (OnShortCut) OnShortCut(Message, handled);
+  if (handled) return true;
+  TShortCut shortCut = ShortCut(Message.CharCode(), KeyboardStateToShiftState());
+  for (int i = 0; i < ComponentCount(); ++i)
+    if (auto* actions = dynamic_cast<TCustomActionList*>(Components(i)); actions && actions->IsShortCut(shortCut))
+      return true;
+  return false;
+}
+
+bool TCustomForm::CloseQuery() {
+  bool canClose = true;
+  if (OnCloseQuery) OnCloseQuery(this, canClose);
+  return canClose;
+}
+
+void TCustomForm::DoClose(TCloseAction& Action) {
+  if (OnClose) OnClose(this, Action);
+}
+
+void TCustomForm::Close() {
+  if (modal_) {
+    modalResult_ = mrCancel;
+    return;
+  }
+  if (!CloseQuery()) return;
+  TCloseAction action = caHide;
+  DoClose(action);
+  switch (action) {
+    case caHide: Hide(); break;
+    case caMinimize: SetWindowState(wsMinimized); break;
+    case caFree: Release(); break;
+    case caNone: break;
+  }
+}
+
+void TCustomForm::CloseModal() {
+  TCloseAction action = caNone;
+  if (CloseQuery()) {
+    action = caHide;
+    DoClose(action);
+  }
+  if (action == caNone) modalResult_ = mrNone;
+  else if (action == caFree) Release();
+}
+
+int TCustomForm::ShowModal() {
+  if (Visible() || !Enabled() || modal_)
+    throw EInvalidOperation(u"Cannot make a visible window modal");
+  modalResult_ = mrNone;
+  modal_ = true;
+  try {
+    Show();
+    while (modalResult_ == mrNone) {
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+      if (modalResult_ != mrNone) CloseModal();
+    }
+  } catch (...) {
+    modal_ = false;
+    Hide();
+    throw;
+  }
+  int result = modalResult_;
+  Hide();
+  modal_ = false;
+  return result;
+}
+
+void TCustomForm::Release() {
+  PendingReleases().insert(this);
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(),
+      [this] {
+        if (PendingReleases().erase(this) != 0) delete this;
+      },
+      Qt::QueuedConnection);
+}
+
+TFrame::TFrame(TComponent* AOwner) : TWinControl(AOwner) {
+  SetControlStyle(ControlStyle() << csAcceptsControls);
+  SetBounds(0, 0, 320, 240);
+}
+
+TDataModule::~TDataModule() {
+  Destroying();
+  if (OnDestroy) OnDestroy(this);
+}
+
+void TDataModule::DoCreate() {
+  if (created_) return;
+  created_ = true;
+  if (OnCreate) OnCreate(this);
+}

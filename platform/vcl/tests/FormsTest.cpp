@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <vector>
+
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/VclTesting.h"
+#include "platform/win/WinStrings.h"
+
+namespace {
+
+// A control that acts as a form's button: a click sets the form's ModalResult.
+class ResultButton : public TCustomControl {
+ public:
+  ResultButton(TCustomForm* form, int result) : TCustomControl(form) {
+    SetParent(form);
+    SetBounds(10, 10, 80, 24);
+    OnClick = [form, result](TObject*) { form->SetModalResult(result); };
+  }
+};
+
+class RecordingForm : public TForm {
+ public:
+  std::vector<String> events;
+  bool mayClose = true;
+
+  explicit RecordingForm(TComponent* owner, std::vector<String>* log = nullptr) : TForm(owner) {
+    std::vector<String>* target = log != nullptr ? log : &events;
+    SetBounds(0, 0, 300, 200);
+    OnCreate = [target](TObject*) { target->push_back(u"Create"); };
+    OnShow = [target](TObject*) { target->push_back(u"Show"); };
+    OnActivate = [target](TObject*) { target->push_back(u"Activate"); };
+    OnCloseQuery = [this, target](TObject*, bool& canClose) {
+      target->push_back(u"CloseQuery");
+      canClose = mayClose;
+    };
+    OnClose = [target](TObject*, TCloseAction&) { target->push_back(u"Close"); };
+    OnHide = [target](TObject*) { target->push_back(u"Hide"); };
+    OnDestroy = [target](TObject*) { target->push_back(u"Destroy"); };
+  }
+};
+
+// Runs `step` once the modal loop is waiting.
+void Later(std::function<void()> step) { QTimer::singleShot(0, std::move(step)); }
+
+TEST(Forms, ModalButtonResultEndsTheLoopAndEventsComeInOrder) {
+  InitVclTesting();
+  std::vector<String> log;
+  auto* form = new RecordingForm(nullptr, &log);
+  auto* button = new ResultButton(form, mrYes);
+  Later([button] { InjectClick(button, 5, 5); });
+  EXPECT_EQ(form->ShowModal(), mrYes);
+  EXPECT_FALSE(form->Visible());
+  delete form;
+  EXPECT_EQ(log, (std::vector<String>{u"Create", u"Show", u"Activate", u"CloseQuery", u"Close", u"Hide",
+                                       u"Destroy"}));
+}
+
+TEST(Forms, CloseQueryFalseKeepsAModalFormOpen) {
+  InitVclTesting();
+  RecordingForm form(nullptr);
+  form.mayClose = false;
+  Later([&form] {
+    form.SetModalResult(mrOk);  // refused: the loop goes on
+    Later([&form] {
+      EXPECT_TRUE(form.Visible());
+      EXPECT_EQ(form.ModalResult(), mrNone);
+      form.mayClose = true;
+      form.Perform(WM_SYSCOMMAND, SC_CLOSE, 0);  // the frame's close button
+    });
+  });
+  EXPECT_EQ(form.ShowModal(), mrCancel);
+}
+
+TEST(Forms, CloseActionDecidesWhatHappens) {
+  InitVclTesting();
+  std::vector<String> log;
+  auto* form = new RecordingForm(nullptr, &log);
+  form->Show();
+  EXPECT_TRUE(form->Visible());
+  form->OnClose = [](TObject*, TCloseAction& action) { action = caNone; };
+  form->Close();
+  EXPECT_TRUE(form->Visible());
+  form->OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
+  form->Close();
+  QCoreApplication::processEvents();  // Release frees it from the event loop
+  EXPECT_EQ(log.back(), u"Destroy");
+}
+
+TEST(Forms, BorderStyleAndStayOnTopChooseWindowStyles) {
+  InitVclTesting();
+  TForm form(nullptr);
+  form.SetBorderStyle(bsDialog);
+  form.SetFormStyle(fsStayOnTop);
+  form.HandleNeeded();
+  EXPECT_TRUE(form.WindowStyle() & WS_CAPTION);
+  EXPECT_FALSE(form.WindowStyle() & WS_THICKFRAME);
+  EXPECT_TRUE(form.WindowExStyle() & WS_EX_DLGMODALFRAME);
+  EXPECT_TRUE(form.WindowExStyle() & WS_EX_TOPMOST);
+  form.SetBorderStyle(bsNone);
+  EXPECT_TRUE(form.WindowStyle() & WS_POPUP);
+  EXPECT_FALSE(form.WindowStyle() & WS_CAPTION);
+}
+
+TEST(Forms, PositionCentresOnTheScreenOrTheOwner) {
+  InitVclTesting();
+  TForm owner(nullptr);
+  owner.SetBounds(100, 100, 400, 300);
+  auto* child = new TForm(&owner);
+  child->SetBounds(0, 0, 200, 100);
+  child->SetPosition(poOwnerFormCenter);
+  child->Show();
+  EXPECT_EQ(child->Left(), 200);
+  EXPECT_EQ(child->Top(), 200);
+  TForm centred(nullptr);
+  centred.SetBounds(0, 0, 200, 100);
+  centred.SetPosition(poScreenCenter);
+  centred.Show();
+  EXPECT_EQ(centred.Left(), (GetSystemMetrics(SM_CXSCREEN) - 200) / 2);
+}
+
+TEST(Forms, ShortCutGoesToOnShortCutFirstThenToTheAction) {
+  InitVclTesting();
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 200, 100);
+  auto* list = new TActionList(&form);
+  auto* save = new TAction(&form);
+  save->SetActionList(list);
+  save->SetShortCut(ShortCut('S', {ssCtrl}));
+  int runs = 0;
+  save->OnExecute = [&](TObject*) { ++runs; };
+  bool handleInForm = true;
+  int formSaw = 0;
+  form.OnShortCut = [&](TWMKey& key, bool& handled) {
+    if (key.CharCode() == 'S') ++formSaw;
+    handled = handleInForm;
+  };
+  form.Show();
+  form.SetFocus();
+  InjectKey('S', {ssCtrl});
+  EXPECT_EQ(formSaw, 1);
+  EXPECT_EQ(runs, 0);
+  handleInForm = false;
+  InjectKey('S', {ssCtrl});
+  EXPECT_EQ(formSaw, 2);
+  EXPECT_EQ(runs, 1);
+}
+
+TEST(Forms, KeyPreviewShowsKeysToTheFormFirst) {
+  InitVclTesting();
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 200, 100);
+  auto* inner = new TCustomControl(&form);
+  inner->SetParent(&form);
+  inner->SetBounds(0, 0, 50, 20);
+  inner->SetTabStop(true);
+  std::vector<String> order;
+  form.OnKeyDown = [&](TObject*, WORD&, TShiftState) { order.push_back(u"form"); };
+  inner->OnKeyDown = [&](TObject*, WORD&, TShiftState) { order.push_back(u"control"); };
+  form.Show();
+  inner->SetFocus();
+  InjectKey('A');
+  EXPECT_EQ(order, (std::vector<String>{u"control"}));
+  order.clear();
+  form.SetKeyPreview(true);
+  InjectKey('A');
+  EXPECT_EQ(order, (std::vector<String>{u"form", u"control"}));
+}
+
+}  // namespace
