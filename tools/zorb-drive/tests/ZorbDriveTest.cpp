@@ -54,9 +54,15 @@ class ZorbDriveTest : public DrivesDirTest {
     std::filesystem::create_directories(content);
     std::ofstream(content / "hello.txt") << "hello from the virtual drive\n";
     const auto iso = root_ / (label + ".iso");
-    const auto command = "xorriso -as mkisofs -quiet " + options + " -V " + label + " -o " + iso.string() + " " +
-                         content.string() + " >/dev/null 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0);
+    const auto log = root_ / "xorriso.log";
+    // HOME points into the test's own folder, so no two tests share xorriso's start-up state; a
+    // failure under heavy load is tried again, and the last one shows xorriso's own words.
+    const auto command = "HOME=" + root_.string() + " xorriso -as mkisofs -quiet " + options + " -V " +
+                         label + " -o " + iso.string() + " " + content.string() + " >" + log.string() +
+                         " 2>&1";
+    int status = -1;
+    for (int attempt = 0; attempt < 3 && status != 0; ++attempt) status = std::system(command.c_str());
+    EXPECT_EQ(status, 0) << ReadFile(log);
     return iso;
   }
 
