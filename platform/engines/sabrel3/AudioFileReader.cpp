@@ -207,14 +207,14 @@ struct AudioFileReader::Decoder {
     }
   }
 
-  void AppendFrames(std::vector<uint8_t>& out) {
+  void AppendFrames(tamsel3::AudioBytes& out) {
     while (avcodec_receive_frame(codec, frame) >= 0) {
       AppendFrame(out);
       av_frame_unref(frame);
     }
   }
 
-  void AppendFrame(std::vector<uint8_t>& out) {
+  void AppendFrame(tamsel3::AudioBytes& out) {
     int64_t start = nextSample;
     if (seeking && frame->best_effort_timestamp != AV_NOPTS_VALUE) {
       start = ToSamples(frame->best_effort_timestamp - StreamStart());
@@ -268,8 +268,8 @@ struct AudioFileReader::Decoder {
     return true;
   }
 
-  std::vector<uint8_t> Read(int64_t sourceBytes) {
-    std::vector<uint8_t> out = header;
+  void Read(int64_t sourceBytes, tamsel3::AudioBytes& out) {
+    out.assign(header.begin(), header.end());
     int64_t consumed = 0;
     bool fedOne = false;
     while (!ended && (!fedOne || consumed < sourceBytes || out.size() == header.size())) {
@@ -278,7 +278,6 @@ struct AudioFileReader::Decoder {
       AppendFrames(out);
     }
     info.position = ended ? info.size : std::min(avio_tell(format->pb), info.size);
-    return out;
   }
 
   int64_t SeekToMs(int64_t ms, SeekOrigin origin) {
@@ -314,8 +313,18 @@ bool AudioFileReader::IsOpen() const { return decoder_ != nullptr; }
 
 void AudioFileReader::Close() { decoder_.reset(); }
 
+void AudioFileReader::Read(int64_t sourceBytes, tamsel3::AudioBytes& array) {
+  if (decoder_) {
+    decoder_->Read(sourceBytes, array);
+  } else {
+    array.clear();
+  }
+}
+
 std::vector<uint8_t> AudioFileReader::Read(int64_t sourceBytes) {
-  return decoder_ ? decoder_->Read(sourceBytes) : std::vector<uint8_t>{};
+  tamsel3::AudioBytes array;
+  Read(sourceBytes, array);
+  return std::vector<uint8_t>(array.begin(), array.end());
 }
 
 int64_t AudioFileReader::SeekToMs(int64_t ms, SeekOrigin origin) {

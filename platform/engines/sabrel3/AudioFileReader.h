@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engines/tamsel3/WaveFormat.h"
+
 namespace sabrel3 {
 
 // Results of `Open`.
@@ -49,7 +51,8 @@ class AudioFileReader {
 
   // Decodes packets until at least `sourceBytes` of the file were consumed (one packet at least,
   // and on until some samples come out). At the end, and on every later call, the header alone.
-  // Nothing when no file is open.
+  // Nothing when no file is open. The array's storage is reused from call to call.
+  void Read(int64_t sourceBytes, tamsel3::AudioBytes& array);
   std::vector<uint8_t> Read(int64_t sourceBytes);
 
   // The next `Read` continues at that time, clamped to the file; gives the time reached, in ms,

@@ -14,6 +14,8 @@ extern "C" {
 namespace tamsel3 {
 namespace {
 
+constexpr int kSliceFrames = 4096;
+
 // 24-bit samples have no packed libswresample format: they travel as 32-bit, left-aligned.
 AVSampleFormat SwrFormat(const PcmFormat& f) {
   if (f.kind == SampleKind::Float) return AV_SAMPLE_FMT_FLT;
@@ -62,20 +64,23 @@ void AudioConverter::Reset() {
 }
 
 std::vector<uint8_t> AudioConverter::Convert(std::span<const uint8_t> array) {
-  std::vector<uint8_t> out = BuildWaveHeader(output_);
+  AudioBytes out;
+  Convert(array, out);
+  return std::vector<uint8_t>(out.begin(), out.end());
+}
+
+void AudioConverter::Convert(std::span<const uint8_t> array, AudioBytes& out) {
+  const std::vector<uint8_t> header = BuildWaveHeader(output_);
+  out.assign(header.begin(), header.end());
   const std::optional<AudioArray> in = ParseAudioArray(array);
-  if (!in) return out;
+  if (!in) return;
   if (in->data.empty()) {
     AppendFlushed(out);
-    return out;
-  }
-  if (!swr_ && SameStream(in->format, output_)) {
+  } else if (!swr_ && SameStream(in->format, output_)) {
     out.insert(out.end(), in->data.begin(), in->data.end());
-    return out;
+  } else if (SameStream(in->format, input_) || Configure(in->format)) {
+    AppendResampled(*in, out);
   }
-  if (!SameStream(in->format, input_) && !Configure(in->format)) return out;
-  AppendResampled(*in, out);
-  return out;
 }
 
 bool AudioConverter::Configure(const PcmFormat& input) {
@@ -102,7 +107,7 @@ bool AudioConverter::Configure(const PcmFormat& input) {
   return true;
 }
 
-void AudioConverter::AppendResampled(const AudioArray& in, std::vector<uint8_t>& out) {
+void AudioConverter::AppendResampled(const AudioArray& in, AudioBytes& out) {
   const size_t samples = in.data.size() / (in.format.bitsPerSample / 8);
   const int frames = static_cast<int>(std::min<size_t>(
       samples / in.format.channels, static_cast<size_t>(std::numeric_limits<int>::max() / 8)));
@@ -116,35 +121,50 @@ void AudioConverter::AppendResampled(const AudioArray& in, std::vector<uint8_t>&
     }
     source = scratchIn_.data();
   }
-  const int capacity = swr_get_out_samples(swr_, frames);
-  if (capacity <= 0) return;
-  scratchOut_.resize(static_cast<size_t>(capacity) * output_.channels * SwrBytesPerSample(output_));
-  uint8_t* outPlane = scratchOut_.data();
-  const int produced = swr_convert(swr_, &outPlane, capacity, &source, frames);
-  if (produced > 0) AppendOutputSamples(outPlane, produced, out);
+  // Slices small enough for the resampler's buffers to stay in cache; the output does not depend
+  // on how the input is cut.
+  const size_t frameBytes = in.format.bitsPerSample == 24 ? in.format.channels * 4u
+                                                          : in.format.BytesPerFrame();
+  for (int done = 0; done < frames;) {
+    const int n = std::min(frames - done, kSliceFrames);
+    const uint8_t* slice = source + static_cast<size_t>(done) * frameBytes;
+    Resample(&slice, n, out);
+    done += n;
+  }
 }
 
-void AudioConverter::AppendFlushed(std::vector<uint8_t>& out) {
+void AudioConverter::AppendFlushed(AudioBytes& out) {
   if (!swr_) return;
-  const int capacity = swr_get_out_samples(swr_, 0);
-  if (capacity > 0) {
-    scratchOut_.resize(static_cast<size_t>(capacity) * output_.channels *
-                       SwrBytesPerSample(output_));
-    uint8_t* outPlane = scratchOut_.data();
-    const int produced = swr_convert(swr_, &outPlane, capacity, nullptr, 0);
-    if (produced > 0) AppendOutputSamples(outPlane, produced, out);
-  }
+  Resample(nullptr, 0, out);
   // The stream has ended: the next array starts a fresh one.
   Reset();
 }
 
-void AudioConverter::AppendOutputSamples(const uint8_t* samples, int frames,
-                                         std::vector<uint8_t>& out) {
-  const size_t count = static_cast<size_t>(frames) * output_.channels;
-  if (output_.bitsPerSample != 24) {
-    out.insert(out.end(), samples, samples + count * (output_.bitsPerSample / 8));
-    return;
+void AudioConverter::Resample(const uint8_t** source, int frames, AudioBytes& out) {
+  const int capacity = swr_get_out_samples(swr_, frames);
+  if (capacity <= 0) return;
+  const size_t frameBytes = static_cast<size_t>(output_.channels) * SwrBytesPerSample(output_);
+  // Packed formats are written in place; 24-bit samples are packed from 32-bit ones.
+  const bool inPlace = output_.bitsPerSample != 24;
+  const size_t at = out.size();
+  uint8_t* dest;
+  if (inPlace) {
+    out.resize(at + static_cast<size_t>(capacity) * frameBytes);
+    dest = out.data() + at;
+  } else {
+    scratchOut_.resize(static_cast<size_t>(capacity) * frameBytes);
+    dest = scratchOut_.data();
   }
+  const int produced = std::max(swr_convert(swr_, &dest, capacity, source, frames), 0);
+  if (inPlace) {
+    out.resize(at + static_cast<size_t>(produced) * frameBytes);
+  } else {
+    Pack24(scratchOut_.data(), produced, out);
+  }
+}
+
+void AudioConverter::Pack24(const uint8_t* samples, int frames, AudioBytes& out) {
+  const size_t count = static_cast<size_t>(frames) * output_.channels;
   const size_t start = out.size();
   out.resize(start + count * 3);
   for (size_t i = 0; i < count; ++i) std::memcpy(&out[start + i * 3], samples + i * 4 + 1, 3);

@@ -30,19 +30,22 @@ class AudioConverter {
 
   // The output header followed by the converted samples. An array of the header alone flushes
   // the resampler's tail; an array whose header cannot be used gives the header alone.
+  // `out`'s storage is reused from call to call.
+  void Convert(std::span<const uint8_t> array, AudioBytes& out);
   std::vector<uint8_t> Convert(std::span<const uint8_t> array);
 
  private:
   bool Configure(const PcmFormat& input);
-  void AppendResampled(const AudioArray& in, std::vector<uint8_t>& out);
-  void AppendFlushed(std::vector<uint8_t>& out);
-  void AppendOutputSamples(const uint8_t* samples, int frames, std::vector<uint8_t>& out);
+  void AppendResampled(const AudioArray& in, AudioBytes& out);
+  void AppendFlushed(AudioBytes& out);
+  void Resample(const uint8_t** source, int frames, AudioBytes& out);
+  void Pack24(const uint8_t* samples, int frames, AudioBytes& out);
 
   PcmFormat output_;
   PcmFormat input_;  // the format the resampler is set up for
   SwrContext* swr_ = nullptr;
-  std::vector<uint8_t> scratchIn_;
-  std::vector<uint8_t> scratchOut_;
+  AudioBytes scratchIn_;
+  AudioBytes scratchOut_;
 };
 
 }  // namespace tamsel3
