@@ -1,5 +1,5 @@
 #include "platform/engines/merrow3/AudioPlayer.h"
-#include "platform/engines/merrow3/DefaultAudioSink.h"
+#include "platform/engines/merrow3/DefaultOutput.h"
 
 #include <gtest/gtest.h>
 

@@ -5,13 +5,27 @@
 #include <QAudioSink>
 #include <QCoreApplication>
 #include <QMediaDevices>
+#include <QTimer>
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/engines/merrow3/DefaultAudioSink.h"
+#include "platform/engines/merrow3/DefaultOutput.h"
 
 namespace merrow3 {
 namespace {
+
+constexpr int kPumpIntervalMs = 10;
+
+class QtPlayerPump : public PlayerPump {
+ public:
+  explicit QtPlayerPump(std::function<void()> tick) {
+    QObject::connect(&timer_, &QTimer::timeout, std::move(tick));
+    timer_.start(kPumpIntervalMs);
+  }
+
+ private:
+  QTimer timer_;
+};
 
 bool ToQtFormat(const tamsel3::PcmFormat& format, QAudioFormat& out) {
   out.setSampleRate(static_cast<int>(format.sampleRate));
@@ -91,6 +105,11 @@ std::unique_ptr<AudioSink> CreateDefaultAudioSink() {
     return nullptr;
   }
   return std::make_unique<QtAudioSink>();
+}
+
+std::unique_ptr<PlayerPump> CreatePlayerPump(std::function<void()> tick) {
+  if (!QCoreApplication::instance()) return nullptr;
+  return std::make_unique<QtPlayerPump>(std::move(tick));
 }
 
 }  // namespace merrow3
