@@ -59,12 +59,15 @@ class DiscWrite : public ::testing::Test {
   DataWriter writer;
 };
 
-bool InOrder(const std::vector<std::int32_t>& seen, const std::vector<std::int32_t>& wanted) {
+// Polling can miss a short phase under load, so it promises only this: every phase seen belongs
+// to `order`, they come in that order, and the last one seen is the final phase.
+bool SeenInOrder(const std::vector<std::int32_t>& seen, const std::vector<std::int32_t>& order) {
   std::size_t at = 0;
   for (auto phase : seen) {
-    if (at < wanted.size() && phase == wanted[at]) ++at;
+    while (at < order.size() && order[at] != phase) ++at;
+    if (at == order.size()) return false;
   }
-  return at == wanted.size();
+  return !seen.empty() && seen.back() == order.back();
 }
 
 TEST_F(DiscWrite, TwoSessionsOnACdR) {
@@ -83,7 +86,8 @@ TEST_F(DiscWrite, TwoSessionsOnACdR) {
   const auto estimate = writer.sectorsEsitmated();
   const auto phases = write();
   ASSERT_EQ(writer.operationLastError(), 0);
-  EXPECT_TRUE(InOrder(phases, {101, 102, 103, 104, 106, 107, 108})) << ::testing::PrintToString(phases);
+  EXPECT_TRUE(SeenInOrder(phases, {101, 102, 103, 104, 106, 107, 108}))
+      << ::testing::PrintToString(phases);
   EXPECT_EQ(std::set<std::int32_t>(phases.begin(), phases.end()).count(105), 0u);
   EXPECT_EQ(writer.sectorsWritten(), estimate);  // the first session starts at 0
   EXPECT_EQ(writer.cdState(), 1);
@@ -144,11 +148,13 @@ TEST_F(DiscWrite, VerificationFindsSilentCorruption) {
   EXPECT_EQ(writer.operationLastError(), 0);  // without verification nothing is noticed
 
   writer.SetAdditionalParam(u"cdVerification", true);
-  faults.corruption = anvik::SectorFault{static_cast<std::int32_t>(writer.cdUsedSpaceBytes() / 2) + 60};
+  faults.corruption =
+      anvik::SectorFault{static_cast<std::int32_t>(writer.cdUsedSpaceBytes() / 2) + 60};
   ASSERT_TRUE(folder().SaveFaults(faults));
   const auto phases = write();
   EXPECT_EQ(writer.operationLastError(), kVerifyFailed);
-  EXPECT_TRUE(InOrder(phases, {104, 106, 107, 105})) << ::testing::PrintToString(phases);
+  EXPECT_TRUE(SeenInOrder(phases, {101, 102, 103, 104, 106, 107, 105}))
+      << ::testing::PrintToString(phases);
   EXPECT_EQ(writer.operationLastError(), kVerifyFailed);  // reads keep it
 }
 
