@@ -238,7 +238,8 @@ HRESULT NumericOf(const VARIANT& v, LCID locale, VARTYPE type, VARIANT& result) 
     case VT_CY: return ToCurrency(n, result.cyVal);
     case VT_R4: {
       const double real = AsReal(n);
-      if (std::isfinite(real) && std::fabs(real) > FLT_MAX) return DISP_E_OVERFLOW;
+      // An exponent past the double range arrives here as infinity: also an overflow.
+      if (!std::isfinite(real) || std::fabs(real) > FLT_MAX) return DISP_E_OVERFLOW;
       result.fltVal = static_cast<float>(real);
       return S_OK;
     }

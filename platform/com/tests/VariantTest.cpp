@@ -77,6 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"ui4_negative", [] { return Variant(-1); }, VT_UI4, DISP_E_OVERFLOW, nullptr},
         ChangeCase{"i4_nan", [] { return Real(std::nan("")); }, VT_I4, DISP_E_OVERFLOW, nullptr},
         ChangeCase{"r4_overflow", [] { return Real(1e300); }, VT_R4, DISP_E_OVERFLOW, nullptr},
+        ChangeCase{"r4_text_past_double", [] { return Text(u"47.e57717773"); }, VT_R4, DISP_E_OVERFLOW, nullptr},
         ChangeCase{"currency_half_even", [] { return Currency(25000); }, VT_I4, S_OK, [] { return Variant(2); }},
         ChangeCase{"real_to_currency", [] { return Real(1.23456); }, VT_CY, S_OK, [] { return Currency(12346); }},
         ChangeCase{"currency_text", [] { return Currency(-15000); }, VT_BSTR, S_OK, [] { return Text(u"-1.5"); }},
