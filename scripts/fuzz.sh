@@ -18,8 +18,9 @@ for target in "${targets[@]}"; do
   for seeds in "$root/fuzz/seeds/$name" "$root/build/fuzz/seeds/$name"; do
     if [[ -d "$seeds" ]]; then cp -r "$seeds"/. "$corpus"/; fi
   done
+  # A fixed seed makes a short CI run repeat the same inputs; longer runs only go further.
   echo "fuzz: $name for ${seconds}s"
-  "$target" -max_total_time="$seconds" -print_final_stats=0 "$corpus" >"$corpus.log" 2>&1 ||
+  "$target" -seed=1 -max_total_time="$seconds" -print_final_stats=0 "$corpus" >"$corpus.log" 2>&1 ||
     { tail -n 40 "$corpus.log"; exit 1; }
   rm -rf "$corpus" "$corpus.log"
 done
