@@ -65,6 +65,7 @@ std::optional<ParsedNumber> ParseNumberText(std::u16string_view text, char16_t d
 }
 
 std::u16string FormatReal(double value, int significantDigits, char16_t decimalSeparator) {
+  if (value == 0) value = 0.0;  // negative zero reads "0", so the text converts back to itself
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.*G", significantDigits, value);
   std::u16string text;
