@@ -32,13 +32,14 @@ function(zorb_tests target)
     PROPERTIES LABELS "${labels}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
-# zorb_benchmark(TARGET SOURCES ... LIBS ...): a Google Benchmark program in build/bench/.
+# zorb_benchmark(TARGET SOURCES ... LIBS ...): a Google Benchmark program in build/PRESET/benchmarks/
+# (not bench/, whose sub-folders are the build folders of bench/*, so a target may share their names).
 function(zorb_benchmark target)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   find_package(benchmark REQUIRED)
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} benchmark::benchmark)
-  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/benchmarks)
 endfunction()
 
 # zorb_fuzzer(TARGET SOURCES ... LIBS ...): a libFuzzer target in build/fuzz/fuzzers/, which
