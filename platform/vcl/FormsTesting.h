@@ -49,3 +49,5 @@ std::vector<TrayCall> TakeTrayCalls();
 // Queues the callback message of icon (hWnd, uID) with mouseMessage (WM_LBUTTONUP...) in lParam;
 // false when no such icon is shown.
 bool ClickTrayIcon(HWND hWnd, UINT uID, UINT mouseMessage);
+// The tip an icon shows, decoded from the ANSI page.
+String TrayIconTip(HWND hWnd, UINT uID);

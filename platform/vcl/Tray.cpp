@@ -9,6 +9,7 @@
 #include "platform/vcl/FormsTesting.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/GdiPrivate.h"
+#include "platform/vcl/QtText.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ struct TrayIcon {
   HWND hWnd;
   UINT uID;
   UINT callbackMessage = 0;
+  String tip;
   std::unique_ptr<QSystemTrayIcon> shown;  // none on the recorded tray
 };
 
@@ -51,12 +53,13 @@ void PostClick(const TrayIcon& icon, UINT mouseMessage) {
 
 void ApplyFields(TrayIcon& icon, const NOTIFYICONDATAA& data) {
   if (data.uFlags & NIF_MESSAGE) icon.callbackMessage = data.uCallbackMessage;
-  if (!icon.shown) return;
   if (data.uFlags & NIF_TIP) {
-    // Latin-1 until platform/win offers the ANSI page; the tips the programs set are ASCII.
-    auto length = static_cast<qsizetype>(strnlen(data.szTip, sizeof data.szTip));
-    icon.shown->setToolTip(QString::fromLatin1(data.szTip, length));
+    const int length = static_cast<int>(strnlen(data.szTip, sizeof data.szTip));
+    icon.tip.assign(static_cast<size_t>(MultiByteToWideChar(CP_ACP, 0, data.szTip, length, nullptr, 0)), u'\0');
+    MultiByteToWideChar(CP_ACP, 0, data.szTip, length, icon.tip.data(), static_cast<int>(icon.tip.size()));
+    if (icon.shown) icon.shown->setToolTip(ToQString(icon.tip));
   }
+  if (!icon.shown) return;
   if ((data.uFlags & NIF_ICON) && data.hIcon != nullptr)
     icon.shown->setIcon(QIcon(QPixmap::fromImage(data.hIcon->image)));
 }
@@ -68,7 +71,7 @@ BOOL Apply(DWORD message, const NOTIFYICONDATAA& data) {
   switch (message) {
     case NIM_ADD: {
       if (icon != nullptr) return FALSE;
-      TrayIcon& added = tray.icons.emplace_back(TrayIcon{data.hWnd, data.uID, 0, nullptr});
+      TrayIcon& added = tray.icons.emplace_back(TrayIcon{data.hWnd, data.uID, 0, {}, nullptr});
       if (!tray.recording) {
         added.shown = std::make_unique<QSystemTrayIcon>();
         HWND hWnd = data.hWnd;
@@ -132,4 +135,9 @@ bool ClickTrayIcon(HWND hWnd, UINT uID, UINT mouseMessage) {
   if (icon == nullptr) return false;
   PostClick(*icon, mouseMessage);
   return true;
+}
+
+String TrayIconTip(HWND hWnd, UINT uID) {
+  TrayIcon* icon = Find(hWnd, uID);
+  return icon ? icon->tip : String();
 }

@@ -39,3 +39,4 @@
 #include "platform/vcl/rtl/Streams.h"
 #include "platform/vcl/rtl/StringList.h"
 #include "platform/vcl/rtl/SysUtils.h"
+#include "platform/vcl/rtl/Registry.h"

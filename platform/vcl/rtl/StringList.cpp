@@ -4,6 +4,7 @@
 
 #include "platform/vcl/rtl/Streams.h"
 #include "platform/vcl/rtl/SysUtils.h"
+#include "platform/win/CodePages.h"
 #include "platform/win/WinStrings.h"
 
 namespace {
@@ -151,6 +152,25 @@ bool TStrings::Equals(TStrings* Strings) {
   return true;
 }
 
+namespace {
+
+// UTF-8 when the bytes are UTF-8, else the ANSI page (older files and other programs' lists).
+String DecodeText(const std::string& bytes) {
+  String text = Utf8ToString(bytes);
+  // Bytes that are not UTF-8 come back as lone surrogates U+DC80..U+DCFF.
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool escapedByte = text[i] >= 0xDC80 && text[i] <= 0xDCFF && (i == 0 || text[i - 1] < 0xD800 || text[i - 1] > 0xDBFF);
+    if (!escapedByte) continue;
+    const int length = static_cast<int>(bytes.size());
+    String ansi(static_cast<size_t>(MultiByteToWideChar(CP_ACP, 0, bytes.data(), length, nullptr, 0)), u'\0');
+    MultiByteToWideChar(CP_ACP, 0, bytes.data(), length, ansi.data(), static_cast<int>(ansi.size()));
+    return ansi;
+  }
+  return text;
+}
+
+}  // namespace
+
 void TStrings::LoadFromFile(const String& FileName) {
   TFileStream stream(FileName, fmOpenRead | fmShareDenyWrite);
   LoadFromStream(&stream);
@@ -161,7 +181,7 @@ void TStrings::LoadFromStream(TStream* Stream) {
   std::string bytes(static_cast<size_t>(size > 0 ? size : 0), '\0');
   Stream->ReadBuffer(bytes.data(), static_cast<int>(bytes.size()));
   if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
-  SetTextStr(Utf8ToString(bytes));
+  SetTextStr(DecodeText(bytes));
 }
 
 void TStrings::SaveToFile(const String& FileName) {

@@ -30,8 +30,9 @@ class TStrings : public TPersistent {
   virtual int IndexOfObject(TObject* AObject);
   bool Equals(TStrings* Strings);
 
-  // Files are read as UTF-8 (a byte order mark is dropped) and written as UTF-8 lines ending in
-  // CR LF; a save replaces the old file only once the new one is complete.
+  // Files are read as UTF-8 (a byte order mark is dropped), or in the ANSI page when they are not
+  // UTF-8, and written as UTF-8 lines ending in CR LF; a save replaces the old file only once the
+  // new one is complete.
   virtual void LoadFromFile(const String& FileName);
   virtual void LoadFromStream(TStream* Stream);
   virtual void SaveToFile(const String& FileName);

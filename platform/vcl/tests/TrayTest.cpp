@@ -44,6 +44,10 @@ TEST(Tray, AddModifyDeleteAndTheCallbackMessage) {
   EXPECT_EQ(Shell_NotifyIconA(NIM_ADD, &data), FALSE);
   NOTIFYICONDATAA tip = Data(window, "Burning 42%");
   EXPECT_EQ(Shell_NotifyIconA(NIM_MODIFY, &tip), TRUE);
+  NOTIFYICONDATAA ansi = Data(window, "Caf\xE9 \x80");  // the tip's bytes are in the ANSI page
+  ansi.uFlags = NIF_TIP;
+  EXPECT_EQ(Shell_NotifyIconA(NIM_MODIFY, &ansi), TRUE);
+  EXPECT_EQ(TrayIconTip(window, 1006), u"Caf\u00e9 \u20ac");
   EXPECT_TRUE(ClickTrayIcon(window, 1006, WM_LBUTTONUP));
   QCoreApplication::processEvents();
   ASSERT_EQ(form.callbacks.size(), 1u);
@@ -52,9 +56,9 @@ TEST(Tray, AddModifyDeleteAndTheCallbackMessage) {
   EXPECT_EQ(Shell_NotifyIconA(NIM_DELETE, &data), TRUE);
   EXPECT_FALSE(ClickTrayIcon(window, 1006, WM_LBUTTONUP));
   auto calls = TakeTrayCalls();
-  ASSERT_EQ(calls.size(), 5u);
+  ASSERT_EQ(calls.size(), 6u);
   EXPECT_EQ(calls[3].tip, "Burning 42%");
-  EXPECT_EQ(calls[4].message, NIM_DELETE);
+  EXPECT_EQ(calls[5].message, NIM_DELETE);
   RecordTray(false);
 }
 

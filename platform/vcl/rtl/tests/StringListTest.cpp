@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/vcl/rtl/StringList.h"
+#include "platform/vcl/rtl/Streams.h"
 #include "platform/vcl/rtl/SysUtils.h"
 #include "platform/win/WinStrings.h"
 
@@ -209,6 +210,25 @@ TEST(StringList, FilesAreUtf8WithCrLf) {
   EXPECT_EQ(bytes, "caf\xC3\xA9\r\nsecond\r\n");
   EXPECT_THROW(list.LoadFromFile(path + u".missing"), EFOpenError);
   std::filesystem::remove_all(folder);
+}
+
+TEST(StringList, TextThatIsNotUtf8ReadsInTheAnsiPage) {
+  struct Case {
+    std::string bytes;
+    std::vector<String> lines;
+  } cases[] = {
+      {"caf\xE9\r\n\x80 5", {u"caf\u00e9", u"\u20ac 5"}},             // Windows-1252
+      {"\xF0\x90\x82\x80 ok\r\n\xC3\xA9", {u"\U00010080 ok", u"\u00e9"}},  // UTF-8 with a pair
+      {"\xC3\xA9 \xE9", {u"\u00c3\u00a9 \u00e9"}},                      // one bad byte: all ANSI
+  };
+  for (const Case& c : cases) {
+    TMemoryStream stream;
+    stream.WriteBuffer(c.bytes.data(), static_cast<int>(c.bytes.size()));
+    stream.SetPosition(0);
+    TStringList list;
+    list.LoadFromStream(&stream);
+    EXPECT_EQ(Lines(list), c.lines) << c.bytes;
+  }
 }
 
 }  // namespace
