@@ -7,6 +7,8 @@
 #include <QToolTip>
 
 #include "platform/vcl/AppEvnts.h"
+#include "platform/vcl/MessageLoop.h"
+#include "platform/win/Messages.h"
 
 #include "platform/vcl/WindowState.h"
 #include "platform/vcl/rtl/Thread.h"
@@ -35,7 +37,9 @@ TApplication::~TApplication() = default;
 
 void TApplication::ProcessMessages() {
   HookSynchronize();
+  HookGuiQueue();
   CheckSynchronize();
+  DispatchQueuedMessages();
   if (!QCoreApplication::instance()) return;
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -43,6 +47,7 @@ void TApplication::ProcessMessages() {
 
 void TApplication::Run() {
   HookSynchronize();
+  HookGuiQueue();
   if (!QCoreApplication::instance()) return;
   while (!FTerminated) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
@@ -85,15 +90,29 @@ bool TApplication::IsKeyMsg(MSG& Msg, TWinControl* Target) {
   return Target->Perform(CN_BASE + Msg.message, Msg.wParam, Msg.lParam) != 0;
 }
 
+bool TApplication::FilterMessage(MSG& Msg) {
+  bool handled = false;
+  if (OnMessage) OnMessage(Msg, handled);
+  for (TApplicationEvents* events : TApplicationEvents::All()) {
+    if (!handled && events->OnMessage) events->OnMessage(Msg, handled);
+  }
+  return handled;
+}
+
 void TApplication::DispatchInput(MSG& Msg, TWinControl* Target) {
   try {
-    bool handled = false;
-    if (OnMessage) OnMessage(Msg, handled);
-    for (TApplicationEvents* events : TApplicationEvents::All()) {
-      if (!handled && events->OnMessage) events->OnMessage(Msg, handled);
-    }
-    if (handled || IsKeyMsg(Msg, Target) || !Target) return;
+    if (FilterMessage(Msg) || IsKeyMsg(Msg, Target) || !Target) return;
     Target->Perform(Msg.message, Msg.wParam, Msg.lParam);
+  } catch (const std::exception& error) {
+    HandleException(this, error);
+  }
+}
+
+void TApplication::ProcessMessage(MSG& Msg) {
+  if (Msg.message == WM_QUIT) return Terminate();
+  try {
+    if (FilterMessage(Msg) || IsKeyMsg(Msg, FindControl(Msg.hwnd))) return;
+    DispatchMessageW(&Msg);
   } catch (const std::exception& error) {
     HandleException(this, error);
   }

@@ -44,6 +44,9 @@ class TApplication : public TComponent {
   // Passes one input message: OnMessage first (Handled stops it), then the key preview path
   // (CN_KEYDOWN...), then the window.
   void DispatchInput(MSG& Msg, TWinControl* Target);
+  // A message taken from the queue: WM_QUIT terminates; others pass as input does, then go to
+  // the window's procedure.
+  void ProcessMessage(MSG& Msg);
 
   // The mouse rests on a control: after HintPause its hint shows (OnShowHint may change it).
   void HintMouseMessage(TControl* Control);
@@ -59,6 +62,7 @@ class TApplication : public TComponent {
 
  private:
   bool IsKeyMsg(MSG& Msg, TWinControl* Target);
+  bool FilterMessage(MSG& Msg);
   void ShowHintFor(TControl* Control);
   TControl* FHintControl = nullptr;
   bool FTerminated = false;

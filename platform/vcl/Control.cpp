@@ -318,7 +318,31 @@ void TControl::Dispatch(TMessage& Message) {
   }
 }
 
-void TControl::DefaultHandler(TMessage&) {}
+// The text messages of a window procedure answer with the control's text.
+void TControl::DefaultHandler(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_GETTEXT: {
+      auto* buffer = reinterpret_cast<char16_t*>(Message.LParam);
+      if (!buffer || Message.WParam == 0) return;
+      const size_t count = std::min<size_t>(FText.size(), Message.WParam - 1);
+      std::copy_n(FText.begin(), count, buffer);
+      buffer[count] = 0;
+      Message.Result = static_cast<LRESULT>(count);
+      return;
+    }
+    case WM_GETTEXTLENGTH:
+      Message.Result = static_cast<LRESULT>(FText.size());
+      return;
+    case WM_SETTEXT: {
+      const auto* text = reinterpret_cast<const char16_t*>(Message.LParam);
+      FText = text ? text : u"";
+      Message.Result = TRUE;
+      return;
+    }
+    default:
+      return;
+  }
+}
 
 void TControl::MouseMessage(TMessage& Message, TMouseButton Button, bool down, bool doubleClick) {
   auto& mouse = MessageAs<TWMMouse>(Message);

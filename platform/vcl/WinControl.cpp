@@ -610,11 +610,3 @@ void TWinControl::DefaultHandler(TMessage& Message) {
   if (!Parent() && NonClientDefault(this, Message)) return;
   TControl::DefaultHandler(Message);
 }
-
-TWinControl* FindControl(HWND Handle) {
-  for (QWidget* widget : QApplication::allWidgets()) {
-    auto* vcl = dynamic_cast<VclWidget*>(widget);
-    if (vcl && vcl->control && vcl->control->Window() && vcl->control->Window()->handle == Handle) return vcl->control;
-  }
-  return nullptr;
-}

@@ -8,16 +8,45 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
-#include <atomic>
+#include <mutex>
+#include <unordered_map>
 
+#include "platform/vcl/Application.h"
 #include "platform/vcl/Hooks.h"
+#include "platform/vcl/MessageLoop.h"
+#include "platform/win/WindowHandles.h"
 
 namespace {
 
-// Window handles are small numbers until platform/win's window table takes them over.
-HWND NewHandle() {
-  static std::atomic<std::uintptr_t> next{0x10000};
-  return reinterpret_cast<HWND>(next.fetch_add(4));
+// The controls behind the handles of platform/win's window table. Senders on other threads look
+// handles up too, so the table is locked.
+std::mutex controlsLock;
+std::unordered_map<HWND, TWinControl*> controls;
+
+// The procedure of every control's window: messages sent or posted to the handle, from any
+// thread, reach the control's WindowProc on its own thread.
+LRESULT ControlWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  TWinControl* control = FindControl(hwnd);
+  if (!control) return DefWindowProcW(hwnd, message, wParam, lParam);
+  try {
+    return control->Perform(message, wParam, lParam);
+  } catch (const std::exception& error) {
+    Application->HandleException(control, error);
+    return 0;
+  }
+}
+
+HWND CreateHandleFor(TWinControl* control) {
+  HookGuiQueue();
+  TWinControl* parent = control->Parent();
+  const HWND parentHandle = parent && parent->Window() ? parent->Window()->handle : nullptr;
+  const String className = control->ClassName();
+  const String caption = control->Text();
+  const HWND handle = CreateWindowExW(control->WindowExStyle(), className.c_str(), caption.c_str(),
+                                      control->WindowStyle(), parentHandle, ControlWindowProc, nullptr);
+  std::lock_guard guard(controlsLock);
+  controls[handle] = control;
+  return handle;
 }
 
 Qt::WindowFlags FlagsFor(TWinControl* control) {
@@ -53,7 +82,7 @@ VclWidget::VclWidget(TWinControl* control, QWidget* parent, Qt::WindowFlags flag
   setFocusPolicy(Qt::NoFocus);
 }
 
-WindowState::WindowState(TWinControl* owner) : control(owner), handle(NewHandle()) {
+WindowState::WindowState(TWinControl* owner) : control(owner), handle(CreateHandleFor(owner)) {
   QWidget* parent = owner->Parent() && owner->Parent()->Window() ? owner->Parent()->Window()->widget : nullptr;
   widget = new VclWidget(owner, parent, FlagsFor(owner));
   QPoint position(owner->Left(), owner->Top());
@@ -66,6 +95,11 @@ WindowState::WindowState(TWinControl* owner) : control(owner), handle(NewHandle(
 }
 
 WindowState::~WindowState() {
+  {
+    std::lock_guard guard(controlsLock);
+    controls.erase(handle);
+  }
+  DestroyWindow(handle);
   if (windowRegion) DeleteObject(windowRegion);
   widget->control = nullptr;
   widget->hide();
@@ -286,4 +320,10 @@ void VclWidget::changeEvent(QEvent* event) {
 void VclWidget::closeEvent(QCloseEvent* event) {
   event->ignore();  // the window manager's close is WM_SYSCOMMAND SC_CLOSE
   if (control) control->Perform(WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+TWinControl* FindControl(HWND Handle) {
+  std::lock_guard guard(controlsLock);
+  const auto found = controls.find(Handle);
+  return found == controls.end() ? nullptr : found->second;
 }

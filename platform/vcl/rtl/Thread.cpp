@@ -1,8 +1,13 @@
 #include "platform/vcl/rtl/Thread.h"
 
 #include <chrono>
+#include <algorithm>
 #include <deque>
 #include <memory>
+
+#include "platform/win/Clock.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Sync.h"
 
 namespace {
 
@@ -18,6 +23,16 @@ std::mutex gSyncLock;
 std::condition_variable gSyncChanged;  // a call was queued or finished
 std::deque<std::shared_ptr<SyncCall>> gSyncQueue;
 
+// Threads created running start from the main thread's loop, once their constructors are done
+// (a thread started inside the base constructor would run before the derived class exists).
+std::vector<TThread*> gPendingStarts;  // guarded by gSyncLock
+
+// Set whenever a Synchronize call is queued, so the main thread's waits wake for it.
+HANDLE SyncQueued() {
+  static const HANDLE event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  return event;
+}
+
 }  // namespace
 
 std::function<void()> WakeMainThread;
@@ -26,6 +41,12 @@ bool IsMainThread() { return std::this_thread::get_id() == gMainThread; }
 
 bool CheckSynchronize() {
   if (!IsMainThread()) return false;
+  std::vector<TThread*> starting;
+  {
+    std::lock_guard lock(gSyncLock);
+    starting.swap(gPendingStarts);
+  }
+  for (TThread* thread : starting) thread->Resume();
   bool ran = false;
   for (;;) {
     std::shared_ptr<SyncCall> call;
@@ -59,17 +80,35 @@ void TThread::Synchronize(TThread*, const TThreadMethod& Method) {
     gSyncQueue.push_back(call);
   }
   gSyncChanged.notify_all();
+  SetEvent(SyncQueued());
   if (WakeMainThread) WakeMainThread();
   std::unique_lock lock(gSyncLock);
   gSyncChanged.wait(lock, [&] { return call->done; });
   if (call->error) std::rethrow_exception(call->error);
 }
 
-TThread::TThread(bool CreateSuspended) {
-  if (!CreateSuspended) Resume();
+TThread::TThread(bool CreateSuspended) : FFinishedEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+  if (CreateSuspended) return;
+  {
+    std::lock_guard lock(gSyncLock);
+    gPendingStarts.push_back(this);
+  }
+  SetEvent(SyncQueued());
+  if (WakeMainThread) WakeMainThread();
+}
+
+bool TThread::StartPending() const {
+  std::lock_guard lock(gSyncLock);
+  return std::find(gPendingStarts.begin(), gPendingStarts.end(), this) != gPendingStarts.end();
+}
+
+void TThread::ForgetPendingStart() {
+  std::lock_guard lock(gSyncLock);
+  std::erase(gPendingStarts, this);
 }
 
 TThread::~TThread() {
+  ForgetPendingStart();
   {
     std::lock_guard lock(FLock);
     FTerminated = true;
@@ -84,9 +123,11 @@ TThread::~TThread() {
       FThread.join();
     }
   }
+  CloseHandle(FFinishedEvent);
 }
 
 void TThread::Resume() {
+  ForgetPendingStart();
   std::unique_lock lock(FLock);
   if (!FStarted) {
     FStarted = true;
@@ -107,6 +148,7 @@ void TThread::Suspend() {
 }
 
 bool TThread::Suspended() const {
+  if (StartPending()) return false;
   std::lock_guard lock(FLock);
   return !FStarted || FParked || FSuspendRequested;
 }
@@ -177,23 +219,23 @@ void TThread::Run() {
     FFinished = true;
     freeSelf = FFreeOnTerminate;
   }
+  SetEvent(FFinishedEvent);
   FWake.notify_all();
   gSyncChanged.notify_all();
   if (freeSelf) delete this;
 }
 
 DWORD TThread::WaitFor() {
+  if (StartPending()) Resume();
   if (!FStarted) return FReturnValue;
   if (IsMainThread()) {
-    // Keep serving the thread's Synchronize calls while waiting, or both would wait forever.
+    // Keep serving the thread's Synchronize calls and the messages it sends to the main thread's
+    // windows while waiting, or both would wait forever.
+    const HANDLE events[] = {FFinishedEvent, SyncQueued()};
     for (;;) {
       CheckSynchronize();
-      {
-        std::lock_guard lock(FLock);
-        if (FFinished) break;
-      }
-      std::unique_lock lock(gSyncLock);
-      gSyncChanged.wait_for(lock, std::chrono::milliseconds(20), [&] { return !gSyncQueue.empty(); });
+      if (Finished()) break;
+      MsgWaitForMultipleObjects(2, events, FALSE, INFINITE, QS_SENDMESSAGE);
     }
   } else {
     std::unique_lock lock(FLock);

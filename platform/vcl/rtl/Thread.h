@@ -2,7 +2,9 @@
 // Threads as the class library has them: created running or suspended, terminated by request,
 // waited for, synchronized with the main thread. Linux cannot stop a thread at an arbitrary
 // point, so suspension is cooperative: Suspend returns at once and the thread parks at its next
-// call into the class (Terminated, Synchronize, Sleep) until Resume.
+// call into the class (Terminated, Synchronize, Sleep) until Resume. A thread created running
+// starts once its constructors are done: at the main thread's next loop (CheckSynchronize) or
+// at the first Resume or WaitFor, whichever comes first.
 
 #include <condition_variable>
 #include <exception>
@@ -11,6 +13,7 @@
 #include <thread>
 
 #include "platform/vcl/rtl/SysObject.h"
+#include "platform/win/Handles.h"
 
 enum TThreadPriority { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest, tpTimeCritical };
 using TThreadMethod = std::function<void()>;
@@ -28,7 +31,8 @@ class TThread : public TObject {
   // The thread is waiting in a park point for Resume.
   bool Parked() const;
   void Terminate();
-  // Waits for Execute to end; on the main thread it keeps running the thread's Synchronize calls.
+  // Waits for Execute to end; on the main thread it keeps running the thread's Synchronize calls
+  // and the messages it sends to the main thread's windows.
   DWORD WaitFor();
   bool Finished() const;
 
@@ -53,11 +57,14 @@ class TThread : public TObject {
 
  private:
   void Run();
+  bool StartPending() const;
+  void ForgetPendingStart();
   void Park(std::unique_lock<std::mutex>& lock);
 
   mutable std::mutex FLock;
   std::condition_variable FWake;
   std::thread FThread;
+  HANDLE FFinishedEvent;
   bool FStarted = false;
   bool FSuspendRequested = false;
   bool FParked = false;

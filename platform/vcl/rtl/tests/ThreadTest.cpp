@@ -68,6 +68,25 @@ TEST(Thread, WaitForOnTheMainThreadServesSynchronize) {
   for (auto id : thread.ranOn) EXPECT_EQ(id, std::this_thread::get_id());
 }
 
+TEST(Thread, CreatedRunningStartsFromTheMainLoopAfterItsConstructor) {
+  class TLate : public TThread {
+   public:
+    TLate() : TThread(false) { ready = true; }
+    bool ready = false;
+    std::atomic<bool> sawReady{false};
+
+   protected:
+    void Execute() override { sawReady = ready; }
+  };
+  TLate thread;
+  EXPECT_FALSE(thread.Suspended());
+  ASSERT_TRUE(Eventually([&] {
+    CheckSynchronize();
+    return thread.Finished();
+  }));
+  EXPECT_TRUE(thread.sawReady);
+}
+
 TEST(Thread, FreeOnTerminateThreadFreesItselfAfterOnTerminate) {
   std::atomic<bool> terminated{false};
   class TOnce : public TThread {
