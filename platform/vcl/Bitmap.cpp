@@ -11,6 +11,7 @@
 
 #include "platform/vcl/rtl/BmpCodec.h"
 #include "platform/vcl/GdiPrivate.h"
+#include "platform/vcl/Jpeg.h"
 #include "platform/vcl/rtl/Streams.h"
 #include "platform/vcl/rtl/SysUtils.h"
 #include "platform/win/WinCase.h"
@@ -39,10 +40,14 @@ String Extension(const String& FileName) {
   return FileName.substr(dot + 1);
 }
 
+// The built-in formats are listed here rather than registered by their units: a static library
+// drops a unit that registers itself unless something else names it.
 std::map<String, TPicture::TGraphicFactory>& Formats() {
   static std::map<String, TPicture::TGraphicFactory> formats = {
       {u"BMP", [] { return static_cast<TGraphic*>(new TBitmap); }},
-      {u"ICO", [] { return static_cast<TGraphic*>(new TIcon); }}};
+      {u"ICO", [] { return static_cast<TGraphic*>(new TIcon); }},
+      {u"JPG", [] { return static_cast<TGraphic*>(new TJPEGImage); }},
+      {u"JPEG", [] { return static_cast<TGraphic*>(new TJPEGImage); }}};
   return formats;
 }
 
@@ -112,14 +117,15 @@ TBitmap::~TBitmap() {
 }
 
 bool TBitmap::Empty() const { return FHandle->native->image.isNull(); }
-int TBitmap::Width() const { return FHandle->native->image.width(); }
-int TBitmap::Height() const { return FHandle->native->image.height(); }
+int TBitmap::Width() const { return Empty() ? FWidth : FHandle->native->image.width(); }
+int TBitmap::Height() const { return Empty() ? FHeight : FHandle->native->image.height(); }
 void TBitmap::SetWidth(int Value) { SetSize(Value, Height()); }
 void TBitmap::SetHeight(int Value) { SetSize(Width(), Value); }
 
 void TBitmap::SetSize(int AWidth, int AHeight) {
   AWidth = std::max(AWidth, 0), AHeight = std::max(AHeight, 0);
   if (AWidth == Width() && AHeight == Height()) return;
+  FWidth = AWidth, FHeight = AHeight;
   QImage image;
   if (AWidth > 0 && AHeight > 0) {
     // The old picture stays in the top-left corner; new area is white, as VCL's copy makes it.
@@ -145,12 +151,14 @@ void TBitmap::SetHandle(HBITMAP Value) {
   if (FCanvas) FCanvas->FreeContext();
   DeleteObject(FHandle);
   FHandle = Value ? Value : new GdiBitmap;
+  FWidth = FHeight = 0;
   Changed(this);
 }
 
 HBITMAP TBitmap::ReleaseHandle() {
   if (FCanvas) FCanvas->FreeContext();
   HBITMAP handle = std::exchange(FHandle, new GdiBitmap);
+  FWidth = FHeight = 0;
   return handle;
 }
 
@@ -167,7 +175,7 @@ void TBitmap::SetMonochrome(bool Value) {
   if (Value == Monochrome()) return;
   if (Value) {
     // Pixels become black or white by brightness.
-    for (int y = 0; y < Height(); ++y) {
+    for (int y = 0; !Empty() && y < Height(); ++y) {
       auto* row = reinterpret_cast<QRgb*>(FHandle->native->image.scanLine(y));
       for (int x = 0; x < Width(); ++x) row[x] = qGray(row[x]) >= 128 ? 0x00FFFFFF : 0;
     }
@@ -177,7 +185,7 @@ void TBitmap::SetMonochrome(bool Value) {
 }
 
 void* TBitmap::ScanLine(int Row) {
-  if (Row < 0 || Row >= Height()) return nullptr;
+  if (Empty() || Row < 0 || Row >= Height()) return nullptr;
   return FHandle->native->image.scanLine(Row);
 }
 
@@ -204,7 +212,7 @@ void TBitmap::SetTransparentMode(TTransparentMode Value) {
 
 void TBitmap::Mask(TColor TransparentColor) {
   const QRgb key = gdi::ToPixel(ColorToRGB(TransparentColor));
-  for (int y = 0; y < Height(); ++y) {
+  for (int y = 0; !Empty() && y < Height(); ++y) {
     auto* row = reinterpret_cast<QRgb*>(FHandle->native->image.scanLine(y));
     for (int x = 0; x < Width(); ++x) row[x] = (row[x] & 0x00FFFFFF) == key ? 0x00FFFFFF : 0;
   }
@@ -215,6 +223,7 @@ void TBitmap::Mask(TColor TransparentColor) {
 void TBitmap::Assign(TPersistent* Source) {
   if (auto* bitmap = dynamic_cast<TBitmap*>(Source)) {
     FHandle->native->image = bitmap->FHandle->native->image.copy();
+    FWidth = bitmap->FWidth, FHeight = bitmap->FHeight;
     FHandle->bitsPixel = bitmap->FHandle->bitsPixel;
     FPixelFormat = bitmap->FPixelFormat;
     FTransparentMode = bitmap->FTransparentMode;
@@ -255,6 +264,7 @@ bool TBitmap::LoadFromBytes(const std::vector<BYTE>& Bytes) {
   }
   FHandle->native->image = image;
   FHandle->bitsPixel = 32;
+  FWidth = FHeight = 0;
   Changed(this);
   return true;
 }

@@ -123,6 +123,9 @@ class TBitmap : public TGraphic {
   TPixelFormat FPixelFormat = pfDevice;
   TTransparentMode FTransparentMode = tmAuto;
   TColor FTransparentColor = clDefault;
+  // The size asked for while one side is 0 (no pixels exist then), so SetWidth followed by
+  // SetHeight makes the picture both asked for.
+  int FWidth = 0, FHeight = 0;
 };
 
 class TIcon : public TGraphic {

@@ -1,6 +1,7 @@
 #include "platform/vcl/Canvas.h"
 
 #include "platform/vcl/Bitmap.h"
+#include "platform/vcl/GdiRecording.h"
 
 #include <utility>
 
@@ -238,7 +239,10 @@ void TCanvas::Draw(int X, int Y, TGraphic* Graphic) {
   if (!Graphic || Graphic->Empty()) return;
   Changing();
   RequiredState({csHandleValid});
-  Graphic->Draw(this, Bounds(X, Y, Graphic->Width(), Graphic->Height()));
+  const TRect bounds = Bounds(X, Y, Graphic->Width(), Graphic->Height());
+  const RECT rect{bounds.Left, bounds.Top, bounds.Right, bounds.Bottom};
+  RecordedCallScope record(FHandle, "Draw", {X, Y}, &rect);
+  Graphic->Draw(this, bounds);
   Changed();
 }
 
@@ -246,6 +250,8 @@ void TCanvas::StretchDraw(const TRect& Rect, TGraphic* Graphic) {
   if (!Graphic) return;
   Changing();
   RequiredState({csHandleValid});
+  const RECT rect{Rect.Left, Rect.Top, Rect.Right, Rect.Bottom};
+  RecordedCallScope record(FHandle, "StretchDraw", {}, &rect);
   Graphic->Draw(this, Rect);
   Changed();
 }
@@ -255,6 +261,9 @@ void TCanvas::CopyRect(const TRect& Dest, TCanvas* Canvas, const TRect& Source) 
   Changing();
   RequiredState({csHandleValid, csFontValid, csBrushValid});
   HDC source = Canvas->Handle();
+  const RECT rect{Dest.Left, Dest.Top, Dest.Right, Dest.Bottom};
+  RecordedCallScope record(FHandle, "CopyRect", {Source.Left, Source.Top, Source.Right, Source.Bottom}, &rect);
+  if (TRecordedCall* call = record.Call()) call->Source = source;
   StretchBlt(FHandle, Dest.Left, Dest.Top, Dest.Width(), Dest.Height(), source, Source.Left,
              Source.Top, Source.Width(), Source.Height(), FCopyMode);
   Changed();

@@ -293,6 +293,8 @@ class TWinControl : public TControl {
   TControl* ControlAtPos(const TPoint& Pos, bool AllowDisabled, bool AllowWinControls = false);
   void Broadcast(TMessage& Message);
   void PaintTo(HDC DC, int X, int Y);
+  // Paints the visible graphic (windowless) children from First on (all when null) onto DC.
+  void PaintControls(HDC DC, TControl* First);
 
   int TabOrder() const;
   void SetTabOrder(int Value);
@@ -352,7 +354,6 @@ class TWinControl : public TControl {
   virtual void AlignControls(TControl* AControl, TRect& Rect);
   virtual void PaintWindow(HDC DC);
   void PaintHandler(TMessage& Message);
-  void PaintControls(HDC DC, TControl* First);
   virtual void KeyDown(WORD& Key, TShiftState Shift);
   virtual void KeyUp(WORD& Key, TShiftState Shift);
   virtual void KeyPress(char16_t& Key);

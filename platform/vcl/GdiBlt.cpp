@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/vcl/GdiPrivate.h"
+#include "platform/vcl/GdiRecording.h"
 
 namespace {
 
@@ -141,6 +142,8 @@ bool SupportedDib(const BITMAPINFO* info) {
 
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int xSource, int ySource,
             DWORD rop) {
+  RecordedCallScope record(dest, "BitBlt", {x, y, width, height, xSource, ySource, static_cast<int>(rop)});
+  if (TRecordedCall* call = record.Call()) call->Source = source;
   if (!dest) return FALSE;
   if (!UsesSource(rop)) return PatBlt(dest, x, y, width, height, rop);
   if (!source || width <= 0 || height <= 0) return FALSE;
@@ -151,6 +154,8 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int xSour
 
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int xSource,
                 int ySource, int sourceWidth, int sourceHeight, DWORD rop) {
+  RecordedCallScope record(dest, "StretchBlt", {x, y, width, height, xSource, ySource, sourceWidth, sourceHeight, static_cast<int>(rop)});
+  if (TRecordedCall* call = record.Call()) call->Source = source;
   if (!dest) return FALSE;
   if (!UsesSource(rop)) return PatBlt(dest, x, y, width, height, rop);
   if (!source || width == 0 || height == 0 || sourceWidth == 0 || sourceHeight == 0) return FALSE;
@@ -222,6 +227,7 @@ int SetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, const void* bits,
 int SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD width, DWORD height, int xSource,
                       int ySource, UINT startScan, UINT lines, const void* bits,
                       const BITMAPINFO* info, UINT) {
+  RecordedCallScope record(dc, "SetDIBitsToDevice", {xDest, yDest, static_cast<int>(width), static_cast<int>(height), xSource, ySource});
   if (!dc || !bits || !SupportedDib(info)) return 0;
   const BITMAPINFOHEADER& header = info->bmiHeader;
   const QImage image = DibToImage(bits, header, static_cast<int>(startScan), static_cast<int>(lines));
@@ -235,6 +241,7 @@ int SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD width, DWORD height, i
 int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSource,
                   int ySource, int sourceWidth, int sourceHeight, const void* bits,
                   const BITMAPINFO* info, UINT, DWORD rop) {
+  RecordedCallScope record(dc, "StretchDIBits", {xDest, yDest, destWidth, destHeight, xSource, ySource, sourceWidth, sourceHeight, static_cast<int>(rop)});
   if (!dc || !bits || !SupportedDib(info) || sourceWidth <= 0 || sourceHeight <= 0) return 0;
   const BITMAPINFOHEADER& header = info->bmiHeader;
   const int rows = std::abs(header.biHeight);
@@ -249,6 +256,8 @@ int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, i
 
 BOOL TransparentBlt(HDC dest, int x, int y, int width, int height, HDC source, int xSource,
                     int ySource, int sourceWidth, int sourceHeight, UINT transparentColor) {
+  RecordedCallScope record(dest, "TransparentBlt", {x, y, width, height, xSource, ySource, sourceWidth, sourceHeight, static_cast<int>(transparentColor)});
+  if (TRecordedCall* call = record.Call()) call->Source = source;
   if (!dest || !source || width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return FALSE;
   const QImage block = SourceBlock(source, xSource, ySource, sourceWidth, sourceHeight);
   Put(dest, Scale(block, width, height, COLORONCOLOR), x, y, SRCCOPY, nullptr, gdi::ToPixel(transparentColor));

@@ -1,6 +1,7 @@
 // Icons and the frames the system draws for buttons and caption buttons.
 
 #include "platform/vcl/GdiPrivate.h"
+#include "platform/vcl/GdiRecording.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ void Glyph(HDC dc, const RECT& r, UINT state, const std::function<void(QPainter&
 }  // namespace
 
 BOOL DrawFrameControl(HDC dc, RECT* rect, UINT type, UINT state) {
+  RecordedCallScope record(dc, "DrawFrameControl", {static_cast<int>(type)}, rect, nullptr, 0, state);
   if (!dc || !rect) return FALSE;
   RECT r = *rect;
   if (type != DFC_CAPTION && type != DFC_BUTTON) return FALSE;
@@ -75,6 +77,7 @@ BOOL DrawFrameControl(HDC dc, RECT* rect, UINT type, UINT state) {
 
 BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT, HBRUSH background,
                 UINT flags) {
+  RecordedCallScope record(dc, "DrawIconEx", {x, y, width, height, static_cast<int>(flags)});
   if (!dc || !icon) return FALSE;
   QSize size(width, height);
   if (width == 0 || height == 0) {

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "platform/vcl/GdiPrivate.h"
+#include "platform/vcl/GdiRecording.h"
 
 namespace {
 
@@ -163,6 +164,7 @@ BOOL GetCurrentPositionEx(HDC dc, POINT* position) {
 }
 
 BOOL LineTo(HDC dc, int x, int y) {
+  RecordedCallScope record(dc, "LineTo", {x, y});
   if (!dc) return FALSE;
   Lines(dc, {dc->state.position, QPoint(x, y)});
   dc->state.position = QPoint(x, y);
@@ -170,6 +172,7 @@ BOOL LineTo(HDC dc, int x, int y) {
 }
 
 BOOL Polyline(HDC dc, const POINT* points, int count) {
+  RecordedCallScope record(dc, "Polyline", {count});
   if (!dc || !points || count < 2) return FALSE;
   std::vector<QPoint> list;
   for (int i = 0; i < count; ++i) list.emplace_back(points[i].x, points[i].y);
@@ -178,6 +181,7 @@ BOOL Polyline(HDC dc, const POINT* points, int count) {
 }
 
 BOOL Polygon(HDC dc, const POINT* points, int count) {
+  RecordedCallScope record(dc, "Polygon", {count});
   if (!dc || !points || count < 2) return FALSE;
   QPolygon polygon;
   for (int i = 0; i < count; ++i) polygon << QPoint(points[i].x, points[i].y);
@@ -186,6 +190,7 @@ BOOL Polygon(HDC dc, const POINT* points, int count) {
 }
 
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
+  RecordedCallScope record(dc, "Rectangle", {left, top, right, bottom});
   if (!dc) return FALSE;
   const QRect rect = ShapeRect(dc, left, top, right, bottom);
   if (dc->state.pen->style == PS_NULL) {
@@ -199,6 +204,7 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
 }
 
 BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int height) {
+  RecordedCallScope record(dc, "RoundRect", {left, top, right, bottom, width, height});
   if (!dc) return FALSE;
   const QRect rect = ShapeRect(dc, left, top, right, bottom);
   Shape(dc, rect, [&](QPainter& painter) {
@@ -208,6 +214,7 @@ BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int 
 }
 
 BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
+  RecordedCallScope record(dc, "Ellipse", {left, top, right, bottom});
   if (!dc) return FALSE;
   const QRect rect = ShapeRect(dc, left, top, right, bottom);
   Shape(dc, rect, [&](QPainter& painter) { painter.drawEllipse(rect.adjusted(0, 0, -1, -1)); });
@@ -216,6 +223,7 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
 
 BOOL Arc(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
          int yEnd) {
+  RecordedCallScope record(dc, "Arc", {left, top, right, bottom, xStart, yStart, xEnd, yEnd});
   if (!dc) return FALSE;
   const QRect rect = ShapeRect(dc, left, top, right, bottom).adjusted(0, 0, -1, -1);
   const auto [start, span] = ArcAngles(rect, xStart, yStart, xEnd, yEnd);
@@ -228,6 +236,7 @@ BOOL Arc(HDC dc, int left, int top, int right, int bottom, int xStart, int yStar
 
 BOOL Pie(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
          int yEnd) {
+  RecordedCallScope record(dc, "Pie", {left, top, right, bottom, xStart, yStart, xEnd, yEnd});
   if (!dc) return FALSE;
   const QRect rect = ShapeRect(dc, left, top, right, bottom).adjusted(0, 0, -1, -1);
   const auto [start, span] = ArcAngles(rect, xStart, yStart, xEnd, yEnd);
@@ -237,6 +246,7 @@ BOOL Pie(HDC dc, int left, int top, int right, int bottom, int xStart, int yStar
 
 BOOL Chord(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
            int yEnd) {
+  RecordedCallScope record(dc, "Chord", {left, top, right, bottom, xStart, yStart, xEnd, yEnd});
   if (!dc) return FALSE;
   const QRect rect = ShapeRect(dc, left, top, right, bottom).adjusted(0, 0, -1, -1);
   const auto [start, span] = ArcAngles(rect, xStart, yStart, xEnd, yEnd);
@@ -245,6 +255,8 @@ BOOL Chord(HDC dc, int left, int top, int right, int bottom, int xStart, int ySt
 }
 
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
+  RecordedCallScope record(dc, "FillRect", {}, rect);
+  if (TRecordedCall* call = record.Call(); call && brush) call->BrushColor = brush->color;
   if (!dc || !rect || !brush) return 0;
   const QRect area(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1));
   if (brush->style == BS_SOLID) {
@@ -260,6 +272,8 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
 }
 
 int FrameRect(HDC dc, const RECT* rect, HBRUSH brush) {
+  RecordedCallScope record(dc, "FrameRect", {}, rect);
+  if (TRecordedCall* call = record.Call(); call && brush) call->BrushColor = brush->color;
   if (!dc || !rect || !brush) return 0;
   if (rect->right <= rect->left || rect->bottom <= rect->top) return 1;
   const RECT edges[] = {{rect->left, rect->top, rect->right, rect->top + 1},
@@ -271,6 +285,8 @@ int FrameRect(HDC dc, const RECT* rect, HBRUSH brush) {
 }
 
 BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush) {
+  RecordedCallScope record(dc, "FillRgn", {});
+  if (TRecordedCall* call = record.Call(); call && brush) call->BrushColor = brush->color;
   if (!dc || !region || !brush) return FALSE;
   for (const QRect& part : region->native->region) {
     RECT rect{part.left(), part.top(), part.right() + 1, part.bottom() + 1};
@@ -281,6 +297,7 @@ BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush) {
 
 // A dotted frame drawn by inverting every other pixel, so drawing it twice removes it.
 BOOL DrawFocusRect(HDC dc, const RECT* rect) {
+  RecordedCallScope record(dc, "DrawFocusRect", {}, rect);
   if (!dc || !rect || rect->right <= rect->left || rect->bottom <= rect->top) return FALSE;
   std::vector<QPoint> points;
   auto dot = [&](int x, int y) {
@@ -301,6 +318,7 @@ BOOL DrawFocusRect(HDC dc, const RECT* rect) {
 }
 
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
+  RecordedCallScope record(dc, "SetPixel", {x, y, static_cast<int>(color)});
   if (!dc) return static_cast<COLORREF>(-1);
   const int mode = std::exchange(dc->state.rop2, R2_COPYPEN);
   gdi::PlotPixels(dc, {QPoint(x, y)}, {color});
@@ -317,6 +335,7 @@ COLORREF GetPixel(HDC dc, int x, int y) {
 }
 
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
+  RecordedCallScope record(dc, "PatBlt", {x, y, width, height, static_cast<int>(rop)});
   if (!dc) return FALSE;
   gdi::Prepare(dc);
   const QRegion clip = gdi::DeviceClip(dc);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/vcl/GdiPrivate.h"
+#include "platform/vcl/GdiRecording.h"
 #include "platform/vcl/VclTesting.h"
 
 namespace {
@@ -101,11 +102,13 @@ QFont FontFor(const LOGFONTW& logFont) {
 }  // namespace gdi
 
 BOOL TextOutW(HDC dc, int x, int y, LPCWSTR text, int length) {
+  RecordedCallScope record(dc, "TextOutW", {x, y}, nullptr, text, length);
   return ExtTextOutW(dc, x, y, 0, nullptr, text, static_cast<UINT>(std::max(length, 0)), nullptr);
 }
 
 BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT length,
                  const INT*) {
+  RecordedCallScope record(dc, "ExtTextOutW", {x, y}, rect, text, static_cast<int>(length), options);
   if (!dc) return FALSE;
   QRect area;
   if (rect) area = QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1));
@@ -198,6 +201,7 @@ QStringList BreakLines(const QString& text, const QFontMetrics& metrics, int wid
 }  // namespace
 
 int DrawTextW(HDC dc, LPCWSTR text, int length, RECT* rect, UINT format) {
+  RecordedCallScope record(dc, "DrawTextW", {}, rect, text, length, format);
   if (!dc || !rect) return 0;
   const QFont& font = CurrentFont(dc);
   const QFontMetrics metrics(font);

@@ -2,17 +2,6 @@
 
 #include <cstring>
 
-namespace {
-
-// ".jpg" and ".jpeg" files load as JPEG pictures.
-const bool kRegistered = [] {
-  TPicture::RegisterFileFormat(u"jpg", [] { return new TJPEGImage; });
-  TPicture::RegisterFileFormat(u"jpeg", [] { return new TJPEGImage; });
-  return true;
-}();
-
-}  // namespace
-
 void TJPEGImage::Assign(TPersistent* Source) {
   if (auto* jpeg = dynamic_cast<TJPEGImage*>(Source)) {
     codec_.Assign(&jpeg->codec_);

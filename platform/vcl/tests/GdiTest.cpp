@@ -237,6 +237,28 @@ TEST(Bitmap, ScanLineRowsAreTopDownAndBmpRoundTrips) {
   EXPECT_FALSE(copy.LoadFromBytes({'B', 'M', 1, 2, 3}));
 }
 
+TEST(Bitmap, WidthAndHeightSetOneAfterTheOtherMakeThePicture) {
+  struct Case {
+    bool widthFirst;
+  };
+  for (const Case& c : {Case{true}, Case{false}}) {
+    TBitmap bitmap;
+    if (c.widthFirst) {
+      bitmap.SetWidth(5);
+      EXPECT_TRUE(bitmap.Empty());
+      bitmap.SetHeight(3);
+    } else {
+      bitmap.SetHeight(3);
+      bitmap.SetWidth(5);
+    }
+    EXPECT_EQ(bitmap.Width(), 5);
+    EXPECT_EQ(bitmap.Height(), 3);
+    ASSERT_NE(bitmap.ScanLine(2), nullptr);
+    bitmap.Canvas()->SetPixels(4, 2, clRed);
+    EXPECT_EQ(bitmap.Canvas()->Pixels(4, 2), clRed);
+  }
+}
+
 TEST(Bitmap, MaskTurnsTheKeyColourWhite) {
   TBitmap bitmap;
   bitmap.SetSize(2, 1);
