@@ -7,6 +7,8 @@
 
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Bitmap.h"
+#include "platform/vcl/MenuPrivate.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/WindowFunctions.h"
 #include "platform/vcl/rtl/SysUtils.h"
 
@@ -100,8 +102,76 @@ void TCustomForm::SetWindowState(TWindowState Value) {
 
 void TCustomForm::SetMenu(TMainMenu* Value) {
   if (menu_ == Value) return;
+  if (menu_) menu_->RemoveFreeNotification(this);
   menu_ = Value;
+  if (menu_) menu_->FreeNotification(this);
   if (HandleAllocated()) RecreateWnd();
+}
+
+void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
+  TWinControl::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == menu_) {
+    menu_ = nullptr;
+    if (HandleAllocated() && !(ComponentState() & csDestroying)) RecreateWnd();
+  }
+}
+
+int TCustomForm::MenuBarHeight() const {
+  if (!menu_) return 0;
+  for (int i = 0; i < menu_->Items()->Count(); ++i)
+    if (menu_->Items()->Items(i)->Visible()) return GetSystemMetrics(SM_CYMENU);
+  return 0;
+}
+
+int TCustomForm::MenuBarEntryAt(LPARAM screenPoint) {
+  const QPoint window(static_cast<SHORT>(LOWORD(screenPoint)) - Left(), static_cast<SHORT>(HIWORD(screenPoint)) - Top());
+  return menus::BarEntryAt(this, menu_->Handle(), window);
+}
+
+void TCustomForm::DefaultHandler(TMessage& Message) {
+  if (MenuBarHeight() == 0) {
+    TWinControl::DefaultHandler(Message);
+    return;
+  }
+  switch (Message.Msg) {
+    case WM_NCHITTEST: {
+      TWinControl::DefaultHandler(Message);
+      const QPoint window(static_cast<SHORT>(Message.LParamLo()) - Left(), static_cast<SHORT>(Message.LParamHi()) - Top());
+      if (Message.Result != HTCLIENT && menus::BarRect(this).contains(window)) Message.Result = HTMENU;
+      return;
+    }
+    case WM_NCPAINT: {
+      TWinControl::DefaultHandler(Message);
+      HDC dc = GetWindowDC(Handle());
+      if (Message.WParam > 1) {  // only inside this region of the screen
+        HRGN clip = CreateRectRgn(0, 0, 0, 0);
+        CombineRgn(clip, reinterpret_cast<HRGN>(Message.WParam), nullptr, RGN_COPY);
+        OffsetRgn(clip, -Left(), -Top());
+        SelectClipRgn(dc, clip);
+        DeleteObject(clip);
+      }
+      menus::PaintBar(this, menu_->Handle(), dc);
+      ReleaseDC(Handle(), dc);
+      return;
+    }
+    case WM_NCMOUSEMOVE:
+      menus::SetBarHot(this, menu_->Handle(), Message.WParam == static_cast<WPARAM>(HTMENU) ? MenuBarEntryAt(Message.LParam) : -1);
+      break;
+    case WM_NCMOUSELEAVE:
+      menus::SetBarHot(this, menu_->Handle(), -1);
+      break;
+    case WM_NCLBUTTONDOWN:
+      if (Message.WParam == static_cast<WPARAM>(HTMENU)) {
+        if (const int entry = MenuBarEntryAt(Message.LParam); entry >= 0) {
+          if (const UINT command = menus::TrackBar(this, menu_->Handle(), entry)) Perform(WM_COMMAND, command, 0);
+        }
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  TWinControl::DefaultHandler(Message);
 }
 
 void TCustomForm::SetAlphaBlend(bool Value) {
@@ -187,6 +257,8 @@ void TCustomForm::WndProc(TMessage& Message) {
     Close();
     return;
   }
+  // A menu bar choice; menu items have commands of their own, controls send theirs with lParam.
+  if (Message.Msg == WM_COMMAND && Message.LParam == 0 && menu_ && menu_->DispatchCommand(LOWORD(Message.WParam))) return;
   TWinControl::WndProc(Message);
 }
 
@@ -194,6 +266,7 @@ bool TCustomForm::IsShortCut(TWMKey& Message) {
   bool handled = false;
   if (OnShortCut) OnShortCut(Message, handled);
   if (handled) return true;
+  if (menu_ && menu_->IsShortCut(Message)) return true;
   TShortCut shortCut = ShortCut(Message.CharCode(), KeyboardStateToShiftState());
   for (int i = 0; i < ComponentCount(); ++i)
     if (auto* actions = dynamic_cast<TCustomActionList*>(Components(i)); actions && actions->IsShortCut(shortCut))

@@ -88,9 +88,13 @@ class TCustomForm : public TWinControl {
   TNotifyEvent OnDestroy;
   TShortCutEvent OnShortCut;
 
+  // OnShortCut, then the main menu's items, then the actions of the form's action lists.
   bool IsShortCut(TWMKey& Message) override;
   bool PreviewKeys() const override { return keyPreview_; }
   void WndProc(TMessage& Message) override;
+  // The menu bar in the frame: hit test (HTMENU), painting, hot entry, clicks that open it.
+  void DefaultHandler(TMessage& Message) override;
+  int MenuBarHeight() const override;
 
  protected:
   void CreateParams(TCreateParams& Params) override;
@@ -99,8 +103,10 @@ class TCustomForm : public TWinControl {
   virtual void DoClose(TCloseAction& Action);
   virtual void Activate();
   virtual void Deactivate();
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
+  int MenuBarEntryAt(LPARAM screenPoint);
   void CloseModal();
   void PlaceForShow();
 

@@ -5,9 +5,12 @@
 // next one instead of showing itself, so tests never wait for a person. Every dialog asked for
 // is recorded.
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/vcl/MenuHandles.h"
+#include "platform/vcl/rtl/Types.h"
 #include "platform/win/Windows.h"
 
 struct DialogAnswer {
@@ -27,6 +30,7 @@ void QueueDialogAnswer(const DialogAnswer& answer);
 std::vector<ShownDialog> TakeShownDialogs();
 
 class TWinControl;
+class TBitmap;
 
 // Drops local files on the control's window as the desktop would (Qt's drag enter and drop
 // events), at a point in its client area. Nothing happens unless the window accepts files.
@@ -51,3 +55,19 @@ std::vector<TrayCall> TakeTrayCalls();
 bool ClickTrayIcon(HWND hWnd, UINT uID, UINT mouseMessage);
 // The tip an icon shows, decoded from the ANSI page.
 String TrayIconTip(HWND hWnd, UINT uID);
+
+// Menus: while a handler is set, every menu that opens (TPopupMenu::Popup, TrackPopupMenu, a
+// click on a menu bar) calls it with its handle once it is shown, instead of waiting for a
+// person; a menu still open when the handler returns is cancelled. The calls below act on the
+// open menu windows as the mouse and keyboard would.
+void SetMenuOpenedHandler(std::function<void(HMENU Menu)> handler);
+// The entry's rectangle on the screen; empty when that menu is not open.
+TRect MenuItemRect(HMENU Menu, int Position);
+bool HoverMenuItem(HMENU Menu, int Position);
+bool ClickMenuItem(HMENU Menu, int Position);
+// A press and release of the left button at a screen point outside the open menus.
+void ClickOutsideMenus(POINT Screen);
+// VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, VK_RETURN or VK_ESCAPE to the newest open menu.
+bool PressMenuKey(WORD Key);
+// The open menu window's picture (the caller frees it); null when that menu is not open.
+TBitmap* GrabMenu(HMENU Menu);

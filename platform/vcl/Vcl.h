@@ -28,6 +28,8 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Jpeg.h"
+#include "platform/vcl/MenuHandles.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/Printing.h"
 #include "platform/vcl/Tray.h"
 #include "platform/vcl/rtl/Collections.h"

@@ -87,7 +87,10 @@ void InjectMouse(TControl* control, TestMouse kind, int x, int y, TShiftState sh
       break;
   }
   QMouseEvent event(type, local, global, changed, held, Modifiers(shift));
-  QWidget* receiver = QWidget::mouseGrabber() ? QWidget::mouseGrabber() : target.widget;
+  // While a pop-up (a menu) is open, the desktop gives it the mouse.
+  QWidget* receiver = QWidget::mouseGrabber()           ? QWidget::mouseGrabber()
+                      : QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                          : target.widget;
   if (receiver != target.widget) {
     QMouseEvent moved(type, receiver->mapFromGlobal(global), global, changed, held, Modifiers(shift));
     QApplication::sendEvent(receiver, &moved);
