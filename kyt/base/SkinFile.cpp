@@ -129,6 +129,11 @@ bool SkinReader::ReadBitmapBlock(BitmapBlock& block) {
   return ReadBytes(block.bmp.data() + kBmpFileHeaderSize, length - kBmpFileHeaderSize);
 }
 
+bool SkinReader::ReadFontEntry(FontEntry& font) {
+  if (!ReadInt32(font.entrySize)) return false;
+  return font.entrySize != kFontEntrySize || (ReadInt32(font.color) && ReadBytes(font.logFont.data(), kFontEntrySize));
+}
+
 bool SkinReader::ReadPayload(const RecordHeader& header, RecordPayload& payload) {
   payload = {};
   bool ok = ReadInt32s(payload.colors, header.colorCount);
@@ -142,12 +147,7 @@ bool SkinReader::ReadPayload(const RecordHeader& header, RecordPayload& payload)
   for (int i = 0; ok && i < pairs; ++i) ok = ReadShortString(payload.links.emplace_back());
   for (int i = 0; ok && i < pairs; ++i) ok = ReadShortString(payload.fallbacks.emplace_back());
   ok = ok && ReadInt32s(payload.data, header.dataCount);
-  for (int i = 0; ok && i < header.fontCount; ++i) {
-    FontEntry& font = payload.fonts.emplace_back();
-    ok = ReadInt32(font.entrySize);
-    if (ok && font.entrySize == kFontEntrySize)
-      ok = ReadInt32(font.color) && ReadBytes(font.logFont.data(), kFontEntrySize);
-  }
+  for (int i = 0; ok && i < header.fontCount; ++i) ok = ReadFontEntry(payload.fonts.emplace_back());
   SkipRecord();
   return ok;
 }

@@ -88,6 +88,9 @@ class SkinReader {
   bool ReadPayload(const RecordHeader& header, RecordPayload& payload);
   // Moves to the record after the one whose header was just read.
   void SkipRecord();
+  // A bitmap block or a font entry at the stream's position (the picture and font readers).
+  bool ReadBitmapBlock(BitmapBlock& block);
+  bool ReadFontEntry(FontEntry& font);
 
  private:
   std::int64_t Remaining();
@@ -95,7 +98,6 @@ class SkinReader {
   bool ReadInt32(std::int32_t& value);
   bool ReadShortString(std::string& text);
   bool ReadInt32s(std::vector<std::int32_t>& values, int count);
-  bool ReadBitmapBlock(BitmapBlock& block);
 
   TStream& stream_;
   std::int64_t size_;

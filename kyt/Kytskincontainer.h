@@ -1,0 +1,161 @@
+#pragma once
+// The skin container: one skin file, the elements loaded from it on demand and shared by
+// reference count, and the skinned components registered with it, which it tells when the skin,
+// the theme state or the theme manager changes. While they re-bind it can cover the owner form
+// with a picture of its old look fading to grey.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kyt/Kytskinelement.h"
+#include "platform/vcl/Controls.h"
+
+class TZorbThemeManager;
+class TForm;
+
+// The Kyt controls' private messages.
+constexpr UINT MSG_SHAREIMAGE = 0x8066;     // wParam the TKytShareImage that changed, lParam 0
+constexpr UINT WM_GETBKGRND = 0x8078;       // wParam a TCanvas*: paint your background into it
+constexpr UINT MSG_REFRESHBKGRND = 0x8079;  // the background behind you changed
+constexpr UINT MSG_SKINLINK = 0x807B;       // re-read your pictures through your skin links
+
+// What the container calls on every skinned component, in this order of operations.
+class TKytSkinnableComponent {
+ public:
+  virtual void ChangeThema(bool Flag) = 0;
+  virtual void RefreshSkin(TKytSkinContainer* Container) = 0;
+  virtual void ResetSkinElement() = 0;
+  virtual void Notification(TComponent* AComponent, TOperation Operation) = 0;
+
+ protected:
+  ~TKytSkinnableComponent() = default;
+};
+
+using TKytRefreshItemEvent = std::function<void(TObject* Sender, int Progress, int ProgressMax)>;
+
+class TKytSkinContainer : public TComponent {
+ public:
+  explicit TKytSkinContainer(TComponent* AOwner);
+  ~TKytSkinContainer() override;
+
+  const String& Path() const { return FPath; }
+  void SetPath(const String& Value);
+  bool GrayscaleChanging() const { return FGrayscaleChanging; }
+  void SetGrayscaleChanging(bool Value) { FGrayscaleChanging = Value; }
+  bool UseTheme() const { return FUseTheme; }
+  void SetUseThema(bool Value);
+  int Version() const { return FVersion; }
+  int ProductID() const { return FProductID; }
+  void SetProductID(int Value);
+  TZorbThemeManager* ThemeManager() const { return FThemeManager; }
+  void SetThemeManager(TZorbThemeManager* Value);
+
+  // The element of Name (else of DefaultName) with one more reference, or null. A component is
+  // listed for notifications (at the front when AtFront) even when no element is found.
+  TKytSkinElement* RegisterComponent(const String& Name, const String& DefaultName,
+                                     TKytSkinnableComponent* Component, bool AtFront);
+  void UnregisterComponent(const String& Name, const String& DefaultName, TKytSkinnableComponent* Component);
+  TKytSkinElement* FindSkinElement(const String& Name) const;
+  // Reads one element from the file: not listed, no reference. Null for a name being loaded,
+  // so links that form a cycle end there.
+  TKytSkinElement* LoadComponent(const String& Name);
+  void DeleteElement(TKytSkinElement* Element);
+  void Refresh();
+  void NotifyComponents();
+  void SendChangeThemaEvent(bool Flag);
+  bool IsValid(const String& FileName);
+  bool GetValid() const { return !FPath.empty() && Valid; }
+  int GetCount() const { return static_cast<int>(Elements.size()); }
+  TKytSkinElement* GetSkinElement(int Index) const { return Elements.at(Index); }
+  int GetRefreshingCount() const;
+
+  void CreateScreenShot();
+  void UpdateScreenShot();
+  void DeleteScreenShot();
+  void FrmWndMeth(TMessage& Message);
+
+  bool Valid = false;
+  std::vector<TKytSkinElement*> Elements;
+  std::vector<TKytSkinnableComponent*> Components;
+  TColor DefaultColors[16];
+
+  static bool UseDefaultFont;
+  static String DefaultFontName;
+
+  TNotifyEvent OnStartRefreshSkin;
+  TNotifyEvent OnEndRefreshSkin;
+  TKytRefreshItemEvent OnRefreshItem;
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ private:
+  bool ReadHeader(TStream& Stream);
+  TKytSkinElement* BuildElement(const String& Name, const kytskin::RecordHeader& Header,
+                                const kytskin::RecordPayload& Payload);
+  TKytSkinElement* RegisterLink(const std::string& Name);
+  void ReadDefaultColors();
+  template <class Call>
+  void ForEachComponent(Call call);
+
+  bool FGrayscaleChanging = false;
+  bool FUseTheme = false;
+  int FVersion = -1;
+  int FProductID = -1;
+  int FFrozenCount = -1;
+  int FProgress = -1;
+  String FPath;
+  TZorbThemeManager* FThemeManager = nullptr;
+  TForm* FOverlay = nullptr;
+  TControlCanvas* FOverlayCanvas = nullptr;
+  TBitmap* FShot = nullptr;
+  TWndMethod FOverlayWindowProc;
+  std::vector<std::string> FLoading;  // names whose records are being read
+  bool FDestroying = false;
+};
+
+// The protocol every skinned component follows, kept in one place: the component owns one
+// binding, forwards its SkinContainer/SkinPostfix setters and the container's calls to it, and
+// after each call that returns true applies the element (or the theme, or its plain look) and
+// repaints.
+class TKytSkinBinding {
+ public:
+  // BaseName names the element ("TKytButton"); ThemeClass the visual-style class ("BUTTON").
+  TKytSkinBinding(TKytSkinnableComponent* Component, String BaseName, String ThemeClass, bool AtFront = false);
+  TKytSkinBinding(const TKytSkinBinding&) = delete;
+  TKytSkinBinding& operator=(const TKytSkinBinding&) = delete;
+  // Unregisters and closes the theme class.
+  ~TKytSkinBinding();
+
+  TKytSkinContainer* SkinContainer() const { return FContainer; }
+  const String& SkinPostfix() const { return FPostfix; }
+  TKytSkinElement* Element() const { return FElement; }
+  bool Themed() const { return FThemed; }
+  String ElementName() const { return FBaseName + FPostfix; }
+  const String& DefaultName() const { return FBaseName; }
+  const String& ThemeClass() const { return FThemeClass; }
+
+  // False when unchanged.
+  bool SetSkinContainer(TKytSkinContainer* Value);
+  // False when unchanged; else the component calls its own RefreshSkin(SkinContainer()).
+  bool SetSkinPostfix(const String& Value);
+  // False when Container is not this component's container.
+  bool RefreshSkin(TKytSkinContainer* Container);
+  void ResetSkinElement() { FElement = nullptr; }
+  void ChangeThema(bool Flag);
+  // True when the container went away (the component then has no container).
+  bool Notification(TComponent* AComponent, TOperation Operation);
+
+ private:
+  void Unregister(const String& Name);
+
+  TKytSkinnableComponent* FComponent;
+  String FBaseName;
+  String FThemeClass;
+  bool FAtFront;
+  String FPostfix;
+  TKytSkinContainer* FContainer = nullptr;
+  TKytSkinElement* FElement = nullptr;
+  bool FThemed = false;
+};

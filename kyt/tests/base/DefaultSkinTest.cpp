@@ -1,0 +1,56 @@
+// The default skin the build puts beside the programs: accepted by a container that asks for
+// ProductID 2, and holding every element of the skin engine's controls with what they read.
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "kyt/base/SkinFile.h"
+#include "platform/vcl/rtl/Streams.h"
+#include "platform/win/WinStrings.h"
+
+namespace {
+
+struct Counts {
+  int colors, pictures, data, fonts;
+};
+
+}  // namespace
+
+TEST(DefaultSkin, HoldsTheElementsOfTheSkinEngine) {
+  TFileStream stream(Utf8ToString(ZORB_BINARY_DIR "/bin/resources/skins/Default/Default.skn"), fmOpenRead);
+  kytskin::SkinReader reader(stream);
+  kytskin::FileHeader header;
+  ASSERT_TRUE(reader.ReadHeader(header));
+  EXPECT_EQ(header.version, 1);
+  EXPECT_TRUE(kytskin::Accepts(header, -1, 2));
+  EXPECT_TRUE(kytskin::Accepts(header, -1, -1));
+
+  const std::map<std::string, Counts> wanted = {
+      {"TKytSkinDefines", {16, 0, 0, 0}}, {"TForm", {1, 0, 0, 1}},         {"TKytSkinLinks", {0, 0, 0, 0}},
+      {"TKytAppPerfect", {0, 40, 1, 2}},  {"TKytMainMenu", {5, 0, 1, 1}},  {"TKytPopupMenu", {3, 0, 1, 1}},
+      {"TKytButton", {9, 32, 8, 1}},      {"TKytCheckBox", {5, 10, 0, 1}}, {"TKytRadioButton", {5, 8, 0, 1}},
+      {"TKytPanel", {2, 0, 3, 1}},        {"TKytGroupBox", {4, 16, 1, 1}}, {"TKytLabel", {0, 0, 0, 1}},
+      {"TLabel0", {1, 0, 3, 1}},          {"TShape0", {2, 0, 0, 0}},
+  };
+  std::map<std::string, Counts> found;
+  kytskin::RecordHeader record;
+  while (reader.ReadRecordHeader(record)) {
+    kytskin::RecordPayload payload;
+    ASSERT_TRUE(reader.ReadPayload(record, payload)) << record.name;
+    EXPECT_EQ(record.masked, 0) << record.name;  // pictures with a fuchsia key, no masks
+    for (const kytskin::Rect& r : payload.rects) {
+      EXPECT_LE(r.right, payload.bitmap.width) << record.name;
+      EXPECT_LE(r.bottom, payload.bitmap.height) << record.name;
+    }
+    found.emplace(record.name, Counts{record.colorCount, record.pictureCount, record.dataCount, record.fontCount});
+  }
+  for (const auto& [name, counts] : wanted) {
+    ASSERT_TRUE(found.count(name)) << name;
+    const Counts& has = found[name];
+    EXPECT_GE(has.colors, counts.colors) << name;
+    EXPECT_GE(has.pictures, counts.pictures) << name;
+    EXPECT_GE(has.data, counts.data) << name;
+    EXPECT_GE(has.fonts, counts.fonts) << name;
+  }
+}

@@ -1,0 +1,16 @@
+# Run by CTest: KYTSKIN, MANIFEST and WORK are given on the command line.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+foreach(step IN ITEMS "build;${MANIFEST};${WORK}/first.skn" "build;${MANIFEST};${WORK}/second.skn"
+                      "dump;${WORK}/first.skn;${WORK}/dump" "build;${WORK}/dump/skin.txt;${WORK}/again.skn")
+  execute_process(COMMAND ${KYTSKIN} ${step} RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "kytskin ${step} failed: ${result}")
+  endif()
+endforeach()
+foreach(other IN ITEMS second again)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/first.skn ${WORK}/${other}.skn RESULT_VARIABLE differ)
+  if(NOT differ EQUAL 0)
+    message(FATAL_ERROR "${other}.skn differs from first.skn")
+  endif()
+endforeach()
