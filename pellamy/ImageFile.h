@@ -5,7 +5,8 @@
 
 #include "platform/win/Windows.h"
 
-// Opens an existing file for reading, sharing it with other readers; directories are refused.
+// Opens an existing file for reading, sharing it with other readers; directories, pipes and
+// devices are refused.
 HANDLE OpenImageFile(const String& path);
 
 // Closes `handle` when it is neither INVALID_HANDLE_VALUE nor null and marks it closed, so that a

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <iterator>
 
@@ -101,12 +103,18 @@ TEST_F(PellamyObject, AMissingImageGivesAnInvalidHandleAnd105) {
               Utf16Le(u"\n\nStart logging:\n\nFormat: *.iso*n\nCan't create file\nOperation: \t\t105\n\n"));
 }
 
-TEST_F(PellamyObject, AFolderIsNoImage) {
+TEST_F(PellamyObject, AFolderFifoOrDeviceIsNoImage) {
   std::filesystem::create_directory(folder / "folder.iso");
-  EXPECT_EQ(OpenImage(pellamy, folder / "folder.iso", &handle), S_FALSE);
-  LONG error = 0;
-  pellamy.get_lastError(&error);
-  EXPECT_EQ(error, 105);
+  ASSERT_EQ(::mkfifo((folder / "fifo.iso").c_str(), 0600), 0);  // no writer: a blocking open hangs
+  std::filesystem::create_symlink("/dev/zero", folder / "device.iso");
+  for (const char* name : {"folder.iso", "fifo.iso", "device.iso"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(OpenImage(pellamy, folder / name, &handle), S_FALSE);
+    EXPECT_EQ(handle, INVALID_HANDLE_VALUE);
+    LONG error = 0;
+    pellamy.get_lastError(&error);
+    EXPECT_EQ(error, 105);
+  }
 }
 
 TEST_F(PellamyObject, AnUnknownExtensionIsReadAsAPlainFileThatDoesNotSeek) {

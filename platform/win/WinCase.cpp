@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/win/WinErrors.h"
+
 namespace {
 
 // Upper-case ranges and the offset to their lower case. With `alternate`, only every second code
@@ -121,4 +123,41 @@ LPWSTR CharUpperW(LPWSTR text) {
 LPWSTR CharLowerW(LPWSTR text) {
   CharLowerBuffW(text, static_cast<DWORD>(View(text).size()));
   return text;
+}
+
+namespace {
+
+// Lower case sorts before upper case; other units by value.
+int CompareCase(std::u16string_view left, std::u16string_view right) {
+  for (std::size_t i = 0; i < left.size(); ++i) {
+    if (left[i] == right[i]) continue;
+    const bool leftLower = ToUpperCase(left[i]) != left[i];
+    const bool rightLower = ToUpperCase(right[i]) != right[i];
+    if (leftLower != rightLower) return leftLower ? -1 : 1;
+    return left[i] < right[i] ? -1 : 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int CompareStringW(DWORD, DWORD flags, LPCWSTR string1, int count1, LPCWSTR string2,
+                   int count2) {
+  if (!string1 || !string2 || count1 < -1 || count2 < -1) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  if (flags & ~(NORM_IGNORECASE | LINGUISTIC_IGNORECASE | SORT_STRINGSORT)) {
+    SetLastError(ERROR_INVALID_FLAGS);
+    return 0;
+  }
+  const std::u16string_view left = count1 < 0 ? std::u16string_view(string1)
+                                              : std::u16string_view(string1, count1);
+  const std::u16string_view right = count2 < 0 ? std::u16string_view(string2)
+                                               : std::u16string_view(string2, count2);
+  int order = CompareNoCase(left, right);
+  if (order == 0 && !(flags & (NORM_IGNORECASE | LINGUISTIC_IGNORECASE))) {
+    order = CompareCase(left, right);
+  }
+  return order < 0 ? CSTR_LESS_THAN : order > 0 ? CSTR_GREATER_THAN : CSTR_EQUAL;
 }

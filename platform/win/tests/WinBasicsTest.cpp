@@ -70,6 +70,49 @@ TEST(WinCase, ComparesAndMapsWithoutCase) {
   EXPECT_EQ(text, u"straße ÿ ёж čž");
 }
 
+struct CompareCase {
+  const char16_t* left;
+  int leftCount;
+  const char16_t* right;
+  int rightCount;
+  DWORD flags;
+  int expected;
+};
+
+TEST(WinCase, CompareStringOrdersFoldedThenLowerCaseFirst) {
+  const CompareCase cases[] = {
+      {u"DISC.ISO", -1, u"disc.iso", -1, NORM_IGNORECASE, CSTR_EQUAL},
+      {u"ДИСК", -1, u"диск", -1, NORM_IGNORECASE, CSTR_EQUAL},
+      {u"Ärger", -1, u"ärger", -1, LINGUISTIC_IGNORECASE, CSTR_EQUAL},
+      {u"apple", -1, u"Banana", -1, NORM_IGNORECASE, CSTR_LESS_THAN},
+      {u"apple", -1, u"Banana", -1, 0, CSTR_LESS_THAN},  // not 'B' < 'a' by code
+      {u"apples", -1, u"APPLE", -1, NORM_IGNORECASE, CSTR_GREATER_THAN},
+      {u"a", -1, u"A", -1, 0, CSTR_LESS_THAN},
+      {u"Disc", -1, u"disc", -1, 0, CSTR_GREATER_THAN},
+      {u"disc", -1, u"disc", -1, SORT_STRINGSORT, CSTR_EQUAL},
+      {u"disc2", 4, u"DISC1", 4, NORM_IGNORECASE, CSTR_EQUAL},   // counted lengths
+      {u"disc", 3, u"dis", -1, 0, CSTR_EQUAL},
+      {u"", -1, u"a", -1, NORM_IGNORECASE, CSTR_LESS_THAN},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const CompareCase& c = cases[i];
+    EXPECT_EQ(CompareStringW(LOCALE_USER_DEFAULT, c.flags, c.left, c.leftCount, c.right,
+                             c.rightCount),
+              c.expected)
+        << "case " << i;
+  }
+}
+
+TEST(WinCase, CompareStringRefusesBadArguments) {
+  SetLastError(0);
+  EXPECT_EQ(CompareStringW(LOCALE_USER_DEFAULT, 0, nullptr, -1, u"a", -1), 0);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(CompareStringW(LOCALE_USER_DEFAULT, 0, u"a", -2, u"a", -1), 0);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(CompareStringW(LOCALE_USER_DEFAULT, 0x40000000, u"a", -1, u"a", -1), 0);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_FLAGS);
+}
+
 TEST(WinCase, WildcardsMatchWithoutCase) {
   EXPECT_TRUE(MatchesWildcard(u"*.JPG", u"a.jpg"));
   EXPECT_TRUE(MatchesWildcard(u"*.*", u"noextension"));
