@@ -1,0 +1,27 @@
+#pragma once
+// The waits of the copier objects: short steps on the platform clock that a Signal may end
+// early, so a waiting thread wakes as soon as what it waits for has happened.
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+
+#include "platform/win/Windows.h"
+
+class Signal {
+ public:
+  // Wakes every thread inside WaitStep.
+  void Notify();
+  // Sleeps `milliseconds`, or less when notified meanwhile. On a clock that does not move by
+  // itself it sleeps on that clock, so tests with a test clock run long waits at once.
+  void WaitStep(DWORD milliseconds);
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  unsigned long long generation_ = 0;
+};
+
+// Waits in `step` ms steps until `done` holds; false once `timeoutMs` have passed on the
+// platform clock. It always waits one step before giving up, also for a time-out below a step.
+bool WaitUntil(const std::function<bool()>& done, LONG timeoutMs, Signal& signal, DWORD step = 10);
