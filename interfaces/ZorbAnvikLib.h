@@ -6,7 +6,7 @@
 //
 // Usage (every action returns at once; poll `operation` until 0, then judge `lastError`, 0 is
 // the only success):
-//   ComPtr<IAnvikDrive> drive;                       // coclass AnvikDrive (CLSID_AnvikDrive)
+//   TAnvikDrive drive;        // or CoCreateInstance(CLSID_AnvikDrive, ..., IAnvikDrive::Iid, ...)
 //   drive->DetectDrives();        wait
 //   drive->put_driveNum(0);       drive->Refresh();  wait
 //   ComPtr<IAnvikReaderCD> reader;  drive->get_ICDReader(reader.GetAddressOf());
@@ -304,3 +304,14 @@ inline const InterfaceDescription& IAnvikWriterCD::Description() {
           .Build();
   return d;
 }
+
+// The wrapper component: creates an AnvikDrive object (CoCreateInstance) on first use.
+class TAnvikDrive : public OleServer {
+ public:
+  TAnvikDrive() : OleServer(CLSID_AnvikDrive, IAnvikDrive::Iid, IID_NULL) {}
+  IAnvikDrive* DefaultInterface() { return Server<IAnvikDrive>(); }
+  IAnvikDrive* operator->() { return DefaultInterface(); }
+
+ protected:
+  void InvokeEvent(DISPID, const std::vector<Variant>&) override {}  // the engine has no events
+};

@@ -14,6 +14,9 @@
 // the high 32 bits, y or height in the low 32 bits): the listener's place in the room turns the
 // nearer speaker down.
 
+#include <functional>
+#include <vector>
+
 #include "platform/com/Com.h"
 #include "platform/com/DispatchBinding.h"
 
@@ -85,3 +88,39 @@ inline const InterfaceDescription& Merrow3EventsDescription() {
           .Build();
   return description;
 }
+
+// The wrapper component the audio preview owns: creates a Merrow3 object (CoCreateInstance) on
+// first use and hands its events to the handlers, Sender being the wrapper.
+class TMerrow3 : public OleServer {
+ public:
+  TMerrow3() : OleServer(CLSID_Merrow3, IMerrow3::Iid, DIID__IMerrow3Events) {}
+  IMerrow3* DefaultInterface() { return Server<IMerrow3>(); }
+  IMerrow3* operator->() { return DefaultInterface(); }
+
+  std::function<void(TMerrow3* Sender)> OnEndArrayPlay;
+  // The current time (VT_I4 or VT_I8 by range mode) and the samples now audible.
+  std::function<void(TMerrow3* Sender, const VARIANT& currentTime, SAFEARRAY* currentArray)> OnTimer;
+  std::function<void(TMerrow3* Sender)> OnRequestOnLoadArray;
+  std::function<void(TMerrow3* Sender)> OnEndPlay;
+
+ protected:
+  void InvokeEvent(DISPID dispId, const std::vector<Variant>& arguments) override {
+    switch (dispId) {
+      case DISPID_Merrow3OnEndArrayPlay:
+        if (OnEndArrayPlay) OnEndArrayPlay(this);
+        break;
+      case DISPID_Merrow3OnTimer:
+        if (OnTimer && arguments.size() == 2)
+          OnTimer(this, arguments[0], (arguments[1].vt & VT_ARRAY) ? arguments[1].parray : nullptr);
+        break;
+      case DISPID_Merrow3OnRequestOnLoadArray:
+        if (OnRequestOnLoadArray) OnRequestOnLoadArray(this);
+        break;
+      case DISPID_Merrow3OnEndPlay:
+        if (OnEndPlay) OnEndPlay(this);
+        break;
+      default:
+        break;
+    }
+  }
+};

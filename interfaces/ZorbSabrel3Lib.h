@@ -97,3 +97,14 @@ inline const InterfaceDescription& IAudioFile3::Description() {
           .Build();
   return description;
 }
+
+// The wrapper component: creates an AudioFile3 object (CoCreateInstance) on first use.
+class TAudioFile3 : public OleServer {
+ public:
+  TAudioFile3() : OleServer(CLSID_AudioFile3, IAudioFile3::Iid, IID_NULL) {}
+  IAudioFile3* DefaultInterface() { return Server<IAudioFile3>(); }
+  IAudioFile3* operator->() { return DefaultInterface(); }
+
+ protected:
+  void InvokeEvent(DISPID, const std::vector<Variant>&) override {}  // the reader has no events
+};

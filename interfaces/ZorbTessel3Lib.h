@@ -194,9 +194,12 @@ struct IDataWriter3 : IDispatch {
 const InterfaceDescription& DataWriter3EventsDescription();
 
 namespace tessel3 {
-// A new DataWriter3 object, queried for `iid`; the engine registers nothing else.
+// A new DataWriter3 object, queried for `iid`, as CoCreateInstance(CLSID_DataWriter3) makes it.
 HRESULT CreateDataWriter3(REFIID iid, void** object);
 }  // namespace tessel3
+// The class's entry in the process class table (CoCreateInstance of CLSID_DataWriter3), made
+// when the library loads; CoRevokeClassObject with it removes the registration.
+extern "C" const DWORD ZorbDataWriter3ClassCookie;
 
 // The wrapper component: creates the object on first use and raises OnMediaChange on the
 // thread that fires it.

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/engines/EngineClasses.h"
 #include "platform/engines/anvik/AnvikDriveCore.h"
 #include "platform/win/WinStrings.h"
 
@@ -215,3 +216,7 @@ HRESULT CreateAnvikDrive(REFIID iid, void** object) {
 }
 
 }  // namespace anvik
+
+extern "C" const DWORD ZorbAnvikDriveClassCookie = RegisterEngineClass(
+    ServedClass<anvik::DriveObject>(CLSID_AnvikDrive, u"AnvikDrive Class", u"ZorbAnvikLib.AnvikDrive.1",
+                                    u"ZorbAnvikLib.AnvikDrive", u"Both"));

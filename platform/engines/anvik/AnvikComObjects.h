@@ -10,3 +10,7 @@ namespace anvik {
 HRESULT CreateAnvikDrive(REFIID iid, void** object);
 
 }  // namespace anvik
+
+// The class's entry in the process class table (CoCreateInstance of CLSID_AnvikDrive), made
+// when the library loads; CoRevokeClassObject with it removes the registration.
+extern "C" const DWORD ZorbAnvikDriveClassCookie;

@@ -5,6 +5,7 @@
 
 #include "platform/engines/anvik/AnvikDriveActions.h"
 #include "platform/engines/anvik/AnvikErrors.h"
+#include "platform/engines/anvik/AnvikVolumeLabel.h"
 
 namespace anvik {
 
@@ -21,7 +22,7 @@ std::string Arguments(std::initializer_list<std::int32_t> values) {
 
 }  // namespace
 
-DriveCore::DriveCore() = default;
+DriveCore::DriveCore() { RegisterDriveLetters(); }
 
 DriveCore::~DriveCore() {
   StopWorker();

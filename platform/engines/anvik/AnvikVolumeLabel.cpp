@@ -2,9 +2,11 @@
 
 #include <atomic>
 #include <cstring>
+#include <mutex>
 
 #include "platform/engines/anvik/AnvikDriveStore.h"
 #include "platform/engines/anvik/AnvikSectorReader.h"
+#include "platform/win/Drives.h"
 
 namespace anvik {
 
@@ -74,11 +76,30 @@ std::optional<std::u16string> VolumeLabel(const DriveFolder& folder) {
   return isoLabel;
 }
 
-std::optional<std::u16string> VolumeLabelOfLetter(char16_t letter) {
+namespace {
+
+char16_t UpperLetter(char16_t letter) { return letter >= u'a' && letter <= u'z' ? letter - 32 : letter; }
+
+// The drive whose letter this is, answered the way the drive functions need it.
+VirtualDriveAnswer AnswerForLetter(WCHAR letter) {
   for (const auto& drive : ListDrives(DrivesRoot()))
-    if (drive.description.letter.size() == 1 && drive.description.letter[0] == letter)
-      return VolumeLabel(drive.folder);
-  return std::nullopt;
+    if (drive.description.letter.size() == 1 &&
+        UpperLetter(drive.description.letter[0]) == UpperLetter(letter))
+      return {true, VolumeLabel(drive.folder).value_or(u"")};
+  return {};
+}
+
+}  // namespace
+
+std::optional<std::u16string> VolumeLabelOfLetter(char16_t letter) {
+  const VirtualDriveAnswer answer = AnswerForLetter(letter);
+  if (!answer.found || answer.volumeName.empty()) return std::nullopt;
+  return answer.volumeName;
+}
+
+void RegisterDriveLetters() {
+  static std::once_flag registered;
+  std::call_once(registered, [] { RegisterVirtualDrives(&AnswerForLetter); });
 }
 
 }  // namespace anvik

@@ -15,4 +15,8 @@ std::optional<std::u16string> VolumeLabel(const DriveFolder& folder);
 // The label of the drive with this letter ('V'), looked up in the drives folder.
 std::optional<std::u16string> VolumeLabelOfLetter(char16_t letter);
 
+// Makes the drives' letters answer GetDriveTypeW (a CD drive) and GetVolumeInformationW (the
+// label above); done once per process, by the first drive object.
+void RegisterDriveLetters();
+
 }  // namespace anvik

@@ -5,9 +5,9 @@
 // application object exists and a device is there; otherwise null, for the silent sink.
 // ZORB_AUDIO_SINK=null always chooses the silent sink.
 //
-// The pump: a timer on the calling thread's Qt event loop that calls `tick` every few
-// milliseconds; null where there is no such loop, and the owner then calls the player's
-// `Advance` itself.
+// The pump calls `tick` every few milliseconds on the creating thread: a timer on its Qt event
+// loop where an application object exists, else a thread timer whose WM_TIMER the thread's
+// message loop (GetMessage/PeekMessage and DispatchMessage) dispatches.
 
 #include <functional>
 #include <memory>
@@ -24,5 +24,6 @@ class PlayerPump {
 };
 
 std::unique_ptr<PlayerPump> CreatePlayerPump(std::function<void()> tick);
+std::unique_ptr<PlayerPump> CreateThreadTimerPump(std::function<void()> tick);
 
 }  // namespace merrow3

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engines/EngineClasses.h"
 #include "platform/engines/tamsel3/ByteArrays.h"
 
 namespace {
@@ -165,3 +166,6 @@ HRESULT CMerrow3::SetAdditionalParam(BSTR name, VARIANT value) {
   }
   return S_OK;
 }
+
+extern "C" const DWORD ZorbMerrow3ClassCookie = RegisterEngineClass(ServedClass<CMerrow3>(
+    CLSID_Merrow3, u"Merrow3 Class", u"ZorbMerrow3Lib.Merrow3.1", u"ZorbMerrow3Lib.Merrow3"));

@@ -1,7 +1,7 @@
 #pragma once
 // The COM face of the player: the `Merrow3` class of ZorbMerrow3Lib. Its events reach the
-// advised sinks on the thread that created it: a pump on that thread's event loop drives the
-// player, or, where there is none, the owner calls `Pump`.
+// advised sinks on the thread that created it: a pump on that thread's event loop (Qt's, or
+// else its message loop) drives the player.
 
 #include <memory>
 
@@ -50,3 +50,7 @@ class CMerrow3 : public ComClass<CMerrow3, DispatchImpl<IMerrow3>,
   std::unique_ptr<merrow3::PlayerPump> pump_;
   LONG rangeMode_ = 0;
 };
+
+// The class's entry in the process class table (CoCreateInstance of CLSID_Merrow3), made
+// when the library loads; CoRevokeClassObject with it removes the registration.
+extern "C" const DWORD ZorbMerrow3ClassCookie;

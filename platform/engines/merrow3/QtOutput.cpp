@@ -108,7 +108,7 @@ std::unique_ptr<AudioSink> CreateDefaultAudioSink() {
 }
 
 std::unique_ptr<PlayerPump> CreatePlayerPump(std::function<void()> tick) {
-  if (!QCoreApplication::instance()) return nullptr;
+  if (!QCoreApplication::instance()) return CreateThreadTimerPump(std::move(tick));
   return std::make_unique<QtPlayerPump>(std::move(tick));
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engines/EngineClasses.h"
 #include "platform/engines/tamsel3/ByteArrays.h"
 #include "platform/win/WinStrings.h"
 
@@ -144,3 +145,6 @@ HRESULT CAudioInfo::get_Size(VARIANT* value) {
 HRESULT CAudioInfo::get_Position(VARIANT* value) {
   return file_->RangeValue(file_->Reader().Info().position, value);
 }
+
+extern "C" const DWORD ZorbAudioFile3ClassCookie = RegisterEngineClass(ServedClass<CAudioFile3>(
+    CLSID_AudioFile3, u"AudioFile3 Class", u"ZorbSabrel3Lib.AudioFile3.1", u"ZorbSabrel3Lib.AudioFile3"));

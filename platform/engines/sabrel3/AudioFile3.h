@@ -49,3 +49,7 @@ class CAudioInfo : public ComClass<CAudioInfo, DispatchImpl<IAudioInfo>> {
  private:
   ComPtr<CAudioFile3> file_;
 };
+
+// The class's entry in the process class table (CoCreateInstance of CLSID_AudioFile3), made
+// when the library loads; CoRevokeClassObject with it removes the registration.
+extern "C" const DWORD ZorbAudioFile3ClassCookie;

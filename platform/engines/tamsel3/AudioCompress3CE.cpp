@@ -1,5 +1,6 @@
 #include "platform/engines/tamsel3/AudioCompress3CE.h"
 
+#include "platform/engines/EngineClasses.h"
 #include "platform/engines/tamsel3/ByteArrays.h"
 
 HRESULT CAudioCompress3CE::SetOutputFormat(LONG sampleRate, LONG channels, LONG sampleSize,
@@ -41,3 +42,7 @@ HRESULT CAudioCompress3CE::put_compressorFlag(LONG value) {
   compressorFlag_ = value;
   return S_OK;
 }
+
+extern "C" const DWORD ZorbAudioCompress3CEClassCookie = RegisterEngineClass(
+    ServedClass<CAudioCompress3CE>(CLSID_AudioCompress3CE, u"AudioCompress3CE Class",
+                                   u"ZorbTamsel3.AudioCompress3CE.1", u"ZorbTamsel3.AudioCompress3CE"));

@@ -20,3 +20,7 @@ class CAudioCompress3CE : public ComClass<CAudioCompress3CE, DispatchImpl<IAudio
   tamsel3::AudioBytes converted_;
   LONG compressorFlag_ = 0;
 };
+
+// The class's entry in the process class table (CoCreateInstance of CLSID_AudioCompress3CE), made
+// when the library loads; CoRevokeClassObject with it removes the registration.
+extern "C" const DWORD ZorbAudioCompress3CEClassCookie;

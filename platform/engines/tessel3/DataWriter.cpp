@@ -148,12 +148,18 @@ String DataWriter::itemSource() const {
     case ItemOrigin::Session:
       return sessionLabel_.empty() ? String(kDefaultLabel) : Utf8ToString(sessionLabel_);
     case ItemOrigin::Image:
-      return Utf8ToString(item.source + InnerPathText(item.innerPath));
+      return Utf8ToString(oldFileText(item));
     case ItemOrigin::Own:
     case ItemOrigin::WholeImage:
       break;
   }
   return Utf8ToString(item.source);
+}
+
+std::string DataWriter::oldFileText(const Item& item) const {
+  if (item.origin != ItemOrigin::Session) return item.source + InnerPathText(item.innerPath);
+  const std::string label = sessionLabel_.empty() ? StringToUtf8(kDefaultLabel) : sessionLabel_;
+  return label + InnerPathText(item.innerPath);
 }
 
 String DataWriter::itemDestination() const { return Utf8ToString(tree_.discPath(*cursor_)); }
@@ -321,6 +327,7 @@ ComposeRequest DataWriter::composeRequest() {
   }
   request.fileOpened = [this](const std::string& path) { noteProcessed(path); };
   request.readPathOf = [this](const Item& item) { return cache_.readPathOf(item); };
+  request.reportedPathOf = [this](const Item& item) { return oldFileText(item); };
   return request;
 }
 

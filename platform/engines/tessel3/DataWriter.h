@@ -161,6 +161,9 @@ class DataWriter {
   void fireMediaChange();
   bool wholeImageOnly() const;
   VolumeSettings volumeSettings() const;
+  // An imported file as its source text names it: the image's path, or else the session's label,
+  // then its inner path with "\" separators.
+  std::string oldFileText(const Item& item) const;
 
   mutable DiscDrive drive_;
   std::int32_t writeBufferSize_ = 0;

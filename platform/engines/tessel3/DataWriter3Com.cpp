@@ -2,6 +2,7 @@
 // late-bound callers, and the MediaChange event through a connection point.
 
 #include "interfaces/ZorbTessel3Lib.h"
+#include "platform/engines/EngineClasses.h"
 #include "platform/engines/tessel3/DataWriter.h"
 #include "platform/engines/tessel3/VariantParam.h"
 
@@ -165,3 +166,6 @@ HRESULT CreateDataWriter3(REFIID iid, void** object) {
 }
 
 }  // namespace tessel3
+
+extern "C" const DWORD ZorbDataWriter3ClassCookie = RegisterEngineClass(ServedClass<tessel3::CDataWriter3>(
+    CLSID_DataWriter3, u"DataWriter3 Class", u"ZorbTessel3Lib.DataWriter3.1", u"ZorbTessel3Lib.DataWriter3"));

@@ -160,17 +160,9 @@ class Composer {
     const auto found = oldNodes_.find(item.innerPath);
     if (found == oldNodes_.end()) return kSourceMissing;
     IsoNode* node = found->second.node;
-    if (!placed_.insert(node).second) {
-      // Placed once already (a copy): a second file shares the old content through its stream.
-      IsoStream* stream = iso_file_get_stream(reinterpret_cast<IsoFile*>(node));
-      iso_stream_ref(stream);
-      IsoFile* file = nullptr;
-      if (iso_image_add_new_file(image_, dir, item.name.c_str(), stream, &file) < 0) {
-        iso_stream_unref(stream);
-        return kOperationError;
-      }
-      return 0;
-    }
+    // A session appended to the imported one keeps the old file where it is on the disc: the
+    // node itself moves and nothing is read. Anything else reads the old content again.
+    if (!request_.appendSession || !placed_.insert(node).second) return addOldContent(dir, item, node);
     if (iso_node_get_parent(node)) {
       iso_node_take(node);  // out of its old folder; its reference passes to the new one
     } else {
@@ -184,6 +176,36 @@ class Composer {
     return 0;
   }
 
+  // A new file of `dir` named as the item, over `stream`, whose reference it takes over; nullptr
+  // (and the stream released) when it cannot be added.
+  IsoNode* addFile(IsoDir* dir, const Item& item, IsoStream* stream) {
+    IsoFile* file = nullptr;
+    if (iso_image_add_new_file(image_, dir, item.name.c_str(), stream, &file) < 0) {
+      iso_stream_unref(stream);
+      return nullptr;
+    }
+    return reinterpret_cast<IsoNode*>(file);
+  }
+
+  // A new file sharing an old file's content and attributes, reported as read under the item's
+  // source.
+  int addOldContent(IsoDir* dir, const Item& item, IsoNode* old) {
+    IsoStream* oldStream = iso_file_get_stream(reinterpret_cast<IsoFile*>(old));
+    const std::string reported = request_.reportedPathOf ? request_.reportedPathOf(item) : item.source;
+    IsoStream* stream = ReportingStreamNew(oldStream, reported.c_str(), &SourceOpened,
+                                           const_cast<ComposeRequest*>(&request_));
+    if (!stream) return kOutOfMemory;
+    IsoNode* node = addFile(dir, item, stream);
+    if (!node) return kOperationError;
+    iso_node_set_permissions(node, iso_node_get_permissions(old));
+    iso_node_set_uid(node, iso_node_get_uid(old));
+    iso_node_set_gid(node, iso_node_get_gid(old));
+    iso_node_set_mtime(node, iso_node_get_mtime(old));
+    iso_node_set_atime(node, iso_node_get_atime(old));
+    iso_node_set_ctime(node, iso_node_get_ctime(old));
+    return 0;
+  }
+
   int addOwn(IsoDir* dir, const Item& item) {
     std::string readPath = request_.readPathOf ? request_.readPathOf(item) : item.source;
     struct stat info {};
@@ -192,12 +214,8 @@ class Composer {
                                         static_cast<off_t>(item.size), info.st_dev, info.st_ino,
                                         &SourceOpened, const_cast<ComposeRequest*>(&request_));
     if (!stream) return kOutOfMemory;
-    IsoFile* file = nullptr;
-    if (iso_image_add_new_file(image_, dir, item.name.c_str(), stream, &file) < 0) {
-      iso_stream_unref(stream);
-      return kOperationError;
-    }
-    auto* node = reinterpret_cast<IsoNode*>(file);
+    IsoNode* node = addFile(dir, item, stream);
+    if (!node) return kOperationError;
     iso_node_set_permissions(node, info.st_mode & 07777);
     iso_node_set_uid(node, info.st_uid);
     iso_node_set_gid(node, info.st_gid);

@@ -67,6 +67,8 @@ struct ComposeRequest {
   bool layoutOnly = false;           // only the size is wanted; nothing will be read
   // Where an own file is read from, when not from its source (a cached copy).
   std::function<std::string(const Item&)> readPathOf;
+  // What `fileOpened` reports for a file of the imported session or image (else its source).
+  std::function<std::string(const Item&)> reportedPathOf;
 };
 
 // A composed image, ready to stream. `error` is 0 or the writer's code for why it failed.

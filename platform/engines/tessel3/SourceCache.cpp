@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <set>
-#include <sstream>
 #include <system_error>
 
 #include "platform/engines/tessel3/Tessel3Codes.h"
+#include "platform/win/Drives.h"
+#include "platform/win/WinStrings.h"
 
 namespace tessel3 {
 
@@ -21,57 +21,11 @@ namespace {
 constexpr const char* kCacheFolder = "ZorbTessel3";
 constexpr std::uint64_t kSpareBytes = 16u << 20;  // left free on the cache's file system
 
-const std::set<std::string>& SlowFileSystems() {
-  static const std::set<std::string> kinds{"iso9660", "udf",   "vfat", "exfat", "msdos",
-                                           "nfs",     "nfs4",  "cifs", "smb3",  "smbfs",
-                                           "9p",      "fuse.sshfs", "sshfs", "davfs"};
-  return kinds;
-}
-
-// mountinfo escapes blanks and backslashes as octal.
-std::string Unescape(const std::string& text) {
-  std::string plain;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\\' && i + 3 < text.size()) {
-      plain.push_back(static_cast<char>(std::stoi(text.substr(i + 1, 3), nullptr, 8)));
-      i += 3;
-    } else {
-      plain.push_back(text[i]);
-    }
-  }
-  return plain;
-}
-
-bool Below(const std::string& path, const std::string& mountPoint) {
-  if (mountPoint == "/") return true;
-  return path.compare(0, mountPoint.size(), mountPoint) == 0 &&
-         (path.size() == mountPoint.size() || path[mountPoint.size()] == '/');
-}
-
 }  // namespace
 
-bool IsSlowSource(const std::string& given) {
-  const char* table = std::getenv("ZORB_MOUNTINFO");
-  std::ifstream in(table ? table : "/proc/self/mountinfo");
-  std::error_code error;
-  const std::string path = fs::weakly_canonical(given, error).string();
-  std::size_t bestLength = 0;
-  bool slow = false;
-  for (std::string line; std::getline(in, line);) {
-    // id parent major:minor root mount-point options [optional...] - fstype source super-options
-    std::istringstream fields(line);
-    std::string id, parent, device, root, mountPoint, options, word;
-    fields >> id >> parent >> device >> root >> mountPoint >> options;
-    while (fields >> word && word != "-") {
-    }
-    std::string type, source;
-    fields >> type >> source;
-    mountPoint = Unescape(mountPoint);
-    if (!Below(path, mountPoint) || mountPoint.size() < bestLength) continue;
-    bestLength = mountPoint.size();
-    slow = SlowFileSystems().count(type) > 0 || source.rfind("/dev/sr", 0) == 0;
-  }
-  return slow;
+bool IsSlowSource(const std::string& path) {
+  const UINT type = GetDriveTypeW(Utf8ToString(path).c_str());
+  return type == DRIVE_REMOVABLE || type == DRIVE_CDROM || type == DRIVE_REMOTE;
 }
 
 int SourceCache::fill(const ItemTree& tree, const std::string& folder,

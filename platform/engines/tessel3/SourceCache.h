@@ -11,8 +11,7 @@
 
 namespace tessel3 {
 
-// Whether a path lies on a removable, optical or remote file system, judged from the mount
-// table ("/proc/self/mountinfo", or the file named by $ZORB_MOUNTINFO).
+// Whether an existing path lies on a removable, optical or remote drive (GetDriveTypeW).
 bool IsSlowSource(const std::string& path);
 
 class SourceCache {

@@ -121,3 +121,75 @@ failed:
   free(stream);
   return NULL;
 }
+
+typedef struct {
+  IsoStream* inner;
+  char* reportedPath;
+  SourceStreamOpened opened;
+  void* context;
+} ReportingStreamData;
+
+static int ReportingOpen(IsoStream* stream) {
+  ReportingStreamData* data = stream->data;
+  if (data->opened) data->opened(data->context, data->reportedPath);
+  return iso_stream_open(data->inner);
+}
+
+static int ReportingClose(IsoStream* stream) {
+  return iso_stream_close(((ReportingStreamData*)stream->data)->inner);
+}
+
+static off_t ReportingSize(IsoStream* stream) {
+  return iso_stream_get_size(((ReportingStreamData*)stream->data)->inner);
+}
+
+static int ReportingRead(IsoStream* stream, void* buffer, size_t count) {
+  return iso_stream_read(((ReportingStreamData*)stream->data)->inner, buffer, count);
+}
+
+static int ReportingRepeatable(IsoStream* stream) {
+  return iso_stream_is_repeatable(((ReportingStreamData*)stream->data)->inner);
+}
+
+static void ReportingId(IsoStream* stream, unsigned int* fsId, dev_t* deviceId, ino_t* inodeId) {
+  iso_stream_get_id(((ReportingStreamData*)stream->data)->inner, fsId, deviceId, inodeId);
+}
+
+static void ReportingFree(IsoStream* stream) {
+  ReportingStreamData* data = stream->data;
+  iso_stream_unref(data->inner);
+  free(data->reportedPath);
+  free(data);
+}
+
+static IsoStreamIface kReportingStreamClass = {
+    .version = 0,
+    .type = {'u', 's', 'e', 'r'},
+    .open = ReportingOpen,
+    .close = ReportingClose,
+    .get_size = ReportingSize,
+    .read = ReportingRead,
+    .is_repeatable = ReportingRepeatable,
+    .get_id = ReportingId,
+    .free = ReportingFree,
+};
+
+IsoStream* ReportingStreamNew(IsoStream* inner, const char* reportedPath,
+                              SourceStreamOpened opened, void* context) {
+  IsoStream* stream = calloc(1, sizeof(IsoStream));
+  ReportingStreamData* data = calloc(1, sizeof(ReportingStreamData));
+  if (!stream || !data || !(data->reportedPath = strdup(reportedPath))) {
+    if (data) free(data->reportedPath);
+    free(data);
+    free(stream);
+    return NULL;
+  }
+  iso_stream_ref(inner);
+  data->inner = inner;
+  data->opened = opened;
+  data->context = context;
+  stream->class = &kReportingStreamClass;
+  stream->refcount = 1;
+  stream->data = data;
+  return stream;
+}

@@ -1,5 +1,6 @@
 #pragma once
-// A libisofs stream over a file of the computer that reports each file as its reading begins.
+// libisofs streams that report each file as its reading begins: one over a file of the computer,
+// one over another stream (a file of an imported session or image).
 // Written in C because libisofs' stream structure has a member named "class".
 
 #include <sys/types.h>
@@ -19,6 +20,11 @@ typedef void (*SourceStreamOpened)(void* context, const char* reportedPath);
 struct iso_stream* SourceStreamNew(const char* readPath, const char* reportedPath, off_t size,
                                    dev_t device, ino_t inode, SourceStreamOpened opened,
                                    void* context);
+
+// A stream delivering `inner` (which it references) and reporting `reportedPath` when opened; it
+// identifies its content as `inner` does. Returns NULL when out of memory.
+struct iso_stream* ReportingStreamNew(struct iso_stream* inner, const char* reportedPath,
+                                      SourceStreamOpened opened, void* context);
 
 #ifdef __cplusplus
 }

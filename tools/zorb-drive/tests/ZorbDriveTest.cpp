@@ -12,6 +12,7 @@
 #include "platform/engines/anvik/AnvikErrors.h"
 #include "platform/engines/anvik/AnvikVolumeLabel.h"
 #include "platform/engines/anvik/tests/AnvikTestSupport.h"
+#include "platform/win/Drives.h"
 
 namespace anvik::testing {
 namespace {
@@ -115,15 +116,28 @@ TEST_F(ZorbDriveTest, ImageMediumReadsBackAndRefusesWrites) {
   EXPECT_EQ(Finish(core_), kErrorIncompatibleDisc);
 }
 
+// The label as the system's drive functions report it for a root.
+std::u16string SystemVolumeName(const char16_t* root) {
+  WCHAR name[64] = u"unset";
+  if (!GetVolumeInformationW(root, name, 64, nullptr, nullptr, nullptr, nullptr, 0)) return u"failed";
+  return name;
+}
+
 TEST_F(ZorbDriveTest, VolumeLabelOfTheInsertedImageForTheDriveLetter) {
   for (const auto& options : {"-J", ""}) {
     SCOPED_TRACE(options);
     ASSERT_EQ(RunTool("insert V --image " + MakeIso("Holiday_2026", options).string()).exitCode, 0);
     EXPECT_EQ(VolumeLabelOfLetter(u'V'), u"Holiday_2026");
+    EXPECT_EQ(SystemVolumeName(u"V:\\"), u"Holiday_2026");
+    EXPECT_EQ(SystemVolumeName(u"v:"), u"Holiday_2026");
   }
+  EXPECT_EQ(GetDriveTypeW(u"V:\\"), DRIVE_CDROM);
   EXPECT_EQ(VolumeLabelOfLetter(u'W'), std::nullopt);
+  EXPECT_NE(GetDriveTypeW(u"W:\\"), DRIVE_CDROM);
   ASSERT_EQ(RunTool("insert V --blank CD-R").exitCode, 0);
   EXPECT_EQ(VolumeLabelOfLetter(u'V'), std::nullopt);
+  EXPECT_EQ(GetDriveTypeW(u"V:"), DRIVE_CDROM);
+  EXPECT_EQ(SystemVolumeName(u"V:"), u"");
 }
 
 TEST_F(ZorbDriveTest, ExportOfAWrittenSessionIsTheIsoAndOpensWithIsoinfo) {

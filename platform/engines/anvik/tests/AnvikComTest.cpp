@@ -4,6 +4,7 @@
 
 #include "platform/engines/anvik/AnvikComObjects.h"
 #include "platform/engines/anvik/AnvikErrors.h"
+#include "platform/engines/tests/EngineClassTesting.h"
 #include "platform/engines/anvik/tests/AnvikTestSupport.h"
 
 namespace anvik::testing {
@@ -162,6 +163,26 @@ TEST_F(ComTest, LateBoundCallsByNameAndDispid) {
   drive_->ReleaseDrives();
   drive_->GetAdditionalParam(param.Get(), &value);
   EXPECT_EQ(value.boolVal, VARIANT_TRUE);
+}
+
+TEST_F(ComTest, WrapperComponentCreatesItsDriveObjectOnFirstUse) {
+  ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+  {
+    TAnvikDrive drive;
+    EXPECT_FALSE(drive.Connected());
+    drive->DetectDrives();
+    EXPECT_TRUE(drive.Connected());
+    EXPECT_EQ(Finish(drive.DefaultInterface()), 0);
+    SHORT count = 0;
+    drive->get_driveCount(&count);
+    EXPECT_EQ(count, 1);
+  }
+  CoUninitialize();
+}
+
+TEST(AnvikDriveClass, CreatedByClsidUntilItsRegistrationIsRemoved) {
+  ExpectCreatedByClsidUntilRevoked(CLSID_AnvikDrive, IAnvikDrive::Iid, ZorbAnvikDriveClassCookie,
+                                   &CreateAnvikDrive);
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include "platform/engines/tamsel3/ByteArrays.h"
 #include "platform/engines/tamsel3/tests/AudioFixtures.h"
 #include "platform/engines/tamsel3/tests/ComTestSupport.h"
+#include "platform/engines/tests/EngineClassTesting.h"
+#include "platform/win/Messages.h"
+#include "platform/win/tests/ScopedTestClock.h"
 
 namespace {
 
@@ -186,6 +189,100 @@ TEST_F(Merrow3Test, AnswersLateBoundCalls) {
                            comtest::Long(0)},
                           &ignored),
             S_OK);
+}
+
+// A quarter second of CD audio, then the header-only array that ends the play.
+void SendQuarterSecondThenEnd(IMerrow3* player) {
+  const auto cd = Format(44100, 2, 16);
+  for (const auto& bytes : {audiofixtures::MakeArray(cd, audiofixtures::SinePcm(cd, 11025)),
+                            audiofixtures::MakeArray(cd, {})}) {
+    SAFEARRAY* array = tamsel3::NewByteArray(bytes);
+    player->SendAudioArray(array);
+    SafeArrayDestroy(array);
+  }
+}
+
+// Without a Qt event loop the player runs on its thread's message loop (a thread timer).
+TEST(Merrow3MessageLoop, DrivesThePlayerToItsEnd) {
+  ScopedTestClock systemClock;
+  ManualClock audioClock;
+  ComPtr<CMerrow3> object;
+  ASSERT_EQ(CMerrow3::Create(object), S_OK);
+  object->UsePlayer(std::make_unique<merrow3::AudioPlayer>(nullptr, audioClock));
+  ComPtr<EventSink> sink;
+  EventSink::Create(sink);
+  ComPtr<IConnectionPointContainer> container;
+  object.As(&container);
+  ComPtr<IConnectionPoint> point;
+  container->FindConnectionPoint(DIID__IMerrow3Events, point.GetAddressOf());
+  DWORD cookie = 0;
+  ASSERT_EQ(point->Advise(static_cast<IDispatch*>(sink.Get()), &cookie), S_OK);
+
+  object->Start(44100, 2, 16, 0);
+  SendQuarterSecondThenEnd(object.Get());
+  // A quarter second of audio: a few hundred timer messages at most; the bound only stops a hang.
+  const auto ended = [&] {
+    return !sink->raised.empty() && sink->raised.back() == DISPID_Merrow3OnEndPlay;
+  };
+  for (int step = 0; step < 1000 && !ended(); ++step) {
+    systemClock.Advance(10);
+    audioClock.now += 10'000;
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  }
+  ASSERT_FALSE(sink->raised.empty());
+  EXPECT_EQ(sink->raised.back(), DISPID_Merrow3OnEndPlay);
+  EXPECT_GE(std::count(sink->raised.begin(), sink->raised.end(), DISPID_Merrow3OnEndArrayPlay), 1);
+  point->Unadvise(cookie);
+}
+
+// The wrapper component as the audio preview holds it: events reach its handlers with the
+// wrapper as Sender.
+TEST(Merrow3Wrapper, HandsTheEventsToItsHandlers) {
+  ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+  {
+    TMerrow3 wrapper;
+    ManualClock clock;
+    auto* object = static_cast<CMerrow3*>(wrapper.DefaultInterface());
+    object->UsePlayer(std::make_unique<merrow3::AudioPlayer>(nullptr, clock));
+    std::vector<std::string> events;
+    VARTYPE timeType = VT_EMPTY;
+    size_t timerBytes = 0;
+    const auto record = [&](const char* name) {
+      return [&events, &wrapper, name](TMerrow3* sender) {
+        EXPECT_EQ(sender, &wrapper);
+        events.push_back(name);
+      };
+    };
+    wrapper.OnEndArrayPlay = record("end array");
+    wrapper.OnRequestOnLoadArray = record("request");
+    wrapper.OnEndPlay = record("end play");
+    wrapper.OnTimer = [&](TMerrow3*, const VARIANT& time, SAFEARRAY* array) {
+      timeType = time.vt;
+      timerBytes = std::max(timerBytes, comtest::BytesOf(array).size());
+    };
+    wrapper->put_TimerInterval(50);
+    wrapper->Start(44100, 2, 16, 0);
+    SendQuarterSecondThenEnd(wrapper.DefaultInterface());
+    for (int step = 0; step < 100; ++step) {
+      clock.now += 10'000;
+      object->Pump();
+    }
+    ASSERT_GE(events.size(), 3u);
+    EXPECT_EQ(events.front(), "request");
+    EXPECT_EQ(std::count(events.begin(), events.end(), "end array"), 1);
+    EXPECT_EQ(events.back(), "end play");
+    EXPECT_EQ(timeType, VT_I4);
+    EXPECT_GT(timerBytes, 18u);
+  }
+  CoUninitialize();
+}
+
+TEST(Merrow3Class, CreatedByClsidUntilItsRegistrationIsRemoved) {
+  ExpectCreatedByClsidUntilRevoked(CLSID_Merrow3, IMerrow3::Iid, ZorbMerrow3ClassCookie,
+                                   [](REFIID iid, void** object) {
+                                     return CMerrow3::Instantiate(nullptr, iid, object);
+                                   });
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/engines/tamsel3/AudioCompress3CE.h"
 #include "platform/engines/tamsel3/tests/AudioFixtures.h"
 #include "platform/engines/tamsel3/tests/ComTestSupport.h"
+#include "platform/engines/tests/EngineClassTesting.h"
 #include "platform/win/WinStrings.h"
 
 namespace {
@@ -167,6 +168,18 @@ TEST_F(AudioFile3Test, AnswersLateBoundCalls) {
 
 // The audio CD writer measures every track with four-second reads, then converts it again with
 // five-second reads while writing: both passes must give the same bytes.
+TEST_F(AudioFile3Test, WrapperComponentCreatesItsReaderOnFirstUse) {
+  ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+  {
+    TAudioFile3 file;
+    EXPECT_EQ(Open(file.DefaultInterface(), wav), 0);
+    LONG status = 0;
+    file->get_Status(&status);
+    EXPECT_NE(status, 0);
+  }
+  CoUninitialize();
+}
+
 TEST(AudioPipeline, MeasuringAndWritingPassesGiveTheSameBytes) {
   audiofixtures::TempDir dir;
   const auto source = Format(48000, 2, 16);
@@ -219,6 +232,13 @@ TEST(AudioPipeline, MeasuringAndWritingPassesGiveTheSameBytes) {
   EXPECT_EQ(measured.size(), written.size());
   EXPECT_TRUE(measured == written);
   EXPECT_NEAR(measured.size() / 4.0, 44100.0 * 7, 1152.0);
+}
+
+TEST(AudioFile3Class, CreatedByClsidUntilItsRegistrationIsRemoved) {
+  ExpectCreatedByClsidUntilRevoked(CLSID_AudioFile3, IAudioFile3::Iid, ZorbAudioFile3ClassCookie,
+                                   [](REFIID iid, void** object) {
+                                     return CAudioFile3::Instantiate(nullptr, iid, object);
+                                   });
 }
 
 }  // namespace

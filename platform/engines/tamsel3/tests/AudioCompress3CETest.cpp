@@ -5,6 +5,7 @@
 #include "platform/engines/tamsel3/ByteArrays.h"
 #include "platform/engines/tamsel3/tests/AudioFixtures.h"
 #include "platform/engines/tamsel3/tests/ComTestSupport.h"
+#include "platform/engines/tests/EngineClassTesting.h"
 
 namespace {
 
@@ -89,6 +90,13 @@ TEST(AudioCompress3CE, AnswersLateBoundCalls) {
   EXPECT_EQ(comtest::BytesOf(result.parray).size(), 18u + 200u);
   VariantClear(&result);
   SafeArrayDestroy(in);
+}
+
+TEST(AudioCompress3CEClass, CreatedByClsidUntilItsRegistrationIsRemoved) {
+  ExpectCreatedByClsidUntilRevoked(CLSID_AudioCompress3CE, IAudioCompress3CE::Iid,
+                                   ZorbAudioCompress3CEClassCookie, [](REFIID iid, void** object) {
+                                     return CAudioCompress3CE::Instantiate(nullptr, iid, object);
+                                   });
 }
 
 }  // namespace

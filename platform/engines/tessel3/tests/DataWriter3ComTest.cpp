@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "interfaces/ZorbTessel3Lib.h"
+#include "platform/engines/tests/EngineClassTesting.h"
 #include "platform/engines/tessel3/Tessel3Codes.h"
 #include "platform/engines/tessel3/tests/Tessel3TestSupport.h"
 
@@ -86,6 +87,11 @@ TEST(DataWriter3Com, WrapperRaisesMediaChangeOnce) {
     writer->StopReciveMediaChange();
   }
   EXPECT_EQ(events, 1);
+}
+
+TEST(DataWriter3Class, CreatedByClsidUntilItsRegistrationIsRemoved) {
+  ExpectCreatedByClsidUntilRevoked(CLSID_DataWriter3, IDataWriter3::Iid, ZorbDataWriter3ClassCookie,
+                                   &CreateDataWriter3);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <set>
 
 #include "platform/engines/tessel3/Tessel3Codes.h"
 #include "platform/engines/tessel3/tests/Tessel3TestSupport.h"
@@ -31,6 +32,12 @@ class ImageSave : public ::testing::Test {
   void importImage(const std::string& image) {
     writer.ISOFileImport(S(image));
     WaitIdle(writer);
+  }
+  // A second writer holding the image's tree, ready to edit.
+  static void importTree(DataWriter& editor, const std::string& image) {
+    editor.SetAdditionalParam(u"ParseISOFile", true);
+    editor.ISOFileImport(S(image));
+    ASSERT_EQ(editor.operationLastError(), 0);
   }
 
   TempFolder temp;
@@ -100,9 +107,7 @@ TEST_F(ImageSave, EditedImageSavedOverItself) {
   save(image);
 
   DataWriter editor;
-  editor.SetAdditionalParam(u"ParseISOFile", true);
-  editor.ISOFileImport(S(image));
-  ASSERT_EQ(editor.operationLastError(), 0);
+  importTree(editor, image);
   EXPECT_FALSE(std::get<bool>(editor.GetAdditionalParam(u"BootEnabled")));
   EXPECT_EQ(std::get<std::int64_t>(editor.GetAdditionalParam(u"Record File System Type")), 0);
   auto listing = Listing(editor);
@@ -126,6 +131,28 @@ TEST_F(ImageSave, EditedImageSavedOverItself) {
   for (const auto& entry : fs::directory_iterator(temp.path())) {
     EXPECT_EQ(entry.path().filename().string().rfind(".edit.iso", 0), std::string::npos);
   }
+}
+
+TEST_F(ImageSave, ProcessingPathNamesEveryFileReadOnce) {
+  writer.ItemAdd(S(temp.write("disc/a.txt", "old a")));
+  temp.write("disc/sub/b.bin", std::string(5000, 'b'));
+  writer.ItemAdd(S(temp / "disc/sub"));
+  const std::string image = temp / "old.iso";
+  save(image);
+
+  DataWriter editor;
+  importTree(editor, image);
+  const std::string own = temp.write("new/c.txt", "own c");
+  editor.ItemAdd(S(own));
+  editor.SetAdditionalParam(u"ProcessingPathMode", std::int64_t{1});
+  editor.ISOFileSaveStart(S(temp / "new.iso"));
+  WaitIdle(editor);
+  ASSERT_EQ(editor.operationLastError(), 0);
+
+  std::multiset<std::string> reported;
+  for (std::string path; !(path = U(editor.itemProcessingPath())).empty();) reported.insert(path);
+  EXPECT_EQ(reported, (std::multiset<std::string>{image + "\\a.txt", image + "\\sub\\b.bin", own}));
+  EXPECT_EQ(ReadFile(extract(temp / "new.iso") + "/sub/b.bin"), std::string(5000, 'b'));
 }
 
 TEST_F(ImageSave, ImageTakenWholeIsCopiedByteForByte) {

@@ -12,17 +12,24 @@ namespace {
 class SourceCaching : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The stick is an ordinary folder that the mount table fixture calls a FAT file system.
+    // The stick is an ordinary folder that the mount table fixture places on a removable disk.
     stick = temp.folder("stick");
     const std::string table = temp.write(
         "mountinfo",
         "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
         "90 22 8:17 / " + stick + " rw,nosuid - vfat /dev/sdb1 rw\n"
-        "91 22 11:0 / " + temp.folder("cdrom") + " ro - iso9660 /dev/sr0 ro\n");
+        "91 22 11:0 / " + temp.folder("cdrom") + " ro - iso9660 /dev/sr0 ro\n"
+        "92 22 0:50 / " + temp.folder("share") + " rw - nfs4 server:/music rw\n");
+    temp.write("sys/block/sdb/removable", "1\n");
+    temp.write("sys/block/sda/removable", "0\n");
     setenv("ZORB_MOUNTINFO", table.c_str(), 1);
+    setenv("ZORB_SYSFS", (temp / "sys").c_str(), 1);
     cacheFolder = temp.folder("cache");
   }
-  void TearDown() override { unsetenv("ZORB_MOUNTINFO"); }
+  void TearDown() override {
+    unsetenv("ZORB_MOUNTINFO");
+    unsetenv("ZORB_SYSFS");
+  }
 
   TempFolder temp;
   std::string stick;
@@ -30,11 +37,18 @@ class SourceCaching : public ::testing::Test {
   DataWriter writer;
 };
 
-TEST_F(SourceCaching, ClassesByTheMountTable) {
-  EXPECT_TRUE(IsSlowSource(stick + "/song.mp3"));
-  EXPECT_TRUE(IsSlowSource(temp / "cdrom/file"));
-  EXPECT_FALSE(IsSlowSource(temp / "elsewhere/file"));
-  EXPECT_FALSE(IsSlowSource(temp / "stick-not/file"));
+TEST_F(SourceCaching, RemovableOpticalAndRemoteDrivesAreSlow) {
+  const struct {
+    std::string path;
+    bool slow;
+  } cases[] = {
+      {temp.write("stick/song.mp3", "s"), true},
+      {temp.folder("cdrom"), true},
+      {temp.write("share/track.flac", "t"), true},
+      {temp.write("elsewhere/file", "e"), false},
+      {temp.write("stick-not/file", "n"), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsSlowSource(c.path), c.slow) << c.path;
 }
 
 TEST_F(SourceCaching, SlowSourceIsWrittenFromItsCopy) {

@@ -1,0 +1,15 @@
+#pragma once
+// How an engine makes its COM class creatable in the process that links it: its registration
+// unit calls this from a static initialiser when the library loads, and the engine's CMake target
+// keeps that unit in (LINKER:--undefined=<the cookie's name>), since nothing else names it.
+//
+//   extern "C" const DWORD ZorbAnvikDriveClassCookie = RegisterEngineClass(ServedClass<...>(...));
+
+#include "platform/com/ObjectCreation.h"
+#include "platform/com/ServerModule.h"
+
+// The cookie that revokes the class (CoRevokeClassObject); 0 when it could not be registered.
+inline DWORD RegisterEngineClass(const ServerClass& served) {
+  DWORD cookie = 0;
+  return SUCCEEDED(RegisterServedClass(served, &cookie)) ? cookie : 0;
+}
