@@ -9,6 +9,7 @@
 
 #include "platform/engines/tessel3/AtomicFile.h"
 #include "platform/engines/tessel3/ImageImport.h"
+#include "platform/engines/tessel3/PellamyImage.h"
 #include "platform/engines/tessel3/ProjectFile.h"
 #include "platform/engines/tessel3/SourceAdder.h"
 #include "platform/engines/tessel3/Tessel3Codes.h"
@@ -85,10 +86,8 @@ String DataWriter::itemProcessingPath() {
 std::int64_t DataWriter::sectorsEsitmated() {
   if (busy()) return estimate_.load();
   if (wholeImageOnly()) {
-    struct stat info {};
-    const auto& item = *tree_.root().children.front();
-    return stat(item.source.c_str(), &info) == 0 ? (info.st_size + kSectorSize - 1) / kSectorSize
-                                                 : 0;
+    const auto stream = wholeImageStream();
+    return stream ? stream->sectors() : 0;
   }
   return volumeImageSizeSectors();
 }
@@ -346,10 +345,17 @@ bool DataWriter::wholeImageOnly() const {
   return children.size() == 1 && children.front()->origin == ItemOrigin::WholeImage;
 }
 
+std::unique_ptr<SectorStream> DataWriter::wholeImageStream() const {
+  if (imported_) {
+    if (auto stream = imported_->wholeStream()) return stream;
+  }
+  return wholeImageOnly() ? FileStream(tree_.root().children.front()->source) : nullptr;
+}
+
 std::unique_ptr<SectorStream> DataWriter::sessionStream(int& error) {
   error = 0;
   if (wholeImageOnly()) {
-    auto stream = FileStream(tree_.root().children.front()->source);
+    auto stream = wholeImageStream();
     if (!stream) error = kSourceMissing;
     return stream;
   }
@@ -374,15 +380,29 @@ void DataWriter::clearImport() {
 }
 
 void DataWriter::importTaken(const std::string& path, bool parse) {
-  auto tree = std::make_unique<ImageFileTree>(path);
-  IsoDataSource* source = tree->openSource();
-  const ImageKind kind = source ? ProbeImage(source, 0) : ImageKind::Unknown;
-  if (source) iso_data_source_unref(source);
+  std::unique_ptr<ImportedTree> tree = std::make_unique<ImageFileTree>(path);
+  ImageKind kind = ProbeTree(*tree);
+  std::shared_ptr<PellamyImage> other;
+  bool encrypted = false;
+  if (kind == ImageKind::Unknown) {
+    // Other formats, and protected images: the flat stream the image library makes of them.
+    PellamyImage::Opened opened = PellamyImage::Open(path, isoPassword_);
+    encrypted = opened.encrypted;
+    if (opened.error) {
+      importEncrypted_ = encrypted;
+      lastError_ = opened.error;
+      return;
+    }
+    other = opened.image;
+    tree = std::make_unique<PellamyImageTree>(opened.image);
+    kind = ProbeTree(*tree);
+  }
   if (kind == ImageKind::Unknown) {
     lastError_ = kUnknownFormat;
     return;
   }
   clearImport();
+  importEncrypted_ = encrypted;
   importFileSystemType_ = kind == ImageKind::UdfOnly ? 1 : 0;
   if (parse && kind == ImageKind::Iso9660) {
     ImportedImage image = ReadImageTree(*tree, ItemOrigin::Image);
@@ -413,9 +433,11 @@ void DataWriter::importTaken(const std::string& path, bool parse) {
     whole->origin = ItemOrigin::WholeImage;
     whole->name = std::filesystem::path(path).filename().string();
     whole->source = path;
-    whole->size = static_cast<std::uint64_t>(info.st_size);
+    whole->size = other ? static_cast<std::uint64_t>(other->sectors()) * kSectorSize
+                        : static_cast<std::uint64_t>(info.st_size);
     whole->mtime = info.st_mtime;
     tree_.add(tree_.root(), std::move(whole));
+    imported_ = std::move(tree);
   }
   importEdited_ = false;
   cursor_ = &tree_.root();

@@ -160,6 +160,8 @@ class DataWriter {
   bool imageCopiedWhole() const;
   void fireMediaChange();
   bool wholeImageOnly() const;
+  // The sectors of an image copied whole: the imported image's, or the single whole-image item's.
+  std::unique_ptr<SectorStream> wholeImageStream() const;
   VolumeSettings volumeSettings() const;
   // An imported file as its source text names it: the image's path, or else the session's label,
   // then its inner path with "\" separators.

@@ -160,7 +160,7 @@ void DataWriter::EraseStart(std::int32_t mode) {
 bool DataWriter::imageCopiedWhole() const {
   if (wholeImageOnly()) return true;
   if (!imageWriteMode_ || importEdited_ || sessionImported_) return false;
-  return dynamic_cast<const ImageFileTree*>(imported_.get()) != nullptr;
+  return imported_ != nullptr;  // an image (a disc's session counts as imported above)
 }
 
 void DataWriter::WriteStart() {
@@ -179,10 +179,7 @@ void DataWriter::WriteStart() {
     request.session = [this](std::uint32_t start, int& error) -> std::unique_ptr<SectorStream> {
       error = 0;
       if (imageCopiedWhole()) {
-        const std::string path = wholeImageOnly()
-                                     ? tree_.root().children.front()->source
-                                     : static_cast<ImageFileTree*>(imported_.get())->path();
-        auto stream = FileStream(path);
+        auto stream = wholeImageStream();
         if (!stream) error = kSourceMissing;
         return stream;
       }

@@ -72,6 +72,13 @@ ImageKind ProbeImage(IsoDataSource* source, std::uint32_t startBlock) {
   return udf ? ImageKind::UdfOnly : ImageKind::Unknown;
 }
 
+ImageKind ProbeTree(ImportedTree& tree) {
+  IsoDataSource* source = tree.openSource();
+  const ImageKind kind = source ? ProbeImage(source, tree.startBlock()) : ImageKind::Unknown;
+  if (source) iso_data_source_unref(source);
+  return kind;
+}
+
 ImportedImage ReadImageTree(ImportedTree& tree, ItemOrigin origin) {
   EnsureLibisofs();
   ImportedImage result;

@@ -23,6 +23,9 @@ struct ImportedImage {
   std::vector<std::unique_ptr<Item>> items;  // the root's children, origin `origin`
 };
 
+// ProbeImage of the tree's medium from its start block.
+ImageKind ProbeTree(ImportedTree& tree);
+
 // Reads the directory tree of `tree` as items of `origin`, each with its inner path.
 ImportedImage ReadImageTree(ImportedTree& tree, ItemOrigin origin);
 

@@ -23,6 +23,8 @@ struct VolumeSettings {
   std::string bootImagePath;
 };
 
+class SectorStream;
+
 // The tree that session and image items were imported from: where to read it again.
 class ImportedTree {
  public:
@@ -30,6 +32,8 @@ class ImportedTree {
   // A new reference to a data source over the medium, or nullptr when it cannot be opened.
   virtual IsoDataSource* openSource() = 0;
   virtual std::uint32_t startBlock() const { return 0; }
+  // An image's sectors from the first, to copy it whole; nullptr for a disc's session.
+  virtual std::unique_ptr<SectorStream> wholeStream();
 };
 
 // Reads a disc image file.
@@ -37,7 +41,7 @@ class ImageFileTree : public ImportedTree {
  public:
   explicit ImageFileTree(std::string path) : path_(std::move(path)) {}
   IsoDataSource* openSource() override;
-  const std::string& path() const { return path_; }
+  std::unique_ptr<SectorStream> wholeStream() override;
 
  private:
   std::string path_;

@@ -68,6 +68,10 @@ std::unique_ptr<SectorStream> ComposedStream(ComposedImage composed) {
   return std::make_unique<Composed>(std::move(composed));
 }
 
+std::unique_ptr<SectorStream> ImportedTree::wholeStream() { return nullptr; }
+
+std::unique_ptr<SectorStream> ImageFileTree::wholeStream() { return FileStream(path_); }
+
 std::unique_ptr<SectorStream> FileStream(const std::string& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return nullptr;

@@ -175,6 +175,50 @@ TEST_F(ImageSave, ImageTakenWholeIsCopiedByteForByte) {
   EXPECT_EQ(ReadFile(copy), ReadFile(image));
 }
 
+// A CD image of another format: raw Mode 1 sectors (sync, header, user data, error fields), as
+// ".bin" images hold them; only ZorbPellamy reads it.
+std::string RawMode1(const std::string& iso) {
+  const auto bcd = [](unsigned value) { return static_cast<char>(value / 10 * 16 + value % 10); };
+  std::string raw;
+  for (std::size_t at = 0, address = 150; at < iso.size(); at += 2048, ++address) {
+    raw += std::string("\0\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\0", 12);
+    raw += {bcd(address / 4500), bcd(address / 75 % 60), bcd(address % 75), '\x01'};
+    raw += iso.substr(at, 2048);
+    raw += std::string(288, '\xA5');
+  }
+  return raw;
+}
+
+TEST_F(ImageSave, OtherImageFormatsAreReadThroughTheImageLibrary) {
+  writer.ItemAdd(S(temp.write("w/notes.txt", "notes in a raw image")));
+  writer.ItemAdd(S(temp.write("w/data.bin", std::string(12000, 'd'))));
+  const std::string iso = temp / "source.iso";
+  save(iso);
+  const std::string raw = temp.write("image.bin", RawMode1(ReadFile(iso)));
+
+  for (const bool parse : {true, false}) {
+    SCOPED_TRACE(parse ? "tree" : "whole");
+    DataWriter reader;
+    reader.SetAdditionalParam(u"ParseISOFile", parse);
+    reader.ISOFileImport(S(raw));
+    ASSERT_EQ(reader.operationLastError(), 0);
+    EXPECT_FALSE(std::get<bool>(reader.GetAdditionalParam(u"IsEncryptedImage")));
+    const std::string copy = temp / (parse ? "tree.iso" : "whole.iso");
+    reader.ISOFileSaveStart(S(copy));
+    WaitIdle(reader);
+    ASSERT_EQ(reader.operationLastError(), 0);
+    if (parse) {
+      EXPECT_EQ(Listing(reader).count("\\notes.txt"), 1u);
+      const std::string out = extract(copy);
+      EXPECT_EQ(ReadFile(out + "/notes.txt"), "notes in a raw image");
+      EXPECT_EQ(ReadFile(out + "/data.bin"), std::string(12000, 'd'));
+    } else {
+      EXPECT_EQ(Listing(reader).size(), 1u);
+      EXPECT_EQ(ReadFile(copy), ReadFile(iso));  // the image's user data, sector for sector
+    }
+  }
+}
+
 TEST_F(ImageSave, ImportRefusals) {
   const std::string text = temp.write("not-an-image.iso", std::string(100000, 'x'));
   struct Case {
