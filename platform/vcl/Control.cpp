@@ -201,9 +201,10 @@ void TControl::SetPopupMenu(TPopupMenu* Value) { FPopupMenu = Value; }
 
 // The window under this control shows its cursor (a control without a window borrows its
 // parent's while the mouse is over it).
+// A window shows its cursor at once; a graphic control's shows when the mouse next moves over it
+// (WM_SETCURSOR of its parent).
 void TControl::ShowCursor() {
   TWinControl* window = dynamic_cast<TWinControl*>(this);
-  if (!window) window = FParent;
   if (!window || !window->Window()) return;
   window->Window()->widget->setCursor(QCursorFor(Screen->Cursors(FCursor)));
 }

@@ -314,8 +314,9 @@ class TWinControl : public TControl {
   bool AlignDisabled() const { return FAlignLevel > 0; }
 
   TBrush* Brush() const { return FBrush; }
-  DWORD WindowStyle() const { return FStyle; }
-  DWORD WindowExStyle() const { return FExStyle; }
+  // The window's styles as GetWindowLong reads them once the handle exists.
+  DWORD WindowStyle() const;
+  DWORD WindowExStyle() const;
   // The frame, caption and menu bar around the client area, from the window styles.
   TRect NonClientInsets() const;
   // A form with a main menu answers SM_CYMENU: its bar is a row of the frame.
@@ -366,6 +367,8 @@ class TWinControl : public TControl {
   friend class TControl;
   void AlignAll();
   void ApplyShowing();
+  TCursor CursorFor(LRESULT HitTest);
+  void ApplyStyleChange(bool Extended, const struct STYLESTRUCT& Change);
   bool IsControlMouseMsg(TMessage& Message);
   bool DialogKey(TMessage& Message);
 

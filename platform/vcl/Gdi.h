@@ -178,6 +178,10 @@ constexpr DWORD BI_RGB = 0;
 constexpr UINT DIB_RGB_COLORS = 0;
 
 constexpr LONG FW_NORMAL = 400, FW_BOLD = 700;
+constexpr int LF_FACESIZE = 32;
+constexpr BYTE OUT_STROKE_PRECIS = 3, CLIP_STROKE_PRECIS = 2, DRAFT_QUALITY = 1,
+               FIXED_PITCH = 1, VARIABLE_PITCH = 2, VIETNAMESE_CHARSET = 163;
+constexpr DWORD RASTER_FONTTYPE = 1, DEVICE_FONTTYPE = 2, TRUETYPE_FONTTYPE = 4;
 constexpr BYTE ANSI_CHARSET = 0, DEFAULT_CHARSET = 1, SYMBOL_CHARSET = 2, SHIFTJIS_CHARSET = 128,
                HANGEUL_CHARSET = 129, GB2312_CHARSET = 134, CHINESEBIG5_CHARSET = 136,
                GREEK_CHARSET = 161, TURKISH_CHARSET = 162, HEBREW_CHARSET = 177,
@@ -343,6 +347,31 @@ BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT st
                 HBRUSH flickerFreeBrush, UINT flags);
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
 BOOL DestroyIcon(HICON icon);
+
+// Font enumeration: EnumFonts gives each installed face once (all faces for a null name);
+// EnumFontFamiliesEx gives the face (every face for an empty name) in each character set its
+// writing systems cover, or only in lfCharSet unless that is DEFAULT_CHARSET. The callback
+// answers 0 to stop; the answer is its last answer, 1 when it was never called.
+using TEXTMETRICA = TEXTMETRICW;
+using FONTENUMPROCA = int (*)(const LOGFONTA* font, const TEXTMETRICA* metrics, DWORD fontType, LPARAM lParam);
+using FONTENUMPROCW = int (*)(const LOGFONTW* font, const TEXTMETRICW* metrics, DWORD fontType, LPARAM lParam);
+int EnumFontsA(HDC dc, LPCSTR face, FONTENUMPROCA proc, LPARAM lParam);
+int EnumFontsW(HDC dc, LPCWSTR face, FONTENUMPROCW proc, LPARAM lParam);
+int EnumFontFamiliesExA(HDC dc, LOGFONTA* font, FONTENUMPROCA proc, LPARAM lParam, DWORD flags);
+int EnumFontFamiliesExW(HDC dc, LOGFONTW* font, FONTENUMPROCW proc, LPARAM lParam, DWORD flags);
+
+// msimg32's AlphaBlend: the source, stretched to the destination rectangle (nearest pixel), over
+// the destination with a constant alpha and, with AC_SRC_ALPHA, its own premultiplied alpha.
+// All four bytes are blended.
+struct BLENDFUNCTION {
+  BYTE BlendOp;
+  BYTE BlendFlags;
+  BYTE SourceConstantAlpha;
+  BYTE AlphaFormat;
+};
+constexpr BYTE AC_SRC_OVER = 0x00, AC_SRC_ALPHA = 0x01;
+BOOL AlphaBlend(HDC dest, int x, int y, int width, int height, HDC source, int xSource, int ySource,
+                int sourceWidth, int sourceHeight, BLENDFUNCTION blend);
 
 // Copies like StretchBlt, leaving out the source pixels of one colour (msimg32's TransparentBlt).
 BOOL TransparentBlt(HDC dest, int x, int y, int width, int height, HDC source, int xSource,

@@ -70,6 +70,20 @@ void Put(HDC dest, const QImage& image, int x, int y, DWORD rop, HDC conversionS
   gdi::Changed(dest, area);
 }
 
+// A pixel of AlphaBlend: the source scaled by the constant alpha over what the destination
+// keeps of itself, for all four bytes.
+inline QRgb BlendPixel(QRgb source, QRgb dest, int constant, bool perPixel) {
+  const int sourceAlpha = perPixel ? static_cast<int>(source >> 24) * constant / 255 : constant;
+  QRgb out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const int s = static_cast<int>((source >> shift) & 0xFF), d = static_cast<int>((dest >> shift) & 0xFF);
+    // A per-pixel source is premultiplied: its colour is scaled by the constant alpha only.
+    const int value = s * constant / 255 + d * (255 - sourceAlpha) / 255;
+    out |= static_cast<QRgb>(std::min(value, 255)) << shift;
+  }
+  return out;
+}
+
 QImage Scale(const QImage& block, int width, int height, int mode) {
   QImage source = block;
   if (width < 0 || height < 0) source = source.mirrored(width < 0, height < 0);
@@ -261,5 +275,35 @@ BOOL TransparentBlt(HDC dest, int x, int y, int width, int height, HDC source, i
   if (!dest || !source || width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return FALSE;
   const QImage block = SourceBlock(source, xSource, ySource, sourceWidth, sourceHeight);
   Put(dest, Scale(block, width, height, COLORONCOLOR), x, y, SRCCOPY, nullptr, gdi::ToPixel(transparentColor));
+  return TRUE;
+}
+
+BOOL AlphaBlend(HDC dest, int x, int y, int width, int height, HDC source, int xSource, int ySource,
+                int sourceWidth, int sourceHeight, BLENDFUNCTION blend) {
+  RecordedCallScope record(dest, "AlphaBlend", {x, y, width, height, xSource, ySource, sourceWidth, sourceHeight,
+                                                blend.SourceConstantAlpha, blend.AlphaFormat});
+  if (TRecordedCall* call = record.Call()) call->Source = source;
+  if (!dest || !source || blend.BlendOp != AC_SRC_OVER || width <= 0 || height <= 0 || sourceWidth <= 0 ||
+      sourceHeight <= 0) {
+    return FALSE;
+  }
+  // Nearest-pixel stretching keeps each source pixel's alpha with its colour.
+  const QImage block = Scale(SourceBlock(source, xSource, ySource, sourceWidth, sourceHeight), width,
+                             height, COLORONCOLOR);
+  const bool perPixel = blend.AlphaFormat & AC_SRC_ALPHA;
+  gdi::Prepare(dest);
+  const QRegion clip = gdi::DeviceClip(dest);
+  const QPoint at = QPoint(x, y) + gdi::Offset(dest);
+  const QRect area = QRect(at, block.size()) & clip.boundingRect();
+  if (area.isEmpty()) return TRUE;
+  for (const QRect& part : clip) {
+    const QRect target = part & area;
+    for (int row = target.top(); row <= target.bottom(); ++row) {
+      auto* line = reinterpret_cast<QRgb*>(dest->surface->scanLine(row)) + target.left();
+      const auto* from = reinterpret_cast<const QRgb*>(block.constScanLine(row - at.y())) + (target.left() - at.x());
+      for (int i = 0; i < target.width(); ++i) line[i] = BlendPixel(from[i], line[i], blend.SourceConstantAlpha, perPixel);
+    }
+  }
+  gdi::Changed(dest, area);
   return TRUE;
 }

@@ -106,7 +106,10 @@ HCURSOR SetCursor(HCURSOR Cursor) {
   static HCURSOR current = nullptr;
   HCURSOR previous = current;
   current = Cursor;
-  if (QWidget* window = QApplication::activeWindow()) window->setCursor(QCursorFor(Cursor));
+  // The window under the mouse shows it (a WM_SETCURSOR handler sets it there).
+  QWidget* target = QApplication::widgetAt(QCursor::pos());
+  if (!target) target = QApplication::activeWindow();
+  if (target) target->setCursor(QCursorFor(Cursor));
   return previous;
 }
 

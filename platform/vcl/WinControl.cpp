@@ -4,9 +4,12 @@
 #include <algorithm>
 
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/Cursors.h"
 #include "platform/vcl/Hooks.h"
 #include "platform/vcl/NonClient.h"
+#include "platform/vcl/Screen.h"
 #include "platform/vcl/WindowState.h"
+#include "platform/win/WindowHandles.h"
 
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner), FBrush(new TBrush) {
   FBrush->SetColor(Color());
@@ -91,9 +94,19 @@ void TWinControl::RecreateWnd() {
   HandleNeeded();
 }
 
+DWORD TWinControl::WindowStyle() const {
+  return FWindow ? static_cast<DWORD>(GetWindowLongPtrW(FWindow->handle, GWL_STYLE)) : FStyle;
+}
+
+DWORD TWinControl::WindowExStyle() const {
+  return FWindow ? static_cast<DWORD>(GetWindowLongPtrW(FWindow->handle, GWL_EXSTYLE)) : FExStyle;
+}
+
 void TWinControl::ApplyShowing() {
   if (!FWindow) return;
   const bool show = Visible() && (!Parent() || Parent()->HandleAllocated());
+  const DWORD style = WindowStyle();
+  SetWindowLongPtrW(FWindow->handle, GWL_STYLE, show ? (style | WS_VISIBLE) : (style & ~WS_VISIBLE));
   FWindow->widget->setVisible(show);
   FWindow->widget->setEnabled(GetEnabled());
 }
@@ -116,21 +129,21 @@ void TWinControl::UpdateBoundsRect(const TRect& R) {
 }
 
 TRect TWinControl::NonClientInsets() const {
-  TRect insets;
-  if (!(FStyle & (WS_CAPTION | WS_THICKFRAME | WS_DLGFRAME | WS_BORDER)) || Parent()) {
+  const DWORD style = WindowStyle(), exStyle = WindowExStyle();
+  if (!(style & (WS_CAPTION | WS_THICKFRAME | WS_DLGFRAME | WS_BORDER)) || Parent()) {
     return {0, MenuBarHeight(), 0, 0};
   }
   int frameX = 0, frameY = 0;
-  if (FStyle & WS_THICKFRAME) {
+  if (style & WS_THICKFRAME) {
     frameX = GetSystemMetrics(SM_CXFRAME), frameY = GetSystemMetrics(SM_CYFRAME);
-  } else if (FStyle & (WS_DLGFRAME | WS_CAPTION)) {
+  } else if (style & (WS_DLGFRAME | WS_CAPTION)) {
     frameX = GetSystemMetrics(SM_CXDLGFRAME), frameY = GetSystemMetrics(SM_CYDLGFRAME);
-  } else if (FStyle & WS_BORDER) {
+  } else if (style & WS_BORDER) {
     frameX = GetSystemMetrics(SM_CXBORDER), frameY = GetSystemMetrics(SM_CYBORDER);
   }
   int caption = 0;
-  if ((FStyle & WS_CAPTION) == WS_CAPTION) {
-    caption = GetSystemMetrics((FExStyle & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION : SM_CYCAPTION);
+  if ((style & WS_CAPTION) == WS_CAPTION) {
+    caption = GetSystemMetrics((exStyle & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION : SM_CYCAPTION);
   }
   return {frameX, frameY + caption + MenuBarHeight(), frameX, frameY};
 }
@@ -568,8 +581,68 @@ void TWinControl::Dispatch(TMessage& Message) {
   TControl::Dispatch(Message);
 }
 
+// The cursor for a hit-test code over this window: over the client area the screen's cursor,
+// else that of the graphic child under the mouse, else the window's own; sizing cursors on the
+// frame.
+TCursor TWinControl::CursorFor(LRESULT HitTest) {
+  switch (HitTest) {
+    case HTCLIENT: {
+      if (Screen->Cursor() != crDefault) return Screen->Cursor();
+      POINT cursor{};
+      GetCursorPos(&cursor);
+      TControl* under = ControlAtPos(ScreenToClient({cursor.x, cursor.y}), false);
+      if (under && under->Cursor() != crDefault) return under->Cursor();
+      return Cursor() != crDefault ? Cursor() : crArrow;
+    }
+    case HTLEFT: case HTRIGHT: return crSizeWE;
+    case HTTOP: case HTBOTTOM: return crSizeNS;
+    case HTTOPLEFT: case HTBOTTOMRIGHT: return crSizeNWSE;
+    case HTTOPRIGHT: case HTBOTTOMLEFT: return crSizeNESW;
+    default: return crArrow;
+  }
+}
+
+// SetWindowLong changed a style: the frame follows its bits; clicks pass through a
+// WS_EX_TRANSPARENT window and a WS_EX_NOACTIVATE one shows without taking activation.
+void TWinControl::ApplyStyleChange(bool Extended, const STYLESTRUCT& Change) {
+  QWidget* widget = FWindow->widget;
+  const DWORD changed = Change.styleOld ^ Change.styleNew;
+  if (Extended) {
+    const bool transparent = Change.styleNew & WS_EX_TRANSPARENT;
+    if ((changed & WS_EX_TRANSPARENT) && widget->isWindow()) {
+      const bool shown = widget->isVisible();
+      widget->setWindowFlag(Qt::WindowTransparentForInput, transparent);
+      if (shown) widget->show();
+    }
+    widget->setAttribute(Qt::WA_TransparentForMouseEvents, transparent);
+    widget->setAttribute(Qt::WA_ShowWithoutActivating, (Change.styleNew & WS_EX_NOACTIVATE) != 0);
+  } else if (changed & (WS_CAPTION | WS_THICKFRAME | WS_DLGFRAME | WS_BORDER)) {
+    FWindow->frameInvalid = true;
+    FWindow->invalid += QRect(QPoint(0, 0), widget->size());
+    widget->update();
+    Realign();
+  }
+}
+
 void TWinControl::DefaultHandler(TMessage& Message) {
   switch (Message.Msg) {
+    case WM_MOUSEACTIVATE:
+      // The parent decides first, as the system's default does.
+      if (Parent()) Message.Result = Parent()->Perform(Message.Msg, Message.WParam, Message.LParam);
+      if (!Message.Result) Message.Result = MA_ACTIVATE;
+      return;
+    case WM_STYLECHANGED:
+      if (FWindow) ApplyStyleChange(Message.WParam == static_cast<WPARAM>(GWL_EXSTYLE),
+                                    *reinterpret_cast<const STYLESTRUCT*>(Message.LParam));
+      return;
+    case WM_SETCURSOR:
+      if (Parent() && Parent()->Perform(Message.Msg, Message.WParam, Message.LParam)) {
+        Message.Result = TRUE;
+      } else if (FWindow && reinterpret_cast<HWND>(Message.WParam) == FWindow->handle) {
+        FWindow->widget->setCursor(QCursorFor(Screen->Cursors(CursorFor(static_cast<SHORT>(Message.LParamLo())))));
+        Message.Result = TRUE;
+      }
+      return;
     case WM_CONTEXTMENU:
       if (Parent()) Message.Result = Parent()->Perform(Message.Msg, Message.WParam, Message.LParam);
       return;
@@ -583,7 +656,7 @@ void TWinControl::DefaultHandler(TMessage& Message) {
         return;
       }
       const int x = client.X + insets.Left, y = client.Y + insets.Top;
-      const bool sizing = (FStyle & WS_THICKFRAME) != 0;
+      const bool sizing = (WindowStyle() & WS_THICKFRAME) != 0;
       const int frame = std::max(insets.Left, 1);
       if (sizing) {
         const bool left = x < frame, right = x >= Width() - frame, top = y < frame, bottom = y >= Height() - frame;

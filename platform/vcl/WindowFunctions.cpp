@@ -8,6 +8,8 @@
 #include "platform/vcl/VclTesting.h"
 
 #include "platform/vcl/WindowState.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WindowHandles.h"
 
 namespace {
 
@@ -235,3 +237,19 @@ HANDLE RemovePropW(HWND window, LPCWSTR name) {
 BOOL TrackMouseEvent(TRACKMOUSEEVENT* event) {
   return event && event->cbSize >= sizeof(TRACKMOUSEEVENT) && FindControl(event->hwndTrack) ? TRUE : FALSE;
 }
+
+LONG GetWindowLongW(HWND window, int index) { return static_cast<LONG>(GetWindowLongPtrW(window, index)); }
+
+LONG SetWindowLongW(HWND window, int index, LONG value) {
+  const LONG previous = static_cast<LONG>(SetWindowLongPtrW(window, index, value));
+  if ((index == GWL_STYLE || index == GWL_EXSTYLE) && previous != value && IsWindow(window)) {
+    STYLESTRUCT change{static_cast<DWORD>(previous), static_cast<DWORD>(value)};
+    SendMessageW(window, WM_STYLECHANGED, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&change));
+  }
+  return previous;
+}
+
+LONG GetWindowLongA(HWND window, int index) { return GetWindowLongW(window, index); }
+LONG SetWindowLongA(HWND window, int index, LONG value) { return SetWindowLongW(window, index, value); }
+LONG GetWindowLong(HWND window, int index) { return GetWindowLongW(window, index); }
+LONG SetWindowLong(HWND window, int index, LONG value) { return SetWindowLongW(window, index, value); }

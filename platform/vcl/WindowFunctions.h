@@ -31,6 +31,20 @@ HWND GetFocus();
 BOOL GetCursorPos(POINT* point);
 SHORT GetKeyState(int key);
 SHORT GetAsyncKeyState(int key);
+// The 32-bit window longs of platform/win's window table. Setting GWL_STYLE or GWL_EXSTYLE
+// sends WM_STYLECHANGED (wParam the index, lParam a STYLESTRUCT); a control's window applies a
+// changed frame, WS_EX_TRANSPARENT and WS_EX_NOACTIVATE. WS_VISIBLE set this way changes the
+// flag only, as on Windows.
+struct STYLESTRUCT {
+  DWORD styleOld;
+  DWORD styleNew;
+};
+LONG GetWindowLongW(HWND window, int index);
+LONG SetWindowLongW(HWND window, int index, LONG value);
+LONG GetWindowLongA(HWND window, int index);
+LONG SetWindowLongA(HWND window, int index, LONG value);
+LONG GetWindowLong(HWND window, int index);
+LONG SetWindowLong(HWND window, int index, LONG value);
 BOOL SetPropW(HWND window, LPCWSTR name, HANDLE data);
 HANDLE GetPropW(HWND window, LPCWSTR name);
 HANDLE RemovePropW(HWND window, LPCWSTR name);

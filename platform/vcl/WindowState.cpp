@@ -192,15 +192,24 @@ void VclWidget::paintEvent(QPaintEvent* event) {
 
 namespace {
 
+// The mouse left the non-client area it was moving over (into the client area or away).
+void LeaveNonClient(WindowState* state) {
+  if (!state->mouseInNonClient) return;
+  state->mouseInNonClient = false;
+  state->control->Perform(WM_NCMOUSELEAVE, 0, 0);
+}
+
 void Mouse(VclWidget* widget, QMouseEvent* event, int kind) {
   if (!widget->control) return;
   TWinControl* control = widget->control;
+  WindowState* state = control->Window();
   const QPoint local = event->position().toPoint();
-  const QRect client = control->Window()->ClientArea();
+  const QRect client = state->ClientArea();
   const QPoint screen = event->globalPosition().toPoint();
   UINT message;
   WPARAM wParam;
   LPARAM lParam;
+  LRESULT hit = HTCLIENT;
   // After a press the window keeps the mouse until the release, inside or not.
   const bool pressed = kind == 1 || (kind == 3 && event->buttons() != Qt::NoButton);
   if (client.contains(local) || pressed) {
@@ -209,10 +218,28 @@ void Mouse(VclWidget* widget, QMouseEvent* event, int kind) {
     wParam = MouseKeys(event->buttons(), event->modifiers());
     lParam = PointToLParam(p.x(), p.y());
   } else {
-    const LRESULT hit = control->Perform(WM_NCHITTEST, 0, PointToLParam(screen.x(), screen.y()));
+    hit = control->Perform(WM_NCHITTEST, 0, PointToLParam(screen.x(), screen.y()));
     message = kind == 3 ? WM_NCMOUSEMOVE : (event->button() == Qt::RightButton ? WM_NCRBUTTONDOWN : WM_NCLBUTTONDOWN) + static_cast<UINT>(kind);
     wParam = static_cast<WPARAM>(hit);
     lParam = PointToLParam(screen.x(), screen.y());
+  }
+  if (message == WM_NCMOUSEMOVE) {
+    state->mouseInNonClient = true;
+  } else if (message == WM_MOUSEMOVE) {
+    LeaveNonClient(state);
+  }
+  const HWND handle = state->handle;
+  const UINT mouseMessage = kind == 3 ? WM_MOUSEMOVE : ButtonMessage(event->button(), kind);
+  if (kind == 0 || kind == 2 || (kind == 3 && !pressed)) {
+    // The window under the mouse chooses the cursor; a press first asks whether it activates.
+    const LPARAM hitAndMessage = MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(mouseMessage));
+    control->Perform(WM_SETCURSOR, reinterpret_cast<WPARAM>(handle), hitAndMessage);
+    if (kind == 0 || kind == 2) {
+      TWinControl* top = GetParentForm(control);
+      const LRESULT activate = control->Perform(WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top ? top->Handle() : handle), hitAndMessage);
+      if (activate == MA_ACTIVATEANDEAT || activate == MA_NOACTIVATEANDEAT) return;
+    }
+    if (FindControl(handle) != control) return;
   }
   if (kind == 3 && message == WM_MOUSEMOVE) {
     const QPoint p = local - client.topLeft();
@@ -285,6 +312,7 @@ void VclWidget::leaveEvent(QEvent*) {
   // Leaving into a child window is that child's enter; leaving altogether ends the tracking.
   QWidget* under = QApplication::widgetAt(QCursor::pos());
   if (!under || !isAncestorOf(under)) TrackMouseControl(nullptr);
+  LeaveNonClient(control->Window());
 }
 
 void VclWidget::contextMenuEvent(QContextMenuEvent* event) {
@@ -309,6 +337,14 @@ void VclWidget::resizeEvent(QResizeEvent*) {
 }
 
 void VclWidget::changeEvent(QEvent* event) {
+  if (control && event->type() == QEvent::WindowStateChange && isWindow()) {
+    // The window manager's maximise and minimise show in the window style, as on Windows.
+    const HWND handle = control->Window()->handle;
+    DWORD style = static_cast<DWORD>(GetWindowLongPtrW(handle, GWL_STYLE)) & ~(WS_MAXIMIZE | WS_MINIMIZE);
+    if (isMaximized()) style |= WS_MAXIMIZE;
+    if (isMinimized()) style |= WS_MINIMIZE;
+    SetWindowLongPtrW(handle, GWL_STYLE, style);
+  }
   if (control && event->type() == QEvent::ActivationChange && isWindow()) {
     const bool active = isActiveWindow();
     SendSystemMessage(control, WM_NCACTIVATE, active, 0);

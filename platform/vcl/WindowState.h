@@ -58,6 +58,7 @@ struct WindowState {
   QRegion invalid;  // window coordinates
   bool frameInvalid = true;
   bool painting = false;
+  bool mouseInNonClient = false;  // a WM_NCMOUSEMOVE came last: WM_NCMOUSELEAVE is owed
   HDC paintDC = nullptr;  // the DC of the WM_PAINT being handled
   HRGN windowRegion = nullptr;
   std::map<String, HANDLE> props;

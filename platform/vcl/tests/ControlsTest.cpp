@@ -216,6 +216,24 @@ TEST_F(Controls, HoverGivesMouseEnterAndLeave) {
   EXPECT_EQ(Only(control->log, {"CM_MOUSE"}), (std::vector<std::string>{"CM_MOUSEENTER", "CM_MOUSELEAVE"}));
 }
 
+TEST_F(Controls, MouseActivateAnsweredWithEatSwallowsTheClick) {
+  auto previous = host->WindowProc;
+  host->WindowProc = [&](TMessage& Message) {
+    // The parent answers for its children first.
+    if (Message.Msg == WM_MOUSEACTIVATE) {
+      Message.Result = MA_NOACTIVATEANDEAT;
+      return;
+    }
+    previous(Message);
+  };
+  control->log.clear();
+  InjectClick(control, 5, 5);
+  EXPECT_EQ(Only(control->log, {"WM_LBUTTONDOWN", "MouseDown"}), std::vector<std::string>{});
+  host->WindowProc = previous;
+  InjectClick(control, 5, 5);
+  EXPECT_EQ(Only(control->log, {"WM_LBUTTONDOWN"}), std::vector<std::string>{"WM_LBUTTONDOWN"});
+}
+
 TEST_F(Controls, FreedControlLeavesItsParent) {
   const int before = host->ControlCount();
   delete control;

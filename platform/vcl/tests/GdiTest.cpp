@@ -201,6 +201,34 @@ TEST(Gdi, EscapementNinetyRunsTextUpwardFromItsOrigin) {
   EXPECT_EQ(inkLeft, 0);
 }
 
+TEST(Gdi, AlphaBlendMixesByConstantAndPremultipliedAlpha) {
+  struct Case {
+    const char* name;
+    DWORD source;  // one pixel: alpha (fourth byte), red, green, blue
+    BYTE constant;
+    BYTE format;
+    DWORD expected;  // over 0x00000080 (blue 128, fourth byte 0)
+  };
+  const Case cases[] = {
+      {"opaque constant", 0x00FF0000, 255, 0, 0x00FF0000},
+      {"half constant", 0x00FF0000, 128, 0, 0x0080003F},
+      {"premultiplied half alpha", 0x80800000, 255, AC_SRC_ALPHA, 0x8080003F},
+      {"premultiplied transparent", 0x00000000, 255, AC_SRC_ALPHA, 0x00000080},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TBitmap source, dest;
+    source.SetSize(1, 1);
+    dest.SetSize(2, 2);
+    *static_cast<DWORD*>(source.ScanLine(0)) = c.source;
+    for (int y = 0; y < 2; ++y) static_cast<DWORD*>(dest.ScanLine(y))[0] = static_cast<DWORD*>(dest.ScanLine(y))[1] = 0x00000080;
+    // One source pixel stretched over the whole destination.
+    ASSERT_TRUE(AlphaBlend(dest.Canvas()->Handle(), 0, 0, 2, 2, source.Canvas()->Handle(), 0, 0, 1, 1,
+                           BLENDFUNCTION{AC_SRC_OVER, 0, c.constant, c.format}));
+    EXPECT_EQ(static_cast<DWORD*>(dest.ScanLine(1))[1], c.expected);
+  }
+}
+
 TEST(Bitmap, TransparentBitmapLeavesTheBackgroundUnderKeyPixels) {
   TBitmap background, sprite;
   background.SetSize(6, 6);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Bitmap.h"
@@ -66,6 +68,81 @@ TEST(NonClient, RoundedWindowRegionHidesTheCorner) {
   EXPECT_FALSE(PtInRegion(copy, 0, 0));
   EXPECT_TRUE(PtInRegion(copy, 40, 0));
   DeleteObject(copy);
+}
+
+}  // namespace
+
+namespace {
+
+std::string Name(const TMessage& message) {
+  switch (message.Msg) {
+    case WM_NCMOUSEMOVE: return "WM_NCMOUSEMOVE";
+    case WM_NCMOUSELEAVE: return "WM_NCMOUSELEAVE";
+    case WM_MOUSEMOVE: return "WM_MOUSEMOVE";
+    case WM_SETCURSOR: return "WM_SETCURSOR " + std::to_string(static_cast<SHORT>(message.LParamLo()));
+    default: return {};
+  }
+}
+
+TEST(NonClient, LeavingTheFrameGivesOneNcMouseLeave) {
+  TSizeableWindow window;
+  window.SetBounds(50, 50, 200, 120);
+  window.HandleNeeded();
+  ShowWindow(window.Handle(), SW_SHOW);
+  Application->ProcessMessages();
+  std::vector<std::string> log;
+  auto previous = window.WindowProc;
+  window.WindowProc = [&](TMessage& Message) {
+    if (const std::string name = Name(Message); !name.empty()) log.push_back(name);
+    previous(Message);
+  };
+  const int caption = -GetSystemMetrics(SM_CYCAPTION) / 2;
+  InjectMouse(&window, TestMouse::Move, 100, caption);
+  InjectMouse(&window, TestMouse::Move, 101, caption);
+  InjectMouse(&window, TestMouse::Move, 100, 50);
+  InjectMouse(&window, TestMouse::Move, 100, 51);
+  InjectMouse(&window, TestMouse::Move, 100, caption);
+  InjectMouseLeave(&window);
+  const std::string captionCursor = "WM_SETCURSOR " + std::to_string(HTCAPTION);
+  const std::string clientCursor = "WM_SETCURSOR " + std::to_string(HTCLIENT);
+  EXPECT_EQ(log, (std::vector<std::string>{captionCursor, "WM_NCMOUSEMOVE", captionCursor, "WM_NCMOUSEMOVE",
+                                           "WM_NCMOUSELEAVE", clientCursor, "WM_MOUSEMOVE", clientCursor,
+                                           "WM_MOUSEMOVE", captionCursor, "WM_NCMOUSEMOVE", "WM_NCMOUSELEAVE"}));
+}
+
+TEST(NonClient, StylesLiveInTheWindowTableAndACaptionPaintsOnlyWithWsVisible) {
+  struct Case {
+    bool clearVisible;
+    COLORREF caption;
+  };
+  for (const Case& c : {Case{false, GetSysColor(COLOR_ACTIVECAPTION)}, Case{true, GetSysColor(COLOR_BTNFACE)}}) {
+    TSizeableWindow window;
+    window.SetBounds(50, 50, 200, 120);
+    window.HandleNeeded();
+    ShowWindow(window.Handle(), SW_SHOW);
+    Application->ProcessMessages();
+    const LONG style = GetWindowLong(window.Handle(), GWL_STYLE);
+    EXPECT_TRUE(style & WS_VISIBLE);
+    EXPECT_EQ(static_cast<DWORD>(style), window.WindowStyle());
+    auto previous = window.WindowProc;
+    window.WindowProc = [&](TMessage& Message) {
+      if (Message.Msg != WM_NCACTIVATE || !c.clearVisible) return previous(Message);
+      // A skinned frame hides the caption from the default painting this way.
+      const LONG kept = GetWindowLong(window.Handle(), GWL_STYLE);
+      SetWindowLong(window.Handle(), GWL_STYLE, kept & ~static_cast<LONG>(WS_VISIBLE));
+      previous(Message);
+      SetWindowLong(window.Handle(), GWL_STYLE, kept);
+    };
+    window.Perform(WM_NCACTIVATE, 1, 0);
+    std::unique_ptr<TBitmap> picture(GrabControl(&window));
+    const int inCaption = GetSystemMetrics(SM_CXFRAME) + 2;
+    EXPECT_EQ(ColorToRGB(picture->Canvas()->Pixels(inCaption + 40, inCaption)), c.caption) << c.clearVisible;
+  }
+  // Taking the sizing frame away turns it into a dialog frame at once.
+  TSizeableWindow window;
+  window.HandleNeeded();
+  SetWindowLong(window.Handle(), GWL_STYLE, GetWindowLong(window.Handle(), GWL_STYLE) & ~static_cast<LONG>(WS_THICKFRAME));
+  EXPECT_EQ(window.NonClientInsets().Left, GetSystemMetrics(SM_CXDLGFRAME));
 }
 
 }  // namespace
