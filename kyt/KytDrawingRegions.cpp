@@ -1,9 +1,32 @@
 // Window regions of every pixel that is not a key colour.
 
 #include <memory>
+#include <vector>
 
 #include "kyt/Kytdrawing.h"
 #include "platform/vcl/WindowFunctions.h"
+
+namespace {
+
+// The union of the pieces, which it deletes. Merged in pairs, so each union stays small where
+// adding one piece at a time to a growing region would take time quadratic in the pieces.
+HRGN UnionOf(std::vector<HRGN> pieces) {
+  if (pieces.empty()) return CreateRectRgn(0, 0, 0, 0);
+  while (pieces.size() > 1) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < pieces.size(); i += 2) {
+      if (i + 1 < pieces.size()) {
+        CombineRgn(pieces[i], pieces[i], pieces[i + 1], RGN_OR);
+        DeleteObject(pieces[i + 1]);
+      }
+      pieces[kept++] = pieces[i];
+    }
+    pieces.resize(kept);
+  }
+  return pieces.front();
+}
+
+}  // namespace
 
 HRGN RegionFromBitmapColor(HBITMAP Bitmap, COLORREF Key, int X0, int Y0, int Width, int Height) {
   BITMAP record{};
@@ -17,18 +40,15 @@ HRGN RegionFromBitmapColor(HBITMAP Bitmap, COLORREF Key, int X0, int Y0, int Wid
   std::unique_ptr<std::uint32_t[]> words(new std::uint32_t[static_cast<std::size_t>(DibImageSize(info.bmiHeader) + 3) / 4]);
   const int rows = GetDIBits(screen, Bitmap, 0, height, words.get(), &info, DIB_RGB_COLORS);
   ReleaseDC(nullptr, screen);
-  HRGN region = CreateRectRgn(0, 0, 0, 0);
-  if (rows != height) return region;
+  if (rows != height) return CreateRectRgn(0, 0, 0, 0);
   // Pixels read with their fourth byte 0, and the key as the word a pixel reads as.
   const std::size_t count = static_cast<std::size_t>(width) * height;
   for (std::size_t i = 0; i < count; ++i) words[i] &= 0x00FFFFFF;
   const std::uint32_t key = (Key & 0xFF) << 16 | (Key & 0xFF00) | (Key >> 16 & 0xFF);
-  for (const TRect& run : KeyColorRuns(words.get(), width, height, key, X0, Y0, Width, Height)) {
-    HRGN piece = CreateRectRgn(run.Left, run.Top, run.Right, run.Bottom);
-    CombineRgn(region, region, piece, RGN_OR);
-    DeleteObject(piece);
-  }
-  return region;
+  std::vector<HRGN> pieces;
+  for (const TRect& run : KeyColorRuns(words.get(), width, height, key, X0, Y0, Width, Height))
+    pieces.push_back(CreateRectRgn(run.Left, run.Top, run.Right, run.Bottom));
+  return UnionOf(pieces);
 }
 
 HRGN RegionFromBitmap(TBitmap* Bitmap, TColor Key) {

@@ -9,11 +9,6 @@
 
 namespace {
 
-// A parent's non-windowed children painted into a device context, as its own paint does.
-struct ChildPainter : TWinControl {
-  static void Paint(TWinControl* parent, HDC dc) { (parent->*&ChildPainter::PaintControls)(dc, nullptr); }
-};
-
 void SendGetBackground(TWinControl* parent, TControl*, TBitmap* bitmap) {
   parent->Perform(WM_GETBKGRND, reinterpret_cast<WPARAM>(bitmap->Canvas()), 0);
 }
@@ -45,7 +40,7 @@ void DrawParentBackground(TControl* Control, TCanvas* Canvas) {
   } else {
     HDC dc = bitmap->Canvas()->Handle();
     parent->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
-    ChildPainter::Paint(parent, dc);
+    parent->PaintControls(dc, nullptr);
   }
   Canvas->Draw(-Control->Left(), -Control->Top(), bitmap.get());
 }
