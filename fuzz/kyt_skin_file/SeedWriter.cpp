@@ -1,4 +1,4 @@
-// Writes the seeds of kyt_skin_file into the folder given: the test skin and a few small skins.
+// Writes the seeds of kyt_skin_file into the folder given: part of the test skin and small skins.
 
 #include <filesystem>
 #include <fstream>
@@ -22,7 +22,10 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path folder = argv[1];
   std::filesystem::create_directories(folder);
-  Write(folder / "test-skin.skn", kyttest::TestSkinBytes());
+  // A few elements of the test skin: the whole skin makes every run slow.
+  kytskin::SkinSpec some = kyttest::TestSkin();
+  some.elements.resize(6);
+  Write(folder / "test-skin-part.skn", kytskin::WriteSkin(some));
   kytskin::SkinSpec small;
   small.elements = {kyttest::TestElement("TKytButton", 1, false), kyttest::TestElement("TKytButtonMasked", 2, true)};
   small.elements[0].rects.resize(4);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "kyt/testing/TestSkins.h"
+#include "platform/vcl/rtl/Streams.h"
 #include "kyt/tests/KytTestSupport.h"
 
 using namespace kyttest;
@@ -175,6 +176,36 @@ TEST(SkinElement, DrawingLeavesFuchsiaOutOnlyWhenUnmasked) {
     green->DrawPart(target->Canvas(), false, Rect(0, 0, 2, 2), Rect(0, 0, 2, 2));
     EXPECT_EQ(target->Canvas()->Pixels(0, 0), clFuchsia);
   }
+}
+
+TEST(SkinElement, StreamReadersTakeOneBlockOrEntry) {
+  // A bitmap block, a font entry and a bare entry of another size, back to back.
+  kytskin::ElementSpec spec = PictureElement("E", 0);
+  std::vector<std::uint8_t> bytes;
+  const auto put32 = [&](std::int32_t v) {
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
+  };
+  put32(spec.bitmap.width), put32(spec.bitmap.height);
+  bytes.insert(bytes.end(), spec.bitmap.bmp.begin(), spec.bitmap.bmp.end());
+  const kytskin::FontEntry font = kytskin::MakeFont(0x0000FF, -15, 400, 0, "DejaVu Sans");
+  put32(font.entrySize), put32(font.color);
+  bytes.insert(bytes.end(), font.logFont.begin(), font.logFont.end());
+  put32(8);
+  TMemoryStream stream;
+  stream.Write(bytes.data(), static_cast<int>(bytes.size()));
+  stream.SetPosition(0);
+  TBitmap bitmap;
+  ASSERT_TRUE(ReadSkinBitmap(&stream, &bitmap));
+  EXPECT_EQ(bitmap.Width(), 10);
+  EXPECT_EQ(bitmap.Height(), 4);
+  TFont first, second;
+  ASSERT_TRUE(ReadSkinFont(&stream, &first));
+  EXPECT_EQ(first.Height(), -15);
+  EXPECT_EQ(first.Color(), 0x0000FF);
+  EXPECT_EQ(first.Charset(), DEFAULT_CHARSET);
+  ASSERT_TRUE(ReadSkinFont(&stream, &second));
+  EXPECT_EQ(stream.Position(), stream.Size());
+  EXPECT_FALSE(ReadSkinFont(&stream, &second));  // nothing left
 }
 
 TEST(SkinElement, AHolderWithoutBitmapMakesNoPictures) {
