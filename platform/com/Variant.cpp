@@ -180,15 +180,13 @@ Variant::Variant(DOUBLE value) : Variant() {
   dblVal = value;
 }
 
-Variant::Variant(bool value) : Variant() {
-  vt = VT_BOOL;
-  boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
-}
-
 Variant::Variant(std::u16string_view text) : Variant() {
   vt = VT_BSTR;
   bstrVal = SysAllocString(text);
 }
+
+Variant::Variant(const char16_t* text)
+    : Variant(text == nullptr ? std::u16string_view() : std::u16string_view(text)) {}
 
 Variant::Variant(IDispatch* object) : Variant() {
   vt = VT_DISPATCH;

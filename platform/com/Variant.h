@@ -2,6 +2,8 @@
 // VARIANT: the tagged value of OLE Automation, with Windows' type codes and layout, and the
 // functions that initialise, free, copy and coerce it.
 
+#include <concepts>
+
 #include "platform/com/Dispatch.h"
 
 struct SAFEARRAY;
@@ -136,8 +138,15 @@ class Variant : public VARIANT {
   Variant() { VariantInit(this); }
   Variant(LONG value);
   Variant(DOUBLE value);
-  Variant(bool value);
+  // Exactly bool: a pointer or a text literal must not turn into VT_BOOL.
+  template <typename T>
+    requires std::same_as<T, bool>
+  Variant(T value) : Variant() {
+    vt = VT_BOOL;
+    boolVal = ToVariantBool(value);
+  }
   Variant(std::u16string_view text);
+  Variant(const char16_t* text);  // null gives an empty text
   Variant(IDispatch* object);
   Variant(IUnknown* object);
   Variant(const Variant& other);

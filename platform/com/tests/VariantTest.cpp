@@ -203,6 +203,39 @@ TEST(Variant, CopyDuplicatesTextAndCountsReferences) {
   SysFreeString(shared);
 }
 
+// Pointers never pick the bool constructor.
+static_assert(!std::is_constructible_v<Variant, const int*>);
+static_assert(!std::is_constructible_v<Variant, const char*>);
+
+TEST(Variant, ConstructorsPickTheMatchingType) {
+  const char16_t* pointer = u"ptr";
+  const char16_t* none = nullptr;
+  String owned = u"owned";
+  struct Case {
+    Variant value;
+    VARTYPE vt;
+    std::u16string_view text;  // for VT_BSTR
+  };
+  const Case cases[] = {
+      {Variant(u"literal"), VT_BSTR, u"literal"},
+      {Variant(pointer), VT_BSTR, u"ptr"},
+      {Variant(none), VT_BSTR, u""},
+      {Variant(owned), VT_BSTR, u"owned"},
+      {Variant(u""), VT_BSTR, u""},
+      {Variant(true), VT_BOOL, {}},
+      {Variant(LONG{7}), VT_I4, {}},
+      {Variant(2.5), VT_R8, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.value.vt, c.vt);
+    if (c.vt == VT_BSTR) {
+      EXPECT_EQ(BstrView(c.value.bstrVal), c.text);
+    }
+  }
+  EXPECT_EQ(Variant(true).boolVal, VARIANT_TRUE);
+  EXPECT_EQ(Variant(false).boolVal, VARIANT_FALSE);
+}
+
 TEST(Variant, ClearRefusesUnknownType) {
   VARIANT v;
   VariantInit(&v);
