@@ -1,6 +1,5 @@
 #include "platform/com/ObjectCreation.h"
 
-#include <algorithm>
 #include <mutex>
 #include <vector>
 
@@ -43,14 +42,6 @@ std::mutex& ServerModulesLock() {
 std::vector<DllGetClassObjectFunction>& ServerModules() {
   static std::vector<DllGetClassObjectFunction> modules;
   return modules;
-}
-
-LPOLESTR TaskString(std::u16string_view text) {
-  auto* copy = static_cast<LPOLESTR>(CoTaskMemAlloc((text.size() + 1) * sizeof(OLECHAR)));
-  if (copy == nullptr) return nullptr;
-  std::copy(text.begin(), text.end(), copy);
-  copy[text.size()] = 0;
-  return copy;
 }
 
 }  // namespace
@@ -132,6 +123,6 @@ HRESULT CLSIDFromString(LPCOLESTR text, CLSID* clsid) {
 
 HRESULT StringFromCLSID(REFCLSID clsid, LPOLESTR* text) {
   if (text == nullptr) return E_INVALIDARG;
-  *text = TaskString(GuidToString(clsid));
+  *text = TaskMemoryString(GuidToString(clsid));
   return *text == nullptr ? E_OUTOFMEMORY : S_OK;
 }

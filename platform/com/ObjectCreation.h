@@ -44,6 +44,10 @@ HRESULT RegisterServedClass(const ServerClass& served, DWORD* cookie = nullptr);
 // HKEY_CLASSES_ROOT: the library (an absolute path) is loaded once and kept, and asked by its
 // DllGetClassObject for the classes nothing else registered.
 HRESULT RegisterServerModule(const String& modulePath);
+// What regsvr32 does: loads the library (an absolute path; kept) and runs its DllRegisterServer
+// or DllUnregisterServer, writing or removing its keys under HKEY_CLASSES_ROOT.
+HRESULT RegisterServerLibrary(const String& modulePath);
+HRESULT UnregisterServerLibrary(const String& modulePath);
 
 // CO_E_NOTINITIALIZED outside an apartment, REGDB_E_CLASSNOTREG for an unknown class,
 // CO_E_DLLNOTFOUND for a library that cannot be loaded (or a relative path).

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include "platform/com/ModuleLock.h"
+#include "platform/com/ModuleRegistration.h"
 #include "platform/com/TypeInfo.h"
 #include "platform/win/WinStrings.h"
 
@@ -44,12 +45,23 @@ HRESULT ServerModule::CanUnloadNow(const void* anchor) {
   return ModuleLockCount() == 0 ? S_OK : S_FALSE;
 }
 
+std::vector<RegistrarKey> ServerModule::ClassAndLibraryKeys() const {
+  std::vector<RegistrarKey> keys = ClassKeys(info_, classes_, path_);
+  if (info_.typeLibrary != nullptr) {
+    std::vector<RegistrarKey> library = TypeLibraryKeys(*info_.typeLibrary, path_);
+    keys.insert(keys.end(), library.begin(), library.end());
+  }
+  return keys;
+}
+
 HRESULT ServerModule::RegisterServer(const void* anchor) {
-  if (!Ready(anchor)) return E_FAIL;
-  return E_NOTIMPL;
+  if (!Ready(anchor) || path_.empty()) return E_FAIL;
+  const HRESULT hr = RegisterKeys(AppIdKeys(info_));
+  return FAILED(hr) ? hr : RegisterKeys(ClassAndLibraryKeys());
 }
 
 HRESULT ServerModule::UnregisterServer(const void* anchor) {
-  if (!Ready(anchor)) return E_FAIL;
-  return E_NOTIMPL;
+  if (!Ready(anchor) || path_.empty()) return E_FAIL;
+  const HRESULT hr = UnregisterKeys(ClassAndLibraryKeys());
+  return FAILED(hr) ? hr : UnregisterKeys(AppIdKeys(info_));
 }

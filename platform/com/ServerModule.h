@@ -23,6 +23,8 @@
 #include "platform/com/ModuleLock.h"
 #include "platform/com/TypeDescription.h"
 
+struct RegistrarKey;
+
 struct ServerClass {
   CLSID clsid;
   std::u16string description;               // "DataLayout Class"
@@ -74,6 +76,8 @@ class ZORB_MODULE_LOCAL ServerModule {
  private:
   // Initialises once; false when the module refuses to load.
   bool Ready(const void* anchor);
+  // Everything registration writes after the AppID.
+  std::vector<RegistrarKey> ClassAndLibraryKeys() const;
 
   ServerModuleInfo info_;
   std::vector<ServerClass> classes_;
