@@ -59,6 +59,7 @@
 #include "platform/com/DispatchImpl.h"
 #include "platform/com/Guid.h"
 #include "platform/com/HResult.h"
+#include "platform/com/Marshal.h"
 #include "platform/com/ObjectCreation.h"
 #include "platform/com/ObjectWithSite.h"
 #include "platform/com/OleServer.h"
