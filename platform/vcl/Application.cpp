@@ -8,6 +8,7 @@
 
 #include "platform/vcl/AppEvnts.h"
 #include "platform/vcl/MessageLoop.h"
+#include "platform/vcl/UxTheme.h"
 #include "platform/win/Messages.h"
 
 #include "platform/vcl/WindowState.h"
@@ -35,6 +36,14 @@ TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
 
 TApplication::~TApplication() = default;
 
+// Once per process: a test's recording theme library installed afterwards stays.
+void TApplication::Initialize() {
+  static bool initialized = false;
+  if (initialized || !QCoreApplication::instance()) return;
+  initialized = true;
+  InstallUxTheme();
+}
+
 void TApplication::ProcessMessages() {
   HookSynchronize();
   HookGuiQueue();
@@ -46,6 +55,7 @@ void TApplication::ProcessMessages() {
 }
 
 void TApplication::Run() {
+  Initialize();
   HookSynchronize();
   HookGuiQueue();
   if (!QCoreApplication::instance()) return;

@@ -15,6 +15,9 @@ class TApplication : public TComponent {
   explicit TApplication(TComponent* AOwner);
   ~TApplication() override;
 
+  // Sets up what the programs share before their first form, once: the visual-style library.
+  // CreateForm and Run call it too.
+  void Initialize();
   // Handles the messages and events waiting now (never blocks).
   void ProcessMessages();
   // Runs the message loop until Terminate.
@@ -24,6 +27,7 @@ class TApplication : public TComponent {
   // Makes a form owned by the application; the first becomes the main form.
   template <class TFormClass>
   void CreateForm(TFormClass*& Reference) {
+    Initialize();
     Reference = new TFormClass(this);
     if (!FMainForm) FMainForm = Reference;
   }

@@ -62,6 +62,7 @@ void TControl::SetParent(TWinControl* AParent) {
   if (FParent) FParent->RemoveControl(this);
   if (AParent) {
     AParent->InsertControl(this);
+    UpdateAnchorRules();
     if (FParentFont) FFont->Assign(AParent->Font());
     if (FParentColor) FColor = AParent->Color();
   }
@@ -90,7 +91,25 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     }
   }
   if (resized) Resize();
+  if (!FAnchoring) UpdateAnchorRules();
+  // A window without a handle hears no WM_SIZE: its anchored and aligned children follow now.
+  if (auto* window = dynamic_cast<TWinControl*>(this); window && resized && !window->HandleAllocated()) {
+    window->Realign();
+  }
   if (FParent && (FAlign != alNone || old.Width() != FWidth || old.Height() != FHeight)) RequestAlign();
+}
+
+void TControl::SetAnchors(TAnchors Value) {
+  if (Value == FAnchors) return;
+  FAnchors = Value;
+  UpdateAnchorRules();
+}
+
+void TControl::UpdateAnchorRules() {
+  if (!FParent) return;
+  const TRect client = FParent->ClientRect();
+  FAnchorRules = BoundsRect();
+  FOriginalParentSize = {client.Width(), client.Height()};
 }
 
 void TControl::UpdateBoundsRect(const TRect&) {}

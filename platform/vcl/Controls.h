@@ -110,7 +110,7 @@ class TControl : public TComponent {
   TAlign Align() const { return FAlign; }
   void SetAlign(TAlign Value);
   TAnchors Anchors() const { return FAnchors; }
-  void SetAnchors(TAnchors Value) { FAnchors = Value; }
+  void SetAnchors(TAnchors Value);
   TSizeConstraints* Constraints() const { return FConstraints.get(); }
   bool AutoSize() const { return FAutoSize; }
   virtual void SetAutoSize(bool Value);
@@ -233,8 +233,14 @@ class TControl : public TComponent {
 
  private:
   void DragMessage(TMessage& Message);
+  // Anchored children follow their parent's client size from these: the bounds last set and
+  // the parent's client size then.
+  void UpdateAnchorRules();
 
   TWinControl* FParent = nullptr;
+  TRect FAnchorRules;
+  TSize FOriginalParentSize;
+  bool FAnchoring = false;  // moved by its anchors: the rules stay
   int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
   TAlign FAlign = alNone;
   TAnchors FAnchors{akLeft, akTop};
@@ -308,6 +314,10 @@ class TWinControl : public TControl {
   TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop, bool CheckParent);
   std::vector<TWinControl*> GetTabOrderList();
 
+  // Mirrors the children left to right (alLeft and alRight swap, so do akLeft and akRight);
+  // AllLevels mirrors the children's children too.
+  virtual void FlipChildren(bool AllLevels);
+
   void DisableAlign();
   void EnableAlign();
   void Realign();
@@ -366,6 +376,7 @@ class TWinControl : public TControl {
  private:
   friend class TControl;
   void AlignAll();
+  void AnchorControls();
   void ApplyShowing();
   TCursor CursorFor(LRESULT HitTest);
   void ApplyStyleChange(bool Extended, const struct STYLESTRUCT& Change);

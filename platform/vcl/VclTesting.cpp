@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/vcl/Application.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/WindowState.h"
 
@@ -24,6 +25,7 @@ void InitVclTesting() {
   static char* argv[] = {name, nullptr};
   new QApplication(argc, argv);
   SetFontFaceOverride(u"DejaVu Sans");
+  Application->Initialize();
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "platform/vcl/NonClient.h"
 #include "platform/vcl/Screen.h"
 #include "platform/vcl/WindowState.h"
+#include "platform/win/WinMath.h"
 #include "platform/win/WindowHandles.h"
 
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner), FBrush(new TBrush) {
@@ -308,8 +309,79 @@ void TWinControl::Realign() {
 void TWinControl::AlignAll() {
   TRect rect = ClientRect();
   ++FAlignLevel;  // moving children must not start another pass
+  AnchorControls();
   AlignControls(nullptr, rect);
   --FAlignLevel;
+}
+
+namespace {
+
+// One axis of an anchored child: a far-side anchor keeps the distance to the far edge (with both
+// anchors the size stretches); with neither, the centre keeps its proportional place.
+void AnchorAxis(int start, int size, int originalSpace, int space, bool nearSide, bool farSide,
+                int& newStart, int& newSize) {
+  newStart = start, newSize = size;
+  if (farSide && nearSide) {
+    newSize = size + space - originalSpace;
+  } else if (farSide) {
+    newStart = start + space - originalSpace;
+  } else if (!nearSide && originalSpace > 0) {
+    newStart = MulDiv(start + size / 2, space, originalSpace) - size / 2;
+  }
+}
+
+}  // namespace
+
+void TWinControl::AnchorControls() {
+  const TRect client = ClientRect();
+  for (TControl* child : FControls) {
+    if (child->Align() != alNone) continue;
+    const TSize original = child->FOriginalParentSize;
+    if (original.cx <= 0 || original.cy <= 0) {
+      // Placed before this window had a size: the rules start from the size it has now.
+      child->UpdateAnchorRules();
+      continue;
+    }
+    const TAnchors anchors = child->Anchors();
+    if (anchors == TAnchors{akLeft, akTop}) continue;
+    const TRect& rules = child->FAnchorRules;
+    int left, top, width, height;
+    AnchorAxis(rules.Left, rules.Width(), original.cx, client.Width(), anchors.Contains(akLeft),
+               anchors.Contains(akRight), left, width);
+    AnchorAxis(rules.Top, rules.Height(), original.cy, client.Height(), anchors.Contains(akTop),
+               anchors.Contains(akBottom), top, height);
+    child->FAnchoring = true;
+    child->SetBounds(left, top, width, height);
+    child->FAnchoring = false;
+  }
+}
+
+void TWinControl::FlipChildren(bool AllLevels) {
+  if (FControls.empty()) return;
+  DisableAlign();
+  const int width = ClientWidth();
+  for (TControl* child : FControls) {
+    if (child->Align() == alLeft) {
+      child->SetAlign(alRight);
+    } else if (child->Align() == alRight) {
+      child->SetAlign(alLeft);
+    } else {
+      child->SetLeft(width - child->Left() - child->Width());
+    }
+    TAnchors anchors = child->Anchors();
+    if (anchors.Contains(akLeft) != anchors.Contains(akRight)) {
+      const bool left = anchors.Contains(akLeft);
+      anchors >> (left ? akLeft : akRight);
+      anchors << (left ? akRight : akLeft);
+      child->SetAnchors(anchors);
+    }
+  }
+  if (AllLevels) {
+    for (TControl* child : FControls) {
+      if (auto* window = dynamic_cast<TWinControl*>(child)) window->FlipChildren(true);
+    }
+  }
+  EnableAlign();
 }
 
 void TWinControl::AlignControls(TControl*, TRect& Rect) {
