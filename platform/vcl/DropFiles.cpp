@@ -10,7 +10,14 @@
 #include "platform/vcl/QtText.h"
 #include "platform/vcl/WindowState.h"
 
+BOOL ChangeWindowMessageFilter(UINT, DWORD flag) { return flag == MSGFLT_ADD || flag == MSGFLT_REMOVE; }
+
 namespace {
+
+[[maybe_unused]] const bool user32Registered = [] {
+  RegisterModuleFunctions(u"USER32.dll", {{"ChangeWindowMessageFilter", reinterpret_cast<FARPROC>(&ChangeWindowMessageFilter)}});
+  return true;
+}();
 
 // The names of a drop block, in order.
 std::vector<String> NamesOf(HDROP hDrop) {

@@ -27,5 +27,10 @@ UINT DragQueryFileW(HDROP hDrop, UINT iFile, LPWSTR lpszFile, UINT cch);
 BOOL DragQueryPoint(HDROP hDrop, POINT* ppt);
 void DragFinish(HDROP hDrop);
 
+constexpr DWORD MSGFLT_ADD = 1, MSGFLT_REMOVE = 2;
+// Accepted and without effect: every process here runs at the same integrity, so a drop always
+// arrives. Loadable by name from "USER32.dll", as programs find it.
+BOOL ChangeWindowMessageFilter(UINT message, DWORD flag);
+
 // The handle a drop of `files` at `point` delivers (the layer makes it; tests may too).
 HDROP CreateDropHandle(const std::vector<String>& files, POINT point);

@@ -122,3 +122,42 @@ class TImage : public TGraphicControl {
   bool center_ = false;
   bool proportional_ = false;
 };
+
+enum TResizeStyle { rsNone, rsLine, rsUpdate, rsPattern };
+using TCanResizeEvent = std::function<void(TObject* Sender, int& NewSize, bool& Accept)>;
+
+// A bar beside a control aligned to the same side: dragging the bar sizes that control. The new
+// size stays at least MinSize, and leaves at least MinSize to the rest of the parent; with
+// AutoSnap a drag below half of MinSize closes the control (size 0). rsUpdate sizes while
+// dragging; the other styles size when the button is released.
+class TSplitter : public TGraphicControl {
+ public:
+  explicit TSplitter(TComponent* AOwner);
+
+  TResizeStyle ResizeStyle() const { return resizeStyle_; }
+  void SetResizeStyle(TResizeStyle Value) { resizeStyle_ = Value; }
+  bool AutoSnap() const { return autoSnap_; }
+  void SetAutoSnap(bool Value) { autoSnap_ = Value; }
+  int MinSize() const { return minSize_; }
+  void SetMinSize(int Value);
+
+  TCanResizeEvent OnCanResize;
+  TNotifyEvent OnMoved;
+
+ protected:
+  void Paint() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+ private:
+  TControl* FindResizedControl() const;
+  int SizeOf(TControl* control) const;
+  void Apply(int size);
+
+  TResizeStyle resizeStyle_ = rsPattern;
+  bool autoSnap_ = true;
+  int minSize_ = 30;
+  TControl* control_ = nullptr;  // while dragging
+  int downAt_ = 0, startSize_ = 0, maxSize_ = 0, newSize_ = 0;
+};

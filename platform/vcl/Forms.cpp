@@ -7,20 +7,12 @@
 
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Bitmap.h"
+#include "platform/vcl/LayeredWindows.h"
 #include "platform/vcl/MenuPrivate.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/WindowFunctions.h"
 #include "platform/vcl/rtl/SysUtils.h"
 
-namespace {
-
-// Forms whose Release is waiting for the event loop; a form freed meanwhile leaves the set.
-std::set<TCustomForm*>& PendingReleases() {
-  static std::set<TCustomForm*> forms;
-  return forms;
-}
-
-}  // namespace
 
 TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner), icon_(new TIcon) {
   SetVisible(false);
@@ -29,7 +21,6 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner), icon_(new TI
 }
 
 TCustomForm::~TCustomForm() {
-  PendingReleases().erase(this);
   Destroying();
   if (OnDestroy) OnDestroy(this);
   delete icon_;
@@ -178,9 +169,17 @@ void TCustomForm::SetAlphaBlend(bool Value) {
   if (alphaBlend_ == Value) return;
   alphaBlend_ = Value;
   if (HandleAllocated()) RecreateWnd();
+  ApplyAlphaBlend();
 }
 
-void TCustomForm::SetAlphaBlendValue(BYTE Value) { alphaBlendValue_ = Value; }
+void TCustomForm::SetAlphaBlendValue(BYTE Value) {
+  alphaBlendValue_ = Value;
+  ApplyAlphaBlend();
+}
+
+void TCustomForm::ApplyAlphaBlend() {
+  if (alphaBlend_ && HandleAllocated()) SetLayeredWindowAttributes(Handle(), 0, alphaBlendValue_, LWA_ALPHA);
+}
 
 void TCustomForm::SetActiveControl(TWinControl* Control) {
   activeControl_ = Control;
@@ -255,6 +254,10 @@ void TCustomForm::Deactivate() {
 void TCustomForm::WndProc(TMessage& Message) {
   if (Message.Msg == WM_CLOSE) {
     Close();
+    return;
+  }
+  if (Message.Msg == CM_RELEASE) {
+    delete this;
     return;
   }
   // A menu bar choice; menu items have commands of their own, controls send theirs with lParam.
@@ -332,15 +335,7 @@ int TCustomForm::ShowModal() {
   return result;
 }
 
-void TCustomForm::Release() {
-  PendingReleases().insert(this);
-  QMetaObject::invokeMethod(
-      QCoreApplication::instance(),
-      [this] {
-        if (PendingReleases().erase(this) != 0) delete this;
-      },
-      Qt::QueuedConnection);
-}
+void TCustomForm::Release() { PostMessageW(Handle(), CM_RELEASE, 0, 0); }
 
 TFrame::TFrame(TComponent* AOwner) : TWinControl(AOwner) {
   SetControlStyle(ControlStyle() << csAcceptsControls);

@@ -103,6 +103,7 @@ class TCustomForm : public TWinControl {
   virtual void DoClose(TCloseAction& Action);
   virtual void Activate();
   virtual void Deactivate();
+  void ApplyAlphaBlend();
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:

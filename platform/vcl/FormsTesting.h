@@ -71,3 +71,6 @@ void ClickOutsideMenus(POINT Screen);
 bool PressMenuKey(WORD Key);
 // The open menu window's picture (the caller frees it); null when that menu is not open.
 TBitmap* GrabMenu(HMENU Menu);
+
+// The picture UpdateLayeredWindow gave the window, as premultiplied ARGB (0 outside or without one).
+DWORD LayeredWindowPixel(HWND Window, int X, int Y);

@@ -38,17 +38,9 @@ TrayIcon* Find(HWND hWnd, UINT uID) {
   return nullptr;
 }
 
-// Queued like a posted message: the window hears the click after the current event.
+// Posted: the window hears the click after the messages already queued.
 void PostClick(const TrayIcon& icon, UINT mouseMessage) {
-  HWND hWnd = icon.hWnd;
-  UINT message = icon.callbackMessage;
-  UINT uID = icon.uID;
-  QMetaObject::invokeMethod(
-      QCoreApplication::instance(),
-      [hWnd, message, uID, mouseMessage] {
-        if (TWinControl* control = FindControl(hWnd)) control->Perform(message, uID, static_cast<LPARAM>(mouseMessage));
-      },
-      Qt::QueuedConnection);
+  PostMessageW(icon.hWnd, icon.callbackMessage, icon.uID, static_cast<LPARAM>(mouseMessage));
 }
 
 void ApplyFields(TrayIcon& icon, const NOTIFYICONDATAA& data) {

@@ -1,6 +1,7 @@
 // vclshot: draws a sample window with the class library (emulated frame, canvas primitives,
 // rotated text, a focus rectangle, a key-colour blit and a rounded window region) and saves it
-// as a PNG for a person to look at. Usage: vclshot [FILE.png]
+// as a PNG for a person to look at. Usage: vclshot [FILE.png]; "vclshot forms [FILE.png]" saves the
+// forms sample instead (FormsSample.cpp).
 
 #include <cstdio>
 #include <cstring>
@@ -105,7 +106,13 @@ class TRoundPanel : public TCustomControl {
 
 }  // namespace
 
+int SaveFormsSample(const std::string& file);
+
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "forms") {
+    InitVclTesting();
+    return SaveFormsSample(argc > 2 ? argv[2] : "vclshot-forms.png");
+  }
   const std::string file = argc > 1 ? argv[1] : "vclshot.png";
   InitVclTesting();
   TSampleWindow window;

@@ -86,4 +86,15 @@ TEST(DropFiles, ADropOnAnAcceptingWindowGivesWmDropFiles) {
   EXPECT_EQ(target->drops.size(), 1u);
 }
 
+TEST(DropFiles, User32OffersTheMessageFilterByName) {
+  HMODULE user32 = LoadLibraryA("USER32.dll");
+  ASSERT_NE(user32, nullptr);
+  using Filter = BOOL (*)(UINT, DWORD);
+  auto filter = reinterpret_cast<Filter>(GetProcAddress(user32, "ChangeWindowMessageFilter"));
+  ASSERT_NE(filter, nullptr);
+  EXPECT_TRUE(filter(WM_DROPFILES, MSGFLT_ADD));
+  EXPECT_TRUE(filter(WM_DROPFILES, MSGFLT_REMOVE));
+  FreeLibrary(user32);
+}
+
 }  // namespace
