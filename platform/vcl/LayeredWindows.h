@@ -4,15 +4,8 @@
 // window's shape; partial transparency needs a compositor, so the window keeps the picture and
 // its constant opacity and shows the colours of the rest.
 
-#include "platform/vcl/Gdi.h"
+#include "platform/vcl/Gdi.h"  // BLENDFUNCTION, AC_SRC_OVER, AC_SRC_ALPHA
 
-struct BLENDFUNCTION {
-  BYTE BlendOp;
-  BYTE BlendFlags;
-  BYTE SourceConstantAlpha;
-  BYTE AlphaFormat;
-};
-constexpr BYTE AC_SRC_OVER = 0x00, AC_SRC_ALPHA = 0x01;
 constexpr DWORD ULW_COLORKEY = 0x1, ULW_ALPHA = 0x2, ULW_OPAQUE = 0x4;
 constexpr DWORD LWA_COLORKEY = 0x1, LWA_ALPHA = 0x2;
 
