@@ -5,11 +5,14 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 
+#include "cantel/BlockQueue.h"
 #include "cantel/CantelErrors.h"
 #include "cantel/MediaChangeTimer.h"
 #include "cantel/TrackList.h"
+#include "cantel/WriteStatus.h"
 #include "interfaces/ZorbAnvikLib.h"
 #include "interfaces/ZorbCantel3Lib.h"
 #include "interfaces/ZorbSabrel3Lib.h"
@@ -63,6 +66,8 @@ struct Engines {
   ComPtr<IAudioFile3> audioFile;
   ComPtr<IAudioCompress3CE> compressor;
 };
+
+class AudioFeeder;
 
 }  // namespace cantel
 
@@ -159,13 +164,16 @@ class CCantel3 : public ComClass<CCantel3, DispatchImpl<ICantel3>,
   // The current error's English text (the interface does not offer it).
   String ErrorText() const { return errors_.Text(); }
   const cantel::TrackList& TrackItems() const { return items_; }
+  // Hears every change of `writePhase` made by the write or by WriteCancel; set it before a write.
+  void SetPhaseHook(std::function<void(LONG)> hook) { phaseHook_ = std::move(hook); }
 
  private:
   // Posting discipline. A wait on the core engine ends when its `operation` reads 0 (263 after
   // `operationTimeout`); then Report sets 257 or the engine's error and answers whether there
   // was none, Quiet only answers that, and Idle sets 257 whatever the engine's last error.
+  // `code` gets the code the wait set.
   enum class EngineWait { Report, Quiet, Idle };
-  bool WaitCoreOperation(EngineWait mode = EngineWait::Report);
+  bool WaitCoreOperation(EngineWait mode = EngineWait::Report, LONG* code = nullptr);
   bool EnsureEngineIdle();
   bool ClaimOperation(LONG code);
   void WaitIfSynchronous();
@@ -199,6 +207,22 @@ class CCantel3 : public ComClass<CCantel3, DispatchImpl<ICantel3>,
 
   // The write.
   void WriteStep();
+  void SetPhase(LONG phase);
+  bool SessionAtOnce() const;
+  bool WriteWait();
+  bool PrepareWrite();
+  bool EndUnstarted();
+  bool MeasureTracks();
+  static DWORD DataThread(LPVOID self);
+  bool DataSideStopped() const;
+  void FeedTrackAtOnce(cantel::AudioFeeder& feeder);
+  void FeedSessionAtOnce(cantel::AudioFeeder& feeder);
+  bool DrainQueue(LONG* first, LONG total, DWORD dryPauseMs);
+  bool DetectWriteMethod(const cantel::Engines& engines);
+  bool CloseSession(const cantel::Engines& engines);
+  bool WriteTrackAtOnce();
+  bool WriteSessionAtOnce();
+  bool WriteFailed();
 
   cantel::Engines EngineCopy() const;
   ComPtr<IAnvikDrive> Drive() const;
@@ -249,4 +273,10 @@ class CCantel3 : public ComClass<CCantel3, DispatchImpl<ICantel3>,
   HANDLE dataDoneEvent_ = nullptr;
   HANDLE trackDoneEvent_ = nullptr;
   cantel::MediaChangeTimer timer_;
+
+  // The write's block queue, its own result, its data thread.
+  cantel::BlockQueue queue_{writeBufferSizeUsed_};
+  cantel::WriteStatus writeStatus_;
+  HANDLE dataThread_ = nullptr;
+  std::function<void(LONG)> phaseHook_;
 };

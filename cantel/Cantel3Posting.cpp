@@ -5,21 +5,25 @@
 
 using namespace cantel;
 
-bool CCantel3::WaitCoreOperation(EngineWait mode) {
+bool CCantel3::WaitCoreOperation(EngineWait mode, LONG* code) {
   ComPtr<IAnvikDrive> drive = Drive();
   if (!drive) return false;
+  const auto set = [&](LONG result, bool own) {
+    if (own)
+      errors_.WriterErrorText(result);
+    else
+      errors_.CoreErrorText(result);
+    if (code != nullptr) *code = own ? result : errors_.Code();
+  };
   const auto idleResult = [&] {
     if (mode == EngineWait::Idle) {
-      errors_.WriterErrorText(kNoErrors);
+      set(kNoErrors, true);
       return true;
     }
     LONG engineError = 0;
     drive->get_lastError(&engineError);
     if (mode == EngineWait::Quiet) return engineError == 0;
-    if (engineError == 0)
-      errors_.WriterErrorText(kNoErrors);
-    else
-      errors_.CoreErrorText(engineError);
+    set(engineError == 0 ? kNoErrors : engineError, engineError == 0);
     return engineError == 0;
   };
   LONG busy = 0;
@@ -31,7 +35,7 @@ bool CCantel3::WaitCoreOperation(EngineWait mode) {
     drive->get_operation(&busy);
     if (busy == 0) return idleResult();
   }
-  if (!stopping_) errors_.WriterErrorText(kTimeout);
+  if (!stopping_) set(kTimeout, true);
   return false;
 }
 
@@ -136,7 +140,7 @@ HRESULT CCantel3::WriteCancel() {
   errors_.CoreErrorText(0);
   if (operation_ == kOpWrite) {
     cancelRequested_ = 1;
-    writePhase_ = kPhaseCancel;
+    SetPhase(kPhaseCancel);
   }
   return S_OK;
 }
