@@ -208,29 +208,34 @@ TEST_F(WorkerTest, PostsAgainstIdlePollsAllRun) {
   EXPECT_EQ(LoggedActions("TrayUnlock"), 10);
 }
 
+// Pumps until the sink has heard `calls` events (bounded, only to stop a hang), then a little longer
+// so that a surplus event would show.
+int PumpUntilCalls(const MediaChangeSink& sink, int calls) {
+  for (int waited = 0; sink.calls < calls && waited < 20000; waited += 10) Pump(10);
+  Pump(700);
+  return sink.calls;
+}
+
 TEST_F(WorkerTest, MediaChangeFiresOnTheCreatingThread) {
   ComPtr<ICantel3> cantel = CreateDetected();
   ComPtr<MediaChangeSink> sink = Advise(cantel.Get());
   // The event starts signalled: the first tick fires once, reporting on or not.
-  Pump(1200);
-  EXPECT_EQ(sink->calls, 1);
+  EXPECT_EQ(PumpUntilCalls(*sink, 1), 1);
 
+  // The first poll sees the CD-RW, a change from nothing seen.
   cantel->StartReciveMediaChange();
-  Pump(800);  // the first poll sees the CD-RW, a change from nothing seen
-  const int before = sink->calls;
+  EXPECT_EQ(PumpUntilCalls(*sink, 2), 2);
   cantel->Eject();
   WaitIdle(cantel.Get());
-  Pump(1200);
-  EXPECT_EQ(sink->calls, before + 1);
+  EXPECT_EQ(PumpUntilCalls(*sink, 3), 3);
   cantel->TrayClose();
   WaitIdle(cantel.Get());
-  Pump(1200);
-  EXPECT_EQ(sink->calls, before + 2);
+  EXPECT_EQ(PumpUntilCalls(*sink, 4), 4);
   // The same disc type again is no change.
   cantel->Refresh();
   WaitIdle(cantel.Get());
   Pump(1200);
-  EXPECT_EQ(sink->calls, before + 2);
+  EXPECT_EQ(sink->calls, 4);
 }
 
 TEST_F(WorkerTest, WithoutReportingTheIdleWorkerLeavesTheEngineAlone) {
