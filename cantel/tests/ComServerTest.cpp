@@ -11,14 +11,11 @@
 namespace canteltest {
 namespace {
 
+// Loaded once and kept, as the COM runtime keeps the libraries it loads: its type library stays
+// registered in the process.
 class ServerLibrary {
  public:
   ServerLibrary() : module_(dlopen(ZORB_BINARY_DIR "/lib/libZorbCantel3.so", RTLD_NOW | RTLD_LOCAL)) {}
-  ~ServerLibrary() {
-    if (module_ != nullptr) dlclose(module_);
-  }
-  ServerLibrary(const ServerLibrary&) = delete;
-  ServerLibrary& operator=(const ServerLibrary&) = delete;
 
   template <typename F>
   F* Export(const char* name) const {
