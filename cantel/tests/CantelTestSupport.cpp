@@ -11,9 +11,29 @@
 #include "platform/engines/tamsel3/AudioCompress3CE.h"
 #include "platform/engines/tamsel3/tests/AudioFixtures.h"
 
+// The engines register their classes when their libraries load; the tests choose for themselves
+// which components exist, so those registrations go once.
+extern "C" const DWORD ZorbAnvikDriveClassCookie;
+extern "C" const DWORD ZorbAudioFile3ClassCookie;
+extern "C" const DWORD ZorbAudioCompress3CEClassCookie;
+
 namespace canteltest {
 
+namespace {
+
+void RevokeEngineClasses() {
+  static const bool revoked = [] {
+    for (DWORD cookie : {ZorbAnvikDriveClassCookie, ZorbAudioFile3ClassCookie, ZorbAudioCompress3CEClassCookie})
+      if (cookie != 0) CoRevokeClassObject(cookie);
+    return true;
+  }();
+  (void)revoked;
+}
+
+}  // namespace
+
 void CantelTest::SetUp() {
+  RevokeEngineClasses();
   char pattern[] = "/tmp/cantel-test-XXXXXX";
   root_ = ::mkdtemp(pattern);
   std::filesystem::create_directories(root_ / "drives");
