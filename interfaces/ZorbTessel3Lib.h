@@ -201,28 +201,18 @@ HRESULT CreateDataWriter3(REFIID iid, void** object);
 // when the library loads; CoRevokeClassObject with it removes the registration.
 extern "C" const DWORD ZorbDataWriter3ClassCookie;
 
-// The wrapper component: creates the object on first use and raises OnMediaChange on the
-// thread that fires it.
-class TDataWriter3 {
+// The wrapper component the task window holds: creates a DataWriter3 object (CoCreateInstance)
+// on first use. MediaChange comes on the thread that created the object, from its message loop.
+class TDataWriter3 : public OleServer {
  public:
-  TDataWriter3();
-  ~TDataWriter3();
-  TDataWriter3(const TDataWriter3&) = delete;
-  TDataWriter3& operator=(const TDataWriter3&) = delete;
-
-  // The object, connected on first use; nullptr when it could not be created.
-  IDataWriter3* DefaultInterface();
+  TDataWriter3() : OleServer(CLSID_DataWriter3, IDataWriter3::Iid, DIID__IDataWriter3Events) {}
+  IDataWriter3* DefaultInterface() { return Server<IDataWriter3>(); }
   IDataWriter3* operator->() { return DefaultInterface(); }
-  void Disconnect();
 
   std::function<void(TDataWriter3* sender)> OnMediaChange;
 
- private:
-  class Sink;
-  void Connect();
-
-  ComPtr<IDataWriter3> writer_;
-  ComPtr<IConnectionPoint> point_;
-  ComPtr<IDispatch> sink_;
-  DWORD cookie_ = 0;
+ protected:
+  void InvokeEvent(DISPID dispId, const std::vector<Variant>&) override {
+    if (dispId == DISPID_DW3_MediaChange && OnMediaChange) OnMediaChange(this);
+  }
 };

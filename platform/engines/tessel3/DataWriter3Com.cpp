@@ -3,6 +3,7 @@
 
 #include "interfaces/ZorbTessel3Lib.h"
 #include "platform/engines/EngineClasses.h"
+#include "platform/engines/ThreadTimer.h"
 #include "platform/engines/tessel3/DataWriter.h"
 #include "platform/engines/tessel3/VariantParam.h"
 
@@ -33,13 +34,16 @@ class CDataWriter3
     : public ComClass<CDataWriter3, DispatchImpl<IDataWriter3>,
                       ConnectionPointContainerImpl<DIID__IDataWriter3Events>> {
  public:
+  // The poll thread only counts a change; a timer of the creating thread raises the event there.
   HRESULT FinalConstruct() {
-    writer_.setMediaChangeHandler([this] { EventPoint().Fire(DISPID_DW3_MediaChange, {}); });
+    writer_.setMediaChangeHandler([this] { ++pendingMediaChanges_; });
+    mediaTimer_ = std::make_unique<ThreadTimer>(kMediaEventInterval, [this] { RaiseMediaChanges(); });
     return S_OK;
   }
   void FinalRelease() {
     writer_.StopReciveMediaChange();
     writer_.setMediaChangeHandler(nullptr);
+    mediaTimer_.reset();
   }
 
   HRESULT DetectDrives() override { return writer_.DetectDrives(), S_OK; }
@@ -67,7 +71,11 @@ class CDataWriter3
   HRESULT TrayLock() override { return writer_.TrayLock(), S_OK; }
   HRESULT TrayUnlock() override { return writer_.TrayUnlock(), S_OK; }
   HRESULT StartReciveMediaChange() override { return writer_.StartReciveMediaChange(), S_OK; }
-  HRESULT StopReciveMediaChange() override { return writer_.StopReciveMediaChange(), S_OK; }
+  HRESULT StopReciveMediaChange() override {
+    writer_.StopReciveMediaChange();
+    pendingMediaChanges_ = 0;  // changes seen before the stop belong to the ended watch
+    return S_OK;
+  }
   HRESULT get_writeBufferSizeTotal(LONG* v) override { return Out(v, writer_.writeBufferSizeTotal()); }
   HRESULT put_writeBufferSizeTotal(LONG v) override { return writer_.setWriteBufferSizeTotal(v), S_OK; }
   HRESULT DetectWriteSpeedsSet() override { return writer_.DetectWriteSpeedsSet(), S_OK; }
@@ -156,7 +164,19 @@ class CDataWriter3
   }
 
  private:
+  static constexpr UINT kMediaEventInterval = 50;  // ms
+
+  void RaiseMediaChanges() {
+    ComPtr<CDataWriter3> self(this);  // a sink may release the last outside reference
+    while (pendingMediaChanges_ > 0) {
+      --pendingMediaChanges_;
+      EventPoint().Fire(DISPID_DW3_MediaChange, {});
+    }
+  }
+
   DataWriter writer_;
+  std::atomic<int> pendingMediaChanges_{0};
+  std::unique_ptr<ThreadTimer> mediaTimer_;
 };
 
 }  // namespace

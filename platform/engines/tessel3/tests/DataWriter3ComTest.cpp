@@ -1,12 +1,14 @@
 // The COM face: early- and late-bound calls, VARIANT parameters and the MediaChange event
 // through the wrapper component.
 
+#include <functional>
 #include <thread>
 
 #include "interfaces/ZorbTessel3Lib.h"
 #include "platform/engines/tests/EngineClassTesting.h"
 #include "platform/engines/tessel3/Tessel3Codes.h"
 #include "platform/engines/tessel3/tests/Tessel3TestSupport.h"
+#include "platform/win/Messages.h"
 
 namespace tessel3::test {
 namespace {
@@ -67,26 +69,45 @@ TEST(DataWriter3Com, LateBoundCallsReachTheWriter) {
   EXPECT_EQ(std::u16string(back.Get(), back.Length()), u"Late Bound");
 }
 
-TEST(DataWriter3Com, WrapperRaisesMediaChangeOnce) {
+// Serves the thread's message queue until `done` holds; the bound only stops a hang.
+void PumpMessagesUntil(const std::function<bool()>& done, int boundMs = 10000) {
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
+  while (!done() && std::chrono::steady_clock::now() < giveUp) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+TEST(DataWriter3Com, WrapperRaisesMediaChangeOnItsOwnThread) {
   TempFolder temp;
   setenv("ZORB_DRIVES_DIR", temp.folder("drives").c_str(), 1);
-  std::atomic<int> events{0};
+  ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
   {
+    int events = 0;
     TDataWriter3 writer;
+    const auto owner = std::this_thread::get_id();
     writer.OnMediaChange = [&](TDataWriter3* sender) {
       EXPECT_EQ(sender, &writer);
+      EXPECT_EQ(std::this_thread::get_id(), owner);
       ++events;
     };
     writer->DetectDrives();
     writer->StartReciveMediaChange();
-    for (int i = 0; i < 10000 && events == 0; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    PumpMessagesUntil([&] { return events > 0; });
+    EXPECT_EQ(events, 1);
     writer->StopReciveMediaChange();
     writer->StartReciveMediaChange();
+    PumpMessagesUntil([] { return false; }, 1500);
+    EXPECT_EQ(events, 1);  // a restart announces nothing
+    Bstr letter;
+    writer->get_driveLetter(letter.ReleaseAndGetAddressOf());
+    Shell(std::string(ZORB_DRIVE_TOOL) + " insert " + U(String(letter.View())) + " --blank DVD+R");
+    PumpMessagesUntil([&] { return events > 1; });
+    EXPECT_EQ(events, 2);
     writer->StopReciveMediaChange();
   }
-  EXPECT_EQ(events, 1);
+  CoUninitialize();
 }
 
 TEST(DataWriter3Class, CreatedByClsidUntilItsRegistrationIsRemoved) {
