@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -18,6 +19,12 @@ namespace {
 constexpr char kSection[] = ".zorb_version";
 constexpr char kMagic[4] = {'Z', 'V', 'R', '1'};
 constexpr DWORD kTranslation = 0x04E40409;  // U.S. English, Windows-1252
+
+// A test's version as major << 16 | minor; 0 for the real answer.
+std::atomic<DWORD>& ReportedVersion() {
+  static std::atomic<DWORD> version{0};
+  return version;
+}
 constexpr char16_t kLanguageBlock[] = u"040904E4";
 
 // The block GetFileVersionInfoW hands out: this header, then "key\0value\0" pairs in UTF-16
@@ -49,7 +56,8 @@ bool ReadRecord(const std::string& path, std::string& record) {
       std::string table(names.sh_size, '\0');
       if (ReadAt(fd, table.data(), table.size(), static_cast<off_t>(names.sh_offset))) {
         for (const Elf64_Shdr& section : sections) {
-          if (section.sh_name >= table.size() || table.c_str() + section.sh_name != std::string(kSection)) {
+          if (section.sh_name >= table.size() ||
+              table.c_str() + section.sh_name != std::string(kSection)) {
             continue;
           }
           record.assign(section.sh_size, '\0');
@@ -115,14 +123,19 @@ bool BuildBlockOf(LPCWSTR fileName, std::vector<BYTE>& block) {
 
 }  // namespace
 
+void SetReportedWindowsVersion(DWORD major, DWORD minor) {
+  ReportedVersion() = (major & 0xFFFF) << 16 | (minor & 0xFFFF);
+}
+
 BOOL GetVersionExA(LPOSVERSIONINFOA info) {
   if (!info || info->dwOSVersionInfoSize < sizeof(OSVERSIONINFOA)) {
     SetLastError(ERROR_INSUFFICIENT_BUFFER);
     return FALSE;
   }
-  info->dwMajorVersion = 10;
-  info->dwMinorVersion = 0;
-  info->dwBuildNumber = 19045;
+  const DWORD reported = ReportedVersion();
+  info->dwMajorVersion = reported == 0 ? 10 : reported >> 16;
+  info->dwMinorVersion = reported == 0 ? 0 : reported & 0xFFFF;
+  info->dwBuildNumber = reported == 0 ? 19045 : 0;
   info->dwPlatformId = VER_PLATFORM_WIN32_NT;
   info->szCSDVersion[0] = '\0';
   return TRUE;
@@ -151,7 +164,8 @@ BOOL VerQueryValueW(LPCVOID block, LPCWSTR subBlock, LPVOID* buffer, PUINT lengt
   std::u16string_view path = subBlock;
   if (!path.empty() && path.front() == u'\\') path.remove_prefix(1);
   std::vector<String> names;
-  for (std::size_t slash; !path.empty(); path.remove_prefix(slash == path.npos ? path.size() : slash + 1)) {
+  for (std::size_t slash; !path.empty();
+       path.remove_prefix(slash == path.npos ? path.size() : slash + 1)) {
     slash = path.find(u'\\');
     names.emplace_back(path.substr(0, slash));
   }

@@ -18,6 +18,9 @@ using LPOSVERSIONINFOA = OSVERSIONINFOA*;
 constexpr DWORD VER_PLATFORM_WIN32_NT = 2;
 
 BOOL GetVersionExA(LPOSVERSIONINFOA versionInformation);
+// For tests of version-dependent code: the version GetVersionExA reports from now on, in every
+// thread; (0, 0) restores 10.0.
+void SetReportedWindowsVersion(DWORD major, DWORD minor);
 
 struct VS_FIXEDFILEINFO {
   DWORD dwSignature;

@@ -1,6 +1,6 @@
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "platform/win/Windows.h"
 
@@ -49,10 +49,12 @@ TEST(VersionInfo, ALibrarysRecordAnswersItsStringsAndNumbers) {
 
   LPVOID value = nullptr;
   UINT length = 0;
-  ASSERT_TRUE(VerQueryValueW(block.data(), u"\\StringfileInfo\\040904E4\\FileVersion", &value, &length));
+  ASSERT_TRUE(
+      VerQueryValueW(block.data(), u"\\StringfileInfo\\040904E4\\FileVersion", &value, &length));
   EXPECT_EQ(String(static_cast<LPCWSTR>(value)), u"3.1.1.131");
   EXPECT_EQ(length, 10u);
-  ASSERT_TRUE(VerQueryValueW(block.data(), u"StringFileInfo\\040904e4\\CompanyName", &value, &length));
+  ASSERT_TRUE(
+      VerQueryValueW(block.data(), u"StringFileInfo\\040904e4\\CompanyName", &value, &length));
   EXPECT_EQ(String(static_cast<LPCWSTR>(value)), u"Quenta \"Test\"");
   ASSERT_TRUE(VerQueryValueW(block.data(), u"\\VarFileInfo\\Translation", &value, &length));
   EXPECT_EQ(*static_cast<DWORD*>(value), 0x04E40409u);
@@ -61,7 +63,8 @@ TEST(VersionInfo, ALibrarysRecordAnswersItsStringsAndNumbers) {
   EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
   EXPECT_EQ(fixed->dwFileVersionMS, 0x00030001u);
   EXPECT_EQ(fixed->dwFileVersionLS, 0x00010083u);
-  EXPECT_FALSE(VerQueryValueW(block.data(), u"\\StringFileInfo\\040904E4\\Missing", &value, &length));
+  EXPECT_FALSE(
+      VerQueryValueW(block.data(), u"\\StringFileInfo\\040904E4\\Missing", &value, &length));
 
   EXPECT_EQ(GetFileVersionInfoSizeW(u"/nonexistent", nullptr), 0u);
   OSVERSIONINFOA os{};
@@ -69,6 +72,15 @@ TEST(VersionInfo, ALibrarysRecordAnswersItsStringsAndNumbers) {
   ASSERT_TRUE(GetVersionExA(&os));
   EXPECT_EQ(os.dwPlatformId, VER_PLATFORM_WIN32_NT);
   EXPECT_EQ(os.dwMajorVersion, 10u);
+
+  SetReportedWindowsVersion(5, 1);
+  ASSERT_TRUE(GetVersionExA(&os));
+  EXPECT_EQ(os.dwMajorVersion, 5u);
+  EXPECT_EQ(os.dwMinorVersion, 1u);
+  SetReportedWindowsVersion(0, 0);
+  ASSERT_TRUE(GetVersionExA(&os));
+  EXPECT_EQ(os.dwMajorVersion, 10u);
+  EXPECT_EQ(os.dwMinorVersion, 0u);
 }
 
 }  // namespace
