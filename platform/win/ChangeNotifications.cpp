@@ -1,12 +1,12 @@
 #include "platform/win/ChangeNotifications.h"
 
+#include <dirent.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstring>
-#include <dirent.h>
 #include <map>
 #include <string>
 #include <vector>
@@ -144,7 +144,8 @@ HANDLE FindFirstChangeNotificationW(LPCWSTR pathName, BOOL watchSubtree, DWORD n
     SetLastErrorFromErrno();
     return INVALID_HANDLE_VALUE;
   }
-  auto change = std::make_shared<ChangeObject>(fd, watchSubtree, MaskFor(notifyFilter), info.st_dev);
+  auto change =
+      std::make_shared<ChangeObject>(fd, watchSubtree, MaskFor(notifyFilter), info.st_dev);
   {
     std::lock_guard guard(WaitMutex());
     if (!change->Watch(path, true)) {

@@ -10,10 +10,10 @@
 namespace {
 
 // 0x80..0x9F of Windows-1252; the five unassigned bytes keep their C1 code point, as Windows does.
-constexpr char16_t k1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr char16_t k1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 char16_t From1252(unsigned char byte) {
   return byte >= 0x80 && byte <= 0x9F ? k1252High[byte - 0x80] : byte;
@@ -55,8 +55,8 @@ int MultiByteToWideChar(UINT codePage, DWORD, LPCSTR multiByte, int multiByteLen
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  const std::size_t length =
-      multiByteLength == -1 ? std::strlen(multiByte) + 1 : static_cast<std::size_t>(multiByteLength);
+  const std::size_t length = multiByteLength == -1 ? std::strlen(multiByte) + 1
+                                                   : static_cast<std::size_t>(multiByteLength);
   const std::string_view bytes(multiByte, length);
   String result;
   if (codePage == CP_UTF8) {

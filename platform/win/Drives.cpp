@@ -40,9 +40,11 @@ VirtualDriveQuery& LetterQuery() {
 WCHAR DriveLetterOf(LPCWSTR root) {
   if (!root) return 0;
   const std::u16string_view path = root;
-  const bool letter = path.size() >= 2 && path[1] == u':' &&
-                      ((path[0] >= u'A' && path[0] <= u'Z') || (path[0] >= u'a' && path[0] <= u'z'));
-  if (!letter || path.size() > 3 || (path.size() == 3 && path[2] != u'\\' && path[2] != u'/')) return 0;
+  const bool letter =
+      path.size() >= 2 && path[1] == u':' &&
+      ((path[0] >= u'A' && path[0] <= u'Z') || (path[0] >= u'a' && path[0] <= u'z'));
+  if (!letter || path.size() > 3 || (path.size() == 3 && path[2] != u'\\' && path[2] != u'/'))
+    return 0;
   return path[0] >= u'a' ? static_cast<WCHAR>(path[0] - 32) : path[0];
 }
 
@@ -127,19 +129,22 @@ std::string DiskOf(std::string device) {
 
 bool RemovableDevice(const std::string& source) {
   if (!source.starts_with("/dev/")) return false;
-  const std::string sys = EnvironmentOr("ZORB_SYSFS", "/sys") + "/block/" + DiskOf(source.substr(5));
+  const std::string sys =
+      EnvironmentOr("ZORB_SYSFS", "/sys") + "/block/" + DiskOf(source.substr(5));
   std::ifstream removable(sys + "/removable");
   char flag = '0';
   removable >> flag;
   if (flag == '1') return true;
   char target[4096];
   const ssize_t length = ::readlink(sys.c_str(), target, sizeof target - 1);
-  return length > 0 && std::string(target, static_cast<std::size_t>(length)).find("/usb") != std::string::npos;
+  return length > 0 &&
+         std::string(target, static_cast<std::size_t>(length)).find("/usb") != std::string::npos;
 }
 
 UINT TypeOfMount(const Mount& mount) {
-  static const char* const kRemote[] = {"nfs", "nfs4", "cifs", "smb3", "smbfs", "fuse.sshfs",
-                                        "ceph", "9p", "afs", "glusterfs", "davfs", "fuse.davfs2"};
+  static const char* const kRemote[] = {"nfs",   "nfs4",       "cifs",  "smb3",
+                                        "smbfs", "fuse.sshfs", "ceph",  "9p",
+                                        "afs",   "glusterfs",  "davfs", "fuse.davfs2"};
   if (mount.type == "iso9660" || mount.type == "udf" || mount.source.starts_with("/dev/sr")) {
     return DRIVE_CDROM;
   }
@@ -174,9 +179,11 @@ String LabelOf(const std::string& source) {
   while (const dirent* entry = ::readdir(dir)) {
     char target[4096];
     const std::string link = folder + "/" + entry->d_name;
-    if (entry->d_name[0] != '.' && ::realpath(link.c_str(), target) && std::string(target) == device) {
+    if (entry->d_name[0] != '.' && ::realpath(link.c_str(), target) &&
+        std::string(target) == device) {
       std::string name = entry->d_name;
-      for (std::size_t at; (at = name.find("\\x20")) != std::string::npos;) name.replace(at, 4, " ");
+      for (std::size_t at; (at = name.find("\\x20")) != std::string::npos;)
+        name.replace(at, 4, " ");
       label = Utf8ToString(name);
       break;
     }
@@ -275,7 +282,8 @@ BOOL GetVolumeInformationW(LPCWSTR rootPathName, LPWSTR volumeName, DWORD volume
 }
 
 BOOL GetDiskFreeSpaceExW(LPCWSTR directoryName, PULARGE_INTEGER freeBytesAvailableToCaller,
-                         PULARGE_INTEGER totalNumberOfBytes, PULARGE_INTEGER totalNumberOfFreeBytes) {
+                         PULARGE_INTEGER totalNumberOfBytes,
+                         PULARGE_INTEGER totalNumberOfFreeBytes) {
   const std::string path = PathOf(directoryName);
   struct statvfs info {};
   if (::statvfs(path.c_str(), &info) != 0) {

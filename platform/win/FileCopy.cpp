@@ -21,9 +21,7 @@ LARGE_INTEGER Large(LONGLONG value) {
   return large;
 }
 
-bool Cancelled(LPBOOL cancel) {
-  return cancel && std::atomic_ref<BOOL>(*cancel).load() != FALSE;
-}
+bool Cancelled(LPBOOL cancel) { return cancel && std::atomic_ref<BOOL>(*cancel).load() != FALSE; }
 
 }  // namespace
 
@@ -75,8 +73,10 @@ BOOL CopyFileExW(LPCWSTR existingFileName, LPCWSTR newFileName, LPPROGRESS_ROUTI
     for (ssize_t written = 0; written < count && error == ERROR_SUCCESS;) {
       const ssize_t step = ::write(target, buffer.data() + written, count - written);
       if (step < 0 && errno == EINTR) continue;
-      if (step < 0) error = WinErrorFromErrno(errno);
-      else written += step;
+      if (step < 0)
+        error = WinErrorFromErrno(errno);
+      else
+        written += step;
     }
     done += count;
     if (error == ERROR_SUCCESS && stopped(report(CALLBACK_CHUNK_FINISHED))) {

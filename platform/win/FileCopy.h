@@ -4,9 +4,10 @@
 #include "platform/win/Handles.h"
 #include "platform/win/WinTypes.h"
 
-using LPPROGRESS_ROUTINE = DWORD (*)(LARGE_INTEGER totalFileSize, LARGE_INTEGER totalBytesTransferred,
-                                     LARGE_INTEGER streamSize, LARGE_INTEGER streamBytesTransferred,
-                                     DWORD streamNumber, DWORD callbackReason, HANDLE sourceFile,
+using LPPROGRESS_ROUTINE = DWORD (*)(LARGE_INTEGER totalFileSize,
+                                     LARGE_INTEGER totalBytesTransferred, LARGE_INTEGER streamSize,
+                                     LARGE_INTEGER streamBytesTransferred, DWORD streamNumber,
+                                     DWORD callbackReason, HANDLE sourceFile,
                                      HANDLE destinationFile, LPVOID data);
 using LPBOOL = BOOL*;
 

@@ -49,10 +49,9 @@ struct OVERLAPPED {
 };
 using LPOVERLAPPED = OVERLAPPED*;
 
-
 // Share modes are accepted and not enforced. A directory opens only with
-// FILE_FLAG_BACKUP_SEMANTICS. Opening never waits (a FIFO without a writer opens at once). An OVERLAPPED's offset positions a read or write; the call
-// completes before it returns.
+// FILE_FLAG_BACKUP_SEMANTICS. Opening never waits (a FIFO without a writer opens at once). An
+// OVERLAPPED's offset positions a read or write; the call completes before it returns.
 HANDLE CreateFileW(const String& fileName, DWORD desiredAccess, DWORD shareMode,
                    LPSECURITY_ATTRIBUTES securityAttributes, DWORD creationDisposition,
                    DWORD flagsAndAttributes, HANDLE templateFile);

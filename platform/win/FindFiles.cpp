@@ -62,8 +62,8 @@ HANDLE FindFirstFileW(const String& fileName, LPWIN32_FIND_DATAW findFileData) {
   const auto slash = fileName.find_last_of(PathDelim);
   const String pattern = slash == String::npos ? fileName : fileName.substr(slash + 1);
   const std::string folder = slash == String::npos ? std::string(".")
-                            : slash == 0               ? std::string("/")
-                                                       : StringToUtf8(fileName.substr(0, slash));
+                             : slash == 0          ? std::string("/")
+                                                   : StringToUtf8(fileName.substr(0, slash));
   std::vector<std::string> names;
   if (pattern.empty() || !ListFolder(folder, names)) {
     SetLastError(pattern.empty() ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND);

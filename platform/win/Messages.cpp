@@ -32,15 +32,20 @@ bool NextMessage(ThreadQueue& queue, HWND hwnd, UINT filterMin, UINT filterMax, 
   }
   const ULONGLONG now = CurrentClock().Milliseconds();
   if (queue.quit) {
-    out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(queue.quitCode), 0, static_cast<DWORD>(now), {}};
+    out =
+        MSG{nullptr, WM_QUIT, static_cast<WPARAM>(queue.quitCode), 0, static_cast<DWORD>(now), {}};
     if (remove) queue.quit = false;
     return true;
   }
   if (!InRange(WM_TIMER, filterMin, filterMax)) return false;
   for (TimerRecord& timer : queue.timers) {
     if (timer.due <= now && MatchesWindow(timer.hwnd, hwnd)) {
-      out = MSG{timer.hwnd, WM_TIMER, timer.id, reinterpret_cast<LPARAM>(timer.proc),
-                static_cast<DWORD>(now), {}};
+      out = MSG{timer.hwnd,
+                WM_TIMER,
+                timer.id,
+                reinterpret_cast<LPARAM>(timer.proc),
+                static_cast<DWORD>(now),
+                {}};
       if (remove) {
         timer.due = now + timer.interval;
         timer.announced = false;
@@ -185,14 +190,13 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll
     std::lock_guard guard(WaitMutex());
     queue = CurrentQueue();
   }
-  const QueueWait queueWait{
-      [&] { return HasInput(*queue, wakeMask); },
-      [&] { return !queue->sent.empty(); },
-      [&] {
-        std::unique_lock lock(WaitMutex());
-        while (ServeOneSent(lock, *queue)) {
-        }
-      }};
+  const QueueWait queueWait{[&] { return HasInput(*queue, wakeMask); },
+                            [&] { return !queue->sent.empty(); },
+                            [&] {
+                              std::unique_lock lock(WaitMutex());
+                              while (ServeOneSent(lock, *queue)) {
+                              }
+                            }};
   return WaitForObjects(objects, waitAll, milliseconds, &queueWait);
 }
 

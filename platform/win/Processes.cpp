@@ -108,8 +108,7 @@ BOOL CreateProcessW(const std::vector<String>& arguments, LPCWSTR currentDirecto
 BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURITY_ATTRIBUTES,
                     LPSECURITY_ATTRIBUTES, BOOL, DWORD, LPVOID, LPCWSTR currentDirectory,
                     LPSTARTUPINFOW, LPPROCESS_INFORMATION processInformation) {
-  std::vector<String> arguments =
-      SplitCommandLine(commandLine ? commandLine : u"", true);
+  std::vector<String> arguments = SplitCommandLine(commandLine ? commandLine : u"", true);
   if (applicationName) {
     if (arguments.empty()) arguments.emplace_back(applicationName);
     arguments[0] = applicationName;

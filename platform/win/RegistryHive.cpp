@@ -180,7 +180,8 @@ bool ParseData(std::string_view text, RegistryValue& value) {
   }
   if (text.starts_with("hex(")) {
     const std::size_t close = text.find("):");
-    if (close == std::string_view::npos || !ParseHexNumber(text.substr(4, close - 4), 8, value.type)) {
+    if (close == std::string_view::npos ||
+        !ParseHexNumber(text.substr(4, close - 4), 8, value.type)) {
       return false;
     }
     return ParseHexBytes(text.substr(close + 2), value.data);
@@ -253,7 +254,8 @@ bool RegistryKey::DeleteValue(std::u16string_view name) {
 }
 
 bool RegistryKey::operator==(const RegistryKey& other) const {
-  if (name_ != other.name_ || values_ != other.values_ || subkeys_.size() != other.subkeys_.size()) {
+  if (name_ != other.name_ || values_ != other.values_ ||
+      subkeys_.size() != other.subkeys_.size()) {
     return false;
   }
   return std::equal(subkeys_.begin(), subkeys_.end(), other.subkeys_.begin(),
@@ -332,7 +334,8 @@ bool RegistryHive::Parse(std::string_view text, std::size_t* badLine) {
     if (line.empty() || line.front() != '=') return fail();
     line.remove_prefix(1);
     std::string data(line);
-    while (data.starts_with("hex") && !data.empty() && data.back() == '\\' && i + 1 < lines.size()) {
+    while (data.starts_with("hex") && !data.empty() && data.back() == '\\' &&
+           i + 1 < lines.size()) {
       data.pop_back();
       data += TrimSpaces(lines[++i]);
     }

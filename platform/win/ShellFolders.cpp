@@ -56,12 +56,23 @@ HRESULT SHGetFolderPathW(HWND, int folder, HANDLE, DWORD, LPWSTR path) {
       if (found.empty()) found = Home() + "/.local/share";
       break;
     }
-    case CSIDL_PERSONAL: found = UserFolder("XDG_DOCUMENTS_DIR", "Documents"); break;
-    case CSIDL_MYMUSIC: found = UserFolder("XDG_MUSIC_DIR", "Music"); break;
-    case CSIDL_MYVIDEO: found = UserFolder("XDG_VIDEOS_DIR", "Videos"); break;
-    case CSIDL_MYPICTURES: found = UserFolder("XDG_PICTURES_DIR", "Pictures"); break;
-    case CSIDL_DESKTOPDIRECTORY: found = UserFolder("XDG_DESKTOP_DIR", "Desktop"); break;
-    default: return kInvalidArgument;
+    case CSIDL_PERSONAL:
+      found = UserFolder("XDG_DOCUMENTS_DIR", "Documents");
+      break;
+    case CSIDL_MYMUSIC:
+      found = UserFolder("XDG_MUSIC_DIR", "Music");
+      break;
+    case CSIDL_MYVIDEO:
+      found = UserFolder("XDG_VIDEOS_DIR", "Videos");
+      break;
+    case CSIDL_MYPICTURES:
+      found = UserFolder("XDG_PICTURES_DIR", "Pictures");
+      break;
+    case CSIDL_DESKTOPDIRECTORY:
+      found = UserFolder("XDG_DESKTOP_DIR", "Desktop");
+      break;
+    default:
+      return kInvalidArgument;
   }
   if (found.empty() || found.front() != '/') return kFail;
   if ((folder & CSIDL_FLAG_CREATE) && !MakeFolders(found)) return kFail;

@@ -30,8 +30,7 @@ BOOL ReleaseMutex(HANDLE mutex);
 // Waits on events, mutexes, threads, processes and change notifications. A closed or stale handle
 // gives WAIT_FAILED with ERROR_INVALID_HANDLE; the time-out runs on the clock of Clock.h.
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
-DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll,
-                             DWORD milliseconds);
+DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds);
 
 struct CRITICAL_SECTION {
   std::recursive_mutex lock;

@@ -70,8 +70,9 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC timerProc) {
     queue = CurrentQueue();
   }
   if (!queue) return 0;
-  const auto existing = std::find_if(queue->timers.begin(), queue->timers.end(),
-                                     [&](const TimerRecord& t) { return t.hwnd == hwnd && t.id == id; });
+  const auto existing =
+      std::find_if(queue->timers.begin(), queue->timers.end(),
+                   [&](const TimerRecord& t) { return t.hwnd == hwnd && t.id == id; });
   if (!hwnd && existing == queue->timers.end()) id = nextThreadTimerId++;
   const UINT interval = std::max(elapse, kMinimumElapse);
   const TimerRecord timer{hwnd, id, interval, CurrentClock().Milliseconds() + interval, timerProc};
@@ -92,9 +93,10 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id) {
   } else if (const auto window = WindowOf(hwnd)) {
     queue = QueueOfThread(window->thread);
   }
-  const auto removed = queue ? std::erase_if(queue->timers, [&](const TimerRecord& t) {
-    return t.hwnd == hwnd && t.id == id;
-  }) : 0;
+  const auto removed =
+      queue ? std::erase_if(queue->timers,
+                            [&](const TimerRecord& t) { return t.hwnd == hwnd && t.id == id; })
+            : 0;
   if (removed == 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;

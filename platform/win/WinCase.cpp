@@ -16,15 +16,15 @@ struct CaseRange {
 };
 
 constexpr CaseRange kRanges[] = {
-    {0x0041, 0x005A, 32, false},  {0x00C0, 0x00D6, 32, false},  {0x00D8, 0x00DE, 32, false},
-    {0x0100, 0x012F, 1, true},    {0x0132, 0x0137, 1, true},    {0x0139, 0x0148, 1, true},
-    {0x014A, 0x0177, 1, true},    {0x0178, 0x0178, -121, false}, {0x0179, 0x017E, 1, true},
-    {0x0386, 0x0386, 38, false},  {0x0388, 0x038A, 37, false},  {0x038C, 0x038C, 64, false},
-    {0x038E, 0x038F, 63, false},  {0x0391, 0x03A1, 32, false},  {0x03A3, 0x03AB, 32, false},
-    {0x0400, 0x040F, 80, false},  {0x0410, 0x042F, 32, false},  {0x0460, 0x0481, 1, true},
-    {0x048A, 0x04BF, 1, true},    {0x04C1, 0x04CE, 1, true},    {0x04D0, 0x052F, 1, true},
-    {0x0531, 0x0556, 48, false},  {0x1E00, 0x1E95, 1, true},    {0x1EA0, 0x1EFF, 1, true},
-    {0x2160, 0x216F, 16, false},  {0x24B6, 0x24CF, 26, false},  {0xFF21, 0xFF3A, 32, false},
+    {0x0041, 0x005A, 32, false}, {0x00C0, 0x00D6, 32, false},   {0x00D8, 0x00DE, 32, false},
+    {0x0100, 0x012F, 1, true},   {0x0132, 0x0137, 1, true},     {0x0139, 0x0148, 1, true},
+    {0x014A, 0x0177, 1, true},   {0x0178, 0x0178, -121, false}, {0x0179, 0x017E, 1, true},
+    {0x0386, 0x0386, 38, false}, {0x0388, 0x038A, 37, false},   {0x038C, 0x038C, 64, false},
+    {0x038E, 0x038F, 63, false}, {0x0391, 0x03A1, 32, false},   {0x03A3, 0x03AB, 32, false},
+    {0x0400, 0x040F, 80, false}, {0x0410, 0x042F, 32, false},   {0x0460, 0x0481, 1, true},
+    {0x048A, 0x04BF, 1, true},   {0x04C1, 0x04CE, 1, true},     {0x04D0, 0x052F, 1, true},
+    {0x0531, 0x0556, 48, false}, {0x1E00, 0x1E95, 1, true},     {0x1EA0, 0x1EFF, 1, true},
+    {0x2160, 0x216F, 16, false}, {0x24B6, 0x24CF, 26, false},   {0xFF21, 0xFF3A, 32, false},
 };
 
 bool InRange(const CaseRange& range, char16_t unit) {
@@ -55,10 +55,14 @@ char16_t ToUpperCase(char16_t unit) {
 char16_t FoldCase(char16_t unit) {
   if (unit < 0x80) return ToLowerCase(unit);
   switch (unit) {
-    case 0x03C2: return 0x03C3;  // final sigma
-    case 0x1E9E: return 0x00DF;  // capital sharp s
-    case 0x00B5: return 0x03BC;  // micro sign
-    default: return ToLowerCase(unit);
+    case 0x03C2:
+      return 0x03C3;  // final sigma
+    case 0x1E9E:
+      return 0x00DF;  // capital sharp s
+    case 0x00B5:
+      return 0x03BC;  // micro sign
+    default:
+      return ToLowerCase(unit);
   }
 }
 
@@ -141,8 +145,7 @@ int CompareCase(std::u16string_view left, std::u16string_view right) {
 
 }  // namespace
 
-int CompareStringW(DWORD, DWORD flags, LPCWSTR string1, int count1, LPCWSTR string2,
-                   int count2) {
+int CompareStringW(DWORD, DWORD flags, LPCWSTR string1, int count1, LPCWSTR string2, int count2) {
   if (!string1 || !string2 || count1 < -1 || count2 < -1) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
@@ -151,10 +154,10 @@ int CompareStringW(DWORD, DWORD flags, LPCWSTR string1, int count1, LPCWSTR stri
     SetLastError(ERROR_INVALID_FLAGS);
     return 0;
   }
-  const std::u16string_view left = count1 < 0 ? std::u16string_view(string1)
-                                              : std::u16string_view(string1, count1);
-  const std::u16string_view right = count2 < 0 ? std::u16string_view(string2)
-                                               : std::u16string_view(string2, count2);
+  const std::u16string_view left =
+      count1 < 0 ? std::u16string_view(string1) : std::u16string_view(string1, count1);
+  const std::u16string_view right =
+      count2 < 0 ? std::u16string_view(string2) : std::u16string_view(string2, count2);
   int order = CompareNoCase(left, right);
   if (order == 0 && !(flags & (NORM_IGNORECASE | LINGUISTIC_IGNORECASE))) {
     order = CompareCase(left, right);

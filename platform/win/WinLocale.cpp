@@ -20,7 +20,7 @@ struct Language {
   const char16_t* ansiCodePage;
 };
 
-constexpr Language kEnglish{0x0409, "en", u"US", u"English", u"English (United States)",
+constexpr Language kEnglish{0x0409, "en", u"US",  u"English", u"English (United States)",
                             u".",   u",", u"1252"};
 constexpr Language kLanguages[] = {
     kEnglish,
@@ -67,16 +67,23 @@ std::u16string ItemOf(const Language& language, LCTYPE type, bool& known) {
       std::snprintf(hex, sizeof hex, "%04x", static_cast<unsigned>(language.lcid));
       return std::u16string(hex, hex + 4);
     }
-    case LOCALE_SDECIMAL: return language.decimal;
-    case LOCALE_STHOUSAND: return language.thousand;
-    case LOCALE_SENGLANGUAGE: return language.englishName;
-    case LOCALE_IDEFAULTANSICODEPAGE: return language.ansiCodePage;
+    case LOCALE_SDECIMAL:
+      return language.decimal;
+    case LOCALE_STHOUSAND:
+      return language.thousand;
+    case LOCALE_SENGLANGUAGE:
+      return language.englishName;
+    case LOCALE_IDEFAULTANSICODEPAGE:
+      return language.ansiCodePage;
     case LOCALE_SISO639LANGNAME: {
       const std::string code = language.iso639;
       return std::u16string(code.begin(), code.end());
     }
-    case LOCALE_SISO3166CTRYNAME: return language.iso3166;
-    default: known = false; return {};
+    case LOCALE_SISO3166CTRYNAME:
+      return language.iso3166;
+    default:
+      known = false;
+      return {};
   }
 }
 
@@ -101,7 +108,8 @@ BOOL SetThreadLocale(LCID locale) {
 
 int GetLocaleInfoW(LCID locale, LCTYPE type, LPWSTR data, int size) {
   const Language* language = nullptr;
-  if (locale == LOCALE_USER_DEFAULT || locale == LOCALE_SYSTEM_DEFAULT || locale == LOCALE_NEUTRAL) {
+  if (locale == LOCALE_USER_DEFAULT || locale == LOCALE_SYSTEM_DEFAULT ||
+      locale == LOCALE_NEUTRAL) {
     language = &LanguageOfLocaleName(UserLocaleName());
   } else if (locale == LOCALE_INVARIANT) {
     language = &kEnglish;

@@ -34,8 +34,8 @@ bool Matches(LPCWSTR wanted, const String& actual) {
 
 }  // namespace
 
-HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style,
-                     HWND parent, WNDPROC windowProc, LPVOID param) {
+HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, HWND parent,
+                     WNDPROC windowProc, LPVOID param) {
   auto window = std::make_shared<WindowRecord>();
   window->className = className ? className : u"";
   window->text = windowName ? windowName : u"";
@@ -175,13 +175,21 @@ LONG_PTR GetWindowLongPtrW(HWND hwnd, int index) {
   if (!window) return 0;
   std::lock_guard guard(WaitMutex());
   switch (index) {
-    case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(window->proc);
-    case GWLP_USERDATA: return window->userData;
-    case GWLP_ID: return window->id;
-    case GWL_STYLE: return static_cast<LONG_PTR>(window->style);
-    case GWL_EXSTYLE: return static_cast<LONG_PTR>(window->exStyle);
-    case GWLP_HWNDPARENT: return reinterpret_cast<LONG_PTR>(window->parent);
-    default: SetLastError(ERROR_INVALID_INDEX); return 0;
+    case GWLP_WNDPROC:
+      return reinterpret_cast<LONG_PTR>(window->proc);
+    case GWLP_USERDATA:
+      return window->userData;
+    case GWLP_ID:
+      return window->id;
+    case GWL_STYLE:
+      return static_cast<LONG_PTR>(window->style);
+    case GWL_EXSTYLE:
+      return static_cast<LONG_PTR>(window->exStyle);
+    case GWLP_HWNDPARENT:
+      return reinterpret_cast<LONG_PTR>(window->parent);
+    default:
+      SetLastError(ERROR_INVALID_INDEX);
+      return 0;
   }
 }
 
@@ -194,13 +202,17 @@ LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR newLong) {
     case GWLP_WNDPROC:
       return reinterpret_cast<LONG_PTR>(
           std::exchange(window->proc, reinterpret_cast<WNDPROC>(newLong)));
-    case GWLP_USERDATA: return std::exchange(window->userData, newLong);
-    case GWLP_ID: return std::exchange(window->id, newLong);
+    case GWLP_USERDATA:
+      return std::exchange(window->userData, newLong);
+    case GWLP_ID:
+      return std::exchange(window->id, newLong);
     case GWL_STYLE:
       return static_cast<LONG_PTR>(std::exchange(window->style, static_cast<DWORD>(newLong)));
     case GWL_EXSTYLE:
       return static_cast<LONG_PTR>(std::exchange(window->exStyle, static_cast<DWORD>(newLong)));
-    default: SetLastError(ERROR_INVALID_INDEX); return 0;
+    default:
+      SetLastError(ERROR_INVALID_INDEX);
+      return 0;
   }
 }
 
@@ -210,8 +222,11 @@ LRESULT CallWindowProcW(WNDPROC previous, HWND hwnd, UINT message, WPARAM wParam
 
 LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_NCCREATE: return TRUE;
-    case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_NCCREATE:
+      return TRUE;
+    case WM_CLOSE:
+      DestroyWindow(hwnd);
+      return 0;
     case WM_SETTEXT: {
       std::lock_guard guard(WaitMutex());
       const auto window = WindowOf(hwnd);
@@ -230,6 +245,7 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       const auto window = WindowOf(hwnd);
       return window ? static_cast<LRESULT>(window->text.size()) : 0;
     }
-    default: return 0;
+    default:
+      return 0;
   }
 }

@@ -24,8 +24,8 @@ constexpr DWORD ERROR_INVALID_INDEX = 1413;
 // CREATESTRUCTW, `param` its lpCreateParams). Either answering -1/FALSE undoes the creation and
 // answers null. A null procedure behaves as DefWindowProcW. Position and size belong to the
 // class library, which draws the window.
-HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style,
-                     HWND parent, WNDPROC windowProc, LPVOID param);
+HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, HWND parent,
+                     WNDPROC windowProc, LPVOID param);
 // Sends WM_DESTROY, destroys the children, sends WM_NCDESTROY and removes the window, its
 // timers and its posted messages. Only the owner thread may destroy (else ERROR_ACCESS_DENIED).
 BOOL DestroyWindow(HWND hwnd);

@@ -28,9 +28,8 @@ struct QueueHolder {
     queue->sent.clear();
     Tables& tables = TablesOf();
     tables.queues.erase(queue->thread);
-    std::erase_if(tables.windows, [&](const auto& entry) {
-      return entry.second->thread == queue->thread;
-    });
+    std::erase_if(tables.windows,
+                  [&](const auto& entry) { return entry.second->thread == queue->thread; });
     NotifyWaiters();
   }
 };
@@ -69,8 +68,8 @@ bool ServeOneSent(std::unique_lock<std::mutex>& lock, ThreadQueue& queue) {
   SentMessage* message = queue.sent.front();
   queue.sent.pop_front();
   lock.unlock();
-  const LRESULT result = CallWindow(message->hwnd, message->message, message->wParam,
-                                    message->lParam);
+  const LRESULT result =
+      CallWindow(message->hwnd, message->message, message->wParam, message->lParam);
   lock.lock();
   message->result = result;
   message->done = true;

@@ -52,9 +52,9 @@ class MutexObject : public KernelObject, public std::enable_shared_from_this<Mut
 // What a message wait adds to a wait on objects: a queue that counts as one more object after
 // the handles, and sent messages that the waiting thread serves meanwhile.
 struct QueueWait {
-  std::function<bool()> inputReady;     // under the wait lock: the wait ends with index `count`
-  std::function<bool()> hasSentWork;    // under the wait lock: `serveSent` has something to do
-  std::function<void()> serveSent;      // without the lock: calls the sent messages through
+  std::function<bool()> inputReady;   // under the wait lock: the wait ends with index `count`
+  std::function<bool()> hasSentWork;  // under the wait lock: `serveSent` has something to do
+  std::function<void()> serveSent;    // without the lock: calls the sent messages through
 };
 
 // The wait of WaitForMultipleObjects on looked-up objects.

@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/win/Windows.h"
 
@@ -21,11 +21,11 @@ TEST(CommandLineToArgvW, WindowsQuotingRules) {
   const std::pair<String, std::vector<String>> cases[] = {
       {u"prog a b", {u"prog", u"a", u"b"}},
       {u"\"C:\\Program Files\\x.exe\" \"two words\"", {u"C:\\Program Files\\x.exe", u"two words"}},
-      {u"p a\\\\\\\"b", {u"p", u"a\\\"b"}},           // 2n+1 backslashes: literal quote
-      {u"p \"a\\\\\" b", {u"p", u"a\\", u"b"}},        // 2n backslashes: quote toggles
-      {u"p a\\b\\\\c", {u"p", u"a\\b\\\\c"}},          // not before a quote: literal
+      {u"p a\\\\\\\"b", {u"p", u"a\\\"b"}},      // 2n+1 backslashes: literal quote
+      {u"p \"a\\\\\" b", {u"p", u"a\\", u"b"}},  // 2n backslashes: quote toggles
+      {u"p a\\b\\\\c", {u"p", u"a\\b\\\\c"}},    // not before a quote: literal
       {u"p \"\"", {u"p", u""}},
-      {u"p \"a\"\"b\"", {u"p", u"a\"b"}},              // "" inside quotes
+      {u"p \"a\"\"b\"", {u"p", u"a\"b"}},  // "" inside quotes
       {u"p\t  x  ", {u"p", u"x"}},
       {u"c:\\dir\\prog\\ y", {u"c:\\dir\\prog\\", u"y"}},  // the program takes no escapes
   };
@@ -35,17 +35,19 @@ TEST(CommandLineToArgvW, WindowsQuotingRules) {
 }
 
 TEST(CommandLineToArgvW, QuotingAnyArgumentRoundTrips) {
-  const std::vector<String> arguments = {u"prog", u"", u"a b", u"\"", u"a\\", u"a\\\"b\\\\", u"x\ty",
-                                         u"$(rm -rf x);"};
+  const std::vector<String> arguments = {u"prog", u"",           u"a b",  u"\"",
+                                         u"a\\",  u"a\\\"b\\\\", u"x\ty", u"$(rm -rf x);"};
   String line;
-  for (const String& argument : arguments) line += (line.empty() ? u"" : u" ") + QuoteArgument(argument);
+  for (const String& argument : arguments)
+    line += (line.empty() ? u"" : u" ") + QuoteArgument(argument);
   EXPECT_EQ(Split(line), arguments);
 }
 
 TEST(GetCommandLineW, GivesBackTheRealArguments) {
   std::ifstream in("/proc/self/cmdline", std::ios::binary);
   std::vector<String> real;
-  for (std::string argument; std::getline(in, argument, '\0');) real.push_back(Utf8ToString(argument));
+  for (std::string argument; std::getline(in, argument, '\0');)
+    real.push_back(Utf8ToString(argument));
   EXPECT_EQ(Split(GetCommandLineW()), real);
 }
 

@@ -1,3 +1,4 @@
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -5,8 +6,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/win/Windows.h"
 #include "platform/win/tests/TempFolder.h"
@@ -112,9 +111,9 @@ TEST(Drives, EveryRowOfAMountTableFixture) {
   setenv("ZORB_MOUNTINFO", folder.Native("mountinfo").c_str(), 1);
   setenv("ZORB_SYSFS", folder.Native("sys").c_str(), 1);
   const std::pair<const char*, UINT> rows[] = {
-      {"root", DRIVE_FIXED},   {"cd", DRIVE_CDROM},      {"dvd", DRIVE_CDROM},
-      {"stick", DRIVE_REMOVABLE}, {"usb", DRIVE_REMOVABLE}, {"nfs", DRIVE_REMOTE},
-      {"share", DRIVE_REMOTE}, {"ram", DRIVE_RAMDISK},   {"disk", DRIVE_FIXED},
+      {"root", DRIVE_FIXED},          {"cd", DRIVE_CDROM},      {"dvd", DRIVE_CDROM},
+      {"stick", DRIVE_REMOVABLE},     {"usb", DRIVE_REMOVABLE}, {"nfs", DRIVE_REMOTE},
+      {"share", DRIVE_REMOTE},        {"ram", DRIVE_RAMDISK},   {"disk", DRIVE_FIXED},
       {"missing", DRIVE_NO_ROOT_DIR},
   };
   for (const auto& [point, type] : rows) {

@@ -1,12 +1,10 @@
-#include "platform/win/Windows.h"
-
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
 
-#include <gtest/gtest.h>
-
+#include "platform/win/Windows.h"
 #include "platform/win/tests/TempFolder.h"
 
 namespace {
@@ -23,8 +21,8 @@ struct DispositionCase {
   DWORD disposition;
   bool exists;
   bool opens;
-  DWORD error;         // last error after the call
-  std::string after;   // file contents afterwards ("-" for no file)
+  DWORD error;        // last error after the call
+  std::string after;  // file contents afterwards ("-" for no file)
 };
 
 void PrintTo(const DispositionCase& c, std::ostream* os) { *os << c.name; }
@@ -52,14 +50,14 @@ INSTANTIATE_TEST_SUITE_P(
         DispositionCase{"create_always_missing", CREATE_ALWAYS, false, true, ERROR_SUCCESS, ""},
         DispositionCase{"create_always_existing", CREATE_ALWAYS, true, true, ERROR_ALREADY_EXISTS,
                         ""},
-        DispositionCase{"open_existing_missing", OPEN_EXISTING, false, false,
-                        ERROR_FILE_NOT_FOUND, "-"},
+        DispositionCase{"open_existing_missing", OPEN_EXISTING, false, false, ERROR_FILE_NOT_FOUND,
+                        "-"},
         DispositionCase{"open_existing_existing", OPEN_EXISTING, true, true, ERROR_SUCCESS, "old"},
         DispositionCase{"open_always_missing", OPEN_ALWAYS, false, true, ERROR_SUCCESS, ""},
         DispositionCase{"open_always_existing", OPEN_ALWAYS, true, true, ERROR_ALREADY_EXISTS,
                         "old"},
-        DispositionCase{"truncate_missing", TRUNCATE_EXISTING, false, false,
-                        ERROR_FILE_NOT_FOUND, "-"},
+        DispositionCase{"truncate_missing", TRUNCATE_EXISTING, false, false, ERROR_FILE_NOT_FOUND,
+                        "-"},
         DispositionCase{"truncate_existing", TRUNCATE_EXISTING, true, true, ERROR_SUCCESS, ""},
         DispositionCase{"bad_disposition", 9, true, false, ERROR_INVALID_PARAMETER, "old"}));
 
@@ -115,8 +113,8 @@ TEST(ReadWriteFile, ReadAndWriteWithCountsAndEndOfFile) {
 
 TEST(SetFilePointer, HighPartsOfASparseFileAboveFourGiB) {
   TempFolder folder;
-  HANDLE file = CreateFileW(folder / "sparse", GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                            CREATE_NEW, 0, nullptr);
+  HANDLE file = CreateFileW(folder / "sparse", GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                            0, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   const LONGLONG target = 5LL * 1024 * 1024 * 1024 + 17;  // 5 GiB + 17
   LONG high = static_cast<LONG>(target >> 32);
@@ -213,10 +211,12 @@ TEST(GetFileType, DisksDevicesAndAFifoThatOpensWithoutAWriter) {
   TempFolder folder;
   std::ofstream(folder.Native("plain")) << "x";
   ASSERT_EQ(mkfifo(folder.Native("fifo").c_str(), 0600), 0);
-  const std::pair<String, DWORD> cases[] = {
-      {folder / "plain", FILE_TYPE_DISK}, {u"/dev/null", FILE_TYPE_CHAR}, {folder / "fifo", FILE_TYPE_PIPE}};
+  const std::pair<String, DWORD> cases[] = {{folder / "plain", FILE_TYPE_DISK},
+                                            {u"/dev/null", FILE_TYPE_CHAR},
+                                            {folder / "fifo", FILE_TYPE_PIPE}};
   for (const auto& [path, type] : cases) {
-    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE file =
+        CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE) << StringToUtf8(path);
     EXPECT_EQ(GetFileType(file), type) << StringToUtf8(path);
     CloseHandle(file);

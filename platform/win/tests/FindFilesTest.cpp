@@ -1,12 +1,10 @@
-#include "platform/win/Windows.h"
-
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <vector>
 
-#include <gtest/gtest.h>
-
+#include "platform/win/Windows.h"
 #include "platform/win/tests/TempFolder.h"
 
 namespace {

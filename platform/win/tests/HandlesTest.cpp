@@ -1,9 +1,8 @@
-#include "platform/win/Windows.h"
-
 #include <gtest/gtest.h>
 
 #include <thread>
 
+#include "platform/win/Windows.h"
 #include "platform/win/tests/TempFolder.h"
 
 namespace {
@@ -46,7 +45,10 @@ TEST(Handles, InvalidAndForeignKindsAreRefused) {
 TEST(LastError, IsKeptPerThread) {
   SetLastError(ERROR_DISK_FULL);
   DWORD seenByOther = 1;
-  std::thread other([&] { seenByOther = GetLastError(); SetLastError(ERROR_ACCESS_DENIED); });
+  std::thread other([&] {
+    seenByOther = GetLastError();
+    SetLastError(ERROR_ACCESS_DENIED);
+  });
   other.join();
   EXPECT_EQ(seenByOther, ERROR_SUCCESS);
   EXPECT_EQ(GetLastError(), ERROR_DISK_FULL);

@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <mutex>
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/win/Windows.h"
 #include "platform/win/tests/ScopedTestClock.h"
@@ -196,7 +196,8 @@ TEST(PostMessageW, PostedOrderHoldsAndSentMessagesGoFirst) {
 DWORD QuitLoop(LPVOID received) {
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    if (msg.message == WM_RECORD) static_cast<std::vector<WPARAM>*>(received)->push_back(msg.wParam);
+    if (msg.message == WM_RECORD)
+      static_cast<std::vector<WPARAM>*>(received)->push_back(msg.wParam);
   }
   return static_cast<DWORD>(msg.wParam);
 }
@@ -219,7 +220,9 @@ TEST(PostThreadMessageW, ReachesAGetMessageLoopAndQuitEndsIt) {
 }
 
 HWND watchWindow;
-DWORD SendToOwnerThenEnd(LPVOID) { return static_cast<DWORD>(SendMessageW(watchWindow, WM_RECORD, 4, 0)); }
+DWORD SendToOwnerThenEnd(LPVOID) {
+  return static_cast<DWORD>(SendMessageW(watchWindow, WM_RECORD, 4, 0));
+}
 
 TEST(MsgWaitForMultipleObjects, OwnerWaitingForAThreadBlockedInSendingToItEnds) {
   watchWindow = MakeWindow();

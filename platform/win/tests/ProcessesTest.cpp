@@ -1,3 +1,4 @@
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -6,8 +7,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/win/Windows.h"
 #include "platform/win/internal/NamedMutex.h"
@@ -36,8 +35,8 @@ DWORD WaitForExit(HANDLE process) {
 TEST(CreateProcessW, ArgumentsReachTheChildUnchangedWithoutAShell) {
   TempFolder folder;
   const std::string record = folder.Native("args");
-  const std::vector<std::string> tricky = {"with blank", "\"quoted\"", "semi;colon", "$(touch x)",
-                                           "back\\slash\\", "", "ünï"};
+  const std::vector<std::string> tricky = {
+      "with blank", "\"quoted\"", "semi;colon", "$(touch x)", "back\\slash\\", "", "ünï"};
   std::vector<String> arguments{kHelper, u"args", Utf8ToString(record)};
   for (const std::string& argument : tricky) arguments.push_back(Utf8ToString(argument));
   PROCESS_INFORMATION child{};
@@ -113,10 +112,10 @@ TEST(ShellExecuteW, DocumentsAndAddressesGoToTheOpenerAsOneArgument) {
   unsetenv("ZORB_OPENER");
 
   EXPECT_EQ(reinterpret_cast<UINT_PTR>(ShellExecuteW(nullptr, u"open", (folder / "missing").c_str(),
-                                                      nullptr, nullptr, SW_SHOW)),
+                                                     nullptr, nullptr, SW_SHOW)),
             SE_ERR_FNF);
-  EXPECT_EQ(reinterpret_cast<UINT_PTR>(ShellExecuteW(nullptr, u"print", (folder / "notes.txt").c_str(),
-                                                      nullptr, nullptr, SW_SHOW)),
+  EXPECT_EQ(reinterpret_cast<UINT_PTR>(ShellExecuteW(
+                nullptr, u"print", (folder / "notes.txt").c_str(), nullptr, nullptr, SW_SHOW)),
             SE_ERR_NOASSOC);
 }
 

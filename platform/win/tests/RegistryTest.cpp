@@ -1,3 +1,4 @@
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -6,8 +7,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/win/Windows.h"
 #include "platform/win/tests/TempFolder.h"
@@ -29,9 +28,9 @@ class RegistryTest : public testing::Test {
 
   HKEY Create(const char16_t* path, REGSAM access = KEY_ALL_ACCESS) {
     HKEY key = nullptr;
-    EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, nullptr, 0, access, nullptr, &key,
-                              nullptr),
-              ERROR_SUCCESS);
+    EXPECT_EQ(
+        RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, nullptr, 0, access, nullptr, &key, nullptr),
+        ERROR_SUCCESS);
     return key;
   }
 
@@ -47,7 +46,8 @@ class RegistryTest : public testing::Test {
     const pid_t child = fork();
     if (child == 0) {
       std::vector<char*> argv{const_cast<char*>(ZORB_WIN_TEST_HELPER)};
-      for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+      for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
       argv.push_back(nullptr);
       execv(ZORB_WIN_TEST_HELPER, argv.data());
       _exit(127);
@@ -115,8 +115,8 @@ TEST_F(RegistryTest, ASmallHiveEqualsTheGoldenFile) {
   RegSetValueExW(quenta, u"Blob", 0, REG_BINARY, bytes, 2);
   RegCloseKey(quenta);
   RegCloseKey(brennor);
-  EXPECT_EQ(ReadAll(HivePath()),
-            ReadAll(std::string(ZORB_SOURCE_DIR) + "/platform/win/tests/data/HKEY_CURRENT_USER.reg"));
+  EXPECT_EQ(ReadAll(HivePath()), ReadAll(std::string(ZORB_SOURCE_DIR) +
+                                         "/platform/win/tests/data/HKEY_CURRENT_USER.reg"));
 }
 
 TEST_F(RegistryTest, SizesMoreDataAndMissingValues) {
@@ -128,8 +128,9 @@ TEST_F(RegistryTest, SizesMoreDataAndMissingValues) {
   EXPECT_EQ(size, 10u);  // four characters and the terminator
   WCHAR small[2];
   size = sizeof small;
-  EXPECT_EQ(RegQueryValueExW(key, u"Name", nullptr, nullptr, reinterpret_cast<LPBYTE>(small), &size),
-            ERROR_MORE_DATA);
+  EXPECT_EQ(
+      RegQueryValueExW(key, u"Name", nullptr, nullptr, reinterpret_cast<LPBYTE>(small), &size),
+      ERROR_MORE_DATA);
   EXPECT_EQ(size, 10u);
   WCHAR text[8];
   size = sizeof text;
@@ -181,7 +182,8 @@ TEST_F(RegistryTest, NamesKeepTheirFirstSpellingAndEnumerateInOrder) {
   std::vector<String> subkeys;
   for (DWORD i = 0;; ++i) {
     nameSize = 16;
-    if (RegEnumKeyExW(key, i, name, &nameSize, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    if (RegEnumKeyExW(key, i, name, &nameSize, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+      break;
     subkeys.push_back(name);
   }
   EXPECT_EQ(subkeys, (std::vector<String>{u"A", u"b"}));
@@ -208,8 +210,9 @@ TEST_F(RegistryTest, AValueWrittenByOneProcessIsReadByAnother) {
   RegQueryValueExW(key, u"Value", nullptr, nullptr, reinterpret_cast<LPBYTE>(text), &size);
   ASSERT_EQ(RunHelper({"reg-sz", folder_.Path(), "Software\\Shared", "Value", "after"}), 0);
   size = sizeof text;
-  ASSERT_EQ(RegQueryValueExW(key, u"Value", nullptr, nullptr, reinterpret_cast<LPBYTE>(text), &size),
-            ERROR_SUCCESS);
+  ASSERT_EQ(
+      RegQueryValueExW(key, u"Value", nullptr, nullptr, reinterpret_cast<LPBYTE>(text), &size),
+      ERROR_SUCCESS);
   EXPECT_EQ(String(text), u"after");
   RegCloseKey(key);
 }
@@ -253,7 +256,8 @@ TEST_F(RegistryTest, ABrokenHiveIsUnchangedAfterARefusedWrite) {
             ERROR_SUCCESS);
   DWORD size = 0;
   EXPECT_EQ(RegQueryValueExW(key, u"Name", nullptr, nullptr, nullptr, &size), ERROR_SUCCESS);
-  EXPECT_EQ(RegQueryValueExW(key, u"Later", nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(RegQueryValueExW(key, u"Later", nullptr, nullptr, nullptr, &size),
+            ERROR_FILE_NOT_FOUND);
   EXPECT_EQ(SetText(key, u"New", u"x"), ERROR_REGISTRY_CORRUPT);
   EXPECT_EQ(ReadAll(HivePath()), broken);
   RegCloseKey(key);
@@ -261,12 +265,12 @@ TEST_F(RegistryTest, ABrokenHiveIsUnchangedAfterARefusedWrite) {
 
 TEST(RegistryHive, ReadsContinuedHexLinesEscapesAndCarriageReturns) {
   RegistryHive hive(u"HKEY_LOCAL_MACHINE");
-  ASSERT_TRUE(hive.Parse(
-      "\xEF\xBB\xBFWindows Registry Editor Version 5.00\r\n\r\n"
-      "[HKEY_LOCAL_MACHINE\\Software\\Quenta\\Faltis]\r\n"
-      "\"PathToExe\"=\"C:\\\\Program Files\\\\\\\"Faltis\\\"\"\r\n"
-      "\"Data\"=hex:01,02,\\\r\n  03,04\r\n"
-      "\"Q\"=hex(b):01,00,00,00,00,00,00,00\r\n"));
+  ASSERT_TRUE(
+      hive.Parse("\xEF\xBB\xBFWindows Registry Editor Version 5.00\r\n\r\n"
+                 "[HKEY_LOCAL_MACHINE\\Software\\Quenta\\Faltis]\r\n"
+                 "\"PathToExe\"=\"C:\\\\Program Files\\\\\\\"Faltis\\\"\"\r\n"
+                 "\"Data\"=hex:01,02,\\\r\n  03,04\r\n"
+                 "\"Q\"=hex(b):01,00,00,00,00,00,00,00\r\n"));
   const RegistryKey* key = hive.Find(u"Software\\Quenta\\Faltis");
   ASSERT_NE(key, nullptr);
   const RegistryValue* path = key->Value(u"PathToExe");

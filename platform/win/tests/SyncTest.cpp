@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/win/Windows.h"
 #include "platform/win/tests/ScopedTestClock.h"
@@ -71,7 +71,9 @@ TEST(Waits, AClosedHandleGivesWaitFailed) {
   EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
 }
 
-DWORD ReturnParameter(LPVOID parameter) { return static_cast<DWORD>(reinterpret_cast<UINT_PTR>(parameter)); }
+DWORD ReturnParameter(LPVOID parameter) {
+  return static_cast<DWORD>(reinterpret_cast<UINT_PTR>(parameter));
+}
 
 TEST(Threads, SuspendedThreadRunsOnResumeAndGivesItsExitCode) {
   DWORD id = 0;

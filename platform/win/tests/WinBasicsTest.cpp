@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <climits>
-
-#include <gtest/gtest.h>
 
 #include "platform/win/Windows.h"
 
@@ -13,10 +13,10 @@ struct MulDivCase {
 
 TEST(MulDiv, RoundsHalvesAwayFromZeroWithA64BitProduct) {
   const MulDivCase cases[] = {
-      {10, 3, 4, 8},          {5, 1, 2, 3},    {-5, 1, 2, -3}, {5, -1, 2, -3},
-      {5, 1, -2, -3},         {-5, -1, -2, -3}, {7, 1, 3, 2},   {100, 96, 72, 133},
-      {INT_MAX, INT_MAX, INT_MAX, INT_MAX}, {0x40000000, 4, 2, -1},
-      {1, 1, 0, -1},          {INT_MIN, 1, 1, INT_MIN},
+      {10, 3, 4, 8},          {5, 1, 2, 3},       {-5, 1, 2, -3},
+      {5, -1, 2, -3},         {5, 1, -2, -3},     {-5, -1, -2, -3},
+      {7, 1, 3, 2},           {100, 96, 72, 133}, {INT_MAX, INT_MAX, INT_MAX, INT_MAX},
+      {0x40000000, 4, 2, -1}, {1, 1, 0, -1},      {INT_MIN, 1, 1, INT_MIN},
   };
   for (const MulDivCase& c : cases) {
     EXPECT_EQ(MulDiv(c.number, c.numerator, c.denominator), c.expected)
@@ -26,11 +26,13 @@ TEST(MulDiv, RoundsHalvesAwayFromZeroWithA64BitProduct) {
 
 TEST(WinErrors, ErrnoMapsToWindowsCodes) {
   const std::pair<int, DWORD> cases[] = {
-      {ENOENT, ERROR_FILE_NOT_FOUND}, {EACCES, ERROR_ACCESS_DENIED}, {ENOSPC, ERROR_DISK_FULL},
-      {EEXIST, ERROR_ALREADY_EXISTS}, {ENOTEMPTY, ERROR_DIR_NOT_EMPTY},
-      {EBADF, ERROR_INVALID_HANDLE},  {EROFS, ERROR_WRITE_PROTECT},
+      {ENOENT, ERROR_FILE_NOT_FOUND},   {EACCES, ERROR_ACCESS_DENIED},
+      {ENOSPC, ERROR_DISK_FULL},        {EEXIST, ERROR_ALREADY_EXISTS},
+      {ENOTEMPTY, ERROR_DIR_NOT_EMPTY}, {EBADF, ERROR_INVALID_HANDLE},
+      {EROFS, ERROR_WRITE_PROTECT},
   };
-  for (const auto& [error, expected] : cases) EXPECT_EQ(WinErrorFromErrno(error), expected) << error;
+  for (const auto& [error, expected] : cases)
+    EXPECT_EQ(WinErrorFromErrno(error), expected) << error;
 }
 
 TEST(FileTime, ConvertsToAndFromSystemTime) {
@@ -90,15 +92,15 @@ TEST(WinCase, CompareStringOrdersFoldedThenLowerCaseFirst) {
       {u"a", -1, u"A", -1, 0, CSTR_LESS_THAN},
       {u"Disc", -1, u"disc", -1, 0, CSTR_GREATER_THAN},
       {u"disc", -1, u"disc", -1, SORT_STRINGSORT, CSTR_EQUAL},
-      {u"disc2", 4, u"DISC1", 4, NORM_IGNORECASE, CSTR_EQUAL},   // counted lengths
+      {u"disc2", 4, u"DISC1", 4, NORM_IGNORECASE, CSTR_EQUAL},  // counted lengths
       {u"disc", 3, u"dis", -1, 0, CSTR_EQUAL},
       {u"", -1, u"a", -1, NORM_IGNORECASE, CSTR_LESS_THAN},
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const CompareCase& c = cases[i];
-    EXPECT_EQ(CompareStringW(LOCALE_USER_DEFAULT, c.flags, c.left, c.leftCount, c.right,
-                             c.rightCount),
-              c.expected)
+    EXPECT_EQ(
+        CompareStringW(LOCALE_USER_DEFAULT, c.flags, c.left, c.leftCount, c.right, c.rightCount),
+        c.expected)
         << "case " << i;
   }
 }

@@ -1,11 +1,10 @@
-#include "platform/win/Windows.h"
-
-#include <cstdlib>
-
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <thread>
+
+#include "platform/win/Windows.h"
 
 namespace {
 

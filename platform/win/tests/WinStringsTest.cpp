@@ -1,6 +1,6 @@
-#include "platform/win/WinStrings.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/win/WinStrings.h"
 
 namespace {
 
@@ -22,18 +22,17 @@ TEST_P(Utf8RoundTrip, ConvertsBothWays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Utf8RoundTrip,
-    testing::Values(
-        Utf8Case{"empty", "", u""}, Utf8Case{"ascii", "disc.iso", u"disc.iso"},
-        Utf8Case{"embedded_nul", std::string("a\0b", 3), String(u"a\0b", 3)},
-        Utf8Case{"two_byte", "M\xC3\xBCsik", u"M\u00FCsik"},
-        Utf8Case{"three_byte", "\xE2\x82\xAC", u"\u20AC"},
-        Utf8Case{"surrogate_pair", "\xF0\x9F\x8E\xB5", u"\U0001F3B5"},
-        Utf8Case{"latin1_byte_escaped", "caf\xE9.mp3", u"caf\xDCE9.mp3"},
-        Utf8Case{"lone_continuation", "\x80", u"\xDC80"},
-        Utf8Case{"truncated_sequence", "\xE2\x82", u"\xDCE2\xDC82"},
-        Utf8Case{"overlong_slash", "\xC0\xAF", u"\xDCC0\xDCAF"},
-        Utf8Case{"encoded_surrogate", "\xED\xA0\x80", u"\xDCED\xDCA0\xDC80"},
-        Utf8Case{"beyond_unicode", "\xF4\x90\x80\x80", u"\xDCF4\xDC90\xDC80\xDC80"}),
+    testing::Values(Utf8Case{"empty", "", u""}, Utf8Case{"ascii", "disc.iso", u"disc.iso"},
+                    Utf8Case{"embedded_nul", std::string("a\0b", 3), String(u"a\0b", 3)},
+                    Utf8Case{"two_byte", "M\xC3\xBCsik", u"M\u00FCsik"},
+                    Utf8Case{"three_byte", "\xE2\x82\xAC", u"\u20AC"},
+                    Utf8Case{"surrogate_pair", "\xF0\x9F\x8E\xB5", u"\U0001F3B5"},
+                    Utf8Case{"latin1_byte_escaped", "caf\xE9.mp3", u"caf\xDCE9.mp3"},
+                    Utf8Case{"lone_continuation", "\x80", u"\xDC80"},
+                    Utf8Case{"truncated_sequence", "\xE2\x82", u"\xDCE2\xDC82"},
+                    Utf8Case{"overlong_slash", "\xC0\xAF", u"\xDCC0\xDCAF"},
+                    Utf8Case{"encoded_surrogate", "\xED\xA0\x80", u"\xDCED\xDCA0\xDC80"},
+                    Utf8Case{"beyond_unicode", "\xF4\x90\x80\x80", u"\xDCF4\xDC90\xDC80\xDC80"}),
     [](const testing::TestParamInfo<Utf8Case>& info) { return info.param.name; });
 
 TEST(WinStrings, EveryByteSequenceSurvivesTheRoundTrip) {

@@ -1,13 +1,13 @@
 // A small program the tests run as a second process: registry writes and reads, a named mutex
 // holder, and an argument recorder.
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 #include "platform/win/Windows.h"
 
