@@ -17,6 +17,8 @@ void CPellamy::ResetImageState() {
   parts_.Clear();
   currentPart_ = -1;
   encrypted_ = false;
+  protectionScheme_ = 0;
+  ForgetKeys();
   imageSessions_ = 0;
   streamPosition_ = 0;
   geometry_ = kUnsetGeometry;
@@ -37,6 +39,7 @@ void CPellamy::FreeDecoderBuffers() {
   uif_ = {};
   std::vector<std::uint8_t>().swap(daaIn_);
   std::vector<std::uint8_t>().swap(daaOut_);
+  ForgetKeys();
 }
 
 // Every open is a read-only open of an existing file: the caller's access, disposition, flags
@@ -98,10 +101,24 @@ HRESULT CPellamy::IsEncrypted(VARIANT_BOOL* value) {
   return S_OK;
 }
 
-HRESULT CPellamy::SetPassword(BSTR, VARIANT_BOOL*) {
+// Every call checks the password it is given, from the start of the image's key data, so a
+// wrong password followed by the right one opens the image.
+HRESULT CPellamy::SetPassword(BSTR pwd, VARIANT_BOOL* result) {
   VARIANT_BOOL protectedImage = VARIANT_FALSE;
   IsEncrypted(&protectedImage);
-  return S_OK;
+  const ImagePassword password(pwd ? std::u16string_view(pwd) : std::u16string_view());
+  if (!encrypted_) return S_OK;
+  switch (protectionScheme_) {
+    case 1: return UnlockUif(packedHandle_, password, result);
+    case 2: return UnlockDaa(packedHandle_, &password, result);
+    default: return S_OK;
+  }
+}
+
+void CPellamy::ForgetKeys() {
+  daaTables_.Clear();
+  desKey_.Clear();
+  daaEncryptionType_ = 0;
 }
 
 HRESULT CPellamy::get_imageType(LONG* type) {

@@ -6,10 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "pellamy/DesKey.h"
 #include "pellamy/ImageCodec.h"
 #include "pellamy/ImageLog.h"
 #include "pellamy/ImageParts.h"
 #include "pellamy/ImagePath.h"
+#include "pellamy/PermutationTables.h"
 #include "pellamy/SectorGeometry.h"
 #include "pellamy/ZorbPellamyLib.h"
 #include "platform/com/ClassFactory.h"
@@ -25,6 +27,7 @@ struct DaaImage {
   std::int64_t dataOffset = 0;
   std::int64_t chunkSize = 0;
   std::int64_t imageSize = 0;
+  std::uint64_t fileSize = 0;            // what the header says the file holds
   std::vector<std::int64_t> chunkStart;  // file offset of each chunk, then the end of the last
   std::int64_t heldChunk = -1;           // the chunk in the output buffer, -1 before any
   std::int64_t heldStart = 0;            // where the stream position lies in the held chunk
@@ -43,6 +46,9 @@ struct UifBlock {
 
 struct UifImage {
   std::int64_t imageSize = 0;
+  std::int64_t protectedOffset = 0;  // a protected image's "bsdr" block and its length field
+  std::uint32_t protectedLength = 0;
+  std::uint16_t kind = 0;  // of a protected image's trailer copy
   std::vector<UifBlock> blocks;
   std::int64_t heldBlock = -1;
   std::int64_t heldStart = 0;
@@ -138,16 +144,25 @@ class CPellamy
 
   // Chunk-compressed images.
   bool OpenDaa(HANDLE file);
-  bool ReadDaaTable(HANDLE file, DaaImage& daa, std::int64_t fileSize);
+  bool ReadDaaTable(HANDLE file, DaaImage& daa, std::int64_t fileSize, std::int64_t room);
   bool DecodeDaaChunk(HANDLE file, std::int64_t index);
   std::int64_t DaaChunkCount() const;
   HRESULT SeekDaa(HANDLE file, std::uint64_t position);
   HRESULT ReadDaa(HANDLE file, void* buffer, DWORD n, DWORD* delivered);
   bool OpenUif(HANDLE file);
+  bool ReadUifBlockList(HANDLE file, UifImage& uif, std::uint64_t listOffset, std::int64_t fileSize,
+                        std::int64_t sectorSize);
   bool DecodeUifBlock(HANDLE file, std::int64_t index);
   HRESULT SeekUif(HANDLE file, std::uint64_t position);
   HRESULT ReadUif(HANDLE file, void* buffer, DWORD n, DWORD* delivered);
   bool DamagedByReadTest(bool& openFailed);
+
+  // Protected images.
+  HRESULT UnlockDaa(HANDLE file, const ImagePassword* password, VARIANT_BOOL* result);
+  HRESULT UnlockUif(HANDLE file, const ImagePassword& password, VARIANT_BOOL* result);
+  enum class UifUnlock { Unlocked, UnknownLayout, WrongKey, Unreadable };
+  UifUnlock ReadProtectedUifList(HANDLE file);
+  void ForgetKeys();
   void FreeDecoderBuffers();
 
   // The stream.
@@ -176,6 +191,8 @@ class CPellamy
   ImagePartSet parts_;
   std::int32_t currentPart_ = -1;
   bool encrypted_ = false;
+  // 1: DES (".uif"), 2: nibble permutations (".daa").
+  std::int32_t protectionScheme_ = 0;
   std::int32_t imageSessions_ = 0;
 
   // Where the data of each offset format begins in its file.
@@ -194,6 +211,10 @@ class CPellamy
   std::vector<std::uint8_t> daaIn_;
   std::vector<std::uint8_t> daaOut_;
   UifImage uif_;
+  // Derived from the password the caller gave; no copy of the password itself is kept.
+  std::uint32_t daaEncryptionType_ = 0;
+  PermutationTables daaTables_;
+  DesKey desKey_;
   // A compressed chunk failed to decode.
   bool damaged_ = false;
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 
+#include <openssl/crypto.h>
 #include <zlib.h>
 
 #include "pellamy/ImageFile.h"
@@ -14,6 +15,8 @@
 namespace {
 
 constexpr std::int64_t kDaaHeaderSize = 76;
+// Type 3's encryption block: type, a word, a zero word, the key check and a 128-byte key block.
+constexpr std::int64_t kDaaKeyBlockEnd = kDaaHeaderSize + 144;
 // The largest decoded chunk accepted; real images use 64 KiB.
 constexpr std::int64_t kMaxDaaChunkSize = 16 << 20;
 
@@ -49,33 +52,35 @@ bool CPellamy::OpenDaa(HANDLE file) {
   daa.dataOffset = Le32(&header[24]);
   daa.chunkSize = Le32(&header[36]);
   daa.imageSize = static_cast<std::int64_t>(std::min<std::uint64_t>(Le64(&header[40]), INT64_MAX));
-  const std::uint64_t storedFileSize = Le64(&header[48]);
+  daa.fileSize = Le64(&header[48]);
 
   if (daa.tableOffset > kDaaHeaderSize) {
     log_.Text(u"Protected image. Need password");
     log_.Text(u"\n\n");
     encrypted_ = true;
+    protectionScheme_ = 2;
     daa_ = std::move(daa);
     return true;
   }
   log_.Text(u"UnProtected image");
   log_.Text(u"\n\n");
   const std::int64_t fileSize = FileSize64(file);
-  if (fileSize < 0 || static_cast<std::uint64_t>(fileSize) != storedFileSize) {
+  if (fileSize < 0 || static_cast<std::uint64_t>(fileSize) != daa.fileSize) {
     log_.Text(u"WARNING!!! CRASH!!! Unzip ERROR!!!");
     log_.Text(u"\n\n");
     return false;
   }
-  if (!ReadDaaTable(file, daa, fileSize)) return false;
+  if (!ReadDaaTable(file, daa, fileSize, 0)) return false;
   daa_ = std::move(daa);
   SeekFile(file, daa_.dataOffset);
   return true;
 }
 
-// The table must lie between header and data, its chunks inside the file, and the chunks must be
-// able to hold the image.
-bool CPellamy::ReadDaaTable(HANDLE file, DaaImage& daa, std::int64_t fileSize) {
-  if (daa.tableOffset < kDaaHeaderSize || daa.tableOffset > daa.dataOffset || daa.dataOffset > fileSize ||
+// The table must lie between the header (and its `room` for an encryption block) and the data,
+// its chunks inside the file, and the chunks must be able to hold the image.
+bool CPellamy::ReadDaaTable(HANDLE file, DaaImage& daa, std::int64_t fileSize, std::int64_t room) {
+  daa.chunkStart.clear();
+  if (daa.tableOffset < kDaaHeaderSize + room || daa.tableOffset > daa.dataOffset || daa.dataOffset > fileSize ||
       daa.chunkSize <= 0 || daa.chunkSize > kMaxDaaChunkSize)
     return false;
   std::vector<std::uint8_t> table(static_cast<std::size_t>(daa.dataOffset - daa.tableOffset));
@@ -87,8 +92,10 @@ bool CPellamy::ReadDaaTable(HANDLE file, DaaImage& daa, std::int64_t fileSize) {
     const std::int64_t size = (entry[0] << 16) + entry[1] + (entry[2] << 8);
     daa.chunkStart.push_back(daa.chunkStart.back() + size);
   }
-  return daa.chunkStart.back() <= fileSize &&
-         daa.imageSize <= static_cast<std::int64_t>(count) * daa.chunkSize;
+  if (daa.chunkStart.back() <= fileSize && daa.imageSize <= static_cast<std::int64_t>(count) * daa.chunkSize)
+    return true;
+  daa.chunkStart.clear();
+  return false;
 }
 
 // Inflates chunk `index` into the output buffer; false (the image is damaged) when it does not.
@@ -97,8 +104,10 @@ bool CPellamy::DecodeDaaChunk(HANDLE file, std::int64_t index) {
   daaIn_.resize(static_cast<std::size_t>(size));
   daaOut_.resize(static_cast<std::size_t>(daa_.chunkSize));
   std::int64_t decoded = -3;
-  if (ReadAt(file, daa_.chunkStart[index], daaIn_.data(), static_cast<DWORD>(size)) == size)
+  if (ReadAt(file, daa_.chunkStart[index], daaIn_.data(), static_cast<DWORD>(size)) == size) {
+    if (daaEncryptionType_ == 3 && daaTables_.IsBuilt()) daaTables_.DescrambleBuffer(daaIn_);
     decoded = rawCodec_.Inflate(daaIn_, daaOut_);
+  }
   log_.Number(u"Read bytes in inflate = ", decoded);
   log_.Text(u"\n\n");
   daa_.heldChunk = index;
@@ -124,9 +133,20 @@ HRESULT CPellamy::SeekDaa(HANDLE file, std::uint64_t position) {
     daa_.heldChunk = DaaChunkCount();  // reads after it find the end, not the old position
     return S_FALSE;
   }
-  // Every seek checks the header again, as the image may have changed.
-  if (!OpenDaa(file) || !DecodeDaaChunk(file, static_cast<std::int64_t>(chunk)) || daa_.heldLength < offset)
+  // Every seek checks the header again, as the image may have changed, and the key of a protected
+  // one with the tables its password gave.
+  if (!OpenDaa(file)) return S_FALSE;
+  if (encrypted_) {
+    VARIANT_BOOL protectedImage = VARIANT_FALSE;
+    IsEncrypted(&protectedImage);
+    if (UnlockDaa(file, nullptr, nullptr) != S_OK) return S_FALSE;
+  }
+  if (chunk >= static_cast<std::uint64_t>(DaaChunkCount())) {  // the file changed meanwhile
+    log_.Text(u"End cashing of crypted image\n\n");
+    daa_.heldChunk = DaaChunkCount();
     return S_FALSE;
+  }
+  if (!DecodeDaaChunk(file, static_cast<std::int64_t>(chunk)) || daa_.heldLength < offset) return S_FALSE;
   daa_.heldStart = offset;
   return S_OK;
 }
@@ -189,4 +209,44 @@ bool CPellamy::DamagedByReadTest(bool& openFailed) {
   daaOut_ = savedOut;
   damaged_ = damagedBefore || damaged;
   return damaged;
+}
+
+// Checks the encryption block behind the header of a protected image and builds the chunk table.
+// With a password, type 3 builds the permutation tables from it; without one (a seek), the tables
+// kept from the last accepted password check the key block again.
+HRESULT CPellamy::UnlockDaa(HANDLE file, const ImagePassword* password, VARIANT_BOOL* result) {
+  std::array<std::uint8_t, kDaaKeyBlockEnd - kDaaHeaderSize> block{};
+  if (ReadAt(file, kDaaHeaderSize, block.data(), 8) != 8) return S_FALSE;
+  daaEncryptionType_ = Le32(&block[0]);
+  std::int64_t room = 8;
+  if (daaEncryptionType_ == 3) {
+    room = block.size();
+    if (ReadAt(file, kDaaHeaderSize + 8, &block[8], block.size() - 8) != block.size() - 8 || Le32(&block[8]) != 0)
+      return S_FALSE;
+    if (password) daaTables_.BuildPermutationTables(*password);
+    std::array<std::uint8_t, 128> key{};
+    bool right = false;
+    if (daaTables_.IsBuilt()) {
+      daaTables_.UnscrambleBlock(std::span(block).subspan(16), key.data());
+      right = crc32(0, key.data(), key.size()) == Le32(&block[12]);
+      OPENSSL_cleanse(key.data(), key.size());
+    }
+    if (!right) {
+      daaTables_.Clear();
+      if (result) *result = VARIANT_FALSE;
+      lastError_ = 106;
+      return S_FALSE;
+    }
+    if (result) *result = VARIANT_TRUE;
+  } else {
+    daaTables_.Clear();  // chunks of other types are stored as they are
+  }
+  const std::int64_t fileSize = FileSize64(file);
+  if (fileSize < 0 || static_cast<std::uint64_t>(fileSize) != daa_.fileSize ||
+      !ReadDaaTable(file, daa_, fileSize, room)) {
+    lastError_ = 104;
+    return S_FALSE;
+  }
+  SeekFile(file, daa_.dataOffset);
+  return S_OK;
 }

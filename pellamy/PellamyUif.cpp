@@ -23,6 +23,19 @@ std::uint64_t Le(const std::uint8_t* bytes, int size) {
   return value;
 }
 
+// The trailer fields this reader uses.
+struct UifTrailer {
+  std::uint16_t kind;
+  std::int64_t sectorCount;
+  std::int64_t sectorSize;
+  std::uint64_t listOffset;
+};
+
+UifTrailer ParseTrailer(const std::uint8_t* trailer) {
+  return {static_cast<std::uint16_t>(Le(&trailer[10], 2)), static_cast<std::int64_t>(Le(&trailer[16], 4)),
+          static_cast<std::int64_t>(Le(&trailer[20], 4)), Le(&trailer[28], 8)};
+}
+
 }  // namespace
 
 bool CPellamy::OpenUif(HANDLE file) {
@@ -34,51 +47,66 @@ bool CPellamy::OpenUif(HANDLE file) {
       ReadAt(file, fileSize - kTrailerSize, trailer.data(), trailer.size()) != trailer.size() ||
       std::memcmp(trailer.data(), "bbis", 4) != 0)
     return false;
-  const std::int64_t sectorCount = Le(&trailer[16], 4), sectorSize = Le(&trailer[20], 4);
-  const std::uint64_t listOffset = Le(&trailer[28], 8);
-  if (sectorSize == 0 || listOffset > static_cast<std::uint64_t>(fileSize - 16)) return false;
+  const UifTrailer fields = ParseTrailer(trailer.data());
+  const std::uint64_t listOffset = fields.listOffset;
+  if (fields.sectorSize == 0 || listOffset > static_cast<std::uint64_t>(fileSize - 16)) return false;
   UifImage uif;
-  uif.imageSize = sectorCount * sectorSize;
+  uif.imageSize = fields.sectorCount * fields.sectorSize;
 
-  std::array<std::uint8_t, 16> header{};
-  if (ReadAt(file, static_cast<std::int64_t>(listOffset), header.data(), header.size()) != header.size())
+  std::array<std::uint8_t, 8> head{};
+  if (ReadAt(file, static_cast<std::int64_t>(listOffset), head.data(), head.size()) != head.size())
     return false;
-  if (std::memcmp(header.data(), "bsdr", 4) == 0) {
+  if (std::memcmp(head.data(), "bsdr", 4) == 0) {
     encrypted_ = true;
+    protectionScheme_ = 1;
+    uif.protectedOffset = static_cast<std::int64_t>(listOffset);
+    uif.protectedLength = static_cast<std::uint32_t>(Le(&head[4], 4));
     uif_ = std::move(uif);
-    return true;
+    // Reopened with a key: the list lies behind the encrypted trailer copy.
+    return !desKey_.IsSet() || ReadProtectedUifList(file) == UifUnlock::Unlocked;
   }
-  if (std::memcmp(header.data(), "blhr", 4) == 0) {
-    const std::int64_t packedLength = static_cast<std::int64_t>(Le(&header[4], 4)) - 8;
-    const std::int64_t count = Le(&header[12], 4);
-    const std::int64_t listStart = static_cast<std::int64_t>(listOffset) + 16;
-    if (packedLength <= 0 || listStart + packedLength > fileSize || count > kMaxUifBlocks) return false;
-    std::vector<std::uint8_t> packed(static_cast<std::size_t>(packedLength));
-    std::vector<std::uint8_t> list(static_cast<std::size_t>(count * kEntrySize));
-    if (ReadAt(file, listStart, packed.data(), static_cast<DWORD>(packed.size())) != packed.size() ||
-        zlibCodec_.Inflate(packed, list) != static_cast<std::int64_t>(list.size()))
-      return false;
-    std::int64_t position = 0;
-    for (std::int64_t i = 0; i < count; ++i) {
-      const std::uint8_t* entry = &list[i * kEntrySize];
-      UifBlock block{static_cast<std::int64_t>(std::min<std::uint64_t>(Le(entry, 8), INT64_MAX)),
-                     static_cast<std::int64_t>(Le(entry + 8, 4)), position,
-                     static_cast<std::int64_t>(Le(entry + 16, 4)) * sectorSize,
-                     static_cast<std::uint32_t>(Le(entry + 20, 4))};
-      const bool storedInFile = block.storedLength == 0 || (block.fileOffset <= fileSize &&
-                                                             block.storedLength <= fileSize - block.fileOffset);
-      if (!storedInFile || block.decodedLength > kMaxUifBlockBytes ||
-          (block.type == 1 && block.storedLength > block.decodedLength))
-        return false;
-      position += block.decodedLength;
-      uif.blocks.push_back(block);
-    }
-    if (Le(&trailer[10], 2) == 9) {
-      imageSessions_ = 2;
-      lastError_ = 104;
-    }
+  if (!ReadUifBlockList(file, uif, listOffset, fileSize, fields.sectorSize)) return false;
+  if (std::memcmp(head.data(), "blhr", 4) == 0 && fields.kind == 9) {
+    imageSessions_ = 2;
+    lastError_ = 104;
   }
   uif_ = std::move(uif);
+  return true;
+}
+
+// Reads the block-list header at `listOffset` and, for a "blhr" header, the list after it: zlib
+// data, decrypted first when a key is set. Any other header leaves the image without blocks.
+bool CPellamy::ReadUifBlockList(HANDLE file, UifImage& uif, std::uint64_t listOffset,
+                                std::int64_t fileSize, std::int64_t sectorSize) {
+  std::array<std::uint8_t, 16> header{};
+  if (listOffset > static_cast<std::uint64_t>(fileSize) ||
+      ReadAt(file, static_cast<std::int64_t>(listOffset), header.data(), header.size()) != header.size())
+    return false;
+  if (std::memcmp(header.data(), "blhr", 4) != 0) return true;
+  const std::int64_t packedLength = static_cast<std::int64_t>(Le(&header[4], 4)) - 8;
+  const std::int64_t count = Le(&header[12], 4);
+  const std::int64_t listStart = static_cast<std::int64_t>(listOffset) + 16;
+  if (packedLength <= 0 || listStart + packedLength > fileSize || count > kMaxUifBlocks) return false;
+  std::vector<std::uint8_t> packed(static_cast<std::size_t>(packedLength));
+  std::vector<std::uint8_t> list(static_cast<std::size_t>(count * kEntrySize));
+  if (ReadAt(file, listStart, packed.data(), static_cast<DWORD>(packed.size())) != packed.size()) return false;
+  desKey_.DesDecryptBlocks(packed);
+  if (zlibCodec_.Inflate(packed, list) != static_cast<std::int64_t>(list.size())) return false;
+  std::int64_t position = 0;
+  for (std::int64_t i = 0; i < count; ++i) {
+    const std::uint8_t* entry = &list[i * kEntrySize];
+    UifBlock block{static_cast<std::int64_t>(std::min<std::uint64_t>(Le(entry, 8), INT64_MAX)),
+                   static_cast<std::int64_t>(Le(entry + 8, 4)), position,
+                   static_cast<std::int64_t>(Le(entry + 16, 4)) * sectorSize,
+                   static_cast<std::uint32_t>(Le(entry + 20, 4))};
+    const bool storedInFile = block.storedLength == 0 || (block.fileOffset <= fileSize &&
+                                                           block.storedLength <= fileSize - block.fileOffset);
+    if (!storedInFile || block.decodedLength > kMaxUifBlockBytes ||
+        (block.type == 1 && block.storedLength > block.decodedLength))
+      return false;
+    position += block.decodedLength;
+    uif.blocks.push_back(block);
+  }
   return true;
 }
 
@@ -95,6 +123,7 @@ bool CPellamy::DecodeUifBlock(HANDLE file, std::int64_t index) {
     damaged_ = true;
     return false;
   }
+  desKey_.DesDecryptBlocks(daaIn_);
   switch (block.type) {
     case 1: std::copy(daaIn_.begin(), daaIn_.end(), daaOut_.begin()); return true;
     case 3: return true;
@@ -156,4 +185,50 @@ HRESULT CPellamy::ReadUif(HANDLE file, void* buffer, DWORD n, DWORD* delivered) 
     if (!DecodeUifBlock(file, uif_.heldBlock + 1)) return S_FALSE;
     if (*delivered == n) return S_OK;
   }
+}
+
+// With the key set: decrypts the trailer copy in the "bsdr" block and reads the block list that
+// follows the block, with the copy's sizes.
+CPellamy::UifUnlock CPellamy::ReadProtectedUifList(HANDLE file) {
+  std::array<std::uint8_t, kTrailerSize> trailer{};
+  if (uif_.protectedLength != kTrailerSize ||
+      ReadAt(file, uif_.protectedOffset + 8, trailer.data(), trailer.size()) != trailer.size())
+    return UifUnlock::UnknownLayout;
+  desKey_.DesDecryptBlocks(trailer);
+  if (std::memcmp(trailer.data(), "bbis", 4) != 0) return UifUnlock::WrongKey;
+  const UifTrailer fields = ParseTrailer(trailer.data());
+  UifImage uif;
+  uif.imageSize = fields.sectorCount * fields.sectorSize;
+  uif.protectedOffset = uif_.protectedOffset;
+  uif.protectedLength = uif_.protectedLength;
+  const std::uint64_t listOffset = fields.listOffset + 8 + kTrailerSize;
+  if (fields.sectorSize == 0 || fields.listOffset > INT64_MAX ||
+      !ReadUifBlockList(file, uif, listOffset, FileSize64(file), fields.sectorSize))
+    return UifUnlock::Unreadable;
+  uif.kind = fields.kind;
+  uif_ = std::move(uif);
+  return UifUnlock::Unlocked;
+}
+
+HRESULT CPellamy::UnlockUif(HANDLE file, const ImagePassword& password, VARIANT_BOOL* result) {
+  if (!desKey_.Set(DesKey::MakeDesKey(password))) return S_FALSE;
+  const UifUnlock unlock = ReadProtectedUifList(file);
+  if (unlock != UifUnlock::Unlocked) desKey_.Clear();
+  switch (unlock) {
+    case UifUnlock::UnknownLayout: return S_FALSE;
+    case UifUnlock::WrongKey:
+      if (result) *result = VARIANT_FALSE;
+      lastError_ = 106;
+      return S_FALSE;
+    case UifUnlock::Unreadable:
+      if (result) *result = VARIANT_TRUE;
+      lastError_ = 104;
+      return S_FALSE;
+    case UifUnlock::Unlocked: break;
+  }
+  if (result) *result = VARIANT_TRUE;
+  if (uif_.kind != 9) return S_OK;
+  imageSessions_ = 2;
+  lastError_ = 104;
+  return S_FALSE;
 }

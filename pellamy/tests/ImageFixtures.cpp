@@ -137,6 +137,14 @@ Fixture Image(std::string name, std::string openName, std::int32_t type, SectorG
   return fixture;
 }
 
+// The password of the protected fixtures: its first byte makes the permutation tables reorder.
+constexpr const char* kPassword = "Zorb secret";
+
+Fixture Protected(Fixture image) {
+  image.password = kPassword;
+  return image;
+}
+
 // The same image read through a key file beside it.
 Fixture Keyed(Fixture image, std::string keyName, Bytes key) {
   image.files.push_back({keyName, std::move(key)});
@@ -444,6 +452,18 @@ const std::map<std::string, std::function<Fixture()>>& Builders() {
          return Image("daa-131072", "image.daa", 8, kUnsetGeometry, DaaFile(Iso(), 131072), Iso(), kVolumeSize);
        }},
       {"uif", [] { return Image("uif", "image.uif", 10, kUnsetGeometry, UifVolumeFile(Iso()), Iso(), kVolumeSize); }},
+      {"daa-protected", [] {
+         return Protected(Image("daa-protected", "image.daa", 8, kUnsetGeometry,
+                                ProtectedDaaFile(Iso(), kPassword, 3), Iso(), kVolumeSize));
+       }},
+      {"daa-type1", [] {
+         return Protected(Image("daa-type1", "image.daa", 8, kUnsetGeometry, ProtectedDaaFile(Iso(), kPassword, 1),
+                                Iso(), kVolumeSize));
+       }},
+      {"uif-protected", [] {
+         return Protected(Image("uif-protected", "image.uif", 10, kUnsetGeometry,
+                                ProtectedUifFile(UifVolumeBlocks(Iso()), kPassword), Iso(), kVolumeSize));
+       }},
       {"unknown", [] {
          Bytes file;
          AppendFiller(file, 10000, 0x77);
@@ -487,27 +507,32 @@ Bytes EncodeSectors(const Bytes& userData, Layout layout, std::uint32_t firstAdd
   return out;
 }
 
-Bytes DaaFile(const Bytes& volume, std::uint32_t chunkSize) {
+Bytes DaaFile(const Bytes& volume, std::uint32_t chunkSize) { return DaaFile(volume, chunkSize, {}, {}); }
+
+Bytes DaaFile(const Bytes& volume, std::uint32_t chunkSize, const Bytes& encryption,
+              const std::function<void(Bytes&)>& scramble) {
   const std::size_t chunks = (volume.size() + chunkSize - 1) / chunkSize;
   Bytes table, data;
   for (std::size_t i = 0; i < chunks; ++i) {
     const std::size_t size = std::min<std::size_t>(chunkSize, volume.size() - i * chunkSize);
-    const Bytes chunk = RawDeflate(volume.data() + i * chunkSize, size);
+    Bytes chunk = RawDeflate(volume.data() + i * chunkSize, size);
+    if (scramble) scramble(chunk);
     const std::size_t length = chunk.size();
     table.insert(table.end(), {static_cast<std::uint8_t>(length >> 16), static_cast<std::uint8_t>(length),
                                static_cast<std::uint8_t>(length >> 8)});
     data.insert(data.end(), chunk.begin(), chunk.end());
   }
+  const std::size_t tableOffset = 76 + encryption.size();
   Bytes header = Header("DAA", 76);
-  PutLe(header, 16, 76, 4);
+  PutLe(header, 16, tableOffset, 4);
   PutLe(header, 20, 256, 4);
-  PutLe(header, 24, 76 + table.size(), 4);
+  PutLe(header, 24, tableOffset + table.size(), 4);
   PutLe(header, 28, 1, 4);
   PutLe(header, 36, chunkSize, 4);
   PutLe(header, 40, volume.size(), 8);
-  PutLe(header, 48, 76 + table.size() + data.size(), 8);
+  PutLe(header, 48, tableOffset + table.size() + data.size(), 8);
   PutLe(header, 72, crc32(0, header.data(), 72), 4);
-  return Join(header, table, data);
+  return Join(header, encryption, table, data);
 }
 
 Bytes ZlibCompress(const Bytes& data) {
@@ -518,7 +543,8 @@ Bytes ZlibCompress(const Bytes& data) {
   return out;
 }
 
-Bytes UifFile(const std::vector<UifBlockSpec>& blocks, std::uint16_t kind) {
+Bytes UifFile(const std::vector<UifBlockSpec>& blocks, std::uint16_t kind,
+              const std::function<void(Bytes&)>& encrypt) {
   Bytes file, list;
   std::uint32_t sectors = 0;
   for (const UifBlockSpec& block : blocks) {
@@ -528,10 +554,13 @@ Bytes UifFile(const std::vector<UifBlockSpec>& blocks, std::uint16_t kind) {
     PutLe(entry, 16, block.sectors, 4);
     PutLe(entry, 20, block.type, 4);
     list.insert(list.end(), entry.begin(), entry.end());
-    file.insert(file.end(), block.stored.begin(), block.stored.end());
+    Bytes stored = block.stored;
+    if (encrypt) encrypt(stored);
+    file.insert(file.end(), stored.begin(), stored.end());
     sectors += block.sectors;
   }
-  const Bytes packed = ZlibCompress(list);
+  Bytes packed = ZlibCompress(list);
+  if (encrypt) encrypt(packed);
   Bytes header = Header("blhr", 16);
   PutLe(header, 4, packed.size() + 8, 4);
   PutLe(header, 12, blocks.size(), 4);
@@ -540,10 +569,18 @@ Bytes UifFile(const std::vector<UifBlockSpec>& blocks, std::uint16_t kind) {
   PutLe(trailer, 16, sectors, 4);
   PutLe(trailer, 20, kSector, 4);
   PutLe(trailer, 28, file.size(), 8);
-  return Join(file, header, packed, trailer);
+  if (!encrypt) return Join(file, header, packed, trailer);
+  // The list lies 72 bytes behind the offset the trailer gives, after the encrypted trailer copy.
+  Bytes copy = trailer;
+  encrypt(copy);
+  Bytes protection = Header("bsdr", 8);
+  PutLe(protection, 4, 64, 4);
+  return Join(file, protection, copy, header, packed, trailer);
 }
 
-Bytes UifVolumeFile(const Bytes& volume) {
+Bytes UifVolumeFile(const Bytes& volume) { return UifFile(UifVolumeBlocks(volume)); }
+
+std::vector<UifBlockSpec> UifVolumeBlocks(const Bytes& volume) {
   constexpr std::size_t kBlock = 16 * kSector;
   std::vector<UifBlockSpec> blocks;
   for (std::size_t i = 0; i * kBlock < volume.size(); ++i) {
@@ -556,7 +593,7 @@ Bytes UifVolumeFile(const Bytes& volume) {
     else
       blocks.push_back({5, sectors, ZlibCompress(data)});
   }
-  return UifFile(blocks);
+  return blocks;
 }
 
 Bytes Pregap(Layout layout) { return EncodeSectors(Zeros(150 * kSector), layout, 0); }

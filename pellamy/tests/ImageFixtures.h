@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,15 @@ Bytes Pregap(Layout layout);
 
 // A ".daa" file holding `volume` in raw-deflated chunks of `chunkSize` decoded bytes.
 Bytes DaaFile(const Bytes& volume, std::uint32_t chunkSize = 65536);
+// The same with `encryption` (an encryption block) between header and table, each compressed
+// chunk passed through `scramble`.
+Bytes DaaFile(const Bytes& volume, std::uint32_t chunkSize, const Bytes& encryption,
+              const std::function<void(Bytes&)>& scramble);
+// A ".daa" protected with `password`. Type 3 scrambles a key block and every compressed chunk
+// with the password's nibble permutations (the inverse of the reader's); type 1 stores them as
+// they are.
+Bytes ProtectedDaaFile(const Bytes& volume, const std::string& password, std::uint32_t encryptionType,
+                       std::uint32_t chunkSize = 65536);
 
 // One block of a ".uif" file: its type (1 stored, 3 zeros, 5 zlib), decoded sectors of 2048
 // bytes, and what is stored for it.
@@ -46,10 +56,17 @@ struct UifBlockSpec {
   std::uint32_t sectors;
   Bytes stored;
 };
-// A ".uif" file of the given blocks; `kind` is the trailer's image kind.
-Bytes UifFile(const std::vector<UifBlockSpec>& blocks, std::uint16_t kind = 0);
+// A ".uif" file of the given blocks; `kind` is the trailer's image kind. With `encrypt`, the
+// stored bytes and the packed list pass through it, and a "bsdr" block with an encrypted copy of
+// the trailer precedes the list.
+Bytes UifFile(const std::vector<UifBlockSpec>& blocks, std::uint16_t kind = 0,
+              const std::function<void(Bytes&)>& encrypt = {});
 // `volume` as blocks of 16 sectors: zero blocks as type 3, every third block stored, the rest zlib.
+std::vector<UifBlockSpec> UifVolumeBlocks(const Bytes& volume);
 Bytes UifVolumeFile(const Bytes& volume);
+// A ".uif" of `blocks` encrypted with DES under the key folded from `password`.
+Bytes ProtectedUifFile(const std::vector<UifBlockSpec>& blocks, const std::string& password,
+                       std::uint16_t kind = 0);
 Bytes ZlibCompress(const Bytes& data);
 
 struct FixtureFile {
@@ -65,6 +82,7 @@ struct Fixture {
   SectorGeometry geometry;
   Bytes stream;                    // what reads from position 0 deliver until the end
   std::uint64_t size = 0;          // what GetFileSize reports
+  std::string password;            // what SetPassword needs, for a protected image
 };
 
 // Every fixture made from the 1 MiB volume, one or more per format.

@@ -11,6 +11,10 @@ class EveryFixture : public ::testing::TestWithParam<std::string> {
   void SetUp() override {
     fixture = MakeFixture(GetParam());
     ASSERT_EQ(OpenImage(pellamy, WriteFixture(folder.path(), fixture), &handle), S_OK);
+    if (!fixture.password.empty()) {
+      Bstr password(Utf8ToString(fixture.password));
+      ASSERT_EQ(pellamy.SetPassword(password.Get(), nullptr), S_OK);
+    }
   }
   void TearDown() override { pellamy.CloseHandle(handle, nullptr); }
 
