@@ -1,4 +1,5 @@
-// Writes the seeds of pellamy_open_fuzz: every image fixture, under its own rule.
+// Writes the seeds of pellamy_open_fuzz: every image fixture under each rule whose image (and
+// companion) it holds, so split sets come in through a later part with the first beside it.
 
 #include <filesystem>
 #include <iostream>
@@ -14,24 +15,21 @@ int main(int argc, char** argv) {
   using namespace OpenFuzzInput;
   const std::filesystem::path folder = argv[1];
   std::filesystem::create_directories(folder);
-  const std::array<Read, kReads> reads{{{0, 2048 * 8}, {32768, 257}, {4096 + 160, 2570}, {1 << 20, 257}}};
   for (const std::string& name : ImageFixtures::FixtureNames()) {
     const ImageFixtures::Fixture fixture = ImageFixtures::MakeFixture(name);
-    const auto extensionOf = [](const std::string& file) { return file.substr(file.find('.')); };
-    const std::string opened = extensionOf(fixture.openName);
-    std::string companion;
-    ImageFixtures::Bytes image, companionBytes;
-    for (const auto& file : fixture.files) {
-      if (file.name == fixture.openName) {
-        image = file.bytes;
-      } else {
-        companion = extensionOf(file.name);
-        companionBytes = file.bytes;
-      }
-    }
+    const auto bytesOf = [&fixture](const std::string& extension) -> const ImageFixtures::Bytes* {
+      for (const auto& file : fixture.files)
+        if (file.name == "image" + extension) return &file.bytes;
+      return nullptr;
+    };
     for (std::size_t rule = 0; rule < kRules.size(); ++rule) {
-      if (opened != kRules[rule].extension || companion != kRules[rule].companion) continue;
-      ImageFixtures::WriteBytes(folder / name, Encode(rule, companionBytes, image, reads));
+      const ImageFixtures::Bytes* image = bytesOf(kRules[rule].extension);
+      const bool alone = *kRules[rule].companion == '\0';
+      const ImageFixtures::Bytes* companion = alone ? nullptr : bytesOf(kRules[rule].companion);
+      if (image == nullptr || (!alone && companion == nullptr)) continue;
+      ImageFixtures::WriteBytes(folder / (name + kRules[rule].extension),
+                                Encode(rule, companion ? *companion : ImageFixtures::Bytes(),
+                                       *image, PellamyFuzz::kSeedReads));
     }
   }
   return 0;
