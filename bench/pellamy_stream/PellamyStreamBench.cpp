@@ -1,19 +1,19 @@
 // Streaming a 256 MiB volume through the library, as ".iso" and as Mode 1 raw ".bin", against a
 // plain read() loop of the same block size over the same file, and a 128 MiB ".daa" against zlib
-// inflating the same chunks, in the same run with a warm cache.
+// inflating the same chunks, in the same run with a warm cache. Reported without a target: the
+// same data as ".uif" against zlib inflating its blocks, as a password-protected ".daa" against the
+// plain one's inflate loop, and a seek to the last chunk of the ".daa".
 
 #include <benchmark/benchmark.h>
-
 #include <fcntl.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <zlib.h>
 
 #include "pellamy/Pellamy.h"
 #include "pellamy/tests/ImageFixtures.h"
@@ -23,6 +23,8 @@ namespace {
 constexpr std::uint32_t kVolumeSectors = 256 * 512;  // 256 MiB
 constexpr std::size_t kDaaVolumeSize = 128 << 20;
 constexpr std::uint32_t kDaaChunk = 64 << 10;
+constexpr std::uint32_t kUifBlockSectors = 32;  // 64 KiB blocks
+constexpr const char* kPassword = "bench password";
 
 // Data that deflates to about half: each 64-byte run is half position bytes, half one value.
 ImageFixtures::Bytes CompressibleVolume() {
@@ -42,19 +44,35 @@ ImageFixtures::Bytes CompressibleVolume() {
 class BenchFolder {
  public:
   BenchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pellamy-bench-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "pellamy-bench-XXXXXX").string();
     path_ = ::mkdtemp(pattern.data());
     const ImageFixtures::Bytes volume = ImageFixtures::IsoVolume(kVolumeSectors);
     ImageFixtures::WriteBytes(path_ / "volume.iso", volume);
-    ImageFixtures::WriteBytes(path_ / "volume.bin",
-                              ImageFixtures::EncodeSectors(volume, ImageFixtures::Layout::Mode1Raw));
-    ImageFixtures::WriteBytes(path_ / "volume.daa", ImageFixtures::DaaFile(CompressibleVolume(), kDaaChunk));
+    ImageFixtures::WriteBytes(path_ / "volume.bin", ImageFixtures::EncodeSectors(
+                                                        volume, ImageFixtures::Layout::Mode1Raw));
+    const ImageFixtures::Bytes compressible = CompressibleVolume();
+    ImageFixtures::WriteBytes(path_ / "volume.daa",
+                              ImageFixtures::DaaFile(compressible, kDaaChunk));
+    ImageFixtures::WriteBytes(path_ / "protected.daa", ImageFixtures::ProtectedDaaFile(
+                                                           compressible, kPassword, 3, kDaaChunk));
+    std::vector<ImageFixtures::UifBlockSpec> blocks;
+    for (std::size_t at = 0; at < compressible.size(); at += kUifBlockSectors * 2048) {
+      const ImageFixtures::Bytes block(compressible.begin() + at,
+                                       compressible.begin() + at + kUifBlockSectors * 2048);
+      blocks.push_back({5, kUifBlockSectors, ImageFixtures::ZlibCompress(block)});
+      uifBlockSizes_.push_back(blocks.back().stored.size());
+    }
+    ImageFixtures::WriteBytes(path_ / "volume.uif", ImageFixtures::UifFile(blocks));
   }
   ~BenchFolder() { std::filesystem::remove_all(path_); }
   std::filesystem::path operator/(const char* name) const { return path_ / name; }
+  // The stored sizes of the ".uif" blocks, which lie one after another from offset 0.
+  const std::vector<std::size_t>& UifBlockSizes() const { return uifBlockSizes_; }
 
  private:
   std::filesystem::path path_;
+  std::vector<std::size_t> uifBlockSizes_;
 };
 
 const BenchFolder& Images() {
@@ -65,15 +83,22 @@ const BenchFolder& Images() {
 using Clock = std::chrono::steady_clock;
 
 // Seconds to read the whole stream through the library in blocks of `block` bytes.
-double StreamThroughLibrary(const std::filesystem::path& path, std::vector<std::uint8_t>& buffer,
-                            std::int64_t& bytes) {
-  const Clock::time_point start = Clock::now();
+ComPtr<CPellamy> OpenThroughLibrary(const std::filesystem::path& path, HANDLE* handle) {
   ComPtr<CPellamy> pellamy;
   CPellamy::Create(pellamy);
   Bstr name(Utf8ToString(path.string()));
-  HANDLE handle = nullptr;
   pellamy->CreateFile(name.Get(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                      FILE_ATTRIBUTE_NORMAL, nullptr, &handle);
+                      FILE_ATTRIBUTE_NORMAL, nullptr, handle);
+  Bstr password(Utf8ToString(kPassword));
+  pellamy->SetPassword(password.Get(), nullptr);  // nothing happens to an image without one
+  return pellamy;
+}
+
+double StreamThroughLibrary(const std::filesystem::path& path, std::vector<std::uint8_t>& buffer,
+                            std::int64_t& bytes) {
+  const Clock::time_point start = Clock::now();
+  HANDLE handle = nullptr;
+  ComPtr<CPellamy> pellamy = OpenThroughLibrary(path, &handle);
   DWORD result = 0;
   pellamy->SetFilePointer(handle, 0, nullptr, FILE_BEGIN, &result);
   bytes = 0;
@@ -88,7 +113,8 @@ double StreamThroughLibrary(const std::filesystem::path& path, std::vector<std::
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-double ReadLoop(const std::filesystem::path& path, std::vector<std::uint8_t>& buffer, std::int64_t& bytes) {
+double ReadLoop(const std::filesystem::path& path, std::vector<std::uint8_t>& buffer,
+                std::int64_t& bytes) {
   const Clock::time_point start = Clock::now();
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   bytes = 0;
@@ -101,24 +127,15 @@ double ReadLoop(const std::filesystem::path& path, std::vector<std::uint8_t>& bu
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The peer of the ".daa" stream: each chunk read from the same file and inflated with zlib alone.
-double InflateLoop(const std::filesystem::path& path, std::vector<std::uint8_t>&, std::int64_t& bytes) {
-  const Clock::time_point start = Clock::now();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  std::uint8_t header[76];
-  ::pread(fd, header, sizeof header, 0);
-  const auto le32 = [&](int at) {
-    return header[at] | (header[at + 1] << 8) | (header[at + 2] << 16) | (std::uint32_t{header[at + 3]} << 24);
-  };
-  const std::uint32_t tableOffset = le32(16), dataOffset = le32(24), chunkSize = le32(36);
-  std::vector<std::uint8_t> table(dataOffset - tableOffset), in, out(chunkSize);
-  ::pread(fd, table.data(), table.size(), tableOffset);
+// Reads pieces of `sizes` bytes one after another from `offset` on and inflates each with zlib
+// alone into a buffer of `outSize`: the decoded bytes in all.
+std::int64_t InflatePieces(int fd, off_t offset, const std::vector<std::size_t>& sizes,
+                           int windowBits, std::size_t outSize) {
+  std::vector<std::uint8_t> in, out(outSize);
   z_stream stream{};
-  inflateInit2(&stream, -15);
-  off_t offset = dataOffset;
-  bytes = 0;
-  for (std::size_t i = 0; i + 2 < table.size(); i += 3) {
-    const std::size_t size = (table[i] << 16) + table[i + 1] + (table[i + 2] << 8);
+  inflateInit2(&stream, windowBits);
+  std::int64_t bytes = 0;
+  for (const std::size_t size : sizes) {
     in.resize(size);
     ::pread(fd, in.data(), size, offset);
     offset += static_cast<off_t>(size);
@@ -131,8 +148,45 @@ double InflateLoop(const std::filesystem::path& path, std::vector<std::uint8_t>&
     bytes += static_cast<std::int64_t>(out.size() - stream.avail_out);
   }
   inflateEnd(&stream);
+  return bytes;
+}
+
+// The peer of the ".daa" stream: each chunk read from the same file and inflated with zlib alone.
+double InflateLoop(const std::filesystem::path& path, std::vector<std::uint8_t>&,
+                   std::int64_t& bytes) {
+  const Clock::time_point start = Clock::now();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  std::uint8_t header[76];
+  ::pread(fd, header, sizeof header, 0);
+  const auto le32 = [&](int at) {
+    return header[at] | (header[at + 1] << 8) | (header[at + 2] << 16) |
+           (std::uint32_t{header[at + 3]} << 24);
+  };
+  const std::uint32_t tableOffset = le32(16), dataOffset = le32(24), chunkSize = le32(36);
+  std::vector<std::uint8_t> table(dataOffset - tableOffset);
+  ::pread(fd, table.data(), table.size(), tableOffset);
+  std::vector<std::size_t> sizes;
+  for (std::size_t i = 0; i + 2 < table.size(); i += 3)
+    sizes.push_back((table[i] << 16) + table[i + 1] + (table[i + 2] << 8));
+  bytes = InflatePieces(fd, dataOffset, sizes, -15, chunkSize);
   ::close(fd);
   return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The peer of the ".uif" stream: each block read from the same file and inflated with zlib alone.
+double UifInflateLoop(const std::filesystem::path& path, std::vector<std::uint8_t>&,
+                      std::int64_t& bytes) {
+  const Clock::time_point start = Clock::now();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  bytes = InflatePieces(fd, 0, Images().UifBlockSizes(), 15, kUifBlockSectors * 2048);
+  ::close(fd);
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The unprotected image's inflate loop, for the protected one.
+double PlainDaaInflateLoop(const std::filesystem::path&, std::vector<std::uint8_t>& buffer,
+                           std::int64_t& bytes) {
+  return InflateLoop(Images() / "volume.daa", buffer, bytes);
 }
 
 using Peer = double (*)(const std::filesystem::path&, std::vector<std::uint8_t>&, std::int64_t&);
@@ -160,11 +214,52 @@ void Stream(benchmark::State& state, const char* file, Peer peer) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(Stream, iso, "volume.iso", ReadLoop)->Arg(64 << 10)->Arg(1 << 20)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Stream, bin_mode1, "volume.bin", ReadLoop)->Arg(64 << 10)->Arg(1 << 20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Stream, iso, "volume.iso", ReadLoop)
+    ->Arg(64 << 10)
+    ->Arg(1 << 20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Stream, bin_mode1, "volume.bin", ReadLoop)
+    ->Arg(64 << 10)
+    ->Arg(1 << 20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Against zlib inflating the same chunks; also reported: the same file through a read() loop.
-BENCHMARK_CAPTURE(Stream, daa_vs_inflate, "volume.daa", InflateLoop)->Arg(1 << 20)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Stream, daa_vs_read, "volume.daa", ReadLoop)->Arg(1 << 20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Stream, daa_vs_inflate, "volume.daa", InflateLoop)
+    ->Arg(1 << 20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Stream, daa_vs_read, "volume.daa", ReadLoop)
+    ->Arg(1 << 20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(Stream, uif_vs_inflate, "volume.uif", UifInflateLoop)
+    ->Arg(1 << 20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Stream, protected_daa_vs_plain_inflate, "protected.daa", PlainDaaInflateLoop)
+    ->Arg(1 << 20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A seek to the last chunk of the 128 MiB ".daa" and one sector read there.
+void SeekToLastDaaChunk(benchmark::State& state) {
+  HANDLE handle = nullptr;
+  ComPtr<CPellamy> pellamy = OpenThroughLibrary(Images() / "volume.daa", &handle);
+  std::vector<std::uint8_t> sector(2048);
+  const std::uint64_t last = kDaaVolumeSize - kDaaChunk;
+  for (auto _ : state) {
+    LONG high = static_cast<LONG>(last >> 32);
+    DWORD result = 0, got = 0;
+    pellamy->SetFilePointer(handle, static_cast<LONG>(last), &high, FILE_BEGIN, &result);
+    pellamy->ReadFile(handle, sector.data(), static_cast<DWORD>(sector.size()), &got, nullptr,
+                      nullptr);
+    benchmark::DoNotOptimize(sector.data());
+  }
+  pellamy->CloseHandle(handle, nullptr);
+}
+BENCHMARK(SeekToLastDaaChunk)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
