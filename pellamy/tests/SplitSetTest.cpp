@@ -94,6 +94,27 @@ TEST(SplitSets, ReadingPastTheLastPartAnswersByFormat) {
   }
 }
 
+TEST(SplitSets, APlainSetReadsPastFourGiB) {
+  TempFolder folder;
+  const std::uint64_t firstSize = (4ull << 30) + 1000;
+  WriteBytes(folder / "image.C00", IsoVolume());
+  std::filesystem::resize_file(folder / "image.C00", firstSize);  // sparse
+  Bytes second(5000);
+  for (std::size_t i = 0; i < second.size(); ++i) second[i] = static_cast<std::uint8_t>(i * 13 + 3);
+  WriteBytes(folder / "image.C01", second);
+  CPellamy pellamy;
+  HANDLE handle = nullptr;
+  ASSERT_EQ(OpenImage(pellamy, folder / "image.C01", &handle), S_OK);
+  EXPECT_EQ(StreamSize(pellamy, handle), firstSize + second.size());
+  Seek(pellamy, handle, firstSize - 10);
+  Bytes expected(10, 0);
+  expected.insert(expected.end(), second.begin(), second.begin() + 20);
+  EXPECT_TRUE(Read(pellamy, handle, 30) == expected);
+  Seek(pellamy, handle, firstSize + 4000);
+  EXPECT_TRUE(Read(pellamy, handle, 100) == Slice(second, 4000, 100));
+  pellamy.CloseHandle(handle, nullptr);
+}
+
 TEST(SplitSets, AMissingMiddlePartEndsTheSet) {
   TempFolder folder;
   Fixture set = MakeFixture("set-c00");

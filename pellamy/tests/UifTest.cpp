@@ -128,6 +128,23 @@ TEST_F(Uif, StoredBytesOutsideTheFileAreRefused) {
   EXPECT_EQ(Open(file), S_FALSE);
 }
 
+TEST_F(Uif, ReadsPastFourGiB) {
+  // 64 zero blocks of 64 MiB, then one stored sector that starts exactly at 4 GiB.
+  std::vector<UifBlockSpec> blocks(64, UifBlockSpec{3, 32768, {}});
+  Bytes sector(2048);
+  for (std::size_t i = 0; i < sector.size(); ++i) sector[i] = static_cast<std::uint8_t>(i * 7 + 1);
+  blocks.push_back({1, 1, sector});
+  ASSERT_EQ(Open(UifFile(blocks)), S_OK);
+  EXPECT_EQ(StreamSize(pellamy, handle), (4ull << 30) + 2048);
+  const std::uint64_t fourGiB = 4ull << 30;
+  Seek(pellamy, handle, fourGiB + 5);
+  EXPECT_TRUE(Read(pellamy, handle, 100) == Slice(sector, 5, 100));
+  Seek(pellamy, handle, fourGiB - 10);
+  Bytes expected(10, 0);
+  expected.insert(expected.end(), sector.begin(), sector.begin() + 10);
+  EXPECT_TRUE(Read(pellamy, handle, 20) == expected);
+}
+
 TEST_F(Uif, AProtectedImageSaysSo) {
   Bytes uif = UifFile({{3, 1, {}}});
   std::copy_n("bsdr", 4, uif.begin());  // with nothing stored, the list header is at offset 0
