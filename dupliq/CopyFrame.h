@@ -66,12 +66,12 @@ class CCopyFrame : public ComClass<Derived, DispatchImpl<Interface>,
   }
 
   // Stops the threads before anything they use goes: a read or write still running is asked to
-  // stop and waited for; then the engine objects are released.
+  // stop and waited for; then the engine objects are released (an engine object ends an action
+  // still running when it goes).
   void FinalRelease() {
     stopping_ = true;
     Self().RequestClassStop();
     this->StopThreads();
-    if (mainDrive_) WaitEngine(mainDrive_.Get());
     Self().ReleaseClassObjects();
     cdReader_ = nullptr;
     cdWriter_ = nullptr;
@@ -272,27 +272,27 @@ class CCopyFrame : public ComClass<Derived, DispatchImpl<Interface>,
   // Waits for the engine action on `drive`; an engine error goes to `operationLastError`, a
   // time-out gives the timeout code.
   bool WaitEngine(IAnvikDrive* drive) {
+    const LONG result = EngineResult(drive);
+    if (result != 0) operationLastError_ = result;
+    return result == 0;
+  }
+  // Waits for the engine action on `drive` and answers its result without reporting it: 0, the
+  // engine's error or the timeout code. A release ends the wait at once.
+  LONG EngineResult(IAnvikDrive* drive) {
     const LONG timeout = operationTimeout_;
-    if (timeout / 10 <= 0) {
-      operationLastError_ = Codes::kTimeout;
-      return false;
-    }
+    if (timeout / 10 <= 0) return Codes::kTimeout;
     const ULONGLONG start = GetTickCount64();
     for (;;) {
       Sleep(1);
+      if (Stopping()) return Codes::kTimeout;
       LONG busy = 0;
       drive->get_operation(&busy);
       if (busy == 0) {
         LONG error = 0;
         drive->get_lastError(&error);
-        if (error == 0) return true;
-        operationLastError_ = error;
-        return false;
+        return error;
       }
-      if (static_cast<LONGLONG>(GetTickCount64() - start) >= timeout) {
-        operationLastError_ = Codes::kTimeout;
-        return false;
-      }
+      if (static_cast<LONGLONG>(GetTickCount64() - start) >= timeout) return Codes::kTimeout;
     }
   }
 

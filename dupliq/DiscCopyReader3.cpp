@@ -236,12 +236,13 @@ void CDiscCopyReader3::ReadLoop() {
   operationLastError_ = 0;
   bool failed = false;
   while (!finished_ && !failed && !StopRequested()) {
+    const auto mark = buffer_.Changed().Mark();
     if (buffer_.Used() < bufferSizeMax_ && dataArraySizeMax_ > 0)
       failed = !(sourceType_ == 0 ? DiscReadStep() : ImageReadStep());
     else
-      buffer_.Changed().WaitStep(10);
+      buffer_.Changed().WaitStep(10, mark);
   }
-  while (!StopRequested()) buffer_.Changed().WaitStep(10);
+  WaitUntil([this] { return StopRequested(); }, INT_MAX, buffer_.Changed());
 }
 
 void CDiscCopyReader3::FinishRead() {
@@ -268,12 +269,12 @@ bool CDiscCopyReader3::DiscReadStep() {
   const LONG action = last ? 0 : discReadErrorAction_;
   SAFEARRAY* array = nullptr;
   sourceReadSectors_ += n;
+  // A failed attempt is not reported: the caller would see an error the next attempt mends.
   for (int attempt = 0; attempt < 3 && array == nullptr; ++attempt) {
     cdReader_->ReadCDSectors(position_.current, position_.current + n, type);
-    if (WaitEngine(mainDrive_.Get())) {
+    if (EngineResult(mainDrive_.Get()) == 0) {
       array = TakeSectorsData(cdReader_.Get());
       if (array == nullptr) array = NewByteArray(0);
-      operationLastError_ = 0;
     }
   }
   if (array == nullptr) {
@@ -283,7 +284,6 @@ bool CDiscCopyReader3::DiscReadStep() {
       operationLastError_ = kReaderUnreadable;
       return false;
     }
-    operationLastError_ = 0;
     const LONG size =
         type == 3 ? 2336 : Get(cdReader_.Get(), &IAnvikReaderCD::get_cdSessionTrackSectorSize);
     array = NewByteArray(static_cast<long long>(n) * size);

@@ -273,8 +273,9 @@ void CDiscCopyWriter3::WriteImage() {
       written = WriteImageSession(s, file);
     }
   }
-  // A stopped write keeps what it wrote; a failed one leaves the old image as it was.
-  written = FlushFileBuffers(file) && written;
+  // A stopped write keeps what it wrote; a failed one, or one cut off by the object's release,
+  // leaves the old image as it was.
+  written = FlushFileBuffers(file) && written && !Stopping();
   CloseHandle(file);
   if (written && !MoveFileExW(temporary, imageFileName_, MOVEFILE_REPLACE_EXISTING)) {
     operationLastError_ = kWriterCannotWriteImage;

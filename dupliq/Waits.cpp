@@ -10,24 +10,29 @@ void Signal::Notify() {
   changed_.notify_all();
 }
 
-void Signal::WaitStep(DWORD milliseconds) {
+unsigned long long Signal::Mark() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return generation_;
+}
+
+void Signal::WaitStep(DWORD milliseconds, unsigned long long mark) {
   if (!CurrentClock().MovesByItself()) {
     Sleep(milliseconds);
     return;
   }
   std::unique_lock<std::mutex> lock(mutex_);
-  const unsigned long long seen = generation_;
   changed_.wait_for(lock, std::chrono::milliseconds(milliseconds),
-                    [&] { return generation_ != seen; });
+                    [&] { return generation_ != mark; });
 }
 
 bool WaitUntil(const std::function<bool()>& done, LONG timeoutMs, Signal& signal, DWORD step) {
   const ULONGLONG start = GetTickCount64();
   bool waited = false;
   for (;;) {
+    const unsigned long long mark = signal.Mark();
     if (done()) return true;
     if (waited && static_cast<LONGLONG>(GetTickCount64() - start) >= timeoutMs) return false;
-    signal.WaitStep(step);
+    signal.WaitStep(step, mark);
     waited = true;
   }
 }

@@ -12,9 +12,13 @@ class Signal {
  public:
   // Wakes every thread inside WaitStep.
   void Notify();
-  // Sleeps `milliseconds`, or less when notified meanwhile. On a clock that does not move by
+  // A mark to take before looking at what the waiter waits for, so that a notice that comes
+  // between the look and the wait is not missed.
+  unsigned long long Mark();
+  // Sleeps `milliseconds`, or less when notified since `mark`. On a clock that does not move by
   // itself it sleeps on that clock, so tests with a test clock run long waits at once.
-  void WaitStep(DWORD milliseconds);
+  void WaitStep(DWORD milliseconds, unsigned long long mark);
+  void WaitStep(DWORD milliseconds) { WaitStep(milliseconds, Mark()); }
 
  private:
   std::mutex mutex_;

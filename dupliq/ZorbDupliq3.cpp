@@ -9,19 +9,16 @@
 
 namespace {
 
-// The core engine is linked in; a program that registered its own engine class keeps it.
-bool UseLinkedEngine() {
-  ComPtr<IUnknown> factory;
-  const HRESULT known = CoGetClassObject(CLSID_AnvikDrive, CLSCTX_INPROC_SERVER, nullptr,
-                                         IID_IUnknown, reinterpret_cast<void**>(factory.GetAddressOf()));
-  if (SUCCEEDED(known)) return true;
+// The core engine is linked into the library. (No class lookup here: it would ask this module
+// itself, which is still initialising.)
+bool RegisterLinkedEngine() {
   return SUCCEEDED(RegisterProcessClass(CLSID_AnvikDrive, &anvik::CreateAnvikDrive));
 }
 
 ServerModule& ZorbDupliq3Module() {
   static ServerModule module(
       {.name = u"ZorbDupliq3", .appId = APPID_ZorbDupliq3, .typeLibrary = &ZorbDupliq3Lib(),
-       .initialise = &UseLinkedEngine},
+       .initialise = &RegisterLinkedEngine},
       {ServedClass<CDataLayout>(CLSID_DataLayout, u"DataLayout Class", u"ZorbDupliq3.DataLayout.1",
                                 u"ZorbDupliq3.DataLayout"),
        ServedClass<CDiscCopyReader3>(CLSID_DiscCopyReader3, u"DiscCopyReader3 Class",

@@ -1,0 +1,156 @@
+// The library as programs load it: the exports of lib/libZorbDupliq3.so, objects by CLSID
+// through the COM runtime, and every member's DISPID.
+
+#include <dlfcn.h>
+
+#include "dupliq/tests/CopierTestSupport.h"
+
+using namespace dupliq_test;
+
+namespace {
+
+const char kLibrary[] = ZORB_BINARY_DIR "/lib/libZorbDupliq3.so";
+
+class ServerLibrary {
+ public:
+  ServerLibrary() : module_(dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL)) {}
+  ~ServerLibrary() {
+    if (module_ != nullptr) dlclose(module_);
+  }
+  template <typename F>
+  F* Export(const char* name) const {
+    return reinterpret_cast<F*>(dlsym(module_, name));
+  }
+  HRESULT CanUnloadNow() const { return Export<HRESULT()>("DllCanUnloadNow")(); }
+  template <typename I>
+  ComPtr<I> Create(const CLSID& clsid) const {
+    ComPtr<IClassFactory> factory;
+    Export<HRESULT(REFCLSID, REFIID, void**)>("DllGetClassObject")(
+        clsid, IID_IClassFactory, reinterpret_cast<void**>(factory.GetAddressOf()));
+    ComPtr<I> object;
+    if (factory)
+      factory->CreateInstance(nullptr, I::Iid, reinterpret_cast<void**>(object.GetAddressOf()));
+    return object;
+  }
+
+ private:
+  void* module_;
+};
+
+const ServerLibrary& Server() {
+  static const ServerLibrary library;
+  return library;
+}
+
+class ComServerTest : public CopierTest {};
+
+TEST_F(ComServerTest, ExportsServeTheThreeClassesAndCountTheirObjects) {
+  ASSERT_NE(Server().Export<void>("DllRegisterServer"), nullptr);
+  ASSERT_NE(Server().Export<void>("DllUnregisterServer"), nullptr);
+  ComPtr<IDataLayout> layout = Server().Create<IDataLayout>(CLSID_DataLayout);
+  ComPtr<IDiscCopyReader3> reader = Server().Create<IDiscCopyReader3>(CLSID_DiscCopyReader3);
+  ComPtr<IDiscCopyWriter3> writer = Server().Create<IDiscCopyWriter3>(CLSID_DiscCopyWriter3);
+  ASSERT_TRUE(layout && reader && writer);
+  EXPECT_EQ(Server().CanUnloadNow(), S_FALSE);
+  // The library brings its engine along: the objects are ready.
+  EXPECT_EQ(TakeError(reader.Get()), 0);
+  EXPECT_EQ(TakeError(writer.Get()), 0);
+  layout = nullptr;
+  reader = nullptr;
+  EXPECT_EQ(Server().CanUnloadNow(), S_FALSE);
+  writer = nullptr;
+  EXPECT_EQ(Server().CanUnloadNow(), S_OK);
+}
+
+TEST_F(ComServerTest, ObjectsComeByClsidThroughTheRuntime) {
+  ASSERT_EQ(RegisterServerModule(Utf8ToString(kLibrary)), S_OK);
+  for (const CLSID& clsid : {CLSID_DataLayout, CLSID_DiscCopyReader3, CLSID_DiscCopyWriter3}) {
+    ComPtr<IDispatch> object;
+    EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                               reinterpret_cast<void**>(object.GetAddressOf())),
+              S_OK);
+  }
+}
+
+struct Member {
+  const char16_t* name;
+  DISPID dispId;
+};
+
+void ExpectDispIds(IDispatch* object, const std::vector<Member>& members) {
+  for (const Member& member : members) {
+    SCOPED_TRACE(testing::Message() << StringToUtf8(member.name));
+    std::u16string name(member.name);
+    LPOLESTR names[] = {name.data()};
+    DISPID id = -1;
+    EXPECT_EQ(object->GetIDsOfNames(IID_NULL, names, 1, 0, &id), S_OK);
+    EXPECT_EQ(id, member.dispId);
+  }
+}
+
+const std::vector<Member> kDriveMembers = {
+    {u"GetIAnvikDriveInterface", 1}, {u"DetectDrives", 10}, {u"ReleaseDrives", 11},
+    {u"StartReciveMediaChange", 20}, {u"StopReciveMediaChange", 21}, {u"Refresh", 30},
+    {u"Eject", 31}, {u"driveCount", 100}, {u"driveNum", 101}, {u"driveVendor", 102},
+    {u"driveModel", 103}, {u"driveFirmwareVersion", 104}, {u"driveLetter", 105},
+    {u"logFileEnabled", 110}, {u"logFileName", 111}, {u"discType", 120},
+    {u"discTypeReadingEnabledMask", 121}, {u"discTypeWritingEnabledMask", 122},
+    {u"SetAdditionalParam", 200}, {u"GetAdditionalParam", 201},
+};
+
+TEST_F(ComServerTest, EveryMemberHasItsDispId) {
+  ComPtr<IDataLayout> layout = Server().Create<IDataLayout>(CLSID_DataLayout);
+  ExpectDispIds(layout.Get(), {{u"LoadLayout", 1}, {u"SaveLayout", 2}, {u"sessionCount", 10},
+                               {u"sessionNum", 11}, {u"trackCount", 21}, {u"trackNum", 22},
+                               {u"trackBeginSector", 31}, {u"trackEndSector", 32},
+                               {u"trackType", 33}, {u"trackCtrl", 34}, {u"discCloseType", 40},
+                               {u"discCopyMode", 41}, {u"discSizeSectors", 50},
+                               {u"lastError", 100}});
+  ComPtr<IDiscCopyReader3> reader = Server().Create<IDiscCopyReader3>(CLSID_DiscCopyReader3);
+  ExpectDispIds(reader.Get(), kDriveMembers);
+  ExpectDispIds(reader.Get(),
+                {{u"ReciveDataLayout", 40}, {u"StartRead", 41}, {u"ReciveDataArray", 42},
+                 {u"StopRead", 43}, {u"sourceType", 130}, {u"sourceImageFileName", 131},
+                 {u"sourceLayoutFileName", 132}, {u"sourceSizeSectors", 140},
+                 {u"sourceReadSectors", 141}, {u"sourceReadRetry", 142},
+                 {u"sourceReadSessionNum", 143}, {u"sourceReadTrackNum", 144},
+                 {u"discCopyMode", 150}, {u"discReadErrorRetries", 151},
+                 {u"discReadErrorAction", 152}, {u"operation", 160},
+                 {u"operationLastError", 161}, {u"operationTimeout", 162},
+                 {u"operationSynchEnabled", 163}, {u"bufferSizeMax", 180},
+                 {u"bufferSizeUsed", 181}, {u"dataArray", 190}, {u"dataArraySizeMax", 191},
+                 {u"_OnTimer", 3002}});
+  ComPtr<IDiscCopyWriter3> writer = Server().Create<IDiscCopyWriter3>(CLSID_DiscCopyWriter3);
+  ExpectDispIds(writer.Get(), kDriveMembers);
+  ExpectDispIds(writer.Get(),
+                {{u"SendDataLayout", 40}, {u"StartWrite", 41}, {u"SendDataArray", 42},
+                 {u"StopWrite", 43}, {u"destinationType", 130},
+                 {u"destinationImageFileName", 131}, {u"destinationLayoutFileName", 132},
+                 {u"destinationWritePhase", 140}, {u"destinationEstimatedSectors", 141},
+                 {u"destinationWriteSectors", 142}, {u"destinationWriteSessionNum", 143},
+                 {u"destinationWriteTrackNum", 144}, {u"operation", 150},
+                 {u"operationLastError", 151}, {u"operationTimeout", 152},
+                 {u"operationSynchEnabled", 153}, {u"bufferSizeMaxEstimated", 160},
+                 {u"bufferWaitFullTimeout", 161}, {u"bufferWaitEmptyTimeout", 162},
+                 {u"bufferSizeUsed", 163}, {u"_OnTimer", 300}});
+}
+
+TEST_F(ComServerTest, LayoutFileMethodsTakeTheNameByReferenceThroughInvoke) {
+  ComPtr<IDataLayout> layout = Server().Create<IDataLayout>(CLSID_DataLayout);
+  Variant count(LONG{0});
+  DISPID named = DISPID_PROPERTYPUT;
+  DISPPARAMS put{&count, &named, 1, 1};
+  ASSERT_EQ(layout->Invoke(10, IID_NULL, 0, DISPATCH_PROPERTYPUT, &put, nullptr, nullptr, nullptr),
+            S_OK);
+  BSTR name = SysAllocString(std::u16string_view(Utf8ToString(folder_.Path("x.icd").string())));
+  VARIANT argument;
+  VariantInit(&argument);
+  argument.vt = VT_BYREF | VT_BSTR;
+  argument.pbstrVal = &name;
+  DISPPARAMS call{&argument, nullptr, 1, 0};
+  EXPECT_EQ(layout->Invoke(2, IID_NULL, 0, DISPATCH_METHOD, &call, nullptr, nullptr, nullptr), S_OK);
+  SysFreeString(name);
+  EXPECT_TRUE(ReadAll(folder_.Path("x.icd")).starts_with("<DiscLayout><SessionCount>0<"));
+}
+
+}  // namespace
