@@ -3,7 +3,9 @@
 
 #include <dlfcn.h>
 
-#include "dupliq/tests/CopierTestSupport.h"
+#include "dupliq/tests/DupliqTestSupport.h"
+#include "platform/com/ClassFactory.h"
+#include "platform/com/ObjectCreation.h"
 
 using namespace dupliq_test;
 
@@ -42,7 +44,29 @@ const ServerLibrary& Server() {
   return library;
 }
 
-class ComServerTest : public CopierTest {};
+// The library brings its own engine, so this test links none (one copy of it per process).
+class ComServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("ZORB_DRIVES_DIR", folder_.Path("drives").c_str(), 1);
+    ::setenv("ZORB_REGISTRY_DIR", folder_.Path("registry").c_str(), 1);
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  }
+  void TearDown() override { CoUninitialize(); }
+
+  static LONG TakeError(IDiscCopyReader3* reader) {
+    LONG error = 0;
+    reader->get_operationLastError(&error);
+    return error;
+  }
+  static LONG TakeError(IDiscCopyWriter3* writer) {
+    LONG error = 0;
+    writer->get_operationLastError(&error);
+    return error;
+  }
+
+  TempFolder folder_;
+};
 
 TEST_F(ComServerTest, ExportsServeTheThreeClassesAndCountTheirObjects) {
   ASSERT_NE(Server().Export<void>("DllRegisterServer"), nullptr);
