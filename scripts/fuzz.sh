@@ -11,6 +11,8 @@ if [[ ${#targets[@]} -eq 0 ]]; then
   echo "fuzz: no targets yet"
   exit 0
 fi
+# Leaks inside the outside libraries we link are theirs to fix, not a finding of ours.
+export LSAN_OPTIONS="suppressions=$root/fuzz/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 for target in "${targets[@]}"; do
   name=$(basename "$target")
   corpus=$(mktemp -d)

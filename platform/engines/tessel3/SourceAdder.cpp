@@ -110,7 +110,6 @@ class FolderWalk {
   ItemTree& tree_;
   const AddOptions& options_;
   bool unreadable_ = false;
-  Item* last_ = nullptr;
 };
 
 }  // namespace
