@@ -1,8 +1,10 @@
 #include "kyt/base/SkinManifest.h"
 
+#include <algorithm>
 #include <charconv>
 #include <sstream>
 
+#include "platform/vcl/rtl/PngCodec.h"
 #include "platform/vcl/rtl/Streams.h"
 
 namespace kytskin {
@@ -60,6 +62,25 @@ std::uint8_t Byte(const std::string& token) {
   return static_cast<std::uint8_t>(value);
 }
 
+bool IsPng(const std::vector<std::uint8_t>& bytes) {
+  static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  return bytes.size() >= sizeof kSignature && std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin());
+}
+
+// Element bitmaps hold no alpha: a PNG's fully transparent pixels become the key colour, which
+// the skin leaves out when drawing; the others keep their colour.
+bmp::Pixels DecodePicture(const std::vector<std::uint8_t>& bytes, const std::string& name) {
+  if (!IsPng(bytes)) {
+    auto pixels = bmp::Decode(bytes.data(), bytes.size());
+    if (!pixels) throw ManifestError("not a BMP or PNG picture: " + name);
+    return std::move(*pixels);
+  }
+  auto pixels = png::Decode(bytes.data(), bytes.size());
+  if (!pixels) throw ManifestError("not a readable PNG picture: " + name);
+  for (std::uint32_t& word : pixels->words) word = (word >> 24) == 0 ? kFuchsiaWord : (word & 0x00FFFFFF);
+  return std::move(*pixels);
+}
+
 // One element while its statements are read.
 struct ElementBuilder {
   ElementSpec spec;
@@ -96,17 +117,16 @@ void Statement(const std::vector<std::string>& t, ElementBuilder& element, const
     Expect(t, 2), spec.data.push_back(Int32(t[1]));
   } else if (word == "picture") {
     Expect(t, 2);
-    const std::vector<std::uint8_t> bytes = readFile(t[1]);
-    auto pixels = bmp::Decode(bytes.data(), bytes.size());
-    if (!pixels) throw ManifestError("not a BMP picture: " + t[1]);
-    element.pictures.push_back(std::move(*pixels));
+    element.pictures.push_back(DecodePicture(readFile(t[1]), t[1]));
   } else if (word == "bitmap") {
     Expect(t, 2);
-    spec.bitmap.bmp = readFile(t[1]);
-    auto pixels = bmp::Decode(spec.bitmap.bmp.data(), spec.bitmap.bmp.size());
-    if (!pixels) throw ManifestError("not a BMP picture: " + t[1]);
-    spec.bitmap.width = pixels->width;
-    spec.bitmap.height = pixels->height;
+    std::vector<std::uint8_t> bytes = readFile(t[1]);
+    if (IsPng(bytes)) {
+      spec.bitmap = MakeBitmapBlock(DecodePicture(bytes, t[1]));  // stored as BMP, like every bitmap
+    } else {
+      const bmp::Pixels pixels = DecodePicture(bytes, t[1]);
+      spec.bitmap = {pixels.width, pixels.height, std::move(bytes)};  // kept byte for byte
+    }
     element.wholeBitmap = true;
   } else if (word == "bitmapsize") {
     Expect(t, 3);

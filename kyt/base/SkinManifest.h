@@ -6,8 +6,9 @@
 //   element NAME               starts an element; "end" closes it
 //   masked N | extra N | reserved N
 //   color VALUE                a VCL colour, decimal or 0x hexadecimal (0xFF00000F = clBtnFace)
-//   picture FILE               a BMP picture; an element's pictures are packed into its bitmap
-//   bitmap FILE                or: the element bitmap as it stands, with
+//   picture FILE               a BMP or PNG picture; an element's pictures are packed into its
+//                              bitmap (a PNG's fully transparent pixels become clFuchsia)
+//   bitmap FILE                or: the element bitmap as it stands (a PNG stored as BMP), with
 //   bitmapsize W H             (or a bitmap block of that size without BMP bytes, W or H 0)
 //   rect LEFT TOP RIGHT BOTTOM one per picture
 //   link NAME [FALLBACK]

@@ -7,7 +7,6 @@ namespace kytskin {
 
 namespace {
 
-constexpr std::uint32_t kFuchsiaWord = 0x00FF00FF;  // blue 255, green 0, red 255
 constexpr int kFaceLength = 31;                      // the 32nd byte ends the face name
 
 class Bytes {

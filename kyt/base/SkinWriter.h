@@ -43,6 +43,9 @@ FontEntry MakeFont(std::int32_t color, std::int32_t height, std::int32_t weight,
 // The face name of a LOGFONTA entry: at most 31 characters, up to the first zero.
 std::string FaceName(const FontEntry& font);
 
+// The key colour clFuchsia as a pixel word: blue 255, green 0, red 255.
+constexpr std::uint32_t kFuchsiaWord = 0x00FF00FF;
+
 // Pictures packed left to right into one element bitmap (unused pixels clFuchsia), with the
 // rectangle of each picture.
 struct PackedPictures {

@@ -123,6 +123,7 @@ TEST(Builders, FramePiecesOfANarrowBackground) {
   auto background = Filled(10, 20, clWhite);  // exactly the two top corners wide
   BuildFrameSkinPictures(holder.get(), 0, false, parts, background.get());
   EXPECT_EQ(pieces[4].Width(), 0);  // no room for the top edge (0 wide, the corner's height)
+  EXPECT_EQ(pieces[4].Height(), 4);
   EXPECT_EQ(pieces[6].Width(), 2);  // the left edge runs down between the corners
   EXPECT_EQ(pieces[6].Height(), 12);
   EXPECT_EQ(At(&pieces[6], 1, 5), clBlue);

@@ -117,7 +117,9 @@ TEST(SkinElement, LayoutsWithoutBitmapBytesLoad) {
   TKytSkinElement* zero = e->GetLink(0);
   EXPECT_EQ(zero->GetData(0), 11);
   EXPECT_EQ(zero->GetPictures()->Bitmap()->Width(), 0);
+  EXPECT_EQ(zero->GetPictures()->Bitmap()->Height(), 5);
   EXPECT_EQ(zero->GetPicture(0)->Width(), 0);  // clipped to a bitmap without columns
+  EXPECT_EQ(zero->GetPicture(0)->Height(), 2);
 }
 
 TEST(SkinElement, ABitmapThatDoesNotReadRefusesTheElementAndReleasesItsLinks) {

@@ -165,3 +165,39 @@ TEST(ThemeManager, SwitchingOnlyVistaThemeTellsOnce) {
   // This system is past Vista: themes stay.
   EXPECT_TRUE(t.manager->AddClass(u"BUTTON"));
 }
+
+TEST(ThemeManager, OnlyVistaThemeBeforeVistaActsAsIfNoThemeExisted) {
+  UxThemeRecorder recorder;
+  recorder.ReportWindowsVersion(5);  // read when the manager is made
+  auto form = std::make_unique<TForm>(nullptr);
+  auto* manager = new TZorbThemeManager(form.get());
+  std::vector<bool> told;
+  manager->OnChangeThema = [&](bool flag) { told.push_back(flag); };
+  ASSERT_TRUE(manager->AddClass(u"BUTTON"));  // only the switch refuses, not the version alone
+
+  manager->SetOnlyVistaTheme(true);
+  EXPECT_EQ(told, std::vector<bool>{false});
+  recorder.ClearCalls();
+  TBitmap bitmap;
+  bitmap.SetSize(8, 8);
+  HDC dc = bitmap.Canvas()->Handle();
+  int index = -1;
+  EXPECT_FALSE(manager->AddClass(u"EDIT"));
+  EXPECT_FALSE(manager->IsComponentThemaOpen(u"BUTTON"));
+  EXPECT_FALSE(manager->GetIsOpen());
+  EXPECT_EQ(manager->FindClassThema(u"BUTTON", index), nullptr);
+  EXPECT_FALSE(manager->DrawThemeRect(dc, Rect(0, 0, 4, 4), u"BUTTON", 1, 1, form->Handle()));
+  EXPECT_FALSE(manager->DrawThemeRectInBitmap(dc, Rect(0, 0, 4, 4), u"BUTTON", 1, 1, dc, Rect(0, 0, 4, 4)));
+  EXPECT_FALSE(manager->DrawThemeText(dc, Rect(0, 0, 4, 4), u"BUTTON", 1, 1, u"Burn", 1));
+  EXPECT_EQ(manager->GetThemeFont(u"BUTTON", 1, 1), nullptr);
+  EXPECT_EQ(manager->GetElementSize(dc, u"BUTTON", 1, 1), (TSize{0, 0}));
+  manager->RemoveClass(u"BUTTON");
+  form->Perform(WM_THEMECHANGED, 0, 0);  // nothing re-opened
+  EXPECT_TRUE(recorder.Calls().empty());
+
+  // Switched back, the class kept through the refusal is there again.
+  manager->SetOnlyVistaTheme(false);
+  EXPECT_EQ(told.size(), 3u);  // the theme change told once too
+  EXPECT_TRUE(manager->IsComponentThemaOpen(u"BUTTON"));
+  EXPECT_EQ(recorder.OpenHandles(), 1);
+}

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/win/Modules.h"
+#include "platform/win/VersionInfo.h"
 
 namespace {
 
@@ -116,6 +117,7 @@ UxThemeRecorder::UxThemeRecorder() {
 UxThemeRecorder::~UxThemeRecorder() {
   UnregisterModuleFunctions(kModuleName);
   current = nullptr;
+  if (reportsVersion_) SetReportedWindowsVersion(0, 0);
   if (UxThemeInstalled()) InstallUxTheme();
 }
 
@@ -159,6 +161,11 @@ void UxThemeRecorder::RefuseClass(const std::u16string& className) { refusedClas
 void UxThemeRecorder::SetActive(bool active) { active_ = active; }
 void UxThemeRecorder::SetPartiallyTransparent(bool transparent) { partiallyTransparent_ = transparent; }
 void UxThemeRecorder::SetPartSize(SIZE size) { partSize_ = size; }
+
+void UxThemeRecorder::ReportWindowsVersion(int major) {
+  SetReportedWindowsVersion(static_cast<DWORD>(major), 0);
+  reportsVersion_ = true;
+}
 
 int UxThemeRecorder::Count(const std::string& function) const {
   return static_cast<int>(std::count_if(calls_.begin(), calls_.end(),

@@ -39,6 +39,8 @@ class UxThemeRecorder {
   void SetPartiallyTransparent(bool transparent);
   // The size GetThemePartSize answers.
   void SetPartSize(SIZE size);
+  // GetVersionExA reports this Windows major version (minor 0) until the recorder is destroyed.
+  void ReportWindowsVersion(int major);
 
   const std::vector<UxThemeCall>& Calls() const { return calls_; }
   int Count(const std::string& function) const;
@@ -57,4 +59,5 @@ class UxThemeRecorder {
   bool partiallyTransparent_ = false;
   SIZE partSize_{13, 13};
   int open_ = 0;
+  bool reportsVersion_ = false;
 };

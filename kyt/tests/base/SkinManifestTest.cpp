@@ -1,6 +1,7 @@
 // The manifest the skin tool reads, and the dump that turns a skin back into one.
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <map>
 
@@ -14,6 +15,37 @@ std::vector<std::uint8_t> SolidBmp(int width, int height, std::uint32_t word) {
   const std::vector<std::uint32_t> words(static_cast<std::size_t>(width) * height, word);
   return bmp::Encode(reinterpret_cast<const std::uint8_t*>(words.data()), width, height,
                      static_cast<std::size_t>(width) * 4, 24);
+}
+
+void PutBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+void PutChunk(std::vector<std::uint8_t>& out, const std::string& type, const std::vector<std::uint8_t>& body) {
+  PutBigEndian(out, static_cast<std::uint32_t>(body.size()));
+  std::vector<std::uint8_t> typed(type.begin(), type.end());
+  typed.insert(typed.end(), body.begin(), body.end());
+  out.insert(out.end(), typed.begin(), typed.end());
+  PutBigEndian(out, static_cast<std::uint32_t>(crc32(0, typed.data(), static_cast<uInt>(typed.size()))));
+}
+
+// An 8-bit RGBA PNG of one row, four bytes a pixel.
+std::vector<std::uint8_t> RgbaRowPng(const std::vector<std::uint8_t>& rgba) {
+  std::vector<std::uint8_t> row = {0};  // no filter
+  row.insert(row.end(), rgba.begin(), rgba.end());
+  uLongf packedSize = compressBound(static_cast<uLong>(row.size()));
+  std::vector<std::uint8_t> packed(packedSize);
+  compress(packed.data(), &packedSize, row.data(), static_cast<uLong>(row.size()));
+  packed.resize(packedSize);
+  std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<std::uint8_t> header;
+  PutBigEndian(header, static_cast<std::uint32_t>(rgba.size() / 4));
+  PutBigEndian(header, 1);
+  header.insert(header.end(), {8, 6, 0, 0, 0});
+  PutChunk(png, "IHDR", header);
+  PutChunk(png, "IDAT", packed);
+  PutChunk(png, "IEND", {});
+  return png;
 }
 
 struct Files {
@@ -95,6 +127,37 @@ TEST(SkinManifest, ZeroSizedBitmapBlocksRoundTrip) {
   const DumpedSkin dump = DumpSkin(bytes);
   EXPECT_TRUE(dump.files.empty());
   EXPECT_EQ(WriteSkin(ParseManifest(dump.manifest, {})), bytes);
+}
+
+TEST(SkinManifest, PngPicturesKeepTheirColoursAndTurnTransparentPixelsFuchsia) {
+  Files files;
+  // Opaque red, transparent black, half-transparent green.
+  files.files["three.png"] = RgbaRowPng({255, 0, 0, 255, 0, 0, 0, 0, 0, 255, 0, 128});
+  const std::vector<std::uint32_t> expected = {0xFF0000, 0xFF00FF, 0x00FF00};
+  for (const char* statement : {"picture three.png", "bitmap three.png\nrect 0 0 3 1"}) {
+    const std::string manifest = std::string("element E\n") + statement + "\nend\n";
+    const SkinSpec skin = ParseManifest(manifest, files.Reader());
+    const BitmapBlock& bitmap = skin.elements.at(0).bitmap;
+    EXPECT_EQ(bitmap.width, 3) << statement;
+    EXPECT_EQ(bitmap.height, 1) << statement;
+    auto pixels = bmp::Decode(bitmap.bmp.data(), bitmap.bmp.size());  // stored as BMP
+    ASSERT_TRUE(pixels) << statement;
+    std::vector<std::uint32_t> colours;
+    for (std::uint32_t word : pixels->words) colours.push_back(word & 0xFFFFFF);
+    EXPECT_EQ(colours, expected) << statement;
+  }
+  std::vector<std::uint8_t> damaged = files.files["three.png"];
+  damaged[20] ^= 1;  // inside IHDR: its CRC no longer matches
+  files.files["damaged.png"] = damaged;
+  files.files["text.bmp"] = {'n', 'o', 't', ' ', 'a', ' ', 'b', 'm', 'p'};
+  for (const char* name : {"damaged.png", "text.bmp"}) {
+    try {
+      ParseManifest(std::string("element E\npicture ") + name + "\nend\n", files.Reader());
+      ADD_FAILURE() << name;
+    } catch (const ManifestError& error) {
+      EXPECT_NE(std::string(error.what()).find(name), std::string::npos) << error.what();
+    }
+  }
 }
 
 TEST(SkinManifest, ErrorsNameTheLine) {
