@@ -18,11 +18,13 @@ struct FunctionTable {
   std::map<std::string, FARPROC> functions;
 };
 
+constexpr UINT_PTR kFirstTableHandle = 0x7F000000, kTableHandleStep = 0x10;
+
 // Registered tables, keyed by their pseudo module handle; handles only grow.
 struct Tables {
   std::mutex lock;
   std::map<UINT_PTR, FunctionTable> tables;
-  UINT_PTR next = 0x7F000000;
+  UINT_PTR next = kFirstTableHandle;
 };
 
 Tables& TablesOf() {
@@ -35,6 +37,13 @@ HMODULE FindTable(Tables& tables, std::u16string_view name) {
     if (EqualsNoCase(table.name, name)) return reinterpret_cast<HMODULE>(handle);
   }
   return nullptr;
+}
+
+// A handle some table was given, kept by a caller after the table was replaced or removed: it
+// must never reach dlsym, dlclose or dlinfo.
+bool IsTableHandle(const Tables& tables, HMODULE module) {
+  const auto handle = reinterpret_cast<UINT_PTR>(module);
+  return handle >= kFirstTableHandle && handle < tables.next && (handle - kFirstTableHandle) % kTableHandleStep == 0;
 }
 
 std::string ProgramPath() {
@@ -53,7 +62,7 @@ void RegisterModuleFunctions(const String& moduleName, std::map<std::string, FAR
     tables.tables.erase(reinterpret_cast<UINT_PTR>(existing));
   }
   tables.tables.emplace(tables.next, FunctionTable{moduleName, std::move(functions)});
-  tables.next += 0x10;
+  tables.next += kTableHandleStep;
 }
 
 void UnregisterModuleFunctions(const String& moduleName) {
@@ -99,6 +108,10 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
       SetLastError(ERROR_PROC_NOT_FOUND);
       return nullptr;
     }
+    if (IsTableHandle(tables, module)) {
+      SetLastError(ERROR_MOD_NOT_FOUND);
+      return nullptr;
+    }
   }
   void* symbol = module ? ::dlsym(module, procName) : nullptr;
   if (!symbol) SetLastError(ERROR_PROC_NOT_FOUND);
@@ -109,7 +122,7 @@ BOOL FreeLibrary(HMODULE module) {
   {
     Tables& tables = TablesOf();
     std::lock_guard guard(tables.lock);
-    if (tables.tables.count(reinterpret_cast<UINT_PTR>(module))) return TRUE;
+    if (IsTableHandle(tables, module)) return TRUE;  // a table, or one since replaced: nothing to close
   }
   if (!module || ::dlclose(module) != 0) {
     SetLastError(ERROR_INVALID_HANDLE);
@@ -123,8 +136,14 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size) {
   if (!module) {
     path = ProgramPath();
   } else {
+    bool isTable = false;  // registered functions have no file
+    {
+      Tables& tables = TablesOf();
+      std::lock_guard guard(tables.lock);
+      isTable = IsTableHandle(tables, module);
+    }
     link_map* map = nullptr;
-    if (::dlinfo(module, RTLD_DI_LINKMAP, &map) != 0 || !map) {
+    if (isTable || ::dlinfo(module, RTLD_DI_LINKMAP, &map) != 0 || !map) {
       SetLastError(ERROR_MOD_NOT_FOUND);
       return 0;
     }

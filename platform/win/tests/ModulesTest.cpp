@@ -39,6 +39,25 @@ TEST(Modules, RegisteredTablesComeFirstAndLibrariesOpenByPath) {
   EXPECT_EQ(GetProgramFolder(), program.substr(0, program.rfind(PathDelim) + 1));
 }
 
+TEST(Modules, AHandleKeptPastItsTableIsNeverTakenForALibrary) {
+  for (const bool replaced : {true, false}) {
+    RegisterModuleFunctions(u"kept.dll", {{"Seven", reinterpret_cast<FARPROC>(Seven)}});
+    HMODULE kept = LoadLibraryW(u"kept.dll");
+    ASSERT_NE(kept, nullptr);
+    if (replaced) {
+      RegisterModuleFunctions(u"kept.dll", {{"Seven", reinterpret_cast<FARPROC>(Seven)}});
+    } else {
+      UnregisterModuleFunctions(u"kept.dll");
+    }
+    EXPECT_EQ(GetProcAddress(kept, "Seven"), nullptr) << replaced;
+    EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND) << replaced;
+    WCHAR path[64];
+    EXPECT_EQ(GetModuleFileNameW(kept, path, 64), 0u) << replaced;
+    EXPECT_TRUE(FreeLibrary(kept)) << replaced;
+    UnregisterModuleFunctions(u"kept.dll");
+  }
+}
+
 TEST(VersionInfo, ALibrarysRecordAnswersItsStringsAndNumbers) {
   DWORD handle = 1;
   const DWORD size = GetFileVersionInfoSizeW(kModule.c_str(), &handle);
