@@ -43,8 +43,7 @@ HRESULT GetRegisteredClassObject(REFCLSID clsid, REFIID riid, void** factory) {
   return FAILED(hr) ? hr : entry(clsid, riid, factory);
 }
 
-HRESULT CLSIDFromProgID(LPCOLESTR progId, CLSID* clsid) {
-  if (progId == nullptr || clsid == nullptr) return E_INVALIDARG;
+HRESULT GetRegisteredProgIdClass(const String& progId, CLSID* clsid) {
   *clsid = CLSID_NULL;
   String name = progId;
   // A version-independent ProgID names its current version; a few steps at most, against loops.

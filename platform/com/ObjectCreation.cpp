@@ -1,6 +1,7 @@
 #include "platform/com/ObjectCreation.h"
 
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "platform/com/Apartment.h"
@@ -10,6 +11,7 @@
 #include "platform/com/CookieTable.h"
 #include "platform/com/ServerLibraries.h"
 #include "platform/com/TaskMemory.h"
+#include "platform/win/WinCase.h"
 
 namespace {
 
@@ -44,6 +46,42 @@ std::vector<DllGetClassObjectFunction>& ServerModules() {
   return modules;
 }
 
+// The ProgIDs of served classes registered in this process, by their class table cookie; they
+// name their class only while it stays registered.
+class ProcessProgIds {
+ public:
+  void Add(DWORD cookie, const ServerClass& served) {
+    std::lock_guard guard(lock_);
+    for (const String& progId : {served.progId, served.versionIndependentProgId})
+      if (!progId.empty()) entries_.push_back({cookie, progId, served.clsid});
+  }
+  void Remove(DWORD cookie) {
+    std::lock_guard guard(lock_);
+    std::erase_if(entries_, [cookie](const Entry& e) { return e.cookie == cookie; });
+  }
+  // The class registered last under `progId` (ProgIDs ignore case, as registry keys do).
+  std::optional<CLSID> Find(const String& progId) {
+    std::lock_guard guard(lock_);
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
+      if (lstrcmpiW(it->progId.c_str(), progId.c_str()) == 0) return it->clsid;
+    return std::nullopt;
+  }
+
+ private:
+  struct Entry {
+    DWORD cookie;
+    String progId;
+    CLSID clsid;
+  };
+  std::mutex lock_;
+  std::vector<Entry> entries_;
+};
+
+ProcessProgIds& ServedProgIds() {
+  static ProcessProgIds table;
+  return table;
+}
+
 }  // namespace
 
 HRESULT CoRegisterClassObject(REFCLSID clsid, IUnknown* factory, DWORD, DWORD, DWORD* cookie) {
@@ -52,7 +90,10 @@ HRESULT CoRegisterClassObject(REFCLSID clsid, IUnknown* factory, DWORD, DWORD, D
   return S_OK;
 }
 
-HRESULT CoRevokeClassObject(DWORD cookie) { return Classes().Remove(cookie) ? S_OK : E_INVALIDARG; }
+HRESULT CoRevokeClassObject(DWORD cookie) {
+  ServedProgIds().Remove(cookie);
+  return Classes().Remove(cookie) ? S_OK : E_INVALIDARG;
+}
 
 HRESULT RegisterProcessClass(REFCLSID clsid, std::function<HRESULT(REFIID, void**)> create,
                              DWORD* cookie) {
@@ -69,9 +110,13 @@ HRESULT RegisterServedClass(const ServerClass& served, DWORD* cookie) {
   ComPtr<IUnknown> factory;
   const HRESULT hr = served.createFactory(IID_IUnknown, reinterpret_cast<void**>(factory.GetAddressOf()));
   if (FAILED(hr)) return hr;
-  DWORD ignored;
-  return CoRegisterClassObject(served.clsid, factory.Get(), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
-                               cookie != nullptr ? cookie : &ignored);
+  DWORD registered = 0;
+  const HRESULT registeredHr = CoRegisterClassObject(served.clsid, factory.Get(), CLSCTX_INPROC_SERVER,
+                                                     REGCLS_MULTIPLEUSE, &registered);
+  if (FAILED(registeredHr)) return registeredHr;
+  ServedProgIds().Add(registered, served);
+  if (cookie != nullptr) *cookie = registered;
+  return S_OK;
 }
 
 HRESULT RegisterServerModule(const String& modulePath) {
@@ -107,6 +152,15 @@ HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID 
                                       reinterpret_cast<void**>(factory.GetAddressOf()));
   if (FAILED(hr)) return hr;
   return factory->CreateInstance(outer, riid, object);
+}
+
+HRESULT CLSIDFromProgID(LPCOLESTR progId, CLSID* clsid) {
+  if (progId == nullptr || clsid == nullptr) return E_INVALIDARG;
+  if (const auto found = ServedProgIds().Find(progId)) {
+    *clsid = *found;
+    return S_OK;
+  }
+  return GetRegisteredProgIdClass(progId, clsid);
 }
 
 HRESULT CLSIDFromString(LPCOLESTR text, CLSID* clsid) {

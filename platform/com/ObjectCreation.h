@@ -37,8 +37,8 @@ HRESULT CoRevokeClassObject(DWORD cookie);
 // Registers a creation function as this process's class `clsid` (not aggregatable).
 HRESULT RegisterProcessClass(REFCLSID clsid, std::function<HRESULT(REFIID, void**)> create,
                              DWORD* cookie = nullptr);
-// Registers a class as a server module would serve it (ServedClass<CAudioFile3>(...)); revoke
-// with CoRevokeClassObject.
+// Registers a class as a server module would serve it (ServedClass<CAudioFile3>(...)), its
+// ProgIDs included; revoke with CoRevokeClassObject.
 HRESULT RegisterServedClass(const ServerClass& served, DWORD* cookie = nullptr);
 // Makes the classes of an in-process server library known to this process, before
 // HKEY_CLASSES_ROOT: the library (an absolute path) is loaded once and kept, and asked by its
@@ -56,7 +56,8 @@ HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, void* serverInfo, REFIID
 HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID riid,
                          void** object);
 
-// The class of a ProgID, following CurVer to the current version.
+// The class of a ProgID: one of a served class registered in this process, else HKEY_CLASSES_ROOT's,
+// following CurVer to the current version.
 HRESULT CLSIDFromProgID(LPCOLESTR progId, CLSID* clsid);
 // A braced GUID, or else a ProgID.
 HRESULT CLSIDFromString(LPCOLESTR text, CLSID* clsid);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/com/Com.h"
+#include "platform/com/tests/TestView.h"
 #include "platform/win/Windows.h"
 #include "platform/win/tests/TempFolder.h"
 
@@ -184,6 +185,34 @@ TEST_F(Registration, ProgIdsFollowCurVer) {
   CLSID clsid;
   EXPECT_EQ(CLSIDFromString(u"Z.Two", &clsid), S_OK);
   EXPECT_EQ(clsid, *GuidFromString(b));
+}
+
+TEST_F(Registration, ServedClassesInTheProcessNameTheirProgIdsFirst) {
+  const String registered = u"{00000003-0000-0000-0000-0000000000C3}";
+  SetDefault(u"Z.Served\\CLSID", registered);
+  constexpr CLSID kServedClass = MakeGuid("{0BD8B7AC-0001-42EF-A34E-6DBBC0B1F573}");
+  DWORD cookie = 0;
+  ASSERT_EQ(RegisterServedClass(
+                ServedClass<CTestView>(kServedClass, u"Served", u"Z.Served.1", u"Z.Served"), &cookie),
+            S_OK);
+  for (const char16_t* progId : {u"Z.Served.1", u"Z.Served", u"z.served"}) {
+    CLSID clsid;
+    EXPECT_EQ(CLSIDFromProgID(progId, &clsid), S_OK) << StringToUtf8(progId);
+    EXPECT_EQ(clsid, kServedClass) << StringToUtf8(progId);
+  }
+  CLSID clsid;
+  ASSERT_EQ(CLSIDFromString(u"Z.Served", &clsid), S_OK);
+  ComPtr<ITestView> view;
+  EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_ALL, ITestView::Iid,
+                             reinterpret_cast<void**>(view.GetAddressOf())),
+            S_OK);
+  view = nullptr;
+
+  // Revoked, the class no longer answers for its names.
+  ASSERT_EQ(CoRevokeClassObject(cookie), S_OK);
+  EXPECT_EQ(CLSIDFromProgID(u"Z.Served", &clsid), S_OK);
+  EXPECT_EQ(clsid, *GuidFromString(registered));
+  EXPECT_EQ(CLSIDFromProgID(u"Z.Served.1", &clsid), CO_E_CLASSSTRING);
 }
 
 }  // namespace
