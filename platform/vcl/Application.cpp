@@ -10,6 +10,7 @@
 #include "platform/vcl/MessageLoop.h"
 #include "platform/vcl/UxTheme.h"
 #include "platform/win/Messages.h"
+#include "platform/win/WindowHandles.h"
 
 #include "platform/vcl/WindowState.h"
 #include "platform/vcl/rtl/Thread.h"
@@ -42,6 +43,16 @@ void TApplication::Initialize() {
   if (initialized || !QCoreApplication::instance()) return;
   initialized = true;
   InstallUxTheme();
+}
+
+HWND TApplication::Handle() {
+  if (!FHandle) FHandle = CreateWindowExW(0, u"TApplication", FTitle.c_str(), WS_POPUP, nullptr, nullptr, nullptr);
+  return FHandle;
+}
+
+void TApplication::SetTitle(const String& Value) {
+  FTitle = Value;
+  if (FHandle) SetWindowTextW(FHandle, FTitle.c_str());
 }
 
 void TApplication::ProcessMessages() {

@@ -32,12 +32,15 @@ class TApplication : public TComponent {
     if (!FMainForm) FMainForm = Reference;
   }
   TWinControl* MainForm() const { return FMainForm; }
+  // The application's own window: hidden, without a widget (showing or hiding it does nothing);
+  // made on first use and kept for the life of the process.
+  HWND Handle();
   void Minimize();
   void Restore();
   void HandleException(TObject* Sender, const std::exception& E);
 
   const String& Title() const { return FTitle; }
-  void SetTitle(const String& Value) { FTitle = Value; }
+  void SetTitle(const String& Value);
   int HintPause() const { return FHintPause; }
   void SetHintPause(int Value) { FHintPause = Value; }
   int HintHidePause() const { return FHintHidePause; }
@@ -71,6 +74,7 @@ class TApplication : public TComponent {
   TControl* FHintControl = nullptr;
   bool FTerminated = false;
   TWinControl* FMainForm = nullptr;
+  HWND FHandle = nullptr;
   String FTitle;
   int FHintPause = 500;
   int FHintHidePause = 2500;

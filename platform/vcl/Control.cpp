@@ -63,7 +63,7 @@ void TControl::SetParent(TWinControl* AParent) {
   if (AParent) {
     AParent->InsertControl(this);
     UpdateAnchorRules();
-    if (FParentFont) FFont->Assign(AParent->Font());
+    if (FParentFont) Perform(CM_PARENTFONTCHANGED, 0, 0);
     if (FParentColor) FColor = AParent->Color();
   }
 }
@@ -84,11 +84,8 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   if (FParent && FVisible && !dynamic_cast<TWinControl*>(this)) Invalidate();
   // A window hears of its new place from the system; a control without one only resizes.
   if (auto* window = dynamic_cast<TWinControl*>(this); window && window->HandleAllocated()) {
-    if (moved) SendSystemMessage(window, WM_MOVE, 0, PointToLParam(FLeft, FTop));
-    if (resized) {
-      const TRect client = window->ClientRect();
-      SendSystemMessage(window, WM_SIZE, 0, MAKELPARAM(static_cast<WORD>(client.Width()), static_cast<WORD>(client.Height())));
-    }
+    if (moved) SendWindowMove(window);
+    if (resized) SendWindowSize(window);
   }
   if (resized) Resize();
   if (!FAnchoring) UpdateAnchorRules();
@@ -194,7 +191,7 @@ void TControl::SetParentColor(bool Value) {
 void TControl::SetParentFont(bool Value) {
   if (Value == FParentFont) return;
   FParentFont = Value;
-  if (Value && FParent) FFont->Assign(FParent->Font());
+  if (Value && FParent) Perform(CM_PARENTFONTCHANGED, 0, 0);
 }
 
 void TControl::FontChanged() {
@@ -329,7 +326,7 @@ void TControl::Dispatch(TMessage& Message) {
       return;
     case CM_PARENTFONTCHANGED:
       if (FParentFont && FParent) {
-        FFont->Assign(FParent->Font());
+        FFont->Assign(FParent->Font());  // its change event clears the flag: the copy keeps it
         FParentFont = true;
       }
       return;

@@ -11,6 +11,7 @@
 #include "platform/vcl/MenuPrivate.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/WindowFunctions.h"
+#include "platform/vcl/WindowState.h"
 #include "platform/vcl/rtl/SysUtils.h"
 
 
@@ -218,7 +219,7 @@ void TCustomForm::SetVisible(bool Value) {
     DoShow();
     TWinControl::SetVisible(true);
     HandleNeeded();
-    if (!active_) Activate();
+    if (!active_ && !ShowsWithoutActivation(this)) Activate();
   } else {
     DoHide();
     TWinControl::SetVisible(false);
@@ -259,6 +260,12 @@ void TCustomForm::WndProc(TMessage& Message) {
   if (Message.Msg == CM_RELEASE) {
     delete this;
     return;
+  }
+  if (Message.Msg == WM_ACTIVATE) {
+    // Active follows the system's activation: the form that loses it hears OnDeactivate.
+    const bool activated = LOWORD(Message.WParam) != WA_INACTIVE;
+    if (activated && !active_) Activate();
+    if (!activated && active_) Deactivate();
   }
   // A menu bar choice; menu items have commands of their own, controls send theirs with lParam.
   if (Message.Msg == WM_COMMAND && Message.LParam == 0 && menu_ && menu_->DispatchCommand(LOWORD(Message.WParam))) return;

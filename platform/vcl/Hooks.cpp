@@ -55,3 +55,14 @@ LRESULT SendSystemMessage(TWinControl* window, UINT message, WPARAM wParam, LPAR
   CallFrom(0, WH_CALLWNDPROCRET, HC_ACTION, 0, reinterpret_cast<LPARAM>(&after));
   return result;
 }
+
+void SendWindowMove(TWinControl* window) {
+  SendSystemMessage(window, WM_MOVE, 0, PointToLParam(window->Left(), window->Top()));
+}
+
+void SendWindowSize(TWinControl* window) {
+  const DWORD style = window->WindowStyle();
+  const WPARAM kind = (style & WS_MINIMIZE) ? SIZE_MINIMIZED : (style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED;
+  const TRect client = kind == SIZE_MINIMIZED ? TRect() : window->ClientRect();
+  SendSystemMessage(window, WM_SIZE, kind, MAKELPARAM(static_cast<WORD>(client.Width()), static_cast<WORD>(client.Height())));
+}

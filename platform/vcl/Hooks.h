@@ -34,3 +34,8 @@ LRESULT CallNextHookEx(HHOOK hhk, int nCode, WPARAM wParam, LPARAM lParam);
 
 // Sends a system message to a window through the hooks (the layer's own senders use it).
 LRESULT SendSystemMessage(TWinControl* window, UINT message, WPARAM wParam, LPARAM lParam);
+// WM_MOVE (the window's place in its parent) and WM_SIZE (its client size and SIZE_* kind from
+// WS_MAXIMIZE/WS_MINIMIZE), as the system sends them after WM_CREATE, a move, a size and a
+// change of the window's state.
+void SendWindowMove(TWinControl* window);
+void SendWindowSize(TWinControl* window);

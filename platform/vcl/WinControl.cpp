@@ -65,6 +65,8 @@ void TWinControl::CreateWnd() {
   FWindow = std::make_unique<WindowState>(this);
   ShowCursor();
   SendSystemMessage(this, WM_CREATE, 0, 0);
+  SendWindowSize(this);
+  SendWindowMove(this);
   // Children get their windows with their parent, in z order.
   for (TControl* child : FControls) {
     if (auto* window = dynamic_cast<TWinControl*>(child)) window->CreateHandle();
@@ -108,6 +110,8 @@ void TWinControl::ApplyShowing() {
   const bool show = Visible() && (!Parent() || Parent()->HandleAllocated());
   const DWORD style = WindowStyle();
   SetWindowLongPtrW(FWindow->handle, GWL_STYLE, show ? (style | WS_VISIBLE) : (style & ~WS_VISIBLE));
+  // A hidden window shows again the way its style says (SW_SHOWNA lasts one showing).
+  if (!show) FWindow->widget->setAttribute(Qt::WA_ShowWithoutActivating, (WindowExStyle() & WS_EX_NOACTIVATE) != 0);
   FWindow->widget->setVisible(show);
   FWindow->widget->setEnabled(GetEnabled());
 }
@@ -252,10 +256,7 @@ void TWinControl::SetFocus() {
   HandleNeeded();
   QWidget* window = FWindow->widget->window();
   if (!window->isVisible()) return;
-  if (!window->isActiveWindow()) {
-    window->activateWindow();
-    QApplication::setActiveWindow(window);
-  }
+  if (!window->isActiveWindow()) ActivateWindow(window);
   FWindow->widget->setFocus(Qt::OtherFocusReason);
 }
 
@@ -675,7 +676,7 @@ TCursor TWinControl::CursorFor(LRESULT HitTest) {
 }
 
 // SetWindowLong changed a style: the frame follows its bits; clicks pass through a
-// WS_EX_TRANSPARENT window and a WS_EX_NOACTIVATE one shows without taking activation.
+// WS_EX_TRANSPARENT window and a WS_EX_NOACTIVATE one never takes activation.
 void TWinControl::ApplyStyleChange(bool Extended, const STYLESTRUCT& Change) {
   QWidget* widget = FWindow->widget;
   const DWORD changed = Change.styleOld ^ Change.styleNew;
@@ -687,7 +688,13 @@ void TWinControl::ApplyStyleChange(bool Extended, const STYLESTRUCT& Change) {
       if (shown) widget->show();
     }
     widget->setAttribute(Qt::WA_TransparentForMouseEvents, transparent);
-    widget->setAttribute(Qt::WA_ShowWithoutActivating, (Change.styleNew & WS_EX_NOACTIVATE) != 0);
+    const bool noActivate = Change.styleNew & WS_EX_NOACTIVATE;
+    widget->setAttribute(Qt::WA_ShowWithoutActivating, noActivate);
+    if ((changed & WS_EX_NOACTIVATE) && widget->isWindow()) {
+      const bool shown = widget->isVisible();
+      widget->setWindowFlag(Qt::WindowDoesNotAcceptFocus, noActivate);
+      if (shown) widget->show();
+    }
   } else if (changed & (WS_CAPTION | WS_THICKFRAME | WS_DLGFRAME | WS_BORDER)) {
     FWindow->frameInvalid = true;
     FWindow->invalid += QRect(QPoint(0, 0), widget->size());

@@ -122,15 +122,26 @@ BOOL ShowWindow(HWND window, int command) {
     case SW_HIDE:
       control->SetVisible(false);
       break;
+    // A hidden window shows in its new state.
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
+      control->SetVisible(true);
       widget->showMinimized();
       break;
     case SW_SHOWMAXIMIZED:
+      control->SetVisible(true);
       widget->showMaximized();
       break;
     case SW_RESTORE:
+      control->SetVisible(true);
       widget->showNormal();
+      break;
+    case SW_SHOWNOACTIVATE:
+    case SW_SHOWNA:
+      // Shown without taking activation from the active window.
+      if (!wasVisible) widget->setAttribute(Qt::WA_ShowWithoutActivating, true);
+      control->SetVisible(true);
+      if (!control->Parent()) widget->show();
       break;
     default:
       control->SetVisible(true);
@@ -138,6 +149,16 @@ BOOL ShowWindow(HWND window, int command) {
       break;
   }
   return wasVisible ? TRUE : FALSE;
+}
+
+BOOL SetForegroundWindow(HWND window) {
+  TWinControl* control = FindControl(window);
+  if (!control) return IsWindow(window);
+  if (!control->HandleAllocated()) return FALSE;
+  QWidget* top = control->Window()->widget->window();
+  if (!top->isVisible()) return FALSE;
+  ActivateWindow(top);
+  return TRUE;
 }
 
 BOOL IsWindowVisible(HWND window) {

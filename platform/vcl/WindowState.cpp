@@ -7,9 +7,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QWheelEvent>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Hooks.h"
@@ -54,6 +56,7 @@ Qt::WindowFlags FlagsFor(TWinControl* control) {
   Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint;
   if (control->WindowExStyle() & WS_EX_TOOLWINDOW) flags |= Qt::Tool;
   if (control->WindowExStyle() & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
+  if (control->WindowExStyle() & WS_EX_NOACTIVATE) flags |= Qt::WindowDoesNotAcceptFocus;
   return flags;
 }
 
@@ -85,6 +88,7 @@ VclWidget::VclWidget(TWinControl* control, QWidget* parent, Qt::WindowFlags flag
 WindowState::WindowState(TWinControl* owner) : control(owner), handle(CreateHandleFor(owner)) {
   QWidget* parent = owner->Parent() && owner->Parent()->Window() ? owner->Parent()->Window()->widget : nullptr;
   widget = new VclWidget(owner, parent, FlagsFor(owner));
+  widget->setAttribute(Qt::WA_ShowWithoutActivating, (owner->WindowExStyle() & WS_EX_NOACTIVATE) != 0);
   QPoint position(owner->Left(), owner->Top());
   if (owner->Parent()) {
     const TRect insets = owner->Parent()->NonClientInsets();
@@ -199,6 +203,37 @@ void LeaveNonClient(WindowState* state) {
   state->control->Perform(WM_NCMOUSELEAVE, 0, 0);
 }
 
+// The top-level window that last took the activation, and whether the layer itself is
+// activating a window now (SetFocus, a press, SetForegroundWindow).
+QPointer<QWidget> lastActive;
+bool explicitActivation = false;
+
+// Windows that take no activation (WS_EX_NOACTIVATE) or were shown without it (SW_SHOWNA)
+// take it only from the layer.
+bool RefusesActivation(QWidget* window) {
+  if (explicitActivation) return false;
+  return (window->windowFlags() & Qt::WindowDoesNotAcceptFocus) || window->testAttribute(Qt::WA_ShowWithoutActivating);
+}
+
+void GiveActivationBack(QWidget* refused) {
+  QWidget* previous = lastActive;
+  if (previous && previous != refused && previous->isVisible()) {
+    ActivateWindow(previous);
+  } else {
+    QApplication::setActiveWindow(nullptr);
+  }
+}
+
+// A press activates its inactive top-level window, as the system does before WM_LBUTTONDOWN,
+// unless the window takes no activation (WS_EX_NOACTIVATE) or is a pop-up.
+void ActivateOnPress(QWidget* window) {
+  if (window->isActiveWindow() || (window->windowFlags() & Qt::WindowDoesNotAcceptFocus) ||
+      window->windowType() == Qt::Popup) {
+    return;
+  }
+  ActivateWindow(window);
+}
+
 void Mouse(VclWidget* widget, QMouseEvent* event, int kind) {
   if (!widget->control) return;
   TWinControl* control = widget->control;
@@ -237,6 +272,7 @@ void Mouse(VclWidget* widget, QMouseEvent* event, int kind) {
     if (kind == 0 || kind == 2) {
       TWinControl* top = GetParentForm(control);
       const LRESULT activate = control->Perform(WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top ? top->Handle() : handle), hitAndMessage);
+      if (activate == MA_ACTIVATE || activate == MA_ACTIVATEANDEAT) ActivateOnPress(widget->window());
       if (activate == MA_ACTIVATEANDEAT || activate == MA_NOACTIVATEANDEAT) return;
     }
     if (FindControl(handle) != control) return;
@@ -340,13 +376,32 @@ void VclWidget::changeEvent(QEvent* event) {
   if (control && event->type() == QEvent::WindowStateChange && isWindow()) {
     // The window manager's maximise and minimise show in the window style, as on Windows.
     const HWND handle = control->Window()->handle;
-    DWORD style = static_cast<DWORD>(GetWindowLongPtrW(handle, GWL_STYLE)) & ~(WS_MAXIMIZE | WS_MINIMIZE);
+    const DWORD old = static_cast<DWORD>(GetWindowLongPtrW(handle, GWL_STYLE));
+    DWORD style = old & ~(WS_MAXIMIZE | WS_MINIMIZE);
     if (isMaximized()) style |= WS_MAXIMIZE;
     if (isMinimized()) style |= WS_MINIMIZE;
     SetWindowLongPtrW(handle, GWL_STYLE, style);
+    if (style != old) SendWindowSize(control);
   }
   if (control && event->type() == QEvent::ActivationChange && isWindow()) {
     const bool active = isActiveWindow();
+    if (active && RefusesActivation(this)) {
+      // A platform that activates every shown window (offscreen, some window managers): the
+      // activation goes back where it was, and this window hears nothing of it.
+      GiveActivationBack(this);
+      QWidget::changeEvent(event);
+      return;
+    }
+    if (active) lastActive = this;
+    if (!active && isVisible()) {
+      // The platform's late activation of a window hidden meanwhile: this window keeps it.
+      QWidget* now = QApplication::activeWindow();
+      if (now && !now->isVisible()) {
+        ActivateWindow(this);
+        QWidget::changeEvent(event);
+        return;
+      }
+    }
     SendSystemMessage(control, WM_NCACTIVATE, active, 0);
     SendSystemMessage(control, WM_ACTIVATE, active ? 1 : 0, 0);
   }
@@ -356,6 +411,17 @@ void VclWidget::changeEvent(QEvent* event) {
 void VclWidget::closeEvent(QCloseEvent* event) {
   event->ignore();  // the window manager's close is WM_SYSCOMMAND SC_CLOSE
   if (control) control->Perform(WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+void ActivateWindow(QWidget* window) {
+  const bool wasExplicit = std::exchange(explicitActivation, true);
+  window->activateWindow();
+  QApplication::setActiveWindow(window);
+  explicitActivation = wasExplicit;
+}
+
+bool ShowsWithoutActivation(TWinControl* control) {
+  return control->Window() && control->Window()->widget->testAttribute(Qt::WA_ShowWithoutActivating);
 }
 
 TWinControl* FindControl(HWND Handle) {

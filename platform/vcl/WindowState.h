@@ -66,6 +66,10 @@ struct WindowState {
 
 // Input from Qt, delivered as Windows messages through the application's message filter.
 void DeliverInput(TWinControl* control, UINT message, WPARAM wParam, LPARAM lParam);
+// Makes a shown top-level window the active one.
+void ActivateWindow(QWidget* window);
+// The window is shown without taking the activation (WS_EX_NOACTIVATE, SW_SHOWNA).
+bool ShowsWithoutActivation(TWinControl* control);
 // The control under the mouse changed: CM_MOUSELEAVE to the old one, CM_MOUSEENTER to the new.
 void TrackMouseControl(TControl* control);
 void ForgetControl(TControl* control);

@@ -234,6 +234,21 @@ TEST_F(Controls, MouseActivateAnsweredWithEatSwallowsTheClick) {
   EXPECT_EQ(Only(control->log, {"WM_LBUTTONDOWN"}), std::vector<std::string>{"WM_LBUTTONDOWN"});
 }
 
+TEST_F(Controls, ParentFontStaysSetWhileItFollowsTheParent) {
+  host->Font()->SetSize(15);
+  auto* child = new TLoggingControl(host.get());
+  child->SetParentFont(false);
+  child->SetParent(host.get());
+  child->SetParentFont(true);
+  EXPECT_TRUE(child->ParentFont());
+  EXPECT_EQ(child->Font()->Size(), 15);
+  host->Font()->SetSize(11);
+  EXPECT_TRUE(child->ParentFont());
+  EXPECT_EQ(child->Font()->Size(), 11);
+  child->Font()->SetSize(20);  // a font of its own
+  EXPECT_FALSE(child->ParentFont());
+}
+
 TEST_F(Controls, FreedControlLeavesItsParent) {
   const int before = host->ControlCount();
   delete control;

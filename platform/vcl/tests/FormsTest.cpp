@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/VclTesting.h"
+#include "platform/vcl/WindowFunctions.h"
 #include "platform/win/WinStrings.h"
 
 namespace {
@@ -119,6 +121,79 @@ TEST(Forms, PositionCentresOnTheScreenOrTheOwner) {
   centred.SetPosition(poScreenCenter);
   centred.Show();
   EXPECT_EQ(centred.Left(), (GetSystemMetrics(SM_CXSCREEN) - 200) / 2);
+}
+
+// A form shown without activation, then clicked: it takes the activation unless its style or its
+// WM_MOUSEACTIVATE answer says no; the click arrives either way.
+TEST(Forms, NoActivateWindowsLeaveTheActiveFormActive) {
+  InitVclTesting();
+  enum class Refusal { None, ExStyle, MouseActivate };
+  for (Refusal refusal : {Refusal::None, Refusal::ExStyle, Refusal::MouseActivate}) {
+    SCOPED_TRACE(static_cast<int>(refusal));
+    TForm active(nullptr);
+    active.SetBounds(0, 0, 200, 100);
+    active.Show();
+    SetForegroundWindow(active.Handle());
+    Application->ProcessMessages();
+    ASSERT_TRUE(active.Active());
+
+    TForm other(nullptr);
+    other.SetBounds(300, 0, 200, 100);
+    auto* button = new ResultButton(&other, mrNone);
+    int clicks = 0;
+    button->OnClick = [&](TObject*) { ++clicks; };
+    if (refusal == Refusal::ExStyle) SetWindowLong(other.Handle(), GWL_EXSTYLE, GetWindowLong(other.Handle(), GWL_EXSTYLE) | WS_EX_NOACTIVATE);
+    const TWndMethod previous = other.WindowProc;
+    if (refusal == Refusal::MouseActivate) {
+      other.WindowProc = [&](TMessage& Message) {
+        if (Message.Msg == WM_MOUSEACTIVATE) Message.Result = MA_NOACTIVATE;
+        else previous(Message);
+      };
+    }
+    ShowWindow(other.Handle(), SW_SHOWNA);
+    Application->ProcessMessages();
+    EXPECT_TRUE(active.Active());
+    EXPECT_FALSE(other.Active());
+
+    InjectClick(button, 5, 5);
+    Application->ProcessMessages();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(active.Active(), refusal != Refusal::None);
+    EXPECT_EQ(other.Active(), refusal == Refusal::None);
+    other.WindowProc = previous;
+  }
+  // The application's window has no widget: bringing it forward or hiding it changes nothing.
+  EXPECT_TRUE(SetForegroundWindow(Application->Handle()));
+  EXPECT_FALSE(ShowWindow(Application->Handle(), SW_HIDE));
+}
+
+// A form hidden before each state command becomes visible and hears WM_SIZE of that kind.
+TEST(Forms, StateCommandsShowAHiddenFormAndSizeWithTheirKind) {
+  InitVclTesting();
+  TForm form(nullptr);
+  form.SetBounds(10, 10, 200, 100);
+  form.HandleNeeded();
+  std::vector<WPARAM> kinds;
+  const TWndMethod previous = form.WindowProc;
+  form.WindowProc = [&](TMessage& Message) {
+    if (Message.Msg == WM_SIZE) kinds.push_back(Message.WParam);
+    previous(Message);
+  };
+  const struct {
+    int command;
+    WPARAM kind;
+  } steps[] = {{SW_MAXIMIZE, SIZE_MAXIMIZED}, {SW_RESTORE, SIZE_RESTORED}, {SW_MINIMIZE, SIZE_MINIMIZED}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.command);
+    ShowWindow(form.Handle(), SW_HIDE);
+    kinds.clear();
+    ShowWindow(form.Handle(), step.command);
+    Application->ProcessMessages();
+    EXPECT_TRUE(IsWindowVisible(form.Handle()));
+    ASSERT_FALSE(kinds.empty());
+    EXPECT_EQ(kinds.back(), step.kind);
+  }
+  form.WindowProc = previous;
 }
 
 TEST(Forms, ShortCutGoesToOnShortCutFirstThenToTheAction) {

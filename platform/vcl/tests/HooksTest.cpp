@@ -42,6 +42,21 @@ TEST(Hooks, CallWndProcHooksSeeTheSystemsMessagesBeforeAndAfter) {
   EXPECT_EQ(gAfter.size(), seen);  // unhooked: nothing more
 }
 
+TEST(Hooks, ANewWindowHearsItsSizeThenItsPlaceAfterCreate) {
+  TWinControl window(nullptr);
+  window.SetBounds(7, 9, 120, 80);
+  std::vector<std::pair<UINT, LPARAM>> heard;
+  const TWndMethod previous = window.WindowProc;
+  window.WindowProc = [&](TMessage& Message) {
+    if (Message.Msg == WM_CREATE || Message.Msg == WM_SIZE || Message.Msg == WM_MOVE) heard.emplace_back(Message.Msg, Message.LParam);
+    previous(Message);
+  };
+  window.HandleNeeded();
+  const std::vector<std::pair<UINT, LPARAM>> expected{{WM_CREATE, 0}, {WM_SIZE, MAKELPARAM(120, 80)}, {WM_MOVE, MAKELPARAM(7, 9)}};
+  EXPECT_EQ(heard, expected);
+  window.WindowProc = previous;
+}
+
 TEST(Screen, CursorsByNumberAndTestSizes) {
   EXPECT_NE(Screen->Cursors(crHourGlass), nullptr);
   HCURSOR custom = LoadCursor(nullptr, IDC_HAND);
