@@ -1,13 +1,18 @@
 // The library as outside callers load it: the exports of lib/libZorbPellamy.so, its class
-// factory, the interfaces of the object, and IDispatch against direct calls.
+// factory, the interfaces of the object, IDispatch against direct calls, and its registration.
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <limits.h>
+#include <stdlib.h>
+
+#include <optional>
 
 #include "pellamy/ZorbPellamyLib.h"
 #include "pellamy/tests/PellamyTestSupport.h"
 #include "platform/com/ClassFactory.h"
+#include "platform/com/ObjectCreation.h"
 #include "platform/com/ConnectionPoints.h"
 #include "platform/com/ObjectWithSite.h"
 #include "platform/com/SupportErrorInfo.h"
@@ -16,9 +21,11 @@ using namespace ImageFixtures;
 
 namespace {
 
+constexpr const char* kServerPath = ZORB_BINARY_DIR "/lib/libZorbPellamy.so";
+
 class ServerLibrary {
  public:
-  ServerLibrary() : module_(dlopen(ZORB_BINARY_DIR "/lib/libZorbPellamy.so", RTLD_NOW | RTLD_LOCAL)) {}
+  ServerLibrary() : module_(dlopen(kServerPath, RTLD_NOW | RTLD_LOCAL)) {}
   ~ServerLibrary() {
     if (module_ != nullptr) dlclose(module_);
   }
@@ -29,6 +36,8 @@ class ServerLibrary {
   bool Loaded() const { return module_ != nullptr; }
 
   HRESULT CanUnloadNow() const { return Export<HRESULT()>("DllCanUnloadNow")(); }
+  HRESULT RegisterServer() const { return Export<HRESULT()>("DllRegisterServer")(); }
+  HRESULT UnregisterServer() const { return Export<HRESULT()>("DllUnregisterServer")(); }
   ComPtr<IClassFactory> Factory() const {
     ComPtr<IClassFactory> factory;
     Export<HRESULT(REFCLSID, REFIID, void**)>("DllGetClassObject")(
@@ -275,6 +284,117 @@ TEST(ComServer, InvokeMatchesDirectCalls) {
   Call(pellamy.Get(), 4, {Pointer(file)}, &closed);
   EXPECT_EQ(closed.boolVal, VARIANT_TRUE);
   direct.CloseHandle(directFile, nullptr);
+}
+
+// A registry of its own in a temporary folder, and an apartment.
+class Registration : public testing::Test {
+ protected:
+  Registration() {
+    setenv("ZORB_REGISTRY_DIR", folder_.path().c_str(), 1);
+    CoInitialize(nullptr);
+  }
+  ~Registration() override {
+    CoUninitialize();
+    unsetenv("ZORB_REGISTRY_DIR");
+  }
+
+  TempFolder folder_;
+};
+
+// The text value `name` (the default value when empty) of HKEY_CLASSES_ROOT\key.
+std::optional<String> ClassesText(const String& key, const String& name) {
+  HKEY opened = nullptr;
+  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS)
+    return std::nullopt;
+  WCHAR text[1024] = {};
+  DWORD size = sizeof text - sizeof(WCHAR);
+  DWORD type = REG_NONE;
+  const LSTATUS status = RegQueryValueExW(opened, name.empty() ? nullptr : name.c_str(), nullptr,
+                                          &type, reinterpret_cast<BYTE*>(text), &size);
+  RegCloseKey(opened);
+  if (status != ERROR_SUCCESS || type != REG_SZ) return std::nullopt;
+  return String(text);
+}
+
+bool ClassesKeyExists(const String& key) {
+  HKEY opened = nullptr;
+  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS)
+    return false;
+  RegCloseKey(opened);
+  return true;
+}
+
+TEST_F(Registration, ServerWritesItsKeysAndRemovesThem) {
+  ASSERT_TRUE(Server().Loaded()) << dlerror();
+  char resolved[PATH_MAX];
+  ASSERT_NE(realpath(kServerPath, resolved), nullptr);
+  const String module = Utf8ToString(resolved);
+  const String appId = u"{64E12C55-91D2-4B77-998C-E89A83DC8918}";
+  const String libId = u"{B92D31E7-F90C-44AC-B31B-349412DFD236}";
+  const String classId = u"{DB6AC4DA-C6A5-41A6-BF1C-AB826B2C3B17}";
+  const String classKey = u"CLSID\\" + classId;
+  struct Value {
+    String key;
+    String name;  // empty: the default value
+    String text;
+  };
+  const Value written[] = {
+      {u"AppID\\" + appId, u"", u"ZorbPellamy"},
+      {u"AppID\\ZorbPellamy.DLL", u"AppID", appId},
+      {u"ZorbPellamy.Pellamy.1", u"", u"Pellamy Class"},
+      {u"ZorbPellamy.Pellamy.1\\CLSID", u"", classId},
+      {u"ZorbPellamy.Pellamy", u"", u"Pellamy Class"},
+      {u"ZorbPellamy.Pellamy\\CLSID", u"", classId},
+      {u"ZorbPellamy.Pellamy\\CurVer", u"", u"ZorbPellamy.Pellamy.1"},
+      {classKey, u"", u"Pellamy Class"},
+      {classKey, u"AppID", appId},
+      {classKey + u"\\ProgID", u"", u"ZorbPellamy.Pellamy.1"},
+      {classKey + u"\\VersionIndependentProgID", u"", u"ZorbPellamy.Pellamy"},
+      {classKey + u"\\InprocServer32", u"", module},
+      {classKey + u"\\InprocServer32", u"ThreadingModel", u"Apartment"},
+      {classKey + u"\\TypeLib", u"", libId},
+      {u"TypeLib\\" + libId + u"\\1.0", u"", u"ZorbPellamy 1.0 Type Library"},
+      {u"TypeLib\\" + libId + u"\\1.0\\0\\win64", u"", module},
+      {u"Interface\\{4E197346-1B6D-4884-9B00-A28C1ADC1C27}", u"", u"IPellamy"},
+      {u"Interface\\{4E197346-1B6D-4884-9B00-A28C1ADC1C27}\\TypeLib", u"", libId},
+  };
+
+  ASSERT_EQ(Server().RegisterServer(), S_OK);
+  for (const Value& value : written)
+    EXPECT_EQ(ClassesText(value.key, value.name), value.text)
+        << StringToUtf8(value.key) << " " << StringToUtf8(value.name);
+  EXPECT_TRUE(ClassesKeyExists(classKey + u"\\Programmable"));
+
+  // Unregistering removes every key it wrote and keeps the parents.
+  ASSERT_EQ(Server().UnregisterServer(), S_OK);
+  for (const Value& value : written)
+    EXPECT_FALSE(ClassesKeyExists(value.key)) << StringToUtf8(value.key);
+  EXPECT_FALSE(ClassesKeyExists(u"TypeLib\\" + libId));
+  for (const char16_t* parent : {u"AppID", u"CLSID"}) EXPECT_TRUE(ClassesKeyExists(parent));
+}
+
+TEST_F(Registration, ProgIdsCreateTheObjectThroughTheRegistry) {
+  ASSERT_TRUE(Server().Loaded()) << dlerror();
+  CLSID clsid;
+  EXPECT_EQ(CLSIDFromProgID(u"ZorbPellamy.Pellamy", &clsid), CO_E_CLASSSTRING);
+  ComPtr<IPellamy> pellamy;
+  EXPECT_EQ(CoCreateInstance(CLSID_Pellamy, nullptr, CLSCTX_INPROC_SERVER, IID_IPellamy,
+                             reinterpret_cast<void**>(pellamy.GetAddressOf())),
+            REGDB_E_CLASSNOTREG);
+
+  ASSERT_EQ(Server().RegisterServer(), S_OK);
+  for (const char16_t* progId : {u"ZorbPellamy.Pellamy", u"ZorbPellamy.Pellamy.1"}) {
+    ASSERT_EQ(CLSIDFromProgID(progId, &clsid), S_OK) << StringToUtf8(progId);
+    EXPECT_EQ(clsid, CLSID_Pellamy);
+    ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IPellamy,
+                               reinterpret_cast<void**>(pellamy.ReleaseAndGetAddressOf())),
+              S_OK);
+    LONG error = 0;
+    EXPECT_EQ(pellamy->get_lastError(&error), S_OK);
+    EXPECT_EQ(error, 103);
+  }
+  pellamy = nullptr;
+  EXPECT_EQ(Server().UnregisterServer(), S_OK);
 }
 
 }  // namespace
