@@ -4,6 +4,7 @@
 
 #include "platform/engines/EngineClasses.h"
 #include "platform/engines/tamsel3/ByteArrays.h"
+#include "platform/win/WinErrors.h"
 #include "platform/win/WinStrings.h"
 
 namespace {
@@ -42,7 +43,8 @@ HRESULT CAudioFile3::get_Status(LONG* value) { return Store<LONG>(value, reader_
 
 HRESULT CAudioFile3::ReadFile(LONG sourceBytes, SAFEARRAY** data) {
   if (data == nullptr) return E_POINTER;
-  reader_.Read(sourceBytes, buffer_);
+  *data = nullptr;
+  if (!reader_.Read(sourceBytes, buffer_)) return HRESULT_FROM_WIN32(ERROR_INVALID_DATA);
   *data = tamsel3::NewByteArray(buffer_);
   return *data != nullptr ? S_OK : E_OUTOFMEMORY;
 }

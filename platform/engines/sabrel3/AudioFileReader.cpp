@@ -58,6 +58,8 @@ struct AudioFileReader::Decoder {
   int64_t skipUntil = 0;   // after a seek: frames before this one are dropped
   bool seeking = false;
   bool ended = false;  // the demuxer ran out and the decoder is drained
+  int64_t statedSamples = 0;  // the length the file's header states, priming included; 0 unknown
+  int largestFrame = 0;       // samples of the longest decoded frame
 
   ~Decoder() {
     swr_free(&swr);
@@ -119,6 +121,8 @@ struct AudioFileReader::Decoder {
     info.channelMask = delivered.channelMask;
     header = tamsel3::BuildWaveHeader(delivered);
 
+    if (format->duration_estimation_method == AVFMT_DURATION_FROM_STREAM && Stream()->duration > 0)
+      statedSamples = ToSamples(Stream()->duration);
     info.samples = CountSamples(mpegExact && IsMpegAudio(par->codec_id));
     if (info.samples <= 0) return kUnusable;
     info.durationMs = std::max<int64_t>(1, (info.samples * 1000 + info.sampleRate / 2) /
@@ -224,6 +228,7 @@ struct AudioFileReader::Decoder {
     if (drop == frame->nb_samples) return;
     seeking = false;
     nextSample = start + frame->nb_samples;
+    largestFrame = std::max(largestFrame, frame->nb_samples);
     if (!ConfigureFor(frame)) return;
 
     const size_t frameBytes = static_cast<size_t>(info.channels) * 2;
@@ -268,7 +273,13 @@ struct AudioFileReader::Decoder {
     return true;
   }
 
-  void Read(int64_t sourceBytes, tamsel3::AudioBytes& out) {
+  // The decoded sound stops short of the stated length by more than the priming and padding
+  // an encoder adds (under two frames): the file was cut.
+  bool EndedShort() const {
+    return ended && statedSamples > 0 && nextSample + 2 * int64_t{largestFrame} < statedSamples;
+  }
+
+  bool Read(int64_t sourceBytes, tamsel3::AudioBytes& out) {
     out.assign(header.begin(), header.end());
     int64_t consumed = 0;
     bool fedOne = false;
@@ -278,6 +289,11 @@ struct AudioFileReader::Decoder {
       AppendFrames(out);
     }
     info.position = ended ? info.size : std::min(avio_tell(format->pb), info.size);
+    if (out.size() == header.size() && EndedShort()) {
+      out.clear();
+      return false;
+    }
+    return true;
   }
 
   int64_t SeekToMs(int64_t ms, SeekOrigin origin) {
@@ -313,12 +329,10 @@ bool AudioFileReader::IsOpen() const { return decoder_ != nullptr; }
 
 void AudioFileReader::Close() { decoder_.reset(); }
 
-void AudioFileReader::Read(int64_t sourceBytes, tamsel3::AudioBytes& array) {
-  if (decoder_) {
-    decoder_->Read(sourceBytes, array);
-  } else {
-    array.clear();
-  }
+bool AudioFileReader::Read(int64_t sourceBytes, tamsel3::AudioBytes& array) {
+  if (decoder_) return decoder_->Read(sourceBytes, array);
+  array.clear();
+  return true;
 }
 
 std::vector<uint8_t> AudioFileReader::Read(int64_t sourceBytes) {

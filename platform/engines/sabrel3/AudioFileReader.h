@@ -52,7 +52,10 @@ class AudioFileReader {
   // Decodes packets until at least `sourceBytes` of the file were consumed (one packet at least,
   // and on until some samples come out). At the end, and on every later call, the header alone.
   // Nothing when no file is open. The array's storage is reused from call to call.
-  void Read(int64_t sourceBytes, tamsel3::AudioBytes& array);
+  // A file whose sound stops well short of the length its header states (an MP3 cut short, its
+  // frame count in the Xing/Info header) fails instead of ending: false and an empty array, once
+  // everything decodable was delivered.
+  bool Read(int64_t sourceBytes, tamsel3::AudioBytes& array);
   std::vector<uint8_t> Read(int64_t sourceBytes);
 
   // The next `Read` continues at that time, clamped to the file; gives the time reached, in ms,

@@ -157,28 +157,32 @@ PellamyImage::Opened PellamyImage::Open(const std::string& path, const String& p
     if (handle.vt == VT_UI8) Call(pellamy.Get(), kCloseHandle, {U8(handle.ullVal)}, nullptr);
     return opened;
   }
-  ULONG high = 0, low = 0;
-  Call(pellamy.Get(), kGetFileSize, {U8(handle.ullVal), OutU4(&high), OutU4(&low)}, nullptr);
-  auto image = std::make_shared<PellamyImage>(pellamy, handle.ullVal,
-                                              static_cast<std::int64_t>((ULONGLONG{high} << 32) | low));
   Variant encrypted;
   Call(pellamy.Get(), kIsEncrypted, {}, encrypted.ReleaseAndGetAddressOf());
   opened.encrypted = TrueResult(encrypted);
   if (opened.encrypted) {
+    // A password that passes the image's check answers TRUE; a scheme without a check answers
+    // S_OK and leaves the result alone; a wrong one answers S_FALSE.
     Variant accepted;
+    HRESULT checked = S_FALSE;
     if (!password.empty()) {
       Bstr secret(password);
-      Call(pellamy.Get(), kSetPassword, {Text(secret.Get())}, accepted.ReleaseAndGetAddressOf());
+      checked = Call(pellamy.Get(), kSetPassword, {Text(secret.Get())}, accepted.ReleaseAndGetAddressOf());
       volatile char16_t* wipe = secret.Get();  // the copy goes as the caller's text goes
       for (std::size_t i = 0; i < password.size(); ++i) wipe[i] = u'\0';
     }
-    if (!TrueResult(accepted)) {
+    if (checked != S_OK && !TrueResult(accepted)) {
       opened.error = kPasswordNeeded;
+      Call(pellamy.Get(), kCloseHandle, {U8(handle.ullVal)}, nullptr);
       return opened;
     }
   }
+  // A protected image knows its size only once the password has opened its index.
+  ULONG high = 0, low = 0;
+  Call(pellamy.Get(), kGetFileSize, {U8(handle.ullVal), OutU4(&high), OutU4(&low)}, nullptr);
   opened.error = 0;
-  opened.image = std::move(image);
+  opened.image = std::make_shared<PellamyImage>(pellamy, handle.ullVal,
+                                                static_cast<std::int64_t>((ULONGLONG{high} << 32) | low));
   return opened;
 }
 
@@ -206,7 +210,8 @@ bool PellamyImage::read(std::int64_t first, std::int64_t count, std::uint8_t* bu
                             {U8(handle_), U8(reinterpret_cast<std::uintptr_t>(buffer + done)), U4(chunk),
                              OutU4(&got), U8(0)},
                             result.ReleaseAndGetAddressOf());
-    if (FAILED(hr) || !TrueResult(result) || got == 0 || got > chunk) return false;
+    // Compressed images answer FALSE with the bytes of their last chunk: the count tells.
+    if (FAILED(hr) || got == 0 || got > chunk) return false;
     done += got;
   }
   std::memset(buffer + done, 0, static_cast<std::size_t>(count * kSectorSize - done));

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/engines/tamsel3/AudioCompress3CE.h"
 #include "platform/engines/tamsel3/tests/AudioFixtures.h"
 #include "platform/engines/tamsel3/tests/ComTestSupport.h"
 #include "platform/engines/tests/EngineClassTesting.h"
+#include "platform/win/WinErrors.h"
 #include "platform/win/WinStrings.h"
 
 namespace {
@@ -114,6 +117,27 @@ TEST_F(AudioFile3Test, FailuresAreNegativeResults) {
   ASSERT_EQ(reader->ReadFile(1000, &array), S_OK);
   EXPECT_TRUE(comtest::BytesOf(array).empty());
   SafeArrayDestroy(array);
+}
+
+TEST_F(AudioFile3Test, ReadOfAFileCutShortFails) {
+  const auto cd = Format(44100, 2, 16);
+  const std::string mp3 = dir.File("cut.mp3");
+  audiofixtures::EncodeFile(mp3, "libmp3lame", cd, pcm);
+  std::filesystem::resize_file(mp3, std::filesystem::file_size(mp3) / 2);
+  auto reader = NewReader();
+  ASSERT_EQ(Open(reader.Get(), mp3), 0);
+  HRESULT hr = S_OK;
+  for (int guard = 0; guard < 1000 && SUCCEEDED(hr); ++guard) {
+    SAFEARRAY* array = nullptr;
+    hr = reader->ReadFile(65536, &array);
+    if (SUCCEEDED(hr)) {
+      EXPECT_GT(comtest::BytesOf(array).size(), 18u) << "ended as a whole file";
+    } else {
+      EXPECT_EQ(array, nullptr);
+    }
+    SafeArrayDestroy(array);
+  }
+  EXPECT_EQ(hr, HRESULT_FROM_WIN32(ERROR_INVALID_DATA));
 }
 
 TEST_F(AudioFile3Test, WmaSwitchReadsBackMinusOneOnlyWhenEnabled) {

@@ -184,6 +184,35 @@ TEST(AudioFileReader, ExactMpegAnalysisCountsTheFrames) {
   EXPECT_NEAR(info.samples, 44100 * kSeconds, 1152);
 }
 
+// The first half of a file whose header states its length: the sound before the cut comes out,
+// then the read that would report the end fails, as do later ones.
+TEST(AudioFileReader, FileCutShortFailsOnceItsSoundIsDelivered) {
+  for (const char* file : {"tone.mp3", "tone.flac"}) {
+    SCOPED_TRACE(file);
+    audiofixtures::TempDir dir;
+    const std::string cut = dir.File(std::string("cut-") + file);
+    const auto bytes = std::filesystem::file_size(Fixtures::Get().Path(file));
+    std::filesystem::copy_file(Fixtures::Get().Path(file), cut);
+    std::filesystem::resize_file(cut, bytes / 2);
+    AudioFileReader reader;
+    ASSERT_EQ(reader.Open(cut), sabrel3::kOpened);
+    tamsel3::AudioBytes array;
+    size_t frames = 0;
+    int guard = 0;
+    while (reader.Read(16384, array) && ++guard < 10000) {
+      const auto parsed = tamsel3::ParseAudioArray(std::vector<uint8_t>(array.begin(), array.end()));
+      ASSERT_TRUE(parsed);
+      ASSERT_FALSE(parsed->data.empty()) << "the cut file ended as a whole one";
+      frames += parsed->data.size() / 4;
+    }
+    EXPECT_TRUE(array.empty());
+    // Half the bytes hold less than half the sound where metadata leads the file (FLAC padding).
+    EXPECT_GT(frames, 44100u * kSeconds / 4);
+    EXPECT_LT(frames, 44100u * kSeconds * 6 / 10);
+    EXPECT_FALSE(reader.Read(16384, array));
+  }
+}
+
 TEST(AudioFileReader, ClosedReaderReportsNothing) {
   AudioFileReader reader;
   ASSERT_EQ(reader.Open(Fixtures::Get().Path("cd.wav")), sabrel3::kOpened);
