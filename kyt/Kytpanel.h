@@ -1,0 +1,54 @@
+#pragma once
+// The skinned caption panel: classic bevels or a flat one-pixel border in BorderColor, border
+// colour, style, face colour and font from its skin element, the theme's edit frame when the
+// skin has no element for it, and a shared background picture behind the caption.
+
+#include "kyt/Kytskincontainer.h"
+#include "kyt/Kyttypes.h"
+#include "platform/vcl/ExtCtrls.h"
+
+class TKytShareImage;
+
+class TKytPanel : public TCustomPanel, public TKytSkinnableComponent {
+ public:
+  explicit TKytPanel(TComponent* AOwner);
+  ~TKytPanel() override;
+
+  TColor BorderColor() const { return FBorderColor; }
+  void SetBorderColor(TColor Value);
+  TKytBorderStyle Style() const { return FStyle; }
+  void SetStyle(TKytBorderStyle Value);
+  TKytShareImage* ShareImage() const { return FShareImage; }
+  void SetShareImage(TKytShareImage* Value);
+
+  const String& SkinPostfix() const { return FPostfix; }
+  virtual void SetSkinPostfix(const String& Value);
+  TKytSkinContainer* SkinContainer() const { return FContainer; }
+  virtual void SetSkinContainer(TKytSkinContainer* Value);
+  TKytSkinElement* Element() const { return FElement; }
+
+  void ChangeThema(bool) override {}
+  void RefreshSkin(TKytSkinContainer* Container) override;
+  void ResetSkinElement() override { FElement = nullptr; }
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+  // Paints the whole panel on its canvas; Scratch holds the shared picture's area.
+  void Draw(TBitmap* Scratch);
+
+ protected:
+  void Paint() override;
+  void WndProc(TMessage& Message) override;
+
+ private:
+  String ElementName() const { return u"TKytPanel" + FPostfix; }
+  void Register();
+  void ApplyElement();
+  bool Themed() const;
+
+  TColor FBorderColor = clBtnShadow;
+  TKytBorderStyle FStyle = sRect3D;
+  String FPostfix;
+  TKytSkinContainer* FContainer = nullptr;
+  TKytShareImage* FShareImage = nullptr;
+  TKytSkinElement* FElement = nullptr;
+};
