@@ -160,6 +160,8 @@ void TKytPanel::Draw(TBitmap* Scratch) {
   RECT text{rect.Left, (rect.Top + rect.Bottom - height) / 2, rect.Right, 0};
   text.bottom = text.top + height;
   const String caption = Caption();
+  // DrawText is called on the handle: the clear brush must reach it first.
+  SetBkMode(canvas->Handle(), TRANSPARENT);
   DrawTextW(canvas->Handle(), caption.c_str(), static_cast<int>(caption.size()), &text,
             DT_EXPANDTABS | DT_VCENTER | AlignmentFlag(Alignment()));
 }

@@ -89,12 +89,7 @@ TEST(MaskedImage, TwoEmptyPicturesShowTheParentsBackground) {
 
 TEST(MaskedImage, MovingOverAPictureParentCapturesTheNewBackground) {
   auto form = ShownForm();
-  auto* parent = new TKytPicturePanel(form.get());
-  parent->SetParent(form.get());
-  parent->SetBounds(0, 0, 200, 50);
-  auto halves = Filled(2, 1, kRed);
-  halves->Canvas()->SetPixels(1, 0, kBlue);
-  Assign(parent->Picture(), halves.get());
+  auto* parent = RedBluePanel(form.get());
   auto* image = new TKytMaskedImage(form.get());
   image->SetParent(parent);
   image->HandleNeeded();

@@ -1,5 +1,6 @@
 #include "kyt/tests/PanelsTestSupport.h"
 
+#include "kyt/Kytpicturepanel.h"
 #include "platform/vcl/Application.h"
 
 namespace kyttest {
@@ -53,6 +54,18 @@ std::unique_ptr<TForm> ShownForm(int Width, int Height, TColor Color) {
   form->Show();
   Application->ProcessMessages();
   return form;
+}
+
+TKytPicturePanel* RedBluePanel(TForm* Form) {
+  auto* panel = new TKytPicturePanel(Form);
+  panel->SetParent(Form);
+  panel->SetBounds(0, 0, 200, 50);
+  auto halves = Filled(2, 1, 0x0000FF);
+  halves->Canvas()->SetPixels(1, 0, 0xFF0000);
+  TPicture picture;
+  picture.SetGraphic(halves.get());
+  panel->SetPicture(&picture);
+  return panel;
 }
 
 TColor Rgb(TColor Color) { return static_cast<TColor>(ColorToRGB(Color)); }

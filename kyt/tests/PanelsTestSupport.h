@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "kyt/Kytpicturepanel.h"
 #include "kyt/testing/TestSkins.h"
 #include "kyt/tests/KytTestSupport.h"
 #include "platform/vcl/Forms.h"
@@ -40,6 +41,9 @@ class MessageLog {
 
 // A form of Width × Height with a known colour, shown offscreen.
 std::unique_ptr<TForm> ShownForm(int Width = 300, int Height = 200, TColor Color = 0x00C08040);
+
+// A 200 × 50 picture panel on Form: red on its left half, blue on its right half.
+TKytPicturePanel* RedBluePanel(TForm* Form);
 
 // The colour as a pixel reads (system colours resolved).
 TColor Rgb(TColor Color);
