@@ -36,6 +36,7 @@ DriveCore::~DriveCore() {
 void DriveCore::Post(std::int32_t operation, std::string name, std::string arguments,
                      std::function<std::int32_t()> body) {
   std::lock_guard release(releaseMutex_);
+  if (operation != kOperationReadSectors) readAhead_.Clear();
   std::lock_guard lock(queueMutex_);
   if (!busy_) lastError_.store(kOk);
   busy_ = true;
@@ -48,8 +49,14 @@ void DriveCore::Post(std::int32_t operation, std::string name, std::string argum
 void DriveCore::WorkerLoop() {
   std::unique_lock lock(queueMutex_);
   for (;;) {
-    queueChanged_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+    queueChanged_.wait(lock, [this] { return stop_ || !queue_.empty() || readAhead_.Wanted(); });
     if (stop_) return;
+    if (queue_.empty()) {  // idle: read ahead
+      lock.unlock();
+      readAhead_.FillOne(reader_, stop_);
+      lock.lock();
+      continue;
+    }
     auto action = std::move(queue_.front());
     queue_.pop_front();
     operation_.store(action.operation);
@@ -151,6 +158,7 @@ void DriveCore::ReleaseDrives() {
   {
     std::lock_guard release(releaseMutex_);
     StopWorker();
+    readAhead_.Clear();
     {
       std::lock_guard holdsLock(holdsMutex_);
       recorder_.Abandon(holds_);
@@ -375,6 +383,7 @@ void DriveCore::RefreshCD() {
 }
 
 void DriveCore::ReadCDSectors(std::int32_t first, std::int32_t end, std::int32_t type) {
+  if (ReadFromReadAhead(first, end, type)) return;
   PostOnDrive(kOperationReadSectors, "ReadCDSectors", Arguments({first, end, type}),
               [this, first, end, type](const DriveEntry& drive) {
                 std::int64_t generation;
@@ -385,12 +394,51 @@ void DriveCore::ReadCDSectors(std::int32_t first, std::int32_t end, std::int32_t
                 }
                 // The buffer of the read before last is reused, so large reads need no new memory.
                 std::vector<std::uint8_t> data = std::move(spareData_);
-                const auto result = reader_.Read(drive.folder, generation, first, end, type, stop_, data);
+                std::int32_t result = kOk;
+                if (!readAhead_.Take(drive.folder, generation, first, end, type, data))
+                  result = reader_.Read(drive.folder, generation, first, end, type, stop_, data);
                 std::lock_guard lock(mutex_);
+                const auto* medium = MediumOf(drive.folder);
+                const auto* track = medium ? medium->FindTrack(first) : nullptr;
+                if (result == kOk && track &&
+                    data.size() == static_cast<std::size_t>(end - first) * SectorSizeOf(type))
+                  readAhead_.Plan(drive.folder, generation, first, end, type, track->end);
+                else
+                  readAhead_.Clear();
                 sectorsData_.swap(data);
                 spareData_ = std::move(data);
                 return result;
               });
+}
+
+bool DriveCore::ReadFromReadAhead(std::int32_t first, std::int32_t end, std::int32_t type) {
+  {
+    // No action starts meanwhile; property reads go on.
+    std::lock_guard release(releaseMutex_);
+    std::lock_guard queue(queueMutex_);
+    if (busy_ || !worker_.joinable()) return false;
+    DriveFolder folder({});
+    std::int64_t generation;
+    {
+      std::lock_guard lock(mutex_);
+      const auto* drive = SelectedDrive();
+      const auto* medium = SelectedMedium();
+      if (!drive || !medium) return false;
+      folder = drive->folder;
+      generation = medium->generation;
+    }
+    std::vector<std::uint8_t> data;
+    if (!readAhead_.Take(folder, generation, first, end, type, data)) return false;
+    {
+      std::lock_guard lock(mutex_);
+      sectorsData_.swap(data);
+    }
+    readAhead_.Recycle(std::move(data));
+    lastError_.store(kOk);
+  }
+  queueChanged_.notify_one();  // the worker reads on
+  log_.Append(driveLetter(), "ReadCDSectors", Arguments({first, end, type}), kOk);
+  return true;
 }
 
 std::int32_t DriveCore::cdState() const {

@@ -6,7 +6,8 @@
 // `lastError` (when nothing else is pending) and sets `operation` before it returns, and the
 // worker sets `operation` to 0 last, so a poll right after the call never judges a stale error.
 // Property reads never wait for an action; puts out of range are ignored. `driveNum` selects the
-// drive of the object and of both views.
+// drive of the object and of both views. While idle the worker reads ahead the runs that follow
+// the last read: a read of such a run completes before it returns (`operation` stays 0).
 
 #include <atomic>
 #include <condition_variable>
@@ -21,6 +22,7 @@
 #include "platform/engines/anvik/AnvikActionLog.h"
 #include "platform/engines/anvik/AnvikDriveStore.h"
 #include "platform/engines/anvik/AnvikHolds.h"
+#include "platform/engines/anvik/AnvikReadAhead.h"
 #include "platform/engines/anvik/AnvikRecorder.h"
 #include "platform/engines/anvik/AnvikSectorReader.h"
 
@@ -158,6 +160,8 @@ class DriveCore {
   const Medium* MediumOf(const DriveFolder& folder) const;  // under mutex_
   const Track* SelectedTrack() const;       // under mutex_
   void PublishCursor();
+  // Completes a read at once from what the worker read ahead, when the object is idle.
+  bool ReadFromReadAhead(std::int32_t first, std::int32_t end, std::int32_t type);
 
   // Snapshot of drives and media, selections and buffers: guarded by mutex_, held briefly.
   mutable std::mutex mutex_;
@@ -178,6 +182,7 @@ class DriveCore {
   // Worker-side state; ReleaseDrives touches it only after joining the worker.
   SectorReader reader_;
   std::vector<std::uint8_t> spareData_;
+  ReadAhead readAhead_;  // filled by the worker, taken by reads
   Recorder recorder_;
   std::mutex holdsMutex_;
   Holds holds_{NewOwnerName()};

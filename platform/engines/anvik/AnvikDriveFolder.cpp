@@ -146,6 +146,11 @@ Faults DriveFolder::LoadFaults() const {
   return text ? ParseFaults(*text) : Faults{};
 }
 
+bool DriveFolder::HasFaults() const {
+  struct stat status {};
+  return ::stat((folder_ / kFaultsFile).c_str(), &status) == 0;
+}
+
 bool DriveFolder::SaveFaults(const Faults& faults) const {
   const auto path = folder_ / kFaultsFile;
   if (!faults.Any()) {

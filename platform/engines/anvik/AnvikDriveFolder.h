@@ -56,6 +56,7 @@ class DriveFolder {
   FileStamp MediumStamp() const;
 
   Faults LoadFaults() const;
+  bool HasFaults() const;  // "faults.ini" exists
   bool SaveFaults(const Faults& faults) const;
 
   std::filesystem::path DataFile(const std::string& name) const { return folder_ / name; }

@@ -36,16 +36,22 @@ bool ReadAt(int descriptor, std::uint8_t* buffer, std::size_t size, off_t offset
 
 std::int32_t SectorReader::Read(const DriveFolder& folder, std::int64_t generation,
                                 std::int32_t first, std::int32_t end, std::int32_t type,
-                                const std::atomic<bool>& stop, std::vector<std::uint8_t>& data) {
-  data.clear();
+                                const std::atomic<bool>& stop, std::vector<std::uint8_t>& data,
+                                bool readingAhead) {
+  // `data` keeps its size until the read, so that a buffer of the same size is not filled first.
+  const auto fail = [&data](std::int32_t code) {
+    data.clear();
+    return code;
+  };
   if (first < 0 || end < first || SectorSizeOf(type) == 0 || end - first > kMaxSectorsPerRead)
-    return kErrorInvalidParameter;
+    return fail(kErrorInvalidParameter);
   const auto faults = folder.LoadFaults();
+  if (readingAhead && faults.Any()) return fail(kErrorOperation);
   bool hitFault = false;
   std::int32_t result = kOk;
   {
     FolderLock lock(folder.Path(), false);
-    if (!lock.Held()) return kErrorDriveOpen;
+    if (!lock.Held()) return fail(kErrorDriveOpen);
     const auto stamp = folder.MediumStamp();
     if (folder.Path() != folder_ || !(stamp == stamp_)) {
       CloseFiles();
@@ -53,11 +59,11 @@ std::int32_t SectorReader::Read(const DriveFolder& folder, std::int64_t generati
       stamp_ = stamp;
       medium_ = folder.LoadMedium();
     }
-    if (!medium_.Readable() || medium_.generation != generation) return kErrorTrackAccess;
-    if (first == end) return kOk;
+    if (!medium_.Readable() || medium_.generation != generation) return fail(kErrorTrackAccess);
+    if (first == end) return fail(kOk);
     const auto* track = medium_.FindTrack(first);
-    if (!track) return kErrorTrackAccess;
-    if (CanonicalSectorType(track->type) != CanonicalSectorType(type)) return kErrorTrackRead;
+    if (!track) return fail(kErrorTrackAccess);
+    if (CanonicalSectorType(track->type) != CanonicalSectorType(type)) return fail(kErrorTrackRead);
 
     const auto size = SectorSizeOf(track->type);
     auto stopAt = std::min(end, track->end);
@@ -71,14 +77,11 @@ std::int32_t SectorReader::Read(const DriveFolder& folder, std::int64_t generati
     }
     const auto path = medium_.image.empty() ? folder.DataFile(track->file).string() : medium_.image;
     const int descriptor = OpenFile(path);
-    if (descriptor < 0) return kErrorTrackRead;
-    // Resizing a reused buffer to the same size fills nothing; ReadAt zeroes what the file lacks.
+    if (descriptor < 0) return fail(kErrorTrackRead);
+    // ReadAt zeroes what the file lacks.
     data.resize(static_cast<std::size_t>(stopAt - first) * static_cast<std::size_t>(size));
     const auto offset = static_cast<off_t>(first - track->begin) * size;
-    if (!ReadAt(descriptor, data.data(), data.size(), offset)) {
-      data.clear();
-      return kErrorTrackRead;
-    }
+    if (!ReadAt(descriptor, data.data(), data.size(), offset)) return fail(kErrorTrackRead);
     if (faults.corruption && faults.corruption->sector >= first && faults.corruption->sector < stopAt) {
       auto* sector = data.data() + static_cast<std::size_t>(faults.corruption->sector - first) * size;
       for (std::int32_t i = 0; i < size; i += 7) sector[i] ^= 0x5A;

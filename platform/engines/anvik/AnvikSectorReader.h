@@ -25,10 +25,11 @@ class SectorReader {
   // Reads [first, end) of type `type` into `data`. The medium must still be the one of
   // `generation` (the last Refresh). A read that runs past its track's end, or meets a read
   // fault, delivers the sectors before that point and fails (50, 52). `data` may hold an earlier
-  // read: its capacity is reused.
+  // read: its storage is reused (a buffer of the right size is not filled before the read).
+  // Reading ahead, a drive with any fault is not read (2).
   std::int32_t Read(const DriveFolder& folder, std::int64_t generation, std::int32_t first,
                     std::int32_t end, std::int32_t type, const std::atomic<bool>& stop,
-                    std::vector<std::uint8_t>& data);
+                    std::vector<std::uint8_t>& data, bool readingAhead = false);
 
  private:
   int OpenFile(const std::string& path);

@@ -13,9 +13,7 @@ class FaultsTest : public DrivesDirTest {
  protected:
   void SetUp() override {
     DrivesDirTest::SetUp();
-    core_.DetectDrives();
-    ASSERT_EQ(Finish(core_), 0);
-    InsertBlankMedium(core_, FirstDrive(), kCdR);
+    DetectWithBlankMedium(core_, [this] { return FirstDrive(); }, kCdR);
   }
 
   // One closed data track [0, 64) on the CD-R.

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -64,6 +65,14 @@ inline void InsertBlankMedium(DriveCore& core, const DriveFolder& folder, std::i
   ASSERT_EQ(InsertBlank(folder, tool, type), 0);
   core.Refresh();
   ASSERT_EQ(Finish(core), 0);
+}
+
+// Detects the drives of `core` (the first run creates one) and puts a blank `type` into `folder`.
+inline void DetectWithBlankMedium(DriveCore& core, const std::function<DriveFolder()>& folder,
+                                  std::int32_t type) {
+  core.DetectDrives();
+  ASSERT_EQ(Finish(core), 0);
+  InsertBlankMedium(core, folder(), type);
 }
 
 }  // namespace anvik::testing
