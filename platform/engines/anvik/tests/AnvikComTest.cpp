@@ -180,8 +180,9 @@ TEST_F(ComTest, WrapperComponentCreatesItsDriveObjectOnFirstUse) {
   CoUninitialize();
 }
 
-TEST(AnvikDriveClass, CreatedByClsidUntilItsRegistrationIsRemoved) {
+TEST(AnvikDriveClass, CreatedByClsidAndProgIdUntilItsRegistrationIsRemoved) {
   ExpectCreatedByClsidUntilRevoked(CLSID_AnvikDrive, IAnvikDrive::Iid, ZorbAnvikDriveClassCookie,
+                                   u"ZorbAnvikLib.AnvikDrive",
                                    &CreateAnvikDrive);
 }
 

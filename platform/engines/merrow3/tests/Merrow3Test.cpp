@@ -278,8 +278,9 @@ TEST(Merrow3Wrapper, HandsTheEventsToItsHandlers) {
   CoUninitialize();
 }
 
-TEST(Merrow3Class, CreatedByClsidUntilItsRegistrationIsRemoved) {
+TEST(Merrow3Class, CreatedByClsidAndProgIdUntilItsRegistrationIsRemoved) {
   ExpectCreatedByClsidUntilRevoked(CLSID_Merrow3, IMerrow3::Iid, ZorbMerrow3ClassCookie,
+                                   u"ZorbMerrow3Lib.Merrow3",
                                    [](REFIID iid, void** object) {
                                      return CMerrow3::Instantiate(nullptr, iid, object);
                                    });

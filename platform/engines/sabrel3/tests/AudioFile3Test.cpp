@@ -258,8 +258,9 @@ TEST(AudioPipeline, MeasuringAndWritingPassesGiveTheSameBytes) {
   EXPECT_NEAR(measured.size() / 4.0, 44100.0 * 7, 1152.0);
 }
 
-TEST(AudioFile3Class, CreatedByClsidUntilItsRegistrationIsRemoved) {
+TEST(AudioFile3Class, CreatedByClsidAndProgIdUntilItsRegistrationIsRemoved) {
   ExpectCreatedByClsidUntilRevoked(CLSID_AudioFile3, IAudioFile3::Iid, ZorbAudioFile3ClassCookie,
+                                   u"ZorbSabrel3Lib.AudioFile3",
                                    [](REFIID iid, void** object) {
                                      return CAudioFile3::Instantiate(nullptr, iid, object);
                                    });

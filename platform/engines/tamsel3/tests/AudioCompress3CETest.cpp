@@ -92,9 +92,10 @@ TEST(AudioCompress3CE, AnswersLateBoundCalls) {
   SafeArrayDestroy(in);
 }
 
-TEST(AudioCompress3CEClass, CreatedByClsidUntilItsRegistrationIsRemoved) {
+TEST(AudioCompress3CEClass, CreatedByClsidAndProgIdUntilItsRegistrationIsRemoved) {
   ExpectCreatedByClsidUntilRevoked(CLSID_AudioCompress3CE, IAudioCompress3CE::Iid,
-                                   ZorbAudioCompress3CEClassCookie, [](REFIID iid, void** object) {
+                                   ZorbAudioCompress3CEClassCookie, u"ZorbTamsel3.AudioCompress3CE",
+                                   [](REFIID iid, void** object) {
                                      return CAudioCompress3CE::Instantiate(nullptr, iid, object);
                                    });
 }

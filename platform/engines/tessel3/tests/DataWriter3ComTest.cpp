@@ -110,8 +110,9 @@ TEST(DataWriter3Com, WrapperRaisesMediaChangeOnItsOwnThread) {
   CoUninitialize();
 }
 
-TEST(DataWriter3Class, CreatedByClsidUntilItsRegistrationIsRemoved) {
+TEST(DataWriter3Class, CreatedByClsidAndProgIdUntilItsRegistrationIsRemoved) {
   ExpectCreatedByClsidUntilRevoked(CLSID_DataWriter3, IDataWriter3::Iid, ZorbDataWriter3ClassCookie,
+                                   u"ZorbTessel3Lib.DataWriter3",
                                    &CreateDataWriter3);
 }
 
