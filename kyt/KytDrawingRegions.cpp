@@ -1,5 +1,6 @@
 // Window regions of every pixel that is not a key colour.
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -8,22 +9,18 @@
 
 namespace {
 
-// The union of the pieces, which it deletes. Merged in pairs, so each union stays small where
-// adding one piece at a time to a growing region would take time quadratic in the pieces.
-HRGN UnionOf(std::vector<HRGN> pieces) {
-  if (pieces.empty()) return CreateRectRgn(0, 0, 0, 0);
-  while (pieces.size() > 1) {
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < pieces.size(); i += 2) {
-      if (i + 1 < pieces.size()) {
-        CombineRgn(pieces[i], pieces[i], pieces[i + 1], RGN_OR);
-        DeleteObject(pieces[i + 1]);
-      }
-      pieces[kept++] = pieces[i];
-    }
-    pieces.resize(kept);
+// The union of the rectangles in one call: they come row by row, left to right, as the region
+// keeps them, where OR-ing thousands of runs one by one would take the region apart each time.
+HRGN RegionOf(const std::vector<TRect>& runs) {
+  std::vector<std::uint8_t> data(sizeof(RGNDATAHEADER) + runs.size() * sizeof(RECT));
+  const RGNDATAHEADER header{sizeof(RGNDATAHEADER), RDH_RECTANGLES, static_cast<DWORD>(runs.size()),
+                             static_cast<DWORD>(runs.size() * sizeof(RECT)), RECT{}};
+  std::memcpy(data.data(), &header, sizeof header);
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const RECT rect{runs[i].Left, runs[i].Top, runs[i].Right, runs[i].Bottom};
+    std::memcpy(data.data() + sizeof header + i * sizeof rect, &rect, sizeof rect);
   }
-  return pieces.front();
+  return ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()), reinterpret_cast<const RGNDATA*>(data.data()));
 }
 
 }  // namespace
@@ -45,10 +42,7 @@ HRGN RegionFromBitmapColor(HBITMAP Bitmap, COLORREF Key, int X0, int Y0, int Wid
   const std::size_t count = static_cast<std::size_t>(width) * height;
   for (std::size_t i = 0; i < count; ++i) words[i] &= 0x00FFFFFF;
   const std::uint32_t key = (Key & 0xFF) << 16 | (Key & 0xFF00) | (Key >> 16 & 0xFF);
-  std::vector<HRGN> pieces;
-  for (const TRect& run : KeyColorRuns(words.get(), width, height, key, X0, Y0, Width, Height))
-    pieces.push_back(CreateRectRgn(run.Left, run.Top, run.Right, run.Bottom));
-  return UnionOf(pieces);
+  return RegionOf(KeyColorRuns(words.get(), width, height, key, X0, Y0, Width, Height));
 }
 
 HRGN RegionFromBitmap(TBitmap* Bitmap, TColor Key) {

@@ -340,6 +340,26 @@ BOOL PtInRegion(HRGN region, int x, int y);
 int GetRgnBox(HRGN region, RECT* rect);
 BOOL EqualRgn(HRGN a, HRGN b);
 constexpr int ALTERNATE = 1, WINDING = 2;
+struct XFORM {
+  float eM11, eM12, eM21, eM22, eDx, eDy;
+};
+struct RGNDATAHEADER {
+  DWORD dwSize;  // sizeof(RGNDATAHEADER)
+  DWORD iType;   // RDH_RECTANGLES
+  DWORD nCount;
+  DWORD nRgnSize;
+  RECT rcBound;
+};
+struct RGNDATA {
+  RGNDATAHEADER rdh;
+  char Buffer[1];  // nCount RECTs
+};
+constexpr DWORD RDH_RECTANGLES = 1;
+// The union of the rectangles, `size` bytes of header and rectangles; built in one pass when they
+// come row band by row band, each band left to right (as GetRegionData gives them). Transforms
+// are not supported: a non-null xform gives null, as does a damaged header or more rectangles
+// than `size` or nRgnSize hold.
+HRGN ExtCreateRegion(const XFORM* xform, DWORD size, const RGNDATA* data);
 
 // Controls drawn by the system.
 BOOL DrawFrameControl(HDC dc, RECT* rect, UINT type, UINT state);

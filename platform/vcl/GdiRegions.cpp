@@ -1,6 +1,8 @@
 // Regions: sets of pixels built from rectangles, ellipses and polygons, combined as GDI does.
 
 #include <QPainterPath>
+#include <optional>
+#include <vector>
 
 #include "platform/vcl/GdiPrivate.h"
 
@@ -44,7 +46,76 @@ QRegion Rasterize(const QPainterPath& path) {
   return region;
 }
 
+// The rectangles in the form a QRegion keeps them: bands top-down, one height per band, its
+// rectangles left to right and apart (touching ones joined), and touching bands alike merged, so
+// that a single rectangle reads as SIMPLEREGION. Nothing when they do not come band by band.
+std::optional<std::vector<QRect>> Banded(const RECT* rects, DWORD count) {
+  std::vector<QRect> out;
+  std::size_t band = 0, previousBand = 0;  // where the current band and the one before it start
+  const auto mergeIntoPrevious = [&] {
+    if (band == previousBand || out.size() - band != band - previousBand) return false;
+    if (out[previousBand].bottom() + 1 != out[band].top()) return false;
+    for (std::size_t i = 0; i < band - previousBand; ++i)
+      if (out[previousBand + i].left() != out[band + i].left() || out[previousBand + i].right() != out[band + i].right())
+        return false;
+    for (std::size_t i = previousBand; i < band; ++i) out[i].setBottom(out[band].bottom());
+    out.resize(band);
+    return true;
+  };
+  for (DWORD i = 0; i < count; ++i) {
+    const RECT& r = rects[i];
+    if (r.right <= r.left || r.bottom <= r.top) continue;
+    const QRect rect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+    if (!out.empty() && rect.top() == out.back().top()) {
+      if (rect.bottom() != out.back().bottom() || rect.left() <= out.back().right()) return std::nullopt;
+      if (rect.left() == out.back().right() + 1) {
+        out.back().setRight(rect.right());
+        continue;
+      }
+    } else if (!out.empty()) {
+      if (rect.top() <= out.back().bottom()) return std::nullopt;
+      if (!mergeIntoPrevious()) previousBand = band;  // else the merged band stays the one before
+      band = out.size();
+    }
+    out.push_back(rect);
+  }
+  mergeIntoPrevious();
+  return out;
+}
+
+// Any rectangles: united in pairs, so each union stays small.
+QRegion UnionOf(const RECT* rects, DWORD count) {
+  std::vector<QRegion> pieces;
+  for (DWORD i = 0; i < count; ++i)
+    if (rects[i].right > rects[i].left && rects[i].bottom > rects[i].top)
+      pieces.emplace_back(rects[i].left, rects[i].top, rects[i].right - rects[i].left, rects[i].bottom - rects[i].top);
+  if (pieces.empty()) return {};
+  while (pieces.size() > 1) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < pieces.size(); i += 2)
+      pieces[kept++] = i + 1 < pieces.size() ? pieces[i] | pieces[i + 1] : pieces[i];
+    pieces.resize(kept);
+  }
+  return pieces.front();
+}
+
 }  // namespace
+
+HRGN ExtCreateRegion(const XFORM* xform, DWORD size, const RGNDATA* data) {
+  if (xform || !data || size < sizeof(RGNDATAHEADER) || data->rdh.dwSize != sizeof(RGNDATAHEADER) ||
+      data->rdh.iType != RDH_RECTANGLES || data->rdh.nCount > (size - sizeof(RGNDATAHEADER)) / sizeof(RECT) ||
+      data->rdh.nCount > data->rdh.nRgnSize / sizeof(RECT))
+    return nullptr;
+  const auto* rects = reinterpret_cast<const RECT*>(data->Buffer);
+  const DWORD count = data->rdh.nCount;
+  QRegion region;
+  if (auto banded = Banded(rects, count)) {
+    region.setRects(banded->data(), static_cast<int>(banded->size()));
+  } else {
+    region = UnionOf(rects, count);
+  }
+  return NewRegion(region);
+}
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom) {
   if (right < left) std::swap(left, right);
