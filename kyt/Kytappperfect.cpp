@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "kyt/Zorbthememanager.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Screen.h"
@@ -598,11 +599,14 @@ void TKytAppPerfect::PlaceToTrayWindow() {
   TrayMessage(NIM_ADD);
   TrayMessage(NIM_MODIFY);
   ShowWindow(FForm->Handle(), SW_HIDE);
+  ShowWindow(Application->Handle(), SW_HIDE);
 }
 
 void TKytAppPerfect::RestoreWindow() {
   TrayMessage(NIM_DELETE);
   ShowWindow(FForm->Handle(), SW_RESTORE);
+  ShowWindow(Application->Handle(), SW_RESTORE);
+  SetForegroundWindow(Application->Handle());
 }
 
 void TKytAppPerfect::MyTrayNotify(TMessage& Message) {
@@ -612,6 +616,7 @@ void TKytAppPerfect::MyTrayNotify(TMessage& Message) {
     POINT cursor{};
     if (FPopupMenu && GetCursorPos(&cursor)) {
       FPopupMenu->SetPopupComponent(FForm);
+      SetForegroundWindow(FForm->Handle());
       FPopupMenu->Popup(cursor.x, cursor.y);
     } else {
       RestoreWindow();

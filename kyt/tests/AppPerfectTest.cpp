@@ -39,6 +39,7 @@ const TColor kOutline = static_cast<TColor>(RGB(0, 255, 0));
 struct Framed {
   std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
   std::vector<TMessage> reached;
+  std::vector<bool> visibleOnActivation;  // WS_VISIBLE as the form's procedure saw WM_NCACTIVATE
   TKytAppPerfect* frame = nullptr;
 
   explicit Framed(int width = 300, int height = 200, const String& caption = u"Frame") {
@@ -47,7 +48,9 @@ struct Framed {
     form->SetCaption(caption);
     TWndMethod own = form->WindowProc;
     form->WindowProc = [this, own](TMessage& Message) {
-      if (Message.Msg == WM_SYSCOMMAND || Message.Msg == WM_MOVE || Message.Msg == WM_NCHITTEST) reached.push_back(Message);
+      if (Message.Msg == WM_SYSCOMMAND || Message.Msg == WM_MOVE) reached.push_back(Message);
+      if (Message.Msg == WM_NCACTIVATE)
+        visibleOnActivation.push_back((GetWindowLong(form->Handle(), GWL_STYLE) & WS_VISIBLE) != 0);
       if (Message.Msg == WM_SYSCOMMAND || Message.Msg == WM_MOVE) return;
       own(Message);
     };
@@ -142,7 +145,6 @@ TEST(AppPerfect, FlatLookPaintsGradientBordersAndOutline) {
     EXPECT_EQ(At(p, 2, 100), kFace);
     EXPECT_EQ(At(p, 297, 100), kFace);
     EXPECT_EQ(At(p, 150, 197), kFace);
-    SaveControlPng(f.form.get(), u"/tmp/kyt-frame-flat.png");
   }
 }
 
@@ -180,15 +182,19 @@ TEST(AppPerfect, CaptionTextIsCentredOrKeepsSeventyPixelsFreeOnTheRight) {
     int width;
     const char16_t* caption;
     bool active;
+    bool showIcon;
     TRect rect;
     bool centred;
   } cases[] = {
-      {300, u"Frame", true, {0, 0, 300, kCaption + 1}, true},
-      {300, u"Frame", false, {0, 0, 300, kCaption + 1}, true},
-      {150, u"A caption far wider than ten pixels", true, {kBorder + 2, 0, 80, kCaption + 1}, false},
+      {300, u"Frame", true, false, {0, 0, 300, kCaption + 1}, true},
+      {300, u"Frame", false, false, {0, 0, 300, kCaption + 1}, true},
+      {150, u"A caption far wider than ten pixels", true, false, {kBorder + 2, 0, 80, kCaption + 1}, false},
+      // Room for the icon (drawn only when the form has one) and 70 pixels on the right.
+      {300, u"Frame", true, true, {kBorder + 16, 0, 230, kCaption + 1}, false},
   };
   for (const Case& c : cases) {
     Framed f(c.width, 200, c.caption);
+    f.frame->SetShowIcon(c.showIcon);
     f.Activate(c.active);
     TCanvasRecorder recorder;
     f.form->Perform(WM_NCPAINT, 1, 0);
@@ -223,7 +229,6 @@ TEST(AppPerfect, SkinnedLookStretchesPicturesZeroToSevenOrEightToFifteen) {
     for (const Spot& s : spots)
       EXPECT_EQ(At(picture.get(), s.x, s.y), PictureColor(element, s.picture + (active ? 0 : 8)))
           << active << " picture " << s.picture;
-    if (active) SaveControlPng(f.form.get(), u"/tmp/kyt-frame-skinned.png");
   }
   // The close button: picture 16 (or 19 while inactive) four pixels from the right.
   EXPECT_EQ(f.frame->Button(0)->Rect, (TRect{288, 7, 296, 15}));
@@ -536,6 +541,7 @@ TEST(AppPerfect, TrayModeHidesTheFormAndAClickBringsItBack) {
   // A left click restores.
   ASSERT_TRUE(ClickTrayIcon(window, kTrayIconID, WM_LBUTTONUP));
   Application->ProcessMessages();
+  EXPECT_TRUE(IsWindowVisible(window));
   calls = TakeTrayCalls();
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].message, NIM_DELETE);
@@ -552,6 +558,7 @@ TEST(AppPerfect, TrayModeHidesTheFormAndAClickBringsItBack) {
     ASSERT_TRUE(ClickTrayIcon(window, kTrayIconID, WM_RBUTTONUP));
     Application->ProcessMessages();
     EXPECT_EQ(opened, 1);
+    EXPECT_EQ(IsWindowVisible(window), !withMenu);
     // Without a menu the form is restored: the icon goes.
     EXPECT_EQ(TakeTrayCalls().size(), withMenu ? 0u : 1u);
     if (withMenu) {
@@ -591,4 +598,78 @@ TEST(AppPerfect, AFreedMenuContainerOrThemeManagerIsForgotten) {
   f.frame->SetThemeManager(manager);
   delete manager;
   EXPECT_EQ(f.frame->ThemeManager(), nullptr);
+}
+
+TEST(AppPerfect, ActivationHidesTheCaptionFromTheDefaultPaintingAndSwitchesTheLook) {
+  Framed f;
+  f.form->Show();
+  HWND window = f.form->Handle();
+  f.visibleOnActivation.clear();
+  for (bool active : {false, true}) {
+    f.Activate(active);
+    EXPECT_EQ(f.frame->IsActive(), active);
+    EXPECT_TRUE(GetWindowLong(window, GWL_STYLE) & WS_VISIBLE);
+  }
+  EXPECT_EQ(f.visibleOnActivation, (std::vector<bool>{false, false}));
+}
+
+TEST(AppPerfect, SystemLookDrawsClassicButtonsOverTheSystemCaption) {
+  Framed f;
+  f.frame->SetStyle(asRect3D);
+  TCanvasRecorder recorder;
+  f.form->Perform(WM_NCPAINT, 1, 0);
+  std::vector<TRecordedCall> caption;
+  for (const TRecordedCall& call : recorder.Named("DrawFrameControl"))
+    if (static_cast<UINT>(call.Args[0]) == DFC_CAPTION) caption.push_back(call);
+  ASSERT_EQ(caption.size(), 1u);
+  // 0.9 and 0.83 of the 18-pixel caption button size, bx + 2 from the right, centred below by.
+  const RECT& r = caption[0].Rect;
+  EXPECT_EQ((TRect{r.left, r.top, r.right, r.bottom}), (TRect{278, 6, 294, 20}));
+  EXPECT_EQ(caption[0].Flags, DFCS_CAPTIONCLOSE);
+  EXPECT_TRUE(recorder.Named("BitBlt").empty());  // no composed strip
+}
+
+TEST(AppPerfect, PostfixAndRefreshRebindTheElement) {
+  Framed f;
+  auto* container = new TKytSkinContainer(f.form.get());
+  container->SetPath(WriteSkinFile(TestSkinBytes()));
+  f.frame->SetSkinContainer(container);
+  ASSERT_NE(f.frame->Element(), nullptr);
+  const struct Step {
+    const char16_t* postfix;
+    const char16_t* element;
+  } steps[] = {{u"Masked", u"TKytAppPerfectMasked"}, {u"Gone", u"TKytAppPerfect"}, {u"", u"TKytAppPerfect"}};
+  for (const Step& s : steps) {
+    f.frame->SetSkinPostfix(s.postfix);
+    ASSERT_NE(f.frame->Element(), nullptr);
+    EXPECT_EQ(f.frame->Element()->Name, s.element);
+    EXPECT_EQ(f.frame->Font()->Color(), f.frame->Element()->GetFont(0)->Color());
+  }
+  f.frame->Font()->SetColor(kText);
+  container->Refresh();
+  ASSERT_NE(f.frame->Element(), nullptr);
+  EXPECT_EQ(f.frame->Font()->Color(), f.frame->Element()->GetFont(0)->Color());
+  f.frame->SetSkinContainer(nullptr);
+  EXPECT_EQ(container->FindSkinElement(u"TKytAppPerfect"), nullptr);
+}
+
+TEST(AppPerfect, AnMDIFrameHasChildButtonsThatActOnlyOnAMaximisedChild) {
+  TForm form(nullptr);
+  form.SetFormStyle(fsMDIForm);
+  std::vector<WPARAM> commands;
+  TWndMethod own = form.WindowProc;
+  form.WindowProc = [&](TMessage& Message) {
+    if (Message.Msg == WM_SYSCOMMAND) return commands.push_back(Message.WParam);
+    own(Message);
+  };
+  auto* frame = new TKytAppPerfect(&form);
+  const TKytWindowButtonType types[] = {wbMDIClose, wbMDIRestore, wbMDIMinimize};
+  for (int slot = 4; slot < 7; ++slot) {
+    ASSERT_NE(frame->Button(slot), nullptr);
+    EXPECT_EQ(frame->Button(slot)->ButtonType, types[slot - 4]);
+    EXPECT_EQ(frame->Button(slot)->Maximized, slot == 5);
+    frame->Button(slot)->Click(&form);  // no maximised child: nothing is sent
+  }
+  EXPECT_EQ(ActiveMaximizedMDIChild(&form), nullptr);
+  EXPECT_TRUE(commands.empty());
 }
