@@ -285,3 +285,21 @@ TEST(GroupBox, ThemedLookCallsTheThemeInOrder) {
                                         "Background window 1 " + head, "Text window 1 " + head}));
   }
 }
+
+TEST(GroupBox, ANewContainerSendsItsChildrenToTakeTheirBackgroundLastFirst) {
+  std::vector<TControl*> moved;  // outlives the box's children, which log into it
+  BoxWorld world;
+  std::vector<TControl*> children;
+  for (int i = 0; i < 2; ++i) {
+    auto* child = new TKytGroupBox(world.form.get());
+    child->SetParent(world.box);
+    TWndMethod inner = child->WindowProc;
+    child->WindowProc = [&moved, child, inner](TMessage& Message) {
+      if (Message.Msg == WM_MOVE) moved.push_back(child);
+      inner(Message);
+    };
+    children.push_back(child);
+  }
+  world.box->SetSkinContainer(LoadedContainer(world.form.get(), {FrameElement({0})}));
+  EXPECT_EQ(moved, (std::vector<TControl*>{children[1], children[0]}));
+}

@@ -176,3 +176,25 @@ TEST(Label, MouseEnterAndLeaveReachTheirEvents) {
   EXPECT_EQ(events, (std::vector<std::string>{"enter", "leave"}));
   EXPECT_EQ(world.label->Perform(WM_ERASEBKGND, 0, 0), 1);
 }
+
+TEST(Label, ThemeChangesOpenTheHeaderClassAndRefitOrDropTheBackground) {
+  UxThemeRecorder recorder;
+  LabelWorld world;
+  auto* manager = new TZorbThemeManager(world.form.get());
+  auto* container = new TKytSkinContainer(world.form.get());
+  container->SetThemeManager(manager);
+  world.label->SetCaption(u"Header");
+  world.label->SetSkinContainer(container);
+  recorder.ClearCalls();
+  world.label->ChangeThema(false);
+  EXPECT_EQ(recorder.Count("OpenThemeData"), 0);
+  world.label->SetBounds(10, 10, 3, 3);
+  world.label->ChangeThema(true);  // the class is shared: one more reference, no new handle
+  EXPECT_EQ(world.label->Width(), Measured(world.label->Font(), u"Header").cx);
+
+  world.label->SetAutoSize(false);
+  world.Painted();
+  ASSERT_NE(world.label->BackPicture(), nullptr);
+  world.label->ChangeThema(true);
+  EXPECT_EQ(world.label->BackPicture(), nullptr);
+}

@@ -6,6 +6,7 @@
 #include "kyt/Kytskinlinks.h"
 #include "kyt/tests/PanelsTestSupport.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/CanvasRecorder.h"
 #include "platform/vcl/VclTesting.h"
 
 using namespace kyttest;
@@ -210,4 +211,25 @@ TEST(MaskedImage, SkinLinksLoadItsPicturesAndRefetchOnThemeChanges) {
   log.Heard.clear();
   links->ChangeThema(true);
   EXPECT_EQ(log.Count(WM_SIZE), 1);
+}
+
+TEST(MaskedImage, ProgressRepaintsOnlyWithIncrementalDisplayAndIsPassedOn) {
+  ImageWorld world;
+  Assign(world.image->Picture(), Filled(10, 10, kRed).get());
+  std::vector<int> reported;
+  world.image->OnProgress = [&](TObject*, int, BYTE Percent, bool, const TRect&, const String&) {
+    reported.push_back(Percent);
+  };
+  int paints = 0;
+  TCanvasRecorder recorder;
+  for (bool incremental : {false, true}) {
+    world.image->SetIncrementalDisplay(incremental);
+    recorder.Clear();
+    world.image->Picture()->OnProgress(world.image->Picture(), 1, incremental ? 50 : 10, true,
+                                       Rect(0, 0, 1, 1), u"");
+    paints = static_cast<int>(recorder.Named("Draw").size() + recorder.Named("StretchDraw").size());
+    world.image->Picture()->OnProgress(world.image->Picture(), 1, 99, false, Rect(0, 0, 1, 1), u"");
+    EXPECT_EQ(paints > 0, incremental);
+  }
+  EXPECT_EQ(reported, (std::vector<int>{10, 99, 50, 99}));
 }

@@ -226,7 +226,8 @@ TEST(Panel, ElementSetsBorderStyleColourAndFont) {
     if (!c.parentColor) {
       EXPECT_EQ(panel->Color(), c.color);
     }
-    // The parent's font, also when ParentFont is set.
+    EXPECT_EQ(panel->ParentFont(), c.parentFont);
+    // With ParentFont the parent's font.
     EXPECT_EQ(panel->Font()->Height(), c.parentFont ? form->Font()->Height() : c.fontHeight);
     delete panel;
   }

@@ -83,7 +83,8 @@ TEST(SkinLinks, LabelsTakeTransparencyColourAndFontFromTheirTaggedElement) {
     if (!c.parentColor) {
       EXPECT_EQ(label->Color(), c.color) << c.tag;
     }
-    // The parent's font, also when ParentFont is set.
+    EXPECT_EQ(label->ParentFont(), c.parentFont) << c.tag;
+    // With ParentFont the parent's font.
     EXPECT_EQ(label->Font()->Height(), c.parentFont ? world.form->Font()->Height() : c.fontHeight)
         << c.tag;
     world.links->SetSkinContainer(nullptr);
