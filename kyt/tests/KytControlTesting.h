@@ -1,0 +1,59 @@
+#pragma once
+// What the tests of the skinned controls share: an offscreen form to put them on, a picture of
+// what a control paints, text sizes as the layer measures them, and a form with a skin
+// container that can be skinned or themed.
+
+#include <memory>
+
+#include "kyt/Kytskincontainer.h"
+#include "kyt/Zorbthememanager.h"
+#include "kyt/tests/KytTestSupport.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/ImgList.h"
+#include "platform/vcl/UxThemeRecorder.h"
+
+namespace kyttest {
+
+// The colour of the forms the controls stand on: what shows through transparent parts.
+constexpr TColor kFormColor = 0x336699;
+
+// A form with a window, a skin container (no skin until SetPath) and, when asked, a theme
+// manager on the recording uxtheme.
+struct ControlForm {
+  explicit ControlForm(bool WithThemeManager = false);
+  ~ControlForm();
+
+  template <class Control>
+  Control* Add(int Left, int Top, int Width, int Height, TWinControl* Parent = nullptr) {
+    auto* control = new Control(form);
+    control->SetParent(Parent ? Parent : form);
+    control->SetBounds(Left, Top, Width, Height);
+    return control;
+  }
+  // Loads the generated test skin.
+  void Skin();
+  // A skin of one element.
+  void Skin(const kytskin::ElementSpec& Element);
+  // The theme manager opens classes and UseTheme is on.
+  void Theme();
+
+  std::unique_ptr<UxThemeRecorder> recorder;
+  TForm* form;
+  TKytSkinContainer* container;
+  TZorbThemeManager* manager = nullptr;
+};
+
+// What the control paints, at its own size.
+std::unique_ptr<TBitmap> Shot(TWinControl* Control);
+// A text's size in a font, as the layer measures it.
+TSize TextSize(TFont* Font, const String& Text);
+// An image list of Count images Width × Height, image i filled with Colors[i].
+std::unique_ptr<TImageList> SolidImages(int Width, int Height, const std::vector<TColor>& Colors);
+// An indicator element (check box, radio button) of Count solid 8 × 8 pictures in
+// PictureColor(Element, i); masked, their masks follow, white but for a black first column.
+kytskin::ElementSpec IndicatorElement(const std::string& Name, int Element, int Count, bool Masked);
+// Mouse and key messages as the window receives them.
+void Press(TWinControl* Control, TMouseButton Button, int X, int Y);
+void Release(TWinControl* Control, TMouseButton Button, int X, int Y);
+
+}  // namespace kyttest
