@@ -7,6 +7,7 @@
 #include "kyt/Kytdrawing.h"
 #include "kyt/testing/TestSkins.h"
 #include "kyt/tests/KytControlTesting.h"
+#include "platform/vcl/CanvasRecorder.h"
 #include "platform/vcl/WindowFunctions.h"
 #include "platform/win/WinStrings.h"
 
@@ -519,4 +520,64 @@ TEST(KytButton, WithoutAnElementOrThemeTheButtonIsPlainAndUnbindingReleasesTheEl
   EXPECT_EQ(button->SkinElement(), nullptr);
   EXPECT_EQ(f.container->FindSkinElement(u"TKytButton"), nullptr);
   EXPECT_EQ(button->StatePictures(), nullptr);
+}
+
+TEST(KytButton, PlainImagesAreComposedOverTheirFacesAndPackedIntoTheSheet) {
+  ControlForm f;
+  auto* button = f.Add<TKytButton>(10, 10, 75, 23);
+  auto images = SolidImages(6, 6, {clRed});
+  auto masks = SolidImages(6, 6, {clWhite});
+  auto mask = Filled(6, 6, clWhite);
+  mask->Canvas()->Brush()->SetColor(clBlack);
+  mask->Canvas()->FillRect(Rect(0, 0, 1, 6));  // the first column shows the face
+  masks->Replace(0, mask.get(), nullptr);
+  button->SetFaceColor(clYellow);
+  button->SetActiveFaceColor(clLime);
+  button->SetDownFaceColor(clBlue);
+  button->SetImageList(images.get());
+  button->SetMaskImageList(masks.get());
+  button->SetImageIndex(0);
+  ASSERT_NE(button->StatePictures(), nullptr);
+  const TRect* r = button->StateRects();
+  EXPECT_EQ(r[0], Rect(0, 0, 6, 6));
+  EXPECT_EQ(r[1], Rect(6, 0, 12, 6));
+  EXPECT_EQ(r[2], Rect(0, 6, 6, 12));
+  EXPECT_EQ(r[3], Rect(6, 6, 12, 12));
+  TBitmap* sheet = button->StatePictures();
+  const TColor faces[3] = {clYellow, clLime, clBlue};
+  for (int s = 0; s < 3; ++s) {
+    EXPECT_EQ(At(sheet, r[s].Left, r[s].Top + 2), faces[s]) << s;
+    EXPECT_EQ(At(sheet, r[s].Left + 3, r[s].Top + 2), clRed) << s;
+  }
+  const TColor grey = At(sheet, r[3].Left + 3, r[3].Top + 2);
+  EXPECT_EQ(grey, static_cast<TColor>(RGB(76, 76, 76)));  // red through the grey weights
+  auto rest = Shot(button);
+  EXPECT_EQ(At(rest.get(), button->ImageLeft() + 3, button->ImageTop() + 2), clRed);
+  EXPECT_EQ(At(rest.get(), button->ImageLeft(), button->ImageTop() + 2), clYellow);
+}
+
+TEST(KytButton, SkinnedCaptionsTakeTheElementColoursPerState) {
+  ControlForm f;
+  f.Skin(OffsetButtonElement(false));
+  auto* button = f.Add<TKytButton>(10, 10, 75, 23);
+  button->SetCaption(u"Burn");
+  TCanvasRecorder recorder;
+  button->SetSkinContainer(f.container);
+  const TKytSkinElement* element = button->SkinElement();
+  ASSERT_NE(element, nullptr);
+  std::vector<TRecordedCall> texts = recorder.Named("DrawTextW");
+  ASSERT_GE(texts.size(), 5u);
+  texts.erase(texts.begin(),
+              texts.end() - 5);  // the last generation: three states, the disabled one twice
+  const TSize size = TextSize(button->Font(), u"Burn");
+  const struct {
+    int colour, dx, dy;
+  } expected[] = {{1, 0, 0}, {3, 0, 0}, {5, 2, 1}, {8, 1, 1}, {7, 0, 0}};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(texts[i].TextColor, ColorToRGB(element->GetColor(expected[i].colour))) << i;
+    EXPECT_EQ(texts[i].Rect.left, button->TextLeft() + expected[i].dx) << i;
+    EXPECT_EQ(texts[i].Rect.top, button->TextTop() + expected[i].dy) << i;
+    EXPECT_EQ(texts[i].Rect.right - texts[i].Rect.left, size.cx) << i;
+    EXPECT_EQ(texts[i].Flags, static_cast<UINT>(DT_SINGLELINE | DT_CENTER)) << i;
+  }
 }
