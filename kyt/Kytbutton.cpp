@@ -259,12 +259,6 @@ void TKytButton::Notification(TComponent* AComponent, TOperation Operation) {
   if (FBinding.Notification(AComponent, Operation)) ApplyBinding();
 }
 
-// The system sends no WM_SIZE when the window is made: the first layout comes now.
-void TKytButton::CreateWnd() {
-  TCustomControl::CreateWnd();
-  SizeChanged();
-}
-
 void TKytButton::SizeChanged() {
   if (!HandleAllocated()) return;
   GenerateRegion();

@@ -111,7 +111,6 @@ class TKytButton : public TCustomControl, public TKytSkinnableComponent {
   TBitmap* BackgroundCopy() const { return FBackgroundCopy.get(); }
 
  protected:
-  void CreateWnd() override;
   void Dispatch(TMessage& Message) override;
   void Paint() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;

@@ -182,12 +182,6 @@ void TKytImageButtonB::GenerateRegion() {
     DeleteObject(region);
 }
 
-// The system sends no WM_SIZE when the window is made: the first pictures come now.
-void TKytImageButtonB::CreateWnd() {
-  TCustomControl::CreateWnd();
-  SizeChanged();
-}
-
 void TKytImageButtonB::SizeChanged() {
   ReSize();
   GetBackPicture();

@@ -49,7 +49,6 @@ class TKytImageButtonB : public TCustomControl {
   TBitmap* BackPicture() const { return FBackPicture.get(); }
 
  protected:
-  void CreateWnd() override;
   void Dispatch(TMessage& Message) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void Paint() override;
