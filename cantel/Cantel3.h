@@ -10,13 +10,13 @@
 
 #include "cantel/BlockQueue.h"
 #include "cantel/CantelErrors.h"
-#include "cantel/MediaChangeTimer.h"
 #include "cantel/TrackList.h"
 #include "cantel/WriteStatus.h"
 #include "interfaces/ZorbAnvikLib.h"
 #include "interfaces/ZorbCantel3Lib.h"
 #include "interfaces/ZorbSabrel3Lib.h"
 #include "interfaces/ZorbTamsel3.h"
+#include "interfaces/copier/MediaChangeTimer.h"
 #include "platform/com/ConnectionPoints.h"
 #include "platform/com/DispatchImpl.h"
 
@@ -272,7 +272,7 @@ class CCantel3 : public ComClass<CCantel3, DispatchImpl<ICantel3>,
   HANDLE mediaChangeEvent_ = nullptr;
   HANDLE dataDoneEvent_ = nullptr;
   HANDLE trackDoneEvent_ = nullptr;
-  cantel::MediaChangeTimer timer_;
+  copier::MediaChangeTimer timer_;
 
   // The write's block queue, its own result, its data thread.
   cantel::BlockQueue queue_{writeBufferSizeUsed_};

@@ -44,7 +44,7 @@ void CCantel3::StartWorker() {
   trackDoneEvent_ = SignalledManualEvent();
   workerRunning_ = true;
   workerThread_ = CreateThread(nullptr, 0, &CCantel3::WorkerThread, this, 0, nullptr);
-  timer_.TimerOn(kTimerIntervalMs, this);
+  timer_.Start(kTimerIntervalMs, static_cast<ICantel3*>(this));
 }
 
 // Ends whatever runs (a write, a copy, a wait on the engine) and joins the worker.

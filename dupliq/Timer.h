@@ -1,14 +1,14 @@
 #pragma once
 // CTimer: the two threads of a copier object. The operation thread runs RunPendingOperation on
-// every tick; the media-change timer thread calls the object's `_OnTimer` in the object's own
-// apartment, on the thread that created it.
+// every tick; the media-change timer thread calls the object's `_OnTimer` through its marshalled
+// IDispatch, so the call runs on the thread that created the object.
 
 #include <atomic>
 #include <memory>
 #include <thread>
 
-#include "dupliq/ApartmentChannel.h"
 #include "dupliq/Waits.h"
+#include "interfaces/copier/MediaChangeTimer.h"
 #include "platform/win/Windows.h"
 
 template <typename T, typename Interface>
@@ -33,28 +33,13 @@ class CTimer {
   }
 
   // Starts the timer thread, unless it is on already; `self` is called back on this thread.
-  void TimerOn(DWORD interval, Interface* self) {
-    timerInterval_ = interval;
-    if (timerOn_) return;
-    JoinTimerThread();
-    timerOn_ = true;
-    channel_ = ApartmentChannel::Open([self] { self->_OnTimer(); });
-    timerThread_ = std::thread([this, channel = channel_] { TimerThread(channel); });
-  }
+  void TimerOn(DWORD interval, Interface* self) { mediaTimer_.Start(interval, self); }
 
   // Clears the timer's on flag; the thread ends at its next step.
-  void TimerOff() {
-    timerOn_ = false;
-    timerWake_.Notify();
-  }
+  void TimerOff() { mediaTimer_.Off(); }
 
   // Ends the timer thread and its calls into the apartment.
-  void JoinTimerThread() {
-    TimerOff();
-    Join(timerThread_);
-    if (channel_) channel_->Close();
-    channel_.reset();
-  }
+  void JoinTimerThread() { mediaTimer_.Stop(); }
 
   // Asks both threads to end and waits for them.
   void StopThreads() {
@@ -94,21 +79,11 @@ class CTimer {
     }
   }
 
-  void TimerThread(std::shared_ptr<ApartmentChannel> channel) {
-    if (!channel) return;  // nothing to call through: end quietly
-    ULONGLONG lastTick = GetTickCount64();
-    while (WaitInterval(lastTick, timerInterval_, timerOn_, timerWake_)) channel->Post();
-  }
-
   DWORD operationInterval_ = 200;
   std::atomic<bool> running_{false};
   std::atomic<bool> posted_{false};  // ends the operation thread's wait before the interval
   std::thread operationThread_;
   Signal operationWake_;
 
-  DWORD timerInterval_ = 200;
-  std::atomic<bool> timerOn_{false};
-  std::thread timerThread_;
-  Signal timerWake_;
-  std::shared_ptr<ApartmentChannel> channel_;
+  copier::MediaChangeTimer mediaTimer_;
 };

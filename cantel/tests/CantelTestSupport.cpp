@@ -43,21 +43,25 @@ void CantelTest::SetUp() {
   ::setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
   ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  DWORD cookie = 0;
   ASSERT_EQ(RegisterServedClass(ServedClass<CCantel3>(CLSID_Cantel3, u"Cantel3 Class",
                                                       u"ZorbCantel3.Cantel3.1", u"ZorbCantel3.Cantel3"),
-                                &cookie),
+                                &cantelCookie_),
             S_OK);
-  cookies_.push_back(cookie);
 }
 
 void CantelTest::TearDown() {
+  RevokeCantelClass();
   for (DWORD cookie : cookies_) CoRevokeClassObject(cookie);
   cookies_.clear();
   Pump(0);
   CoUninitialize();
   std::error_code error;
   std::filesystem::remove_all(root_, error);
+}
+
+void CantelTest::RevokeCantelClass() {
+  if (cantelCookie_ != 0) CoRevokeClassObject(cantelCookie_);
+  cantelCookie_ = 0;
 }
 
 void CantelTest::RegisterComponents(unsigned which) {

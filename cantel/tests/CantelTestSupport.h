@@ -21,6 +21,8 @@ class CantelTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+  // Takes the linked-in Cantel3 class out of the process, so the runtime looks further.
+  void RevokeCantelClass();
   // Registers the components in `which` for CoCreateInstance.
   void RegisterComponents(unsigned which);
   ComPtr<ICantel3> Create();
@@ -37,6 +39,7 @@ class CantelTest : public ::testing::Test {
 
  private:
   std::vector<DWORD> cookies_;
+  DWORD cantelCookie_ = 0;
 };
 
 String PathString(const std::filesystem::path& path);

@@ -1,9 +1,13 @@
-// The library as the host loads it: the exports of lib/libZorbCantel3.so, its class factory and
-// the interfaces of the object it makes.
+// The library as the host loads it: the exports of lib/libZorbCantel3.so, its class factory, the
+// interfaces of the object it makes, and its registration.
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <sstream>
 
 #include "cantel/tests/CantelTestSupport.h"
 #include "platform/com/ObjectWithSite.h"
@@ -13,9 +17,11 @@ namespace {
 
 // Loaded once and kept, as the COM runtime keeps the libraries it loads: its type library stays
 // registered in the process.
+constexpr char kLibrary[] = ZORB_BINARY_DIR "/lib/libZorbCantel3.so";
+
 class ServerLibrary {
  public:
-  ServerLibrary() : module_(dlopen(ZORB_BINARY_DIR "/lib/libZorbCantel3.so", RTLD_NOW | RTLD_LOCAL)) {}
+  ServerLibrary() : module_(dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL)) {}
 
   template <typename F>
   F* Export(const char* name) const {
@@ -94,6 +100,54 @@ TEST_F(ComServerTest, TheObjectCanBeAggregated) {
   cantel = nullptr;
   identity = nullptr;
   outer->inner = nullptr;
+}
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
+// Registration as regsvr32 does it, into the test's own registry; nothing registers Cantel3 in
+// the process, so the runtime finds the class through the keys.
+TEST_F(ComServerTest, RegistrationWritesTheKeysAndTheProgIdCreatesFromTheLibrary) {
+  ASSERT_TRUE(Server().Loaded()) << dlerror();
+  char resolved[PATH_MAX];
+  ASSERT_NE(realpath(kLibrary, resolved), nullptr);
+  const std::string path = resolved;
+  // The classes hive, with the library's path and folder written as %MODULE% and %FOLDER%.
+  const auto hive = [&] {
+    std::string text = ReadAll(Path("registry") / "HKEY_CLASSES_ROOT.reg");
+    ReplaceAll(text, path, "%MODULE%");
+    ReplaceAll(text, path.substr(0, path.rfind('/')), "%FOLDER%");
+    return text;
+  };
+  RevokeCantelClass();
+  ASSERT_EQ(RegisterServerLibrary(Utf8ToString(path)), S_OK);
+  EXPECT_EQ(hive(), ReadAll(ZORB_SOURCE_DIR "/cantel/tests/data/registered.reg"));
+
+  const auto canUnload = Server().Export<HRESULT()>("DllCanUnloadNow");
+  for (const char16_t* progId : {u"ZorbCantel3.Cantel3", u"ZorbCantel3.Cantel3.1"}) {
+    CLSID clsid{};
+    ASSERT_EQ(CLSIDFromProgID(progId, &clsid), S_OK);
+    EXPECT_EQ(clsid, CLSID_Cantel3);
+    ComPtr<ICantel3> cantel;
+    ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_ICantel3,
+                               reinterpret_cast<void**>(cantel.GetAddressOf())),
+              S_OK);
+    EXPECT_EQ(canUnload(), S_FALSE);  // the library made it
+  }
+
+  ASSERT_EQ(UnregisterServerLibrary(Utf8ToString(path)), S_OK);
+  EXPECT_EQ(hive(), ReadAll(ZORB_SOURCE_DIR "/cantel/tests/data/unregistered.reg"));
+  CLSID clsid{};
+  EXPECT_EQ(CLSIDFromProgID(u"ZorbCantel3.Cantel3", &clsid), CO_E_CLASSSTRING);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-// The library as programs load it: the exports of lib/libZorbDupliq3.so, objects by CLSID
-// through the COM runtime, and every member's DISPID.
+// The library as programs load it: the exports of lib/libZorbDupliq3.so, its registration,
+// objects by CLSID and ProgID through the COM runtime, and every member's DISPID.
 
 #include <dlfcn.h>
+#include <stdlib.h>
 
 #include "dupliq/tests/DupliqTestSupport.h"
 #include "platform/com/ClassFactory.h"
@@ -38,6 +39,17 @@ class ServerLibrary {
  private:
   void* module_;
 };
+
+// The library's absolute path, as registration writes it.
+std::string LibraryPath() {
+  char resolved[PATH_MAX];
+  return realpath(kLibrary, resolved) != nullptr ? resolved : kLibrary;
+}
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
 
 const ServerLibrary& Server() {
   static const ServerLibrary library;
@@ -94,6 +106,46 @@ TEST_F(ComServerTest, ObjectsComeByClsidThroughTheRuntime) {
                                reinterpret_cast<void**>(object.GetAddressOf())),
               S_OK);
   }
+}
+
+TEST_F(ComServerTest, RegistrationWritesTheClassKeysAndUnregistrationKeepsTheParents) {
+  const std::string path = LibraryPath();
+  // The classes hive, with the library's path and folder written as %MODULE% and %FOLDER%.
+  const auto hive = [&] {
+    std::string text = ReadAll(folder_.Path("registry") / "HKEY_CLASSES_ROOT.reg");
+    ReplaceAll(text, path, "%MODULE%");
+    ReplaceAll(text, path.substr(0, path.rfind('/')), "%FOLDER%");
+    return text;
+  };
+  ASSERT_EQ(RegisterServerLibrary(Utf8ToString(path)), S_OK);
+  EXPECT_EQ(hive(), ReadAll(ZORB_SOURCE_DIR "/dupliq/tests/data/registered.reg"));
+
+  const struct {
+    const char16_t* progId;
+    const CLSID& clsid;
+  } progIds[] = {
+      {u"ZorbDupliq3.DataLayout", CLSID_DataLayout},
+      {u"ZorbDupliq3.DataLayout.1", CLSID_DataLayout},
+      {u"ZorbDupliq3.DiscCopyReader3", CLSID_DiscCopyReader3},
+      {u"ZorbDupliq3.DiscCopyReader3.1", CLSID_DiscCopyReader3},
+      {u"ZorbDupliq3.DiscCopyWriter3", CLSID_DiscCopyWriter3},
+      {u"ZorbDupliq3.DiscCopyWriter3.1", CLSID_DiscCopyWriter3},
+  };
+  for (const auto& entry : progIds) {
+    SCOPED_TRACE(testing::Message() << StringToUtf8(entry.progId));
+    CLSID clsid{};
+    ASSERT_EQ(CLSIDFromProgID(entry.progId, &clsid), S_OK);
+    EXPECT_EQ(clsid, entry.clsid);
+    ComPtr<IDispatch> object;
+    EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                               reinterpret_cast<void**>(object.GetAddressOf())),
+              S_OK);
+  }
+
+  ASSERT_EQ(UnregisterServerLibrary(Utf8ToString(path)), S_OK);
+  EXPECT_EQ(hive(), ReadAll(ZORB_SOURCE_DIR "/dupliq/tests/data/unregistered.reg"));
+  CLSID clsid{};
+  EXPECT_EQ(CLSIDFromProgID(u"ZorbDupliq3.DiscCopyReader3", &clsid), CO_E_CLASSSTRING);
 }
 
 struct Member {
