@@ -1,7 +1,8 @@
 #pragma once
 // The first-in first-out list of data arrays between a copier object's operation thread and
 // its caller, with the byte count it holds. The list changes only under its lock; the count may
-// be read without it.
+// be read without it. Arrays the operation thread is done with can be handed back for the next
+// copies: reusing their memory spares an allocation, fresh pages and cache misses per array.
 
 #include <atomic>
 #include <deque>
@@ -22,9 +23,11 @@ class DataBuffer {
   void Append(SAFEARRAY* array);
   // Appends a copy of `array` when `accept` (run under the lock) says so; false otherwise.
   bool AppendCopyIf(SAFEARRAY* array, const std::function<bool()>& accept);
+  // Takes back an array taken out of the list, to hold a later copy of the same shape.
+  void Recycle(SAFEARRAY* array);
   // The oldest array, now the caller's, or null.
   SAFEARRAY* Take();
-  // Runs `before` under the lock, then destroys every array.
+  // Runs `before` under the lock, then destroys every array, the recycled ones too.
   void Clear(const std::function<void()>& before = {});
 
   LONG Used() const { return used_; }
@@ -34,9 +37,12 @@ class DataBuffer {
 
  private:
   static LONG Bytes(SAFEARRAY* array);
+  // A copy of `array`, in a recycled array of its shape when there is one. Under the lock.
+  SAFEARRAY* CopyOf(SAFEARRAY* array);
 
   std::mutex mutex_;
   std::deque<SAFEARRAY*> arrays_;
+  std::deque<SAFEARRAY*> spares_;
   std::atomic<LONG> used_{0};
   std::atomic<size_t> count_{0};
   Signal changed_;

@@ -242,7 +242,7 @@ bool CDiscCopyWriter3::WriteDiscTrack(const Track& track, bool& stopped) {
     data.parray = array;
     cdWriter_->WriteSectors(u, u + count, track.type, data);
     const bool written = WaitEngine(mainDrive_.Get());
-    SafeArrayDestroy(array);
+    buffer_.Recycle(array);
     if (!written) return false;
     writeSectors_ += count;
     u += count;
@@ -309,7 +309,7 @@ bool CDiscCopyWriter3::WriteImageSession(LONG session, HANDLE file) {
       DWORD done = 0;
       const bool ok = WriteFile(file, array->pvData, static_cast<DWORD>(bytes), &done, nullptr) &&
                       done == static_cast<DWORD>(bytes);
-      SafeArrayDestroy(array);
+      buffer_.Recycle(array);
       if (!ok) {
         operationLastError_ = kWriterCannotWriteImage;
         return false;
