@@ -73,7 +73,7 @@ HRESULT CCantel3::StopReciveMediaChange() {
   return S_OK;
 }
 
-HRESULT CCantel3::get_operation(LONG* pVal) { return Store(pVal, operation_.load()); }
+HRESULT CCantel3::get_operation(LONG* pVal) { return Store(pVal, operation_.Load()); }
 
 HRESULT CCantel3::get_operationLastError(LONG* pVal) { return Store(pVal, errors_.Code()); }
 

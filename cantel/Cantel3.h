@@ -17,6 +17,7 @@
 #include "interfaces/ZorbSabrel3Lib.h"
 #include "interfaces/ZorbTamsel3.h"
 #include "interfaces/copier/MediaChangeTimer.h"
+#include "interfaces/copier/OperationSlot.h"
 #include "platform/com/ConnectionPoints.h"
 #include "platform/com/DispatchImpl.h"
 
@@ -228,7 +229,7 @@ class CCantel3 : public ComClass<CCantel3, DispatchImpl<ICantel3>,
   ComPtr<IAnvikDrive> Drive() const;
   String TempFolder() const;
 
-  std::atomic<LONG> operation_{cantel::kIdle};
+  copier::OperationSlot operation_;
   std::atomic<LONG> writePhase_{cantel::kPhaseNew};
   cantel::ErrorState errors_;
   std::atomic<LONG> operationTimeout_{600000};

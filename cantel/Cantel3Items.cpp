@@ -36,8 +36,7 @@ LONG CCantel3::MeasureTrack(const String& path) {
 
 // Item changes show their code in `operation` while they run, unless an operation is running.
 bool CCantel3::BeginItemOperation(LONG code) {
-  LONG idle = kIdle;
-  return operation_.compare_exchange_strong(idle, code);
+  return operation_.Swap(kIdle, code);
 }
 
 void CCantel3::EndItemOperation(LONG code, bool began) {

@@ -50,13 +50,7 @@ bool CCantel3::EnsureEngineIdle() {
 // An operation is taken only from idle, so a code posted while another runs, or while the
 // worker's idle step runs, waits its turn instead of being lost.
 bool CCantel3::ClaimOperation(LONG code) {
-  const LONG limit = operationTimeout_ / 10;
-  for (LONG polls = 0;; ++polls) {
-    LONG idle = kIdle;
-    if (operation_.compare_exchange_strong(idle, code)) return true;
-    if (polls >= limit || stopping_) break;
-    Sleep(10);
-  }
+  if (operation_.Post(code, operationTimeout_, &stopping_)) return true;
   errors_.WriterErrorText(kTimeout);
   return false;
 }
@@ -72,8 +66,7 @@ void CCantel3::PostAndWait(LONG code) {
 }
 
 void CCantel3::FinishOperation(LONG code) {
-  LONG running = code;
-  operation_.compare_exchange_strong(running, kIdle);
+  operation_.Swap(code, kIdle);
 }
 
 HRESULT CCantel3::DetectDrives() {
@@ -138,7 +131,7 @@ HRESULT CCantel3::WriteStart() {
 
 HRESULT CCantel3::WriteCancel() {
   errors_.CoreErrorText(0);
-  if (operation_ == kOpWrite) {
+  if (operation_.Load() == kOpWrite) {
     cancelRequested_ = 1;
     SetPhase(kPhaseCancel);
   }

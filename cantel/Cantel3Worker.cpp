@@ -82,7 +82,7 @@ DWORD CCantel3::WorkerThread(LPVOID self) {
 }
 
 void CCantel3::EngineStep() {
-  const LONG code = operation_.load();
+  const LONG code = operation_.Load();
   switch (code) {
     case kOpDetectDrives:
       DetectStep();
@@ -241,8 +241,7 @@ void CCantel3::IdleStep(LONG code) {
     if (code != kIdle) FinishOperation(code);
     return;
   }
-  LONG expected = code;
-  if (!operation_.compare_exchange_strong(expected, kOpIdlePoll)) return;
+  if (!operation_.Swap(code, kOpIdlePoll)) return;
   ComPtr<IAnvikDrive> drive = Drive();
   if (mediaChangeEnabled_ && drive) {
     drive->Refresh();

@@ -13,9 +13,9 @@
 #include <string_view>
 
 #include "dupliq/Timer.h"
-#include "dupliq/Waits.h"
 #include "interfaces/ZorbAnvikLib.h"
 #include "interfaces/ZorbDupliq3Lib.h"
+#include "interfaces/copier/OperationSlot.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ConnectionPoints.h"
 #include "platform/com/DispatchImpl.h"
@@ -43,7 +43,6 @@ class CCopyFrame : public ComClass<Derived, DispatchImpl<Interface>,
                    public CTimer<Derived, Interface> {
  public:
   HRESULT FinalConstruct() {
-    operation_ = 0;
     operationLastError_ = 0;
     mediaEvent_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     apartmentEntered_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
@@ -146,7 +145,7 @@ class CCopyFrame : public ComClass<Derived, DispatchImpl<Interface>,
   }
 
   HRESULT get_operation(LONG* value) override {
-    if (value != nullptr) *value = operation_;
+    if (value != nullptr) *value = operation_.Load();
     return S_OK;
   }
   HRESULT get_operationLastError(LONG* value) override {
@@ -194,14 +193,11 @@ class CCopyFrame : public ComClass<Derived, DispatchImpl<Interface>,
   // Runs a posted code, or on an idle tick shows the idle code and polls for a disc change. The
   // idle code is set only in place of 0, so a code posted meanwhile is never overwritten.
   void RunPendingOperation() override {
-    const LONG code = operation_;
+    const LONG code = operation_.Load();
     if (code == 0 || !RunCode(code)) {
-      LONG expected = code;
-      if (!operation_.compare_exchange_strong(expected, Codes::kIdle)) return;
+      if (!operation_.Swap(code, Codes::kIdle)) return;
       PollMedia();
-      expected = Codes::kIdle;
-      operation_.compare_exchange_strong(expected, 0);
-      idleSignal_.Notify();
+      operation_.Swap(Codes::kIdle, 0);
       return;
     }
     SetOperation(0);
@@ -212,7 +208,7 @@ class CCopyFrame : public ComClass<Derived, DispatchImpl<Interface>,
 
   // Waits until no operation is pending; false after `operationTimeout`.
   bool WaitIdle() {
-    return WaitUntil([this] { return operation_ == 0; }, operationTimeout_, idleSignal_);
+    return operation_.WaitIdle(operationTimeout_);
   }
   // WaitIdle, setting the busy code when it fails.
   bool Gate() {
@@ -223,12 +219,7 @@ class CCopyFrame : public ComClass<Derived, DispatchImpl<Interface>,
   // Posts `code` in place of 0 once the object is idle; with operationSynchEnabled it also
   // waits for the operation to end.
   HRESULT Post(LONG code, bool mayWait = true) {
-    const bool posted = WaitUntil(
-        [&] {
-          LONG idle = 0;
-          return operation_.compare_exchange_strong(idle, code);
-        },
-        operationTimeout_, idleSignal_);
+    const bool posted = operation_.Post(code, operationTimeout_);
     if (!posted) {
       operationLastError_ = Codes::kBusy;
       return S_OK;
@@ -265,8 +256,7 @@ class CCopyFrame : public ComClass<Derived, DispatchImpl<Interface>,
   }
   // Sets `operation` from the operation thread and wakes the waits on it.
   void SetOperation(LONG code) {
-    operation_ = code;
-    idleSignal_.Notify();
+    operation_.Set(code);
   }
 
   // Waits for the engine action on `drive`; an engine error goes to `operationLastError`, a
@@ -299,7 +289,7 @@ class CCopyFrame : public ComClass<Derived, DispatchImpl<Interface>,
   // True once the object is being released: long operations end at their next step.
   bool Stopping() const { return stopping_; }
 
-  std::atomic<LONG> operation_{0};
+  copier::OperationSlot operation_;
   std::atomic<LONG> operationLastError_{0};
   std::atomic<LONG> operationTimeout_{Codes::kDefaultTimeout};
   bool operationSynchEnabled_ = false;
@@ -387,7 +377,6 @@ class CCopyFrame : public ComClass<Derived, DispatchImpl<Interface>,
     return S_OK;
   }
 
-  Signal idleSignal_;
   std::atomic<bool> stopping_{false};
   std::atomic<LONG> lastDiscType_{0};
   int pollCounter_ = 0;

@@ -9,7 +9,7 @@
 #include <functional>
 #include <mutex>
 
-#include "dupliq/Waits.h"
+#include "interfaces/copier/Waits.h"
 #include "platform/com/SafeArray.h"
 
 class DataBuffer {
@@ -33,7 +33,7 @@ class DataBuffer {
   LONG Used() const { return used_; }
   bool Empty() const { return used_ == 0 && count_ == 0; }
   // Notified whenever an array comes or goes.
-  Signal& Changed() { return changed_; }
+  copier::Signal& Changed() { return changed_; }
 
  private:
   static LONG Bytes(SAFEARRAY* array);
@@ -45,5 +45,5 @@ class DataBuffer {
   std::deque<SAFEARRAY*> spares_;
   std::atomic<LONG> used_{0};
   std::atomic<size_t> count_{0};
-  Signal changed_;
+  copier::Signal changed_;
 };

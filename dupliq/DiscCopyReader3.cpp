@@ -242,7 +242,7 @@ void CDiscCopyReader3::ReadLoop() {
     else
       buffer_.Changed().WaitStep(10, mark);
   }
-  WaitUntil([this] { return StopRequested(); }, INT_MAX, buffer_.Changed());
+  copier::WaitUntil([this] { return StopRequested(); }, INT_MAX, buffer_.Changed());
 }
 
 void CDiscCopyReader3::FinishRead() {
@@ -396,7 +396,7 @@ HRESULT CDiscCopyReader3::StartRead() {
 
 HRESULT CDiscCopyReader3::ReciveDataArray() {
   if (operationLastError_ != 0) return S_OK;
-  if (operation_ != kReaderRead)
+  if (operation_.Load() != kReaderRead)
     operationLastError_ = kReaderNotReading;
   else if (buffer_.Used() <= 0)
     operationLastError_ = kReaderBufferEmpty;
@@ -406,7 +406,7 @@ HRESULT CDiscCopyReader3::ReciveDataArray() {
 }
 
 HRESULT CDiscCopyReader3::StopRead() {
-  if (operation_ == kReaderRead) {
+  if (operation_.Load() == kReaderRead) {
     stopRequested_ = true;
     buffer_.Changed().Notify();
   }

@@ -342,7 +342,7 @@ void CDiscCopyWriter3::FillWait() {
   writePhase_ = kPhaseFilling;
   const LONG timeout = bufferWaitFullTimeout_;
   if (timeout <= 0) return;
-  WaitUntil([this] { return buffer_.Used() >= bufferSizeMaxEstimated_ || StopRequested(); },
+  copier::WaitUntil([this] { return buffer_.Used() >= bufferSizeMaxEstimated_ || StopRequested(); },
             timeout, buffer_.Changed());
 }
 
@@ -352,7 +352,7 @@ CDiscCopyWriter3::DataWait CDiscCopyWriter3::WaitForData() {
   SetOperation(kWriterWaitingForData);
   const LONG timeout = bufferWaitEmptyTimeout_;
   if (timeout <= 0) return DataWait::TimedOut;
-  const bool ended = WaitUntil([this] { return !buffer_.Empty() || StopRequested(); }, timeout,
+  const bool ended = copier::WaitUntil([this] { return !buffer_.Empty() || StopRequested(); }, timeout,
                                buffer_.Changed());
   if (!ended) return DataWait::TimedOut;
   return StopRequested() ? DataWait::Stopped : DataWait::Arrived;
@@ -385,8 +385,7 @@ HRESULT CDiscCopyWriter3::StartWrite() {
 HRESULT CDiscCopyWriter3::SendDataArray(SAFEARRAY** arrayBytes) {
   buffer_.AppendCopyIf(arrayBytes != nullptr ? *arrayBytes : nullptr, [this] {
     if (!writeRunning_) return false;
-    LONG waiting = kWriterWaitingForData;
-    if (operation_ != kWriterWrite && !operation_.compare_exchange_strong(waiting, kWriterWrite))
+    if (operation_.Load() != kWriterWrite && !operation_.Swap(kWriterWaitingForData, kWriterWrite))
       return false;
     return true;
   });

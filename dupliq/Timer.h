@@ -7,7 +7,7 @@
 #include <memory>
 #include <thread>
 
-#include "dupliq/Waits.h"
+#include "interfaces/copier/Waits.h"
 #include "interfaces/copier/MediaChangeTimer.h"
 #include "platform/win/Windows.h"
 
@@ -62,7 +62,7 @@ class CTimer {
   // Waits until `interval` ms have passed since `lastTick`, in 10 ms steps; false when `on`
   // went off meanwhile.
   static bool WaitInterval(ULONGLONG& lastTick, DWORD interval, const std::atomic<bool>& on,
-                           Signal& wake, const std::atomic<bool>* early = nullptr) {
+                           copier::Signal& wake, const std::atomic<bool>* early = nullptr) {
     while (on && GetTickCount64() - lastTick < interval) {
       if (early != nullptr && *early) break;
       wake.WaitStep(10);
@@ -83,7 +83,7 @@ class CTimer {
   std::atomic<bool> running_{false};
   std::atomic<bool> posted_{false};  // ends the operation thread's wait before the interval
   std::thread operationThread_;
-  Signal operationWake_;
+  copier::Signal operationWake_;
 
   copier::MediaChangeTimer mediaTimer_;
 };
