@@ -48,9 +48,8 @@ TEST_F(FrameTest, DetectDrivesShowsItsCodeUntilDone) {
     if (seen.empty() || seen.back() != operation) seen.push_back(operation);
     PumpMessages(1);
   }
-  // The code is posted before DetectDrives returns; the engine's work keeps it there a while.
-  EXPECT_EQ(seen.front(), kOperationDetectDrives);
-  EXPECT_EQ(seen.back(), 0);
+  // The code is posted before DetectDrives returns; the thread may be done by the first look.
+  for (LONG operation : seen) EXPECT_TRUE(operation == kOperationDetectDrives || operation == 0);
   EXPECT_EQ(TakeError(reader.Get()), 0);
   SHORT drives = 0;
   reader->get_driveCount(&drives);
@@ -59,6 +58,18 @@ TEST_F(FrameTest, DetectDrivesShowsItsCodeUntilDone) {
   reader->get_driveVendor(&vendor);
   EXPECT_EQ(BstrView(vendor), u"ZORB");
   SysFreeString(vendor);
+
+  // A held drive keeps a posted code showing until the engine's action ends.
+  anvik::Faults hold;
+  hold.hold = true;
+  ASSERT_TRUE(Drive().SaveFaults(hold));
+  reader->Refresh();
+  PumpMessages(50);
+  LONG operation = 0;
+  reader->get_operation(&operation);
+  EXPECT_EQ(operation, kOperationRefresh);
+  ASSERT_TRUE(Drive().SaveFaults(anvik::Faults{}));
+  EXPECT_EQ(WaitDone(reader.Get()), 0);
 }
 
 TEST_F(FrameTest, AnEngineErrorShowsOnce) {
