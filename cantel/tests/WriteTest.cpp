@@ -370,6 +370,25 @@ TEST_F(WriteTest, ReadAndConvertFailuresEndTheWriteWithTheirCodes) {
   }
 }
 
+// An MP3 cut to half its size still announces its whole length; the reader fails where the
+// sound stops, in the write and in the measuring pass alike.
+TEST_F(WriteTest, ACutMp3EndsTheWriteWithTheReadError) {
+  for (LONG writeType : {0L, 2L}) {
+    ComPtr<ICantel3> cantel = Ready();
+    const auto format = audiofixtures::Format(44100, 2, 16);
+    const std::filesystem::path cut = Path("cut.mp3");
+    audiofixtures::EncodeFile(cut.string(), "libmp3lame", format,
+                              audiofixtures::SinePcm(format, 44100 * 10, 1000.0));
+    std::filesystem::resize_file(cut, std::filesystem::file_size(cut) / 2);
+    Call(cantel.Get(), &ICantel3::ItemAdd, PathString(cut));
+    EXPECT_EQ(Write(cantel.Get(), writeType), 268) << writeType;
+    EXPECT_EQ(Get(cantel.Get(), &ICantel3::get_writePhase), 100) << writeType;
+    cantel = nullptr;
+    TearDown();
+    SetUp();
+  }
+}
+
 TEST_F(WriteTest, EngineFailuresCloseWhatIsOpen) {
   for (LONG writeType : {0L, 2L}) {
     ComPtr<ICantel3> cantel = Ready();
