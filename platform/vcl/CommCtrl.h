@@ -61,6 +61,17 @@ struct NMTTDISPINFOA {
   LPARAM lParam;
 };
 
+// TTM_HITTESTA: the point in the client coordinates of hwnd; the tool found goes to ti.
+struct TTHITTESTINFOA {
+  HWND hwnd;
+  POINT pt;
+  TOOLINFOA ti;
+};
+
+// The common controls need no set-up: the classes exist from the start.
+void InitCommonControls();
+constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000);
 // Creates a window of a common-control class (only "tooltips_class32"); null for another class.
+// Position and size are the tip's own, so the four values are not used.
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                      int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);

@@ -382,13 +382,13 @@ class TWinControl : public TControl {
   void ApplyStyleChange(bool Extended, const struct STYLESTRUCT& Change);
   bool IsControlMouseMsg(TMessage& Message);
   bool DialogKey(TMessage& Message);
+  TCreateParams PlannedParams() const;
 
   std::vector<TControl*> FControls;     // graphic and window children, in z order
   std::vector<TWinControl*> FTabList;   // window children in tab order
   bool FTabStop = false;
   int FAlignLevel = 0;
   TBrush* FBrush;
-  DWORD FStyle = 0, FExStyle = 0;
   std::unique_ptr<WindowState> FWindow;  // the real window, once the handle exists
 };
 

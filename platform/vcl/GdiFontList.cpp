@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/vcl/AnsiText.h"
 #include "platform/vcl/GdiPrivate.h"
 #include "platform/win/CodePages.h"
 
@@ -86,14 +87,6 @@ LOGFONTA ToAnsi(const LOGFONTW& wide) {
   return narrow;
 }
 
-String FaceOf(LPCSTR face) {
-  if (!face) return {};
-  const int length = MultiByteToWideChar(CP_ACP, 0, face, -1, nullptr, 0);
-  String wide(static_cast<size_t>(std::max(length, 1)), u'\0');
-  MultiByteToWideChar(CP_ACP, 0, face, -1, wide.data(), length);
-  wide.resize(wide.find(u'\0') == String::npos ? wide.size() : wide.find(u'\0'));
-  return wide;
-}
 
 // Calls `visit` for each entry until it answers 0; answers the last answer (1 when none). Each
 // face gives its entries in `charset`, or in every character set it covers (DEFAULT_CHARSET), or
@@ -122,7 +115,7 @@ int EnumFontsW(HDC, LPCWSTR face, FONTENUMPROCW proc, LPARAM lParam) {
 
 int EnumFontsA(HDC, LPCSTR face, FONTENUMPROCA proc, LPARAM lParam) {
   if (!proc) return 0;
-  return Enumerate(FaceOf(face), DEFAULT_CHARSET, true, [&](const Entry& e) {
+  return Enumerate(AnsiToString(face), DEFAULT_CHARSET, true, [&](const Entry& e) {
     const LOGFONTA logFont = ToAnsi(e.logFont);
     return proc(&logFont, &e.metrics, e.type, lParam);
   });
@@ -138,7 +131,7 @@ int EnumFontFamiliesExA(HDC, LOGFONTA* font, FONTENUMPROCA proc, LPARAM lParam, 
   if (!proc || !font) return 0;
   char face[LF_FACESIZE] = {};
   std::memcpy(face, font->lfFaceName, LF_FACESIZE - 1);
-  return Enumerate(FaceOf(face), font->lfCharSet, false, [&](const Entry& e) {
+  return Enumerate(AnsiToString(face), font->lfCharSet, false, [&](const Entry& e) {
     const LOGFONTA logFont = ToAnsi(e.logFont);
     return proc(&logFont, &e.metrics, e.type, lParam);
   });

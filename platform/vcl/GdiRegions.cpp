@@ -194,4 +194,5 @@ int GetRgnBox(HRGN region, RECT* rect) {
   return Complexity(region->native->region);
 }
 
-BOOL EqualRgn(HRGN a, HRGN b) { return a && b && a->native->region == b->native->region ? TRUE : FALSE; }
+// Same pixels: Qt may keep alike touching bands apart, so the rectangle lists can differ.
+BOOL EqualRgn(HRGN a, HRGN b) { return a && b && a->native->region.xored(b->native->region).isEmpty() ? TRUE : FALSE; }

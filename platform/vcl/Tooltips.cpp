@@ -1,12 +1,17 @@
 // The tooltip window class: tools, their texts, and the tip shown for the tool under the mouse.
 
+#include <QTimer>
 #include <memory>
 #include <vector>
 
+#include "platform/vcl/AnsiText.h"
 #include "platform/vcl/CommCtrl.h"
 #include "platform/vcl/WindowFunctions.h"
 
 namespace {
+
+// The text buffer TTM_GETTEXTA and TTM_GETTOOLINFOA fill, as the messages assume it.
+constexpr std::size_t kTextBuffer = 80;
 
 struct Tool {
   UINT flags;
@@ -18,13 +23,7 @@ struct Tool {
   LPARAM lParam;
 };
 
-String FromAnsi(LPCSTR text) {
-  if (!text) return String();
-  String wide(static_cast<size_t>(MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0)), u'\0');
-  MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), static_cast<int>(wide.size()));
-  if (!wide.empty()) wide.pop_back();  // the terminator
-  return wide;
-}
+bool IsCallback(const void* text) { return text == reinterpret_cast<const void*>(-1); }
 
 class TTooltipWindow : public TCustomControl {
  public:
@@ -35,10 +34,12 @@ class TTooltipWindow : public TCustomControl {
   String ClassName() const override { return u"tooltips_class32"; }
 
  protected:
+  // The tip never takes activation, and the mouse passes through it to the windows below, so a
+  // tip placed over its tool keeps the tool's mouse messages coming.
   void CreateParams(TCreateParams& Params) override {
     TCustomControl::CreateParams(Params);
     Params.Style = WS_POPUP | style_;
-    Params.ExStyle = exStyle_ | WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE;
+    Params.ExStyle = exStyle_ | WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE | WS_EX_TRANSPARENT;
     Params.WndParent = owner_;
   }
 
@@ -49,8 +50,10 @@ class TTooltipWindow : public TCustomControl {
     canvas->Rectangle(0, 0, Width(), Height());
     canvas->Font()->SetColor(clInfoText);
     canvas->Brush()->SetStyle(bsClear);
+    HDC dc = canvas->Handle();
+    if (font_) SelectObject(dc, font_);
     RECT text{4, 2, Width() - 4, Height() - 2};
-    DrawTextW(canvas->Handle(), shownText_.c_str(), static_cast<int>(shownText_.size()), &text, Format());
+    DrawTextW(dc, shownText_.c_str(), static_cast<int>(shownText_.size()), &text, Format());
   }
 
   void WndProc(TMessage& Message) override;
@@ -70,13 +73,22 @@ class TTooltipWindow : public TCustomControl {
     return nullptr;
   }
 
+  // The window whose client area holds the tool.
+  static HWND AreaWindow(const Tool& tool) { return (tool.flags & TTF_IDISHWND) ? reinterpret_cast<HWND>(tool.id) : tool.hwnd; }
+
   // The tool's rectangle in screen coordinates.
   TRect ScreenRect(const Tool& tool) {
-    TWinControl* window = FindControl((tool.flags & TTF_IDISHWND) ? reinterpret_cast<HWND>(tool.id) : tool.hwnd);
+    TWinControl* window = FindControl(AreaWindow(tool));
     if (!window) return TRect();
     const TPoint origin = window->ClientToScreen({0, 0});
     if (tool.flags & TTF_IDISHWND) return TRect(origin.X, origin.Y, origin.X + window->ClientWidth(), origin.Y + window->ClientHeight());
     return TRect(origin.X + tool.rect.left, origin.Y + tool.rect.top, origin.X + tool.rect.right, origin.Y + tool.rect.bottom);
+  }
+
+  Tool* ToolAt(TPoint screen) {
+    for (Tool& tool : tools_)
+      if (ScreenRect(tool).Contains(screen)) return &tool;
+    return nullptr;
   }
 
   String TextOf(Tool& tool) {
@@ -86,7 +98,24 @@ class TTooltipWindow : public TCustomControl {
     info.uFlags = tool.flags;
     info.lParam = tool.lParam;
     if (TWinControl* window = FindControl(tool.hwnd)) window->Perform(WM_NOTIFY, tool.id, reinterpret_cast<LPARAM>(&info));
-    return FromAnsi(info.lpszText ? info.lpszText : info.szText);
+    return AnsiToString(info.lpszText ? info.lpszText : info.szText);
+  }
+
+  // A text given with a tool: the callback marker, none, or 8-bit or wide characters.
+  static void TakeText(Tool& tool, const void* text, bool wide) {
+    tool.callback = IsCallback(text);
+    if (tool.callback || !text) tool.text.clear();
+    else tool.text = wide ? String(static_cast<LPCWSTR>(text)) : AnsiToString(static_cast<LPCSTR>(text));
+  }
+
+  void FillInfo(Tool& tool, TOOLINFOA& info) {
+    info.uFlags = tool.flags;
+    info.hwnd = tool.hwnd;
+    info.uId = tool.id;
+    info.rect = tool.rect;
+    info.lParam = tool.lParam;
+    if (tool.callback) info.lpszText = LPSTR_TEXTCALLBACKA;
+    else if (info.lpszText) StringToAnsi(tool.text, info.lpszText, kTextBuffer);
   }
 
   void Show(Tool& tool, TPoint cursor) {
@@ -97,12 +126,13 @@ class TTooltipWindow : public TCustomControl {
     LRESULT kept = 0;
     if (TWinControl* window = FindControl(tool.hwnd)) kept = window->Perform(WM_NOTIFY, tool.id, reinterpret_cast<LPARAM>(&show));
     if (!kept) SetBounds(cursor.X, cursor.Y + 20, Width(), Height());
-    SetVisible(true);
+    ShowWindow(Handle(), SW_SHOWNA);
     Invalidate();
   }
 
   void Measure(TPoint cursor) {
     HDC dc = GetDC(Handle());
+    if (font_) SelectObject(dc, font_);
     RECT text{0, 0, maxWidth_ >= 0 ? maxWidth_ : 0, 0};
     DrawTextW(dc, shownText_.c_str(), static_cast<int>(shownText_.size()), &text, Format() | DT_CALCRECT);
     ReleaseDC(Handle(), dc);
@@ -123,34 +153,45 @@ class TTooltipWindow : public TCustomControl {
     const TPoint cursor = window->ClientToScreen({static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lParam))),
                                                   static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(lParam)))});
     if (message != WM_MOUSEMOVE) return Pop();
-    for (Tool& tool : tools_) {
-      if (ScreenRect(tool).Contains(cursor)) {
-        if (shown_ != &tool - tools_.data()) Show(tool, cursor);
-        return;
-      }
+    if (Tool* tool = ToolAt(cursor)) {
+      if (shown_ != tool - tools_.data()) Show(*tool, cursor);
+      return;
     }
     Pop();
   }
 
   void Subclass(Tool& tool) {
-    TWinControl* window = FindControl((tool.flags & TTF_IDISHWND) ? reinterpret_cast<HWND>(tool.id) : tool.hwnd);
+    TWinControl* window = FindControl(AreaWindow(tool));
     if (!window || !(tool.flags & TTF_SUBCLASS)) return;
     TWndMethod previous = window->WindowProc;
     HWND self = Handle(), from = window->Handle();
     window->WindowProc = [previous, self, from](TMessage& message) {
       if (message.Msg == WM_MOUSEMOVE || message.Msg == WM_LBUTTONDOWN || message.Msg == CM_MOUSELEAVE) {
-        if (auto* tip = dynamic_cast<TTooltipWindow*>(FindControl(self))) tip->Track(from, message.Msg, message.LParam);
+        if (auto* tip = dynamic_cast<TTooltipWindow*>(FindControl(self)); tip && IsWindow(self)) tip->Track(from, message.Msg, message.LParam);
       }
       previous(message);
     };
   }
 
-  template <class Info>
-  void Add(const Info& info, String text) {
-    Tool tool{info.uFlags, info.hwnd, info.uId, info.rect, std::move(text), false, info.lParam};
-    tool.callback = reinterpret_cast<const void*>(info.lpszText) == reinterpret_cast<const void*>(-1);
+  void Add(const TOOLINFOA& info, bool wide) {
+    Tool tool{info.uFlags, info.hwnd, info.uId, info.rect, String(), false, info.lParam};
+    TakeText(tool, info.lpszText, wide);
     tools_.push_back(tool);
     Subclass(tools_.back());
+  }
+
+  void Remove(Tool* tool) {
+    if (shown_ == tool - tools_.data()) Pop();
+    else if (shown_ > tool - tools_.data()) --shown_;
+    tools_.erase(tools_.begin() + (tool - tools_.data()));
+  }
+
+  // The shown tip's text changed: measured again where it stands.
+  void Reshow(Tool& tool) {
+    if (shown_ != &tool - tools_.data()) return;
+    shownText_ = TextOf(tool);
+    Measure({Left(), Top() - 20});
+    Invalidate();
   }
 
   DWORD style_, exStyle_;
@@ -160,11 +201,13 @@ class TTooltipWindow : public TCustomControl {
   int maxWidth_ = -1;
   std::ptrdiff_t shown_ = -1;
   String shownText_;
+  HFONT font_ = nullptr;  // WM_SETFONT's; the caller keeps it alive
 };
 
 void TTooltipWindow::WndProc(TMessage& Message) {
-  const auto* toolA = reinterpret_cast<const TOOLINFOA*>(Message.LParam);
-  const auto* toolW = reinterpret_cast<const TOOLINFOW*>(Message.LParam);
+  // The A and W records differ only in the text pointer's type.
+  auto* info = reinterpret_cast<TOOLINFOA*>(Message.LParam);
+  const bool wide = Message.Msg == TTM_ADDTOOLW || Message.Msg == TTM_UPDATETIPTEXTW;
   switch (Message.Msg) {
     case TTM_ACTIVATE:
       active_ = Message.WParam != 0;
@@ -175,35 +218,61 @@ void TTooltipWindow::WndProc(TMessage& Message) {
     case WM_MOUSEACTIVATE:
       Message.Result = MA_NOACTIVATE;
       return;
-    case TTM_ADDTOOLA:
-      Add(*toolA, toolA->lpszText == LPSTR_TEXTCALLBACKA ? String() : FromAnsi(toolA->lpszText));
-      Message.Result = TRUE;
+    case WM_SETFONT:
+      font_ = reinterpret_cast<HFONT>(Message.WParam);
+      if (Message.LParam) Invalidate();
       return;
+    case WM_GETFONT:
+      Message.Result = reinterpret_cast<LRESULT>(font_);
+      return;
+    case WM_NCDESTROY:
+      // DestroyWindow of the tip's handle: the window is gone, the object follows.
+      Pop();
+      QTimer::singleShot(0, [this] { delete this; });
+      return;
+    case TTM_ADDTOOLA:
     case TTM_ADDTOOLW:
-      Add(*toolW, toolW->lpszText == LPSTR_TEXTCALLBACKW || !toolW->lpszText ? String() : String(toolW->lpszText));
+      Add(*info, wide);
       Message.Result = TRUE;
       return;
     case TTM_DELTOOLA:
     case TTM_DELTOOLW:
-      if (Tool* tool = Find(toolA->hwnd, toolA->uId)) {
-        if (shown_ == tool - tools_.data()) Pop();
-        tools_.erase(tools_.begin() + (tool - tools_.data()));
-      }
+      if (Tool* tool = Find(info->hwnd, info->uId)) Remove(tool);
       return;
     case TTM_NEWTOOLRECTA:
-      if (Tool* tool = Find(toolA->hwnd, toolA->uId)) tool->rect = toolA->rect;
+      if (Tool* tool = Find(info->hwnd, info->uId)) tool->rect = info->rect;
+      return;
+    case TTM_GETTOOLINFOA:
+      if (Tool* tool = Find(info->hwnd, info->uId)) {
+        FillInfo(*tool, *info);
+        Message.Result = TRUE;
+      }
+      return;
+    case TTM_SETTOOLINFOA:
+      if (Tool* tool = Find(info->hwnd, info->uId)) {
+        tool->flags = info->uFlags;
+        tool->rect = info->rect;
+        tool->lParam = info->lParam;
+        TakeText(*tool, info->lpszText, false);
+        Reshow(*tool);
+      }
+      return;
+    case TTM_HITTESTA: {
+      auto* hit = reinterpret_cast<TTHITTESTINFOA*>(Message.LParam);
+      TWinControl* window = FindControl(hit->hwnd);
+      Tool* tool = window ? ToolAt(window->ClientToScreen({hit->pt.x, hit->pt.y})) : nullptr;
+      if (tool) FillInfo(*tool, hit->ti);
+      Message.Result = tool ? TRUE : FALSE;
+      return;
+    }
+    case TTM_GETTEXTA:
+      if (Tool* tool = Find(info->hwnd, info->uId); tool && info->lpszText) StringToAnsi(TextOf(*tool), info->lpszText, kTextBuffer);
       return;
     case TTM_UPDATETIPTEXTA:
     case TTM_UPDATETIPTEXTW:
-      if (Tool* tool = Find(toolA->hwnd, toolA->uId)) {
-        tool->callback = reinterpret_cast<const void*>(toolA->lpszText) == reinterpret_cast<const void*>(-1);
-        if (tool->callback || !toolA->lpszText) tool->text.clear();
-        else tool->text = Message.Msg == TTM_UPDATETIPTEXTA ? FromAnsi(toolA->lpszText) : String(toolW->lpszText);
-        if (shown_ == tool - tools_.data()) {
-          shownText_ = TextOf(*tool);
-          Measure({Left(), Top() - 20});
-          Invalidate();
-        }
+      if (Tool* tool = Find(info->hwnd, info->uId)) {
+        TakeText(*tool, info->lpszText, wide);
+        Reshow(*tool);
       }
       return;
     case TTM_GETTOOLCOUNT:
@@ -238,10 +307,12 @@ void TTooltipWindow::WndProc(TMessage& Message) {
 
 }  // namespace
 
+void InitCommonControls() {}
+
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR, DWORD style, int, int, int, int, HWND parent, HMENU,
                      HINSTANCE, LPVOID) {
   if (!className || std::string_view(className) != TOOLTIPS_CLASSA) return nullptr;
-  // The tip lives as long as the program, as the system's windows of an application do.
+  // Freed when its handle is destroyed (DestroyWindow), else with the program.
   auto* tip = new TTooltipWindow(style, exStyle, parent);
   return tip->Handle();
 }

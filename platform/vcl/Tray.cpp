@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/vcl/AnsiText.h"
 #include "platform/vcl/FormsTesting.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/GdiPrivate.h"
@@ -46,9 +47,7 @@ void PostClick(const TrayIcon& icon, UINT mouseMessage) {
 void ApplyFields(TrayIcon& icon, const NOTIFYICONDATAA& data) {
   if (data.uFlags & NIF_MESSAGE) icon.callbackMessage = data.uCallbackMessage;
   if (data.uFlags & NIF_TIP) {
-    const int length = static_cast<int>(strnlen(data.szTip, sizeof data.szTip));
-    icon.tip.assign(static_cast<size_t>(MultiByteToWideChar(CP_ACP, 0, data.szTip, length, nullptr, 0)), u'\0');
-    MultiByteToWideChar(CP_ACP, 0, data.szTip, length, icon.tip.data(), static_cast<int>(icon.tip.size()));
+    icon.tip = AnsiToString(data.szTip, static_cast<int>(strnlen(data.szTip, sizeof data.szTip)));
     if (icon.shown) icon.shown->setToolTip(ToQString(icon.tip));
   }
   if (!icon.shown) return;

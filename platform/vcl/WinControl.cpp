@@ -58,10 +58,6 @@ void TWinControl::CreateParams(TCreateParams& Params) {
 }
 
 void TWinControl::CreateWnd() {
-  TCreateParams params;
-  CreateParams(params);
-  FStyle = params.Style;
-  FExStyle = params.ExStyle;
   FWindow = std::make_unique<WindowState>(this);
   ShowCursor();
   SendSystemMessage(this, WM_CREATE, 0, 0);
@@ -97,12 +93,20 @@ void TWinControl::RecreateWnd() {
   HandleNeeded();
 }
 
+// Before the window exists, its styles are those it will be made with, so sizes set early
+// (a form's client size) already count its frame.
+TCreateParams TWinControl::PlannedParams() const {
+  TCreateParams params;
+  const_cast<TWinControl*>(this)->CreateParams(params);
+  return params;
+}
+
 DWORD TWinControl::WindowStyle() const {
-  return FWindow ? static_cast<DWORD>(GetWindowLongPtrW(FWindow->handle, GWL_STYLE)) : FStyle;
+  return FWindow ? static_cast<DWORD>(GetWindowLongPtrW(FWindow->handle, GWL_STYLE)) : PlannedParams().Style;
 }
 
 DWORD TWinControl::WindowExStyle() const {
-  return FWindow ? static_cast<DWORD>(GetWindowLongPtrW(FWindow->handle, GWL_EXSTYLE)) : FExStyle;
+  return FWindow ? static_cast<DWORD>(GetWindowLongPtrW(FWindow->handle, GWL_EXSTYLE)) : PlannedParams().ExStyle;
 }
 
 void TWinControl::ApplyShowing() {

@@ -57,6 +57,7 @@ Qt::WindowFlags FlagsFor(TWinControl* control) {
   if (control->WindowExStyle() & WS_EX_TOOLWINDOW) flags |= Qt::Tool;
   if (control->WindowExStyle() & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
   if (control->WindowExStyle() & WS_EX_NOACTIVATE) flags |= Qt::WindowDoesNotAcceptFocus;
+  if (control->WindowExStyle() & WS_EX_TRANSPARENT) flags |= Qt::WindowTransparentForInput;
   return flags;
 }
 

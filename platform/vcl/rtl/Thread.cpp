@@ -196,7 +196,14 @@ void TThread::Synchronize(const TThreadMethod& Method) {
 void TThread::Sleep(DWORD Milliseconds) {
   std::unique_lock lock(FLock);
   if (FSuspendRequested && !FTerminated) Park(lock);
-  FWake.wait_for(lock, std::chrono::milliseconds(Milliseconds), [&] { return FTerminated || FSuspendRequested; });
+  if (CurrentClock().MovesByItself()) {
+    FWake.wait_for(lock, std::chrono::milliseconds(Milliseconds), [&] { return FTerminated || FSuspendRequested; });
+  } else {
+    // A test clock: sleeping moves it, as ::Sleep does, so the thread's time agrees with timers.
+    lock.unlock();
+    ::Sleep(Milliseconds);
+    lock.lock();
+  }
   if (FSuspendRequested) Park(lock);
 }
 

@@ -173,6 +173,25 @@ TEST(Gdi, RoundRectRegionHidesTheCornerAndKeepsTheEdgeMiddle) {
   DeleteObject(result);
 }
 
+// Regions compare by their pixels, however their rectangles were put together.
+TEST(Gdi, EqualRegionsHaveTheSamePixels) {
+  HRGN whole = CreateRectRgn(0, 0, 3, 3);
+  for (const std::vector<int>& order : {std::vector<int>{0, 1, 2}, {2, 0, 1}, {1, 2, 0}, {2, 1, 0}}) {
+    HRGN rows = CreateRectRgn(0, 0, 0, 0);
+    for (int row : order) {
+      HRGN strip = CreateRectRgn(0, row, 3, row + 1);
+      CombineRgn(rows, rows, strip, RGN_OR);
+      DeleteObject(strip);
+    }
+    EXPECT_TRUE(EqualRgn(rows, whole));
+    DeleteObject(rows);
+  }
+  HRGN other = CreateRectRgn(0, 0, 3, 2);
+  EXPECT_FALSE(EqualRgn(other, whole));
+  DeleteObject(other);
+  DeleteObject(whole);
+}
+
 TEST(Gdi, EscapementNinetyRunsTextUpwardFromItsOrigin) {
   Surface s(60, 120);
   LOGFONTA font{};

@@ -37,6 +37,15 @@ TEST(NonClient, SizeableFrameSurroundsTheClientArea) {
   EXPECT_EQ(window.Perform(WM_NCHITTEST, 0, PointToLParam(window.Left() + 1, origin.Y + 50)), HTLEFT);
 }
 
+TEST(NonClient, AClientSizeSetBeforeTheHandleCountsTheFrame) {
+  TSizeableWindow window;
+  window.SetClientSize(300, 200);
+  EXPECT_EQ(window.Width(), 300 + 2 * GetSystemMetrics(SM_CXFRAME));
+  window.HandleNeeded();
+  EXPECT_EQ(window.ClientWidth(), 300);
+  EXPECT_EQ(window.ClientHeight(), 200);
+}
+
 TEST(NonClient, WindowProcPaintingTheFrameShowsInTheGrab) {
   TSizeableWindow window;
   window.SetBounds(50, 50, 200, 120);

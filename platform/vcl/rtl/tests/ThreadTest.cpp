@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/vcl/rtl/Thread.h"
+#include "platform/win/Clock.h"
 
 namespace {
 
@@ -118,6 +119,24 @@ TEST(Thread, NeverStartedThreadIsFreedWithoutRunning) {
   auto* thread = new TNever;
   delete thread;
   SUCCEED();
+}
+
+class TSleeper : public TThread {
+ public:
+  TSleeper() : TThread(true) {}
+
+ protected:
+  void Execute() override { Sleep(60000); }
+};
+
+TEST(Thread, SleepRunsOnTheProcessClock) {
+  TestClock clock(1000);
+  SetClock(&clock);
+  TSleeper sleeper;
+  sleeper.Resume();
+  sleeper.WaitFor();  // a minute of the test clock passes at once
+  EXPECT_GE(clock.Milliseconds(), 61000u);
+  SetClock(nullptr);
 }
 
 }  // namespace
