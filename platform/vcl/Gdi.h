@@ -310,6 +310,20 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR te
 int DrawTextW(HDC dc, LPCWSTR text, int length, RECT* rect, UINT format);
 int DrawText(HDC dc, LPCWSTR text, int length, RECT* rect, UINT format);
 BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int length, SIZE* size);
+// 8-bit texts in the ANSI page; logged under their own names. DT_MODIFYSTRING leaves an 8-bit
+// text as it was.
+int DrawTextA(HDC dc, LPCSTR text, int length, RECT* rect, UINT format);
+BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int length, SIZE* size);
+// Margins narrow the rectangle; tab length is not used (tabs expand to 8 spaces).
+struct DRAWTEXTPARAMS {
+  UINT cbSize;
+  int iTabLength;
+  int iLeftMargin;
+  int iRightMargin;
+  UINT uiLengthDrawn;
+};
+int DrawTextExW(HDC dc, LPWSTR text, int length, RECT* rect, UINT format, DRAWTEXTPARAMS* params);
+int DrawTextExA(HDC dc, LPSTR text, int length, RECT* rect, UINT format, DRAWTEXTPARAMS* params);
 BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* metrics);
 
 // Blocks of pixels.

@@ -5,6 +5,7 @@
 #include <QTextLayout>
 #include <cmath>
 
+#include "platform/vcl/AnsiText.h"
 #include "platform/vcl/GdiPrivate.h"
 #include "platform/vcl/GdiRecording.h"
 #include "platform/vcl/VclTesting.h"
@@ -257,4 +258,42 @@ int DrawTextW(HDC dc, LPCWSTR text, int length, RECT* rect, UINT format) {
 
 int DrawText(HDC dc, LPCWSTR text, int length, RECT* rect, UINT format) {
   return DrawTextW(dc, text, length, rect, format);
+}
+
+int DrawTextA(HDC dc, LPCSTR text, int length, RECT* rect, UINT format) {
+  const String wide = AnsiToString(text, length);
+  RecordedCallScope record(dc, "DrawTextA", {}, rect, wide.c_str(), static_cast<int>(wide.size()), format);
+  return DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), rect, format);
+}
+
+BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int length, SIZE* size) {
+  if (length < 0) return FALSE;
+  const String wide = AnsiToString(text, length);
+  return GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), size);
+}
+
+namespace {
+
+int DrawTextWithMargins(HDC dc, const String& text, RECT* rect, UINT format, DRAWTEXTPARAMS* params) {
+  if (!rect) return 0;
+  if (!params) return DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), rect, format);
+  RECT inner{rect->left + params->iLeftMargin, rect->top, rect->right - params->iRightMargin, rect->bottom};
+  const int height = DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &inner, format);
+  if (format & DT_CALCRECT) rect->right = inner.right + params->iRightMargin, rect->bottom = inner.bottom;
+  params->uiLengthDrawn = static_cast<UINT>(text.size());
+  return height;
+}
+
+}  // namespace
+
+int DrawTextExW(HDC dc, LPWSTR text, int length, RECT* rect, UINT format, DRAWTEXTPARAMS* params) {
+  const String wide = !text ? String() : length < 0 ? String(text) : String(text, static_cast<size_t>(length));
+  RecordedCallScope record(dc, "DrawTextExW", {}, rect, wide.c_str(), static_cast<int>(wide.size()), format);
+  return DrawTextWithMargins(dc, wide, rect, format, params);
+}
+
+int DrawTextExA(HDC dc, LPSTR text, int length, RECT* rect, UINT format, DRAWTEXTPARAMS* params) {
+  const String wide = AnsiToString(text, length);
+  RecordedCallScope record(dc, "DrawTextExA", {}, rect, wide.c_str(), static_cast<int>(wide.size()), format);
+  return DrawTextWithMargins(dc, wide, rect, format, params);
 }

@@ -151,6 +151,14 @@ BOOL ShowWindow(HWND window, int command) {
   return wasVisible ? TRUE : FALSE;
 }
 
+LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  TWinControl* control = FindControl(window);
+  if (!control) return DefWindowProcW(window, message, wParam, lParam);
+  TMessage Message{message, wParam, lParam, 0};
+  control->DefaultHandler(Message);
+  return Message.Result;
+}
+
 BOOL SetForegroundWindow(HWND window) {
   TWinControl* control = FindControl(window);
   if (!control) return IsWindow(window);

@@ -16,6 +16,9 @@ BOOL GetWindowRect(HWND window, RECT* rect);
 BOOL GetClientRect(HWND window, RECT* rect);
 BOOL ShowWindow(HWND window, int command);
 BOOL IsWindowVisible(HWND window);
+// The system's default handling of a message on one of the layer's windows (the frame's hit test
+// and painting, WM_SETCURSOR...), whatever its WindowProc does; platform/win's for other windows.
+LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Activates the window's top-level window; a window without a widget (the application's) is
 // accepted and left as it is.
 BOOL SetForegroundWindow(HWND window);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/CanvasRecorder.h"
 
@@ -64,6 +66,31 @@ TEST(CanvasRecorder, LogsNothingOnceGone) {
   }
   TCanvasRecorder later;
   EXPECT_TRUE(later.Calls().empty());
+}
+
+// The 8-bit text calls take the ANSI page, log under their own names and draw as the wide ones do.
+TEST(CanvasRecorder, AnsiTextCallsLogTheirDecodedText) {
+  std::unique_ptr<TBitmap> bitmap(new TBitmap);
+  bitmap->SetWidth(120);
+  bitmap->SetHeight(40);
+  HDC dc = bitmap->Canvas()->Handle();
+  TCanvasRecorder recorder;
+  char text[] = "Caf\xE9";
+  RECT box{0, 0, 120, 40};
+  DrawTextA(dc, text, -1, &box, DT_SINGLELINE);
+  DRAWTEXTPARAMS margins{sizeof margins, 0, 7, 3, 0};
+  RECT measured{0, 0, 120, 40};
+  DrawTextExA(dc, text, 4, &measured, DT_SINGLELINE | DT_CALCRECT, &margins);
+  ASSERT_EQ(recorder.Named("DrawTextA").size(), 1u);
+  EXPECT_EQ(recorder.Named("DrawTextA")[0].Text, u"Caf\u00E9");
+  ASSERT_EQ(recorder.Named("DrawTextExA").size(), 1u);
+  EXPECT_EQ(recorder.Named("DrawTextW").size(), 0u);  // the inner calls are not logged
+  SIZE wide{}, narrow{};
+  GetTextExtentPoint32W(dc, u"Caf\u00E9", 4, &wide);
+  GetTextExtentPoint32A(dc, text, 4, &narrow);
+  EXPECT_EQ(narrow.cx, wide.cx);
+  EXPECT_EQ(measured.right, 7 + wide.cx + 3);  // the text between the two margins
+  EXPECT_EQ(margins.uiLengthDrawn, 4u);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/VclTesting.h"
 #include "platform/vcl/WindowFunctions.h"
+#include "platform/win/Messages.h"
 
 namespace {
 
@@ -44,6 +45,23 @@ TEST(NonClient, AClientSizeSetBeforeTheHandleCountsTheFrame) {
   window.HandleNeeded();
   EXPECT_EQ(window.ClientWidth(), 300);
   EXPECT_EQ(window.ClientHeight(), 200);
+}
+
+// A WindowProc that answers for the frame can still ask the system's answer.
+TEST(NonClient, DefWindowProcAGivesTheSystemsHitTestWhateverWindowProcSays) {
+  TSizeableWindow window;
+  window.HandleNeeded();
+  window.SetClientSize(300, 200);
+  const TWndMethod previous = window.WindowProc;
+  window.WindowProc = [&](TMessage& Message) {
+    if (Message.Msg == WM_NCHITTEST) Message.Result = HTCLIENT;
+    else previous(Message);
+  };
+  const TPoint origin = window.ClientOrigin();
+  const LPARAM onCaption = PointToLParam(origin.X + 100, origin.Y - GetSystemMetrics(SM_CYCAPTION) / 2);
+  EXPECT_EQ(SendMessageW(window.Handle(), WM_NCHITTEST, 0, onCaption), HTCLIENT);
+  EXPECT_EQ(DefWindowProcA(window.Handle(), WM_NCHITTEST, 0, onCaption), HTCAPTION);
+  window.WindowProc = previous;
 }
 
 TEST(NonClient, WindowProcPaintingTheFrameShowsInTheGrab) {
