@@ -1,12 +1,10 @@
 // The library as programs load it: the exports of lib/libZorbDupliq3.so, its registration,
 // objects by CLSID and ProgID through the COM runtime, and every member's DISPID.
 
-#include <dlfcn.h>
-#include <stdlib.h>
-
 #include "dupliq/tests/DupliqTestSupport.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ObjectCreation.h"
+#include "platform/com/testing/ServerLibraryTesting.h"
 
 using namespace dupliq_test;
 
@@ -14,45 +12,8 @@ namespace {
 
 const char kLibrary[] = ZORB_BINARY_DIR "/lib/libZorbDupliq3.so";
 
-class ServerLibrary {
- public:
-  ServerLibrary() : module_(dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL)) {}
-  ~ServerLibrary() {
-    if (module_ != nullptr) dlclose(module_);
-  }
-  template <typename F>
-  F* Export(const char* name) const {
-    return reinterpret_cast<F*>(dlsym(module_, name));
-  }
-  HRESULT CanUnloadNow() const { return Export<HRESULT()>("DllCanUnloadNow")(); }
-  template <typename I>
-  ComPtr<I> Create(const CLSID& clsid) const {
-    ComPtr<IClassFactory> factory;
-    Export<HRESULT(REFCLSID, REFIID, void**)>("DllGetClassObject")(
-        clsid, IID_IClassFactory, reinterpret_cast<void**>(factory.GetAddressOf()));
-    ComPtr<I> object;
-    if (factory)
-      factory->CreateInstance(nullptr, I::Iid, reinterpret_cast<void**>(object.GetAddressOf()));
-    return object;
-  }
-
- private:
-  void* module_;
-};
-
-// The library's absolute path, as registration writes it.
-std::string LibraryPath() {
-  char resolved[PATH_MAX];
-  return realpath(kLibrary, resolved) != nullptr ? resolved : kLibrary;
-}
-
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-}
-
-const ServerLibrary& Server() {
-  static const ServerLibrary library;
+const comtest::ServerLibrary& Server() {
+  static const comtest::ServerLibrary library(kLibrary);
   return library;
 }
 
@@ -109,14 +70,8 @@ TEST_F(ComServerTest, ObjectsComeByClsidThroughTheRuntime) {
 }
 
 TEST_F(ComServerTest, RegistrationWritesTheClassKeysAndUnregistrationKeepsTheParents) {
-  const std::string path = LibraryPath();
-  // The classes hive, with the library's path and folder written as %MODULE% and %FOLDER%.
-  const auto hive = [&] {
-    std::string text = ReadAll(folder_.Path("registry") / "HKEY_CLASSES_ROOT.reg");
-    ReplaceAll(text, path, "%MODULE%");
-    ReplaceAll(text, path.substr(0, path.rfind('/')), "%FOLDER%");
-    return text;
-  };
+  const std::string path = Server().ResolvedPath();
+  const auto hive = [&] { return comtest::ClassesHive(folder_.Path("registry"), path); };
   ASSERT_EQ(RegisterServerLibrary(Utf8ToString(path)), S_OK);
   EXPECT_EQ(hive(), ReadAll(ZORB_SOURCE_DIR "/dupliq/tests/data/registered.reg"));
 

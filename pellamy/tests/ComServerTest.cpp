@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-#include <limits.h>
 #include <stdlib.h>
 
 #include <optional>
@@ -14,8 +12,8 @@
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ObjectCreation.h"
 #include "platform/com/ConnectionPoints.h"
-#include "platform/com/ObjectWithSite.h"
 #include "platform/com/SupportErrorInfo.h"
+#include "platform/com/testing/ServerLibraryTesting.h"
 
 using namespace ImageFixtures;
 
@@ -23,41 +21,12 @@ namespace {
 
 constexpr const char* kServerPath = ZORB_BINARY_DIR "/lib/libZorbPellamy.so";
 
-class ServerLibrary {
- public:
-  ServerLibrary() : module_(dlopen(kServerPath, RTLD_NOW | RTLD_LOCAL)) {}
-  ~ServerLibrary() {
-    if (module_ != nullptr) dlclose(module_);
-  }
-  template <typename F>
-  F* Export(const char* name) const {
-    return reinterpret_cast<F*>(dlsym(module_, name));
-  }
-  bool Loaded() const { return module_ != nullptr; }
-
-  HRESULT CanUnloadNow() const { return Export<HRESULT()>("DllCanUnloadNow")(); }
-  HRESULT RegisterServer() const { return Export<HRESULT()>("DllRegisterServer")(); }
-  HRESULT UnregisterServer() const { return Export<HRESULT()>("DllUnregisterServer")(); }
-  ComPtr<IClassFactory> Factory() const {
-    ComPtr<IClassFactory> factory;
-    Export<HRESULT(REFCLSID, REFIID, void**)>("DllGetClassObject")(
-        CLSID_Pellamy, IID_IClassFactory, reinterpret_cast<void**>(factory.GetAddressOf()));
-    return factory;
-  }
-  ComPtr<IPellamy> Create() const {
-    ComPtr<IPellamy> pellamy;
-    Factory()->CreateInstance(nullptr, IID_IPellamy, reinterpret_cast<void**>(pellamy.GetAddressOf()));
-    return pellamy;
-  }
-
- private:
-  void* module_;
-};
-
-const ServerLibrary& Server() {
-  static const ServerLibrary library;
+const comtest::ServerLibrary& Server() {
+  static const comtest::ServerLibrary library(kServerPath);
   return library;
 }
+
+ComPtr<IPellamy> CreatePellamy() { return Server().Create<IPellamy>(CLSID_Pellamy); }
 
 // An event sink that counts the calls it gets.
 class CountingSink final : public ComClass<CountingSink, IDispatch> {
@@ -75,20 +44,11 @@ class CountingSink final : public ComClass<CountingSink, IDispatch> {
   int calls = 0;
 };
 
-// An outer object that aggregates a Pellamy and hands out its interfaces as its own.
-class Outer final : public ComClass<Outer, IObjectWithSite> {
- public:
-  HRESULT SetSite(IUnknown*) override { return S_OK; }
-  HRESULT GetSite(REFIID, void**) override { return E_NOTIMPL; }
-  HRESULT QueryOtherInterface(REFIID riid, void** object) {
-    return inner ? inner->QueryInterface(riid, object) : E_NOINTERFACE;
-  }
-  ComPtr<IUnknown> inner;
-};
+using comtest::AggregatingOuter;
 
 TEST(ComServer, FactoryCreatesAnObjectAnsweringItsFiveInterfaces) {
   ASSERT_TRUE(Server().Loaded()) << dlerror();
-  ComPtr<IPellamy> pellamy = Server().Create();
+  ComPtr<IPellamy> pellamy = CreatePellamy();
   ASSERT_TRUE(pellamy);
   const IID answered[] = {IID_IPellamy, IID_IDispatch, IID_ISupportErrorInfo,
                           IID_IConnectionPointContainer, IID_IObjectWithSite, IID_IUnknown};
@@ -107,7 +67,7 @@ TEST(ComServer, FactoryCreatesAnObjectAnsweringItsFiveInterfaces) {
 }
 
 TEST(ComServer, TheEventPointTakesASinkAndFiresNothing) {
-  ComPtr<IPellamy> pellamy = Server().Create();
+  ComPtr<IPellamy> pellamy = CreatePellamy();
   ComPtr<IConnectionPointContainer> container;
   ASSERT_EQ(pellamy->QueryInterface(container.GetAddressOf()), S_OK);
   ComPtr<IConnectionPoint> point;
@@ -128,9 +88,9 @@ TEST(ComServer, TheEventPointTakesASinkAndFiresNothing) {
 }
 
 TEST(ComServer, AggregatedObjectKeepsTheOutersIdentity) {
-  ComPtr<Outer> outer;
-  ASSERT_EQ(Outer::Create(outer), S_OK);
-  ComPtr<IClassFactory> factory = Server().Factory();
+  ComPtr<AggregatingOuter> outer;
+  ASSERT_EQ(AggregatingOuter::Create(outer), S_OK);
+  ComPtr<IClassFactory> factory = Server().Factory(CLSID_Pellamy);
   ComPtr<IPellamy> refused;
   EXPECT_EQ(factory->CreateInstance(outer->ControllingUnknown(), IID_IPellamy,
                                     reinterpret_cast<void**>(refused.GetAddressOf())),
@@ -152,14 +112,14 @@ TEST(ComServer, AggregatedObjectKeepsTheOutersIdentity) {
 }
 
 TEST(ComServer, CanUnloadOnlyWhenNoObjectLives) {
-  ComPtr<IPellamy> pellamy = Server().Create();
+  ComPtr<IPellamy> pellamy = CreatePellamy();
   EXPECT_EQ(Server().CanUnloadNow(), S_FALSE);
   pellamy = nullptr;
   EXPECT_EQ(Server().CanUnloadNow(), S_OK);
 }
 
 TEST(ComServer, NamesGiveTheDispidsInSlotOrder) {
-  ComPtr<IPellamy> pellamy = Server().Create();
+  ComPtr<IPellamy> pellamy = CreatePellamy();
   const char16_t* names[] = {u"CreateFile",     u"ReadFile",        u"SetFilePointer", u"CloseHandle",
                              u"GetFileSize",    u"GetSessionCount", u"IsEncrypted",    u"SetPassword",
                              u"IsDamagedImage", u"sessionCount",    u"imageType",      u"lastError",
@@ -212,7 +172,7 @@ VARIANT Reference(VARTYPE type, T* target) {
 TEST(ComServer, InvokeMatchesDirectCalls) {
   TempFolder folder;
   const auto path = WriteFixture(folder.path(), MakeFixture("bin-mode1"));
-  ComPtr<IPellamy> pellamy = Server().Create();
+  ComPtr<IPellamy> pellamy = CreatePellamy();
   Bstr name(PathString(path));
   Variant fileName(PathString(path));
 
@@ -326,9 +286,7 @@ bool ClassesKeyExists(const String& key) {
 
 TEST_F(Registration, ServerWritesItsKeysAndRemovesThem) {
   ASSERT_TRUE(Server().Loaded()) << dlerror();
-  char resolved[PATH_MAX];
-  ASSERT_NE(realpath(kServerPath, resolved), nullptr);
-  const String module = Utf8ToString(resolved);
+  const String module = Utf8ToString(Server().ResolvedPath());
   const String appId = u"{64E12C55-91D2-4B77-998C-E89A83DC8918}";
   const String libId = u"{B92D31E7-F90C-44AC-B31B-349412DFD236}";
   const String classId = u"{DB6AC4DA-C6A5-41A6-BF1C-AB826B2C3B17}";
@@ -359,14 +317,14 @@ TEST_F(Registration, ServerWritesItsKeysAndRemovesThem) {
       {u"Interface\\{4E197346-1B6D-4884-9B00-A28C1ADC1C27}\\TypeLib", u"", libId},
   };
 
-  ASSERT_EQ(Server().RegisterServer(), S_OK);
+  ASSERT_EQ(Server().Export<HRESULT()>("DllRegisterServer")(), S_OK);
   for (const Value& value : written)
     EXPECT_EQ(ClassesText(value.key, value.name), value.text)
         << StringToUtf8(value.key) << " " << StringToUtf8(value.name);
   EXPECT_TRUE(ClassesKeyExists(classKey + u"\\Programmable"));
 
   // Unregistering removes every key it wrote and keeps the parents.
-  ASSERT_EQ(Server().UnregisterServer(), S_OK);
+  ASSERT_EQ(Server().Export<HRESULT()>("DllUnregisterServer")(), S_OK);
   for (const Value& value : written)
     EXPECT_FALSE(ClassesKeyExists(value.key)) << StringToUtf8(value.key);
   EXPECT_FALSE(ClassesKeyExists(u"TypeLib\\" + libId));
@@ -382,7 +340,7 @@ TEST_F(Registration, ProgIdsCreateTheObjectThroughTheRegistry) {
                              reinterpret_cast<void**>(pellamy.GetAddressOf())),
             REGDB_E_CLASSNOTREG);
 
-  ASSERT_EQ(Server().RegisterServer(), S_OK);
+  ASSERT_EQ(Server().Export<HRESULT()>("DllRegisterServer")(), S_OK);
   for (const char16_t* progId : {u"ZorbPellamy.Pellamy", u"ZorbPellamy.Pellamy.1"}) {
     ASSERT_EQ(CLSIDFromProgID(progId, &clsid), S_OK) << StringToUtf8(progId);
     EXPECT_EQ(clsid, CLSID_Pellamy);
@@ -394,7 +352,7 @@ TEST_F(Registration, ProgIdsCreateTheObjectThroughTheRegistry) {
     EXPECT_EQ(error, 103);
   }
   pellamy = nullptr;
-  EXPECT_EQ(Server().UnregisterServer(), S_OK);
+  EXPECT_EQ(Server().Export<HRESULT()>("DllUnregisterServer")(), S_OK);
 }
 
 }  // namespace
