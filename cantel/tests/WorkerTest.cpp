@@ -217,8 +217,12 @@ int PumpUntilCalls(const MediaChangeSink& sink, int calls) {
 }
 
 TEST_F(WorkerTest, MediaChangeFiresOnTheCreatingThread) {
-  ComPtr<ICantel3> cantel = CreateDetected();
+  RegisterComponents(kAll);
+  ComPtr<ICantel3> cantel = Create();
+  // Advised before detecting: waiting for the detection pumps, so the first tick may come meanwhile.
   ComPtr<MediaChangeSink> sink = Advise(cantel.Get());
+  cantel->DetectDrives();
+  WaitIdle(cantel.Get());
   // The event starts signalled: the first tick fires once, reporting on or not.
   EXPECT_EQ(PumpUntilCalls(*sink, 1), 1);
 
