@@ -92,6 +92,15 @@ void TCustomForm::SetWindowState(TWindowState Value) {
     ShowWindow(Handle(), Value == wsMinimized ? SW_MINIMIZE : Value == wsMaximized ? SW_MAXIMIZE : SW_RESTORE);
 }
 
+TForm* TCustomForm::ActiveMDIChild() const {
+  if (formStyle_ != fsMDIForm) return nullptr;
+  for (int i = ControlCount() - 1; i >= 0; --i) {
+    auto* child = dynamic_cast<TForm*>(Controls(i));
+    if (child && child->FormStyle() == fsMDIChild) return child;
+  }
+  return nullptr;
+}
+
 void TCustomForm::SetMenu(TMainMenu* Value) {
   if (menu_ == Value) return;
   if (menu_) menu_->RemoveFreeNotification(this);

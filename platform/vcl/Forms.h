@@ -9,13 +9,15 @@
 
 class TMainMenu;
 class TIcon;
+class TForm;
 
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum class TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
 using TBorderIcons = TSet<TBorderIcon>;
 constexpr auto biSystemMenu = TBorderIcon::biSystemMenu, biMinimize = TBorderIcon::biMinimize,
                biMaximize = TBorderIcon::biMaximize, biHelp = TBorderIcon::biHelp;
-// fsMDIForm and fsMDIChild are values only: no multiple-document form is built.
+// No MDI client window is built: an fsMDIChild form placed in an fsMDIForm (its Parent) is one
+// of that form's MDI children.
 enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 enum TPosition {
   poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter,
@@ -72,6 +74,8 @@ class TCustomForm : public TWinControl {
   BYTE AlphaBlendValue() const { return alphaBlendValue_; }
   void SetAlphaBlendValue(BYTE Value);
   bool Active() const { return active_; }
+  // An fsMDIForm's topmost MDI child, else null.
+  TForm* ActiveMDIChild() const;
   TWinControl* ActiveControl() const { return activeControl_; }
   void SetActiveControl(TWinControl* Control);
 

@@ -196,6 +196,26 @@ TEST(Forms, StateCommandsShowAHiddenFormAndSizeWithTheirKind) {
   form.WindowProc = previous;
 }
 
+TEST(Forms, TheActiveMDIChildIsTheTopmostMDIChildFormPlacedInTheMDIForm) {
+  InitVclTesting();
+  TForm frame(nullptr);
+  auto* first = new TForm(&frame);
+  auto* second = new TForm(&frame);
+  auto* plain = new TForm(&frame);
+  for (TForm* child : {first, second}) child->SetFormStyle(fsMDIChild);
+  for (TForm* child : {first, second, plain}) child->SetParent(&frame);
+  EXPECT_EQ(frame.ActiveMDIChild(), nullptr);  // not an MDI form
+  frame.SetFormStyle(fsMDIForm);
+  EXPECT_EQ(frame.ActiveMDIChild(), second);  // the normal form above it does not count
+  first->BringToFront();
+  EXPECT_EQ(frame.ActiveMDIChild(), first);
+  delete first;
+  EXPECT_EQ(frame.ActiveMDIChild(), second);
+  second->SetParent(nullptr);
+  EXPECT_EQ(frame.ActiveMDIChild(), nullptr);
+  delete second;
+}
+
 TEST(Forms, ShortCutGoesToOnShortCutFirstThenToTheAction) {
   InitVclTesting();
   TForm form(nullptr);
