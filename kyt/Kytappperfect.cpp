@@ -33,13 +33,8 @@ TForm* FrameFormOf(TForm* Child) {
 }  // namespace
 
 TForm* ActiveMaximizedMDIChild(TForm* Form) {
-  if (!Form || Form->FormStyle() != fsMDIForm) return nullptr;
-  for (int i = Form->ControlCount() - 1; i >= 0; --i) {
-    auto* child = dynamic_cast<TForm*>(Form->Controls(i));
-    if (child && child->FormStyle() == fsMDIChild)
-      return child->WindowState() == wsMaximized ? child : nullptr;
-  }
-  return nullptr;
+  TForm* child = Form ? Form->ActiveMDIChild() : nullptr;
+  return child && child->WindowState() == wsMaximized ? child : nullptr;
 }
 
 TKytAppPerfect::TKytAppPerfect(TComponent* AOwner)
@@ -564,15 +559,7 @@ void TKytAppPerfect::MyCaptionWrapper(TMessage& Message) {
   CallSaved(Message);
   SetWindowLong(window, GWL_STYLE, style);
   Repaint();
-  if (FForm->FormStyle() == fsMDIForm) {
-    for (int i = FForm->ControlCount() - 1; i >= 0; --i) {
-      auto* child = dynamic_cast<TForm*>(FForm->Controls(i));
-      if (child && child->FormStyle() == fsMDIChild) {
-        child->Perform(WM_NCPAINT, 1, 0);
-        break;
-      }
-    }
-  }
+  if (TForm* child = FForm->ActiveMDIChild()) child->Perform(WM_NCPAINT, 1, 0);
 }
 
 // Tray.

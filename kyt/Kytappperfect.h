@@ -185,8 +185,8 @@ class TKytAppPerfect : public TComponent, public TKytSkinnableComponent {
   String FIconToolTip;
 };
 
-// The child of an fsMDIForm that its MDI buttons act on: its topmost fsMDIChild form, when that
-// is maximised; else null.
+// The child of an fsMDIForm that its MDI buttons act on: its active MDI child, when that is
+// maximised; else null.
 TForm* ActiveMaximizedMDIChild(TForm* Form);
 
 // The flat look's vertical gradient: row R.Top has exactly Start, each row one step further.

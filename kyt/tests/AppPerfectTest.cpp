@@ -42,7 +42,8 @@ struct Framed {
   std::vector<bool> visibleOnActivation;  // WS_VISIBLE as the form's procedure saw WM_NCACTIVATE
   TKytAppPerfect* frame = nullptr;
 
-  explicit Framed(int width = 300, int height = 200, const String& caption = u"Frame") {
+  explicit Framed(int width = 300, int height = 200, const String& caption = u"Frame", TFormStyle style = fsNormal) {
+    form->SetFormStyle(style);
     form->SetBounds(100, 100, width, height);
     form->SetColor(kFace);
     form->SetCaption(caption);
@@ -672,4 +673,70 @@ TEST(AppPerfect, AnMDIFrameHasChildButtonsThatActOnlyOnAMaximisedChild) {
   }
   EXPECT_EQ(ActiveMaximizedMDIChild(&form), nullptr);
   EXPECT_TRUE(commands.empty());
+}
+
+TEST(AppPerfect, AMaximisedMDIChildHasItsButtonsInTheMenuBarRowAndTakesTheirCommands) {
+  std::vector<TMessage> childReached;  // system commands and frame paints of the MDI child
+  Framed f(300, 200, u"Frame", fsMDIForm);
+  auto* menu = new TMainMenu(f.form.get());
+  auto* file = new TMenuItem(menu);
+  file->SetCaption(u"File");
+  menu->Items()->Add(file);
+  f.form->SetMenu(menu);
+  auto* child = new TForm(f.form.get());
+  child->SetFormStyle(fsMDIChild);
+  child->SetParent(f.form.get());
+  TWndMethod own = child->WindowProc;
+  child->WindowProc = [&childReached, own](TMessage& Message) {
+    if (Message.Msg == WM_SYSCOMMAND || Message.Msg == WM_NCPAINT) childReached.push_back(Message);
+    if (Message.Msg != WM_SYSCOMMAND) own(Message);
+  };
+  ASSERT_EQ(f.form->ActiveMDIChild(), child);
+  f.Grab();
+  for (int slot = 4; slot < 7; ++slot) EXPECT_TRUE(f.frame->Button(slot)->Rect.IsEmpty()) << "not maximised";
+
+  // Maximised, the child's close, restore and minimise buttons sit in the menu-bar row, flat.
+  child->SetWindowState(wsMaximized);
+  const int menuBar = GetSystemMetrics(SM_CYMENU);
+  const int top = (2 * kCaption + menuBar - 12) / 2;
+  auto picture = f.Grab();
+  for (int slot = 4; slot < 7; ++slot) {
+    EXPECT_EQ(f.frame->Button(slot)->Rect, (TRect{295 - 15 * (slot - 4) - 13, top, 295 - 15 * (slot - 4), top + 12}))
+        << slot;
+  }
+  const int cy = top + 6;
+  EXPECT_EQ(At(picture.get(), 288, cy), kText);          // close: the cross meets in the middle
+  EXPECT_EQ(At(picture.get(), 273 - 2, cy - 1), kText);  // restore: the front window's top edge
+  EXPECT_EQ(At(picture.get(), 258, cy + 4), kText);      // minimise: bar
+
+  // Pressed and released over each, they send the child its command; the frame form gets none.
+  const struct {
+    int x;
+    WPARAM command;
+  } clicks[] = {{288, SC_CLOSE}, {273, SC_RESTORE}, {258, SC_MINIMIZE}};
+  for (const auto& c : clicks) {
+    EXPECT_EQ(f.form->Perform(WM_NCHITTEST, 0, f.Screen(c.x, cy)), HTBORDER) << c.command;
+    f.form->Perform(WM_NCLBUTTONDOWN, HTBORDER, f.Screen(c.x, cy));
+    f.form->Perform(WM_LBUTTONUP, 0, PointToLParam(c.x - kBorder, cy - kCaption - menuBar));
+  }
+  std::vector<WPARAM> commands;
+  for (const TMessage& m : childReached)
+    if (m.Msg == WM_SYSCOMMAND) commands.push_back(m.WParam);
+  EXPECT_EQ(commands, (std::vector<WPARAM>{SC_CLOSE, SC_RESTORE, SC_MINIMIZE}));
+  EXPECT_TRUE(f.Commands().empty());
+
+  // The frame's activation repaints the child's frame.
+  childReached.clear();
+  f.Activate(false);
+  ASSERT_EQ(childReached.size(), 1u);
+  EXPECT_EQ(childReached[0].Msg, static_cast<UINT>(WM_NCPAINT));
+
+  // A framed child maximised, minimised or restored has the MDI frame repaint its row.
+  auto* childFrame = new TKytAppPerfect(child);
+  childFrame->SetMinimizeBtn(true);
+  for (WPARAM kind : {SIZE_MAXIMIZED, SIZE_MINIMIZED, SIZE_RESTORED}) {
+    f.frame->Button(4)->Rect = TRect();
+    child->Perform(WM_SIZE, kind, 0);
+    EXPECT_FALSE(f.frame->Button(4)->Rect.IsEmpty()) << kind;
+  }
 }
