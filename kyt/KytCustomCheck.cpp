@@ -222,7 +222,8 @@ void TKytCustomCheck::Dispatch(TMessage& Message) {
     case CM_EXIT:
       FHasFocus = false;
       return Invalidate();
-    case CM_PARENTCOLORCHANGED:  // the back picture holds the old colour
+    case CM_COLORCHANGED:  // the back picture holds the old colour
+    case CM_PARENTCOLORCHANGED:
       FBackPicture.reset();
       return TCustomControl::Dispatch(Message);
     default:

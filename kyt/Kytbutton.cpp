@@ -62,7 +62,14 @@ void TKytButton::SetPositionImage(TKytPositionImage Value) {
 }
 
 void TKytButton::SetCaption(const String& Value) {
-  TCustomControl::SetCaption(Value);
+  // A new text comes back as CM_TEXTCHANGED, as one set through TControl does.
+  if (Value == Caption())
+    CaptionChanged();
+  else
+    TCustomControl::SetCaption(Value);
+}
+
+void TKytButton::CaptionChanged() {
   FCaptionLines.reset();
   CheckCaptionLength();
   ReSize();
@@ -297,6 +304,8 @@ void TKytButton::Dispatch(TMessage& Message) {
         MouseUp(mbLeft, {}, Width() / 2, Height() / 2);
       }
       return;
+    case CM_TEXTCHANGED:
+      return CaptionChanged();
     case CM_DIALOGCHAR:
       if (IsAccel(static_cast<WORD>(Message.WParam), Caption()) && CanFocus()) {
         Click();

@@ -131,6 +131,8 @@ class TKytButton : public TCustomControl, public TKytSkinnableComponent {
   void SetFace(TColor& Field, TColor Value);
   void PaintNow();
   void SizeChanged();
+  // The caption split again, layout, repaint.
+  void CaptionChanged();
 
   // Layout and generated pictures (KytButtonPictures.cpp).
   void CheckCaptionLength();

@@ -19,7 +19,14 @@ TKytLabel::TKytLabel(TComponent* AOwner)
 TKytLabel::~TKytLabel() = default;
 
 void TKytLabel::SetCaption(const String& Value) {
-  TControl::SetCaption(Value);
+  // A new text comes back as CM_TEXTCHANGED, as one set through TControl does.
+  if (Value == Caption())
+    CaptionChanged();
+  else
+    TControl::SetCaption(Value);
+}
+
+void TKytLabel::CaptionChanged() {
   if (AutoSize()) FitTo();
   Invalidate();
 }
@@ -178,6 +185,9 @@ void TKytLabel::WndProc(TMessage& Message) {
     case CM_FONTCHANGED:
       DropBackPicture();
       Invalidate();
+      return;
+    case CM_TEXTCHANGED:
+      CaptionChanged();
       return;
     case WM_ERASEBKGND:
       Message.Result = 1;

@@ -53,6 +53,8 @@ class TKytLabel : public TCustomControl, public TKytSkinnableComponent {
 
  private:
   void RefreshFormat();
+  // Fitted again when AutoSize, repainted.
+  void CaptionChanged();
   void SetBackPicture();
   void DropBackPicture() { FBackPicture.reset(); }
   void ApplyElement();

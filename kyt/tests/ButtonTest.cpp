@@ -144,6 +144,22 @@ TEST(KytButton, ACaptionTooWideAboveAnImageSplitsOnceAtTheLastSpaceThatFits) {
   }
 }
 
+TEST(KytButton, ACaptionSetThroughTControlIsLaidOutAndSplitAgain) {
+  ControlForm f;
+  auto* button = f.Add<TKytButton>(10, 10, 60, 40);
+  TControl* control = button;
+  for (const String& caption : {String(u"OK"), String(u"Burn")}) {
+    control->SetCaption(caption);
+    EXPECT_EQ(button->TextLeft(), (60 - TextSize(button->Font(), caption).cx) / 2);
+  }
+  button->SetPositionImage(sTop);
+  control->SetCaption(u"Burn the disc now");
+  ASSERT_GT(TextSize(button->Font(), u"Burn the disc now").cx, 60 - 4) << "the caption must be too wide for this test";
+  EXPECT_NE(button->CaptionLines(), nullptr);
+  control->SetCaption(u"OK");
+  EXPECT_EQ(button->CaptionLines(), nullptr);
+}
+
 TEST(KytButton, DownExistsOnlyInTheCheckStylesAndAClickTogglesItBeforeOnClick) {
   const TKytButtonStyle styles[] = {bsButton, bsChecks, bsChecksHotlight, bsHotlight};
   for (TKytButtonStyle style : styles) {

@@ -320,6 +320,9 @@ TEST(KytCheckBox, TransparentBoxShowsTheParentAndAnOpaqueOneItsColour) {
   EXPECT_FALSE(box->ParentColor());
   auto opaque = Shot(box);
   EXPECT_EQ(At(opaque.get(), 1, 1), clLime);
+  TControl* control = box;
+  control->SetColor(clAqua);  // set through TControl, the colour replaces the kept background too
+  EXPECT_EQ(At(Shot(box).get(), 1, 1), clAqua);
   box->SetTransparent(true);
   auto transparent = Shot(box);
   EXPECT_EQ(At(transparent.get(), 1, 1), kFormColor);

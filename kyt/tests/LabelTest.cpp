@@ -95,6 +95,15 @@ TEST(Label, FitsItsCaptionCountingTheAmpersand) {
   EXPECT_EQ(world.label->Width(), size.cx);
 }
 
+TEST(Label, ACaptionSetThroughTControlIsFittedToo) {
+  LabelWorld world;
+  TControl* control = world.label;
+  for (const String& caption : {String(u"Save"), String(u"A much longer caption")}) {
+    control->SetCaption(caption);
+    EXPECT_EQ(world.label->Width(), Measured(world.label->Font(), caption).cx);
+  }
+}
+
 TEST(Label, KeepsItsBackgroundUntilItMoves) {
   auto form = ShownForm();
   auto* parent = RedBluePanel(form.get());
