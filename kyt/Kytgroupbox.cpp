@@ -9,7 +9,6 @@
 
 namespace {
 
-const String kDefaultName = u"TKytGroupBox";
 const String kButton = u"BUTTON", kWindow = u"WINDOW";
 
 int PictureWidth(TKytSkinElement* Element, int Index) {
@@ -38,14 +37,13 @@ void Line(TCanvas* Canvas, const TRect& Rect) {
 }  // namespace
 
 TKytGroupBox::TKytGroupBox(TComponent* AOwner)
-    : TCustomControl(AOwner), FTextColor(Font()->Color()), FActiveTextColor(Font()->Color()) {
+    : TCustomControl(AOwner),
+      FBinding(this, u"TKytGroupBox", u""),
+      FTextColor(Font()->Color()),
+      FActiveTextColor(Font()->Color()) {
   SetControlStyle(
       {csAcceptsControls, csCaptureMouse, csSetCaption, csDoubleClicks, csReplicatable});
   TControl::SetCaption(u"KytGroupBox");
-}
-
-TKytGroupBox::~TKytGroupBox() {
-  if (FContainer) FContainer->UnregisterComponent(ElementName(), kDefaultName, this);
 }
 
 bool TKytGroupBox::Active() const { return Enabled() && (FHot || FKeyPressed || FFocused); }
@@ -73,7 +71,8 @@ void TKytGroupBox::SetEnabled(bool Value) {
 }
 
 void TKytGroupBox::ChangeClasses(bool Add) {
-  TZorbThemeManager* manager = FContainer ? FContainer->ThemeManager() : nullptr;
+  TKytSkinContainer* container = SkinContainer();
+  TZorbThemeManager* manager = container ? container->ThemeManager() : nullptr;
   if (!manager) return;
   for (const String& name : {kButton, kWindow}) {
     if (Add)
@@ -83,24 +82,11 @@ void TKytGroupBox::ChangeClasses(bool Add) {
   }
 }
 
-void TKytGroupBox::Register() {
-  FElement = FContainer->RegisterComponent(ElementName(), kDefaultName, this, false);
-}
-
 void TKytGroupBox::SetSkinContainer(TKytSkinContainer* Value) {
-  if (Value == FContainer) return;
-  if (FContainer) {
-    FContainer->UnregisterComponent(ElementName(), kDefaultName, this);
-    ChangeClasses(false);
-    FContainer->RemoveFreeNotification(this);
-  }
-  FContainer = Value;
-  FElement = nullptr;
-  if (FContainer) {
-    FContainer->FreeNotification(this);
-    Register();
-    ChangeClasses(true);
-  }
+  if (Value == SkinContainer()) return;
+  ChangeClasses(false);
+  FBinding.SetSkinContainer(Value);
+  ChangeClasses(true);
   ApplyElement();
   ReSize();
   // The children take their background again, last first.
@@ -109,16 +95,11 @@ void TKytGroupBox::SetSkinContainer(TKytSkinContainer* Value) {
 }
 
 void TKytGroupBox::SetSkinPostfix(const String& Value) {
-  if (Value == FPostfix) return;
-  if (FContainer) FContainer->UnregisterComponent(ElementName(), kDefaultName, this);
-  FPostfix = Value;
-  RefreshSkin(FContainer);
+  if (FBinding.SetSkinPostfix(Value)) RefreshSkin(SkinContainer());
 }
 
 void TKytGroupBox::RefreshSkin(TKytSkinContainer* Container) {
-  if (!FContainer || Container != FContainer) return;
-  FElement = nullptr;
-  Register();
+  if (!FBinding.RefreshSkin(Container)) return;
   ApplyElement();
   ReSize();
   Invalidate();
@@ -130,21 +111,22 @@ void TKytGroupBox::ChangeThema(bool Flag) {
 
 void TKytGroupBox::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomControl::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent && AComponent == FContainer) SetSkinContainer(nullptr);
+  if (Operation == opRemove && AComponent && AComponent == SkinContainer()) SetSkinContainer(nullptr);
 }
 
 void TKytGroupBox::ApplyElement() {
-  if (!FElement) {
+  TKytSkinElement* element = Element();
+  if (!element) {
     FMinWidth = FMinHeight = 0;
     SetColor(FFaceColor);
     return;
   }
-  auto w = [this](int k) { return PictureWidth(FElement, k); };
-  auto h = [this](int k) { return PictureHeight(FElement, k); };
+  auto w = [element](int k) { return PictureWidth(element, k); };
+  auto h = [element](int k) { return PictureHeight(element, k); };
   FMinWidth = std::max({w(0) + w(1), w(6) + w(7), w(2) + w(3)});
   FMinHeight = std::max({h(0) + h(2), h(1) + h(3), h(4) + h(5)});
-  SetColor(FElement->GetColor(0));
-  if (TFont* font = FElement->GetFont(0)) Font()->Assign(font);
+  SetColor(element->GetColor(0));
+  if (TFont* font = element->GetFont(0)) Font()->Assign(font);
 }
 
 void TKytGroupBox::SetRegion() {
@@ -156,7 +138,7 @@ void TKytGroupBox::SetRegion() {
 }
 
 void TKytGroupBox::ReSize() {
-  if (FElement) {
+  if (Element()) {
     if (Width() < FMinWidth) SetWidth(FMinWidth);
     if (Height() < FMinHeight) SetHeight(FMinHeight);
   }
@@ -167,7 +149,7 @@ void TKytGroupBox::ReSize() {
 
 void TKytGroupBox::GenerateSkinPictures() {
   for (auto& piece : FPieces) piece.reset();
-  if (!FElement) return;
+  if (!Element()) return;
   TBitmap background;
   background.SetSize(Width(), Height());
   DrawParentBackground(this, background.Canvas());
@@ -176,7 +158,8 @@ void TKytGroupBox::GenerateSkinPictures() {
     FPieces[i] = std::make_unique<TBitmap>();
     parts[i] = FPieces[i].get();
   }
-  BuildFrameSkinPictures(FElement->GetPictures(), 0, FElement->Masked != 0, parts, &background);
+  TKytSkinElement* element = Element();
+  BuildFrameSkinPictures(element->GetPictures(), 0, element->Masked != 0, parts, &background);
 }
 
 void TKytGroupBox::DrawGradient(TCanvas* Canvas, TColor Start, TColor End, int Left, int Top,
@@ -186,8 +169,9 @@ void TKytGroupBox::DrawGradient(TCanvas* Canvas, TColor Start, TColor End, int L
 }
 
 bool TKytGroupBox::Themed() const {
-  if (FElement || !FContainer || !FContainer->UseTheme()) return false;
-  TZorbThemeManager* manager = FContainer->ThemeManager();
+  TKytSkinContainer* container = SkinContainer();
+  if (Element() || !container || !container->UseTheme()) return false;
+  TZorbThemeManager* manager = container->ThemeManager();
   return manager && manager->IsComponentThemaOpen(kButton) &&
          manager->IsComponentThemaOpen(kWindow);
 }
@@ -206,7 +190,7 @@ int TKytGroupBox::CaptionX(int Width, int TextWidth, int Margin) const {
 void TKytGroupBox::Paint() {
   if (!Parent()) return;
   TBitmap bitmap;
-  if (FElement)
+  if (Element())
     PaintSkinned(&bitmap);
   else if (Themed())
     PaintThemed(&bitmap);
@@ -220,10 +204,11 @@ void TKytGroupBox::PaintSkinned(TBitmap* Bitmap) {
   const int width = Width(), height = Height();
   const bool active = Active();
   const int k = active ? 2 : 0, s = active ? 8 : 0;
+  TKytSkinElement* element = Element();
   TCanvas* canvas = Bitmap->Canvas();
   canvas->SetFont(Font());
-  canvas->Brush()->SetColor(FElement->GetColor(static_cast<WORD>(k)));
-  canvas->Font()->SetColor(FElement->GetColor(static_cast<WORD>(k + 1)));
+  canvas->Brush()->SetColor(element->GetColor(static_cast<WORD>(k)));
+  canvas->Font()->SetColor(element->GetColor(static_cast<WORD>(k + 1)));
   Bitmap->SetSize(width, height);
   canvas->FillRect(Rect(0, 0, width, height));
   if (FPieces[0]) {
@@ -242,7 +227,7 @@ void TKytGroupBox::PaintSkinned(TBitmap* Bitmap) {
   const TSize text = canvas->TextExtent(caption);
   const int top = FPieces[s + 4] ? FPieces[s + 4]->Height() : 0;
   canvas->Brush()->SetStyle(bsClear);
-  canvas->TextOut(SkinCaptionX(FElement->GetData(0), width, text.cx), (top - text.cy) / 2, caption);
+  canvas->TextOut(SkinCaptionX(element->GetData(0), width, text.cx), (top - text.cy) / 2, caption);
 }
 
 void TKytGroupBox::PaintThemed(TBitmap* Bitmap) {
@@ -251,7 +236,7 @@ void TKytGroupBox::PaintThemed(TBitmap* Bitmap) {
   TCanvas* canvas = Bitmap->Canvas();
   const String caption = Caption();
   const TSize text = canvas->TextExtent(caption);
-  TZorbThemeManager* manager = FContainer->ThemeManager();
+  TZorbThemeManager* manager = SkinContainer()->ThemeManager();
   HDC dc = canvas->Handle();
   HWND parent = Parent()->Handle();
   const int head = Enabled() ? (Active() ? 1 : 2) : 3;

@@ -13,7 +13,6 @@
 class TKytGroupBox : public TCustomControl, public TKytSkinnableComponent {
  public:
   explicit TKytGroupBox(TComponent* AOwner);
-  ~TKytGroupBox() override;
 
   void SetCaption(const String& Value);
   TKytBorderStyle Style() const { return FStyle; }
@@ -43,11 +42,11 @@ class TKytGroupBox : public TCustomControl, public TKytSkinnableComponent {
   bool Gradient() const { return FGradient; }
   void SetGradient(bool Value) { StoreAndInvalidate(FGradient, Value); }
 
-  const String& SkinPostfix() const { return FPostfix; }
+  const String& SkinPostfix() const { return FBinding.SkinPostfix(); }
   void SetSkinPostfix(const String& Value);
-  TKytSkinContainer* SkinContainer() const { return FContainer; }
+  TKytSkinContainer* SkinContainer() const { return FBinding.SkinContainer(); }
   void SetSkinContainer(TKytSkinContainer* Value);
-  TKytSkinElement* Element() const { return FElement; }
+  TKytSkinElement* Element() const { return FBinding.Element(); }
   // The smallest size the element's frame needs (0 × 0 without one).
   int MinWidth() const { return FMinWidth; }
   int MinHeight() const { return FMinHeight; }
@@ -56,7 +55,7 @@ class TKytGroupBox : public TCustomControl, public TKytSkinnableComponent {
 
   void ChangeThema(bool Flag) override;
   void RefreshSkin(TKytSkinContainer* Container) override;
-  void ResetSkinElement() override { FElement = nullptr; }
+  void ResetSkinElement() override { FBinding.ResetSkinElement(); }
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
   void SetEnabled(bool Value) override;
@@ -79,10 +78,9 @@ class TKytGroupBox : public TCustomControl, public TKytSkinnableComponent {
     Field = Value;
     Invalidate();
   }
-  String ElementName() const { return u"TKytGroupBox" + FPostfix; }
-  void Register();
   void ApplyElement();
   void SetRegion();
+  // Its two theme classes are its own, not the binding's.
   bool Themed() const;
   void PaintSkinned(TBitmap* Bitmap);
   void PaintThemed(TBitmap* Bitmap);
@@ -90,6 +88,7 @@ class TKytGroupBox : public TCustomControl, public TKytSkinnableComponent {
   int CaptionX(int Width, int TextWidth, int Margin) const;
   void ChangeClasses(bool Add);
 
+  TKytSkinBinding FBinding;
   TKytBorderStyle FStyle = sRect3D;
   TKytPositionCaption FPositionCaption = pLeft;
   TColor FBorderColor = clBtnShadow;
@@ -106,9 +105,6 @@ class TKytGroupBox : public TCustomControl, public TKytSkinnableComponent {
   bool FKeyPressed = false;
   bool FFocused = false;
   bool FMousePressed = false;
-  String FPostfix;
-  TKytSkinContainer* FContainer = nullptr;
-  TKytSkinElement* FElement = nullptr;
   int FMinWidth = 0;
   int FMinHeight = 0;
   // Frame pieces 0-7 of the normal state, 8-15 of the active one; only while an element exists.

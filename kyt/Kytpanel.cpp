@@ -5,8 +5,6 @@
 
 namespace {
 
-const String kDefaultName = u"TKytPanel";
-
 UINT AlignmentFlag(TAlignment Alignment) {
   return Alignment == taRightJustify ? DT_RIGHT : Alignment == taCenter ? DT_CENTER : DT_LEFT;
 }
@@ -19,11 +17,7 @@ TKytBorderStyle StyleFromByte(int Word) {
 
 }  // namespace
 
-TKytPanel::TKytPanel(TComponent* AOwner) : TCustomPanel(AOwner) {}
-
-TKytPanel::~TKytPanel() {
-  if (FContainer) FContainer->UnregisterComponent(ElementName(), kDefaultName, this);
-}
+TKytPanel::TKytPanel(TComponent* AOwner) : TCustomPanel(AOwner), FBinding(this, u"TKytPanel", u"") {}
 
 void TKytPanel::SetBorderColor(TColor Value) {
   if (Value == FBorderColor) return;
@@ -45,69 +39,51 @@ void TKytPanel::SetShareImage(TKytShareImage* Value) {
   Invalidate();
 }
 
-void TKytPanel::Register() {
-  FElement = FContainer->RegisterComponent(ElementName(), kDefaultName, this, false);
-}
-
 void TKytPanel::SetSkinContainer(TKytSkinContainer* Value) {
-  if (Value == FContainer) return;
-  if (FContainer) {
-    FContainer->UnregisterComponent(ElementName(), kDefaultName, this);
-    FContainer->RemoveFreeNotification(this);
-  }
-  FContainer = Value;
-  FElement = nullptr;
-  if (FContainer) {
-    FContainer->FreeNotification(this);
-    Register();
-  }
+  if (!FBinding.SetSkinContainer(Value)) return;
   ApplyElement();
   Invalidate();
 }
 
 void TKytPanel::SetSkinPostfix(const String& Value) {
-  if (Value == FPostfix) return;
-  if (FContainer) FContainer->UnregisterComponent(ElementName(), kDefaultName, this);
-  FPostfix = Value;
-  RefreshSkin(FContainer);
+  if (FBinding.SetSkinPostfix(Value)) RefreshSkin(SkinContainer());
 }
 
 void TKytPanel::RefreshSkin(TKytSkinContainer* Container) {
-  if (!FContainer || Container != FContainer) return;
-  FElement = nullptr;
-  Register();
+  if (!FBinding.RefreshSkin(Container)) return;
   ApplyElement();
   Invalidate();
 }
 
 void TKytPanel::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomPanel::Notification(AComponent, Operation);
-  if (Operation != opRemove || !AComponent) return;
-  if (AComponent == FContainer) SetSkinContainer(nullptr);
-  if (AComponent == FShareImage) SetShareImage(nullptr);
+  if (FBinding.Notification(AComponent, Operation)) Invalidate();
+  if (Operation == opRemove && AComponent && AComponent == FShareImage) SetShareImage(nullptr);
 }
 
 void TKytPanel::ApplyElement() {
-  if (!FElement) return;
-  FBorderColor = FElement->GetColor(1);
-  FStyle = StyleFromByte(FElement->GetData(2));
-  if (const int word = FElement->GetData(0); word != -1) {
+  TKytSkinElement* element = Element();
+  if (!element) return;
+  FBorderColor = element->GetColor(1);
+  FStyle = StyleFromByte(element->GetData(2));
+  if (const int word = element->GetData(0); word != -1) {
     if (word != 0)
       SetParentColor(true);
     else
-      SetColor(FElement->GetColor(0));
+      SetColor(element->GetColor(0));
   }
-  if (const int word = FElement->GetData(1); word != -1) {
+  if (const int word = element->GetData(1); word != -1) {
     if (word != 0)
       SetParentFont(true);
-    else if (TFont* font = FElement->GetFont(0))
+    else if (TFont* font = element->GetFont(0))
       Font()->Assign(font);
   }
 }
 
 bool TKytPanel::Themed() const {
-  if (FElement || !FContainer || !FContainer->UseTheme()) return false;
-  TZorbThemeManager* manager = FContainer->ThemeManager();
+  TKytSkinContainer* container = SkinContainer();
+  if (Element() || !container || !container->UseTheme()) return false;
+  TZorbThemeManager* manager = container->ThemeManager();
   return manager && manager->GetIsOpen();
 }
 
@@ -119,7 +95,7 @@ void TKytPanel::Draw(TBitmap* Scratch) {
   const bool bevelled = BevelOuter() != bvNone || BevelInner() != bvNone;
   if (FStyle != sRect3D || themed) {
     if (themed && bevelled) {
-      FContainer->ThemeManager()->DrawThemeRect(canvas->Handle(), client, u"EDIT", 11, 11,
+      SkinContainer()->ThemeManager()->DrawThemeRect(canvas->Handle(), client, u"EDIT", 11, 11,
                                                 Parent() ? Parent()->Handle() : nullptr);
       rect = Rect(client.Left + 1, client.Top + 1, client.Right - 1, client.Bottom - 1);
     }

@@ -12,7 +12,6 @@ class TKytShareImage;
 class TKytPanel : public TCustomPanel, public TKytSkinnableComponent {
  public:
   explicit TKytPanel(TComponent* AOwner);
-  ~TKytPanel() override;
 
   TColor BorderColor() const { return FBorderColor; }
   void SetBorderColor(TColor Value);
@@ -21,15 +20,15 @@ class TKytPanel : public TCustomPanel, public TKytSkinnableComponent {
   TKytShareImage* ShareImage() const { return FShareImage; }
   void SetShareImage(TKytShareImage* Value);
 
-  const String& SkinPostfix() const { return FPostfix; }
+  const String& SkinPostfix() const { return FBinding.SkinPostfix(); }
   virtual void SetSkinPostfix(const String& Value);
-  TKytSkinContainer* SkinContainer() const { return FContainer; }
+  TKytSkinContainer* SkinContainer() const { return FBinding.SkinContainer(); }
   virtual void SetSkinContainer(TKytSkinContainer* Value);
-  TKytSkinElement* Element() const { return FElement; }
+  TKytSkinElement* Element() const { return FBinding.Element(); }
 
   void ChangeThema(bool) override {}
   void RefreshSkin(TKytSkinContainer* Container) override;
-  void ResetSkinElement() override { FElement = nullptr; }
+  void ResetSkinElement() override { FBinding.ResetSkinElement(); }
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
   // Paints the whole panel on its canvas; Scratch holds the shared picture's area.
@@ -40,15 +39,12 @@ class TKytPanel : public TCustomPanel, public TKytSkinnableComponent {
   void WndProc(TMessage& Message) override;
 
  private:
-  String ElementName() const { return u"TKytPanel" + FPostfix; }
-  void Register();
   void ApplyElement();
+  // Drawn through the container's theme manager directly: no theme class of its own.
   bool Themed() const;
 
+  TKytSkinBinding FBinding;
   TColor FBorderColor = clBtnShadow;
   TKytBorderStyle FStyle = sRect3D;
-  String FPostfix;
-  TKytSkinContainer* FContainer = nullptr;
   TKytShareImage* FShareImage = nullptr;
-  TKytSkinElement* FElement = nullptr;
 };

@@ -306,7 +306,11 @@ TKytSkinBinding::TKytSkinBinding(TKytSkinnableComponent* Component, String BaseN
 TKytSkinBinding::~TKytSkinBinding() {
   if (!FContainer) return;
   Unregister(ElementName());
-  if (FContainer->ThemeManager()) FContainer->ThemeManager()->RemoveClass(FThemeClass);
+  if (TZorbThemeManager* manager = Manager()) manager->RemoveClass(FThemeClass);
+}
+
+TZorbThemeManager* TKytSkinBinding::Manager() const {
+  return FContainer && !FThemeClass.empty() ? FContainer->ThemeManager() : nullptr;
 }
 
 void TKytSkinBinding::Unregister(const String& Name) {
@@ -318,14 +322,14 @@ bool TKytSkinBinding::SetSkinContainer(TKytSkinContainer* Value) {
   if (Value == FContainer) return false;
   if (FContainer) {
     Unregister(ElementName());
-    if (FContainer->ThemeManager()) FContainer->ThemeManager()->RemoveClass(FThemeClass);
+    if (TZorbThemeManager* manager = Manager()) manager->RemoveClass(FThemeClass);
     FThemed = false;
   }
   FContainer = Value;
   FElement = nullptr;
   if (FContainer) {
     FElement = FContainer->RegisterComponent(ElementName(), FBaseName, FComponent, FAtFront);
-    TZorbThemeManager* manager = FContainer->ThemeManager();
+    TZorbThemeManager* manager = Manager();
     FThemed = manager && manager->AddClass(FThemeClass) && !FElement && FContainer->UseTheme();
   }
   return true;
@@ -341,13 +345,13 @@ bool TKytSkinBinding::SetSkinPostfix(const String& Value) {
 bool TKytSkinBinding::RefreshSkin(TKytSkinContainer* Container) {
   if (!FContainer || Container != FContainer) return false;
   FElement = FContainer->RegisterComponent(ElementName(), FBaseName, FComponent, FAtFront);
-  TZorbThemeManager* manager = FContainer->ThemeManager();
+  TZorbThemeManager* manager = Manager();
   FThemed = !FElement && manager && FContainer->UseTheme() && manager->IsComponentThemaOpen(FThemeClass);
   return true;
 }
 
 void TKytSkinBinding::ChangeThema(bool Flag) {
-  TZorbThemeManager* manager = FContainer ? FContainer->ThemeManager() : nullptr;
+  TZorbThemeManager* manager = Manager();
   if (!manager) {
     FThemed = false;
   } else if (Flag) {

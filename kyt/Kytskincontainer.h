@@ -121,7 +121,8 @@ class TKytSkinContainer : public TComponent {
 // repaints.
 class TKytSkinBinding {
  public:
-  // BaseName names the element ("TKytButton"); ThemeClass the visual-style class ("BUTTON").
+  // BaseName names the element ("TKytButton"); ThemeClass the visual-style class ("BUTTON"). With
+  // no ThemeClass the binding opens no class and is never themed: the component decides that.
   TKytSkinBinding(TKytSkinnableComponent* Component, String BaseName, String ThemeClass, bool AtFront = false);
   TKytSkinBinding(const TKytSkinBinding&) = delete;
   TKytSkinBinding& operator=(const TKytSkinBinding&) = delete;
@@ -149,6 +150,8 @@ class TKytSkinBinding {
 
  private:
   void Unregister(const String& Name);
+  // The container's theme manager, when the component has a theme class.
+  TZorbThemeManager* Manager() const;
 
   TKytSkinnableComponent* FComponent;
   String FBaseName;

@@ -60,6 +60,20 @@ TEST(SkinProtocol, AControlIsThemedOnlyWithManagerOpenClassNoElementAndUseTheme)
   }
 }
 
+TEST(SkinProtocol, ABindingWithoutAThemeClassOpensNoneAndIsNeverThemed) {
+  World world({true, true, false, true});
+  const int open = world.recorder.OpenHandles();
+  TFakeSkinned control(nullptr, u"TKytPanel", u"");
+  control.SetSkinContainer(world.container);
+  EXPECT_FALSE(control.Themed());
+  world.container->Refresh();
+  world.container->SetUseThema(false);
+  world.container->SetUseThema(true);
+  EXPECT_FALSE(control.Themed());
+  EXPECT_EQ(world.recorder.OpenHandles(), open);
+  control.SetSkinContainer(nullptr);
+}
+
 TEST(SkinProtocol, PostfixChangesReleaseTheOldElementFirst) {
   World world({false, true, true, false});
   TFakeSkinned control(nullptr);
