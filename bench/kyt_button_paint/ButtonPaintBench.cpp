@@ -3,7 +3,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPushButton>
@@ -15,7 +14,6 @@
 #include "kyt/Kytbutton.h"
 #include "kyt/testing/TestSkins.h"
 #include "platform/vcl/Forms.h"
-#include "platform/vcl/VclTesting.h"
 #include "platform/win/WinStrings.h"
 
 namespace {
@@ -84,11 +82,3 @@ void QPushButtonPeer(benchmark::State& state) {
 BENCHMARK(QPushButtonPeer);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  InitVclTesting();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -8,7 +8,6 @@
 #include <QRegion>
 
 #include "kyt/Kytdrawing.h"
-#include "platform/vcl/VclTesting.h"
 
 namespace {
 
@@ -45,11 +44,3 @@ void QRegionPeer(benchmark::State& state) {
 BENCHMARK(QRegionPeer)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  InitVclTesting();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -10,7 +10,6 @@
 
 #include "kyt/Kytskincontainer.h"
 #include "kyt/testing/TestSkins.h"
-#include "platform/vcl/VclTesting.h"
 #include "platform/vcl/rtl/Streams.h"
 #include "platform/win/WinStrings.h"
 
@@ -99,11 +98,3 @@ void BindControlsPeer(benchmark::State& state) {
 BENCHMARK(BindControlsPeer)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  InitVclTesting();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
