@@ -1,5 +1,8 @@
 #include "platform/vcl/CanvasRecorder.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/vcl/GdiPrivate.h"
 #include "platform/vcl/GdiRecording.h"
 
@@ -40,7 +43,10 @@ RecordedCallScope::RecordedCallScope(HDC dc, const char* name, std::initializer_
     if (state.brush) call.BrushColor = state.brush->color;
     if (state.pen) call.PenColor = state.pen->color;
     const GdiFont* font = state.font ? state.font : gdi::DefaultFont();
-    call.FontFace = font->logFont.lfFaceName;
+    // LOGFONTW is packed, so its face name may lie at an odd address: copied out as bytes.
+    WCHAR face[LF_FACESIZE];
+    std::memcpy(face, font->logFont.lfFaceName, sizeof(face));
+    call.FontFace.assign(face, std::find(face, face + LF_FACESIZE, u'\0'));
     call.FontHeight = font->logFont.lfHeight;
     call.FontWeight = font->logFont.lfWeight;
   }
