@@ -174,12 +174,13 @@ void TKytMenuLook::RebuildLists() {
 
 bool TKytMenuLook::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation != opRemove || !AComponent) return false;
+  // A list being freed has let go of its change link already; it must not be called any more.
   if (AComponent == Images) {
-    SetImages(nullptr);
+    Images = nullptr;
     return true;
   }
   if (AComponent == MaskImages) {
-    SetMaskImages(nullptr);
+    MaskImages = nullptr;
     return true;
   }
   if (AComponent == FContainer) {

@@ -257,11 +257,18 @@ void TKytButton::ChangeThema(bool Value) {
 void TKytButton::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomControl::Notification(AComponent, Operation);
   if (Operation == opRemove && AComponent) {
-    if (AComponent == FImageList) SetImageList(nullptr);
-    if (AComponent == FHotImageList) SetHotImageList(nullptr);
-    if (AComponent == FDisImageList) SetDisImageList(nullptr);
-    if (AComponent == FMaskImageList) SetMaskImageList(nullptr);
-    if (AComponent == FMaskImageListHot) SetMaskHotImageList(nullptr);
+    // A list being freed has let go of the change link already and must not be called: the
+    // property is emptied first, so that its setter only does the rest.
+    auto drop = [&](TImageList*& Field, void (TKytButton::*Set)(TImageList*)) {
+      if (Field != AComponent) return;
+      Field = nullptr;
+      (this->*Set)(nullptr);
+    };
+    drop(FImageList, &TKytButton::SetImageList);
+    drop(FHotImageList, &TKytButton::SetHotImageList);
+    drop(FDisImageList, &TKytButton::SetDisImageList);
+    drop(FMaskImageList, &TKytButton::SetMaskImageList);
+    drop(FMaskImageListHot, &TKytButton::SetMaskHotImageList);
   }
   if (FBinding.Notification(AComponent, Operation)) ApplyBinding();
 }

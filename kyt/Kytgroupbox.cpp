@@ -1,7 +1,7 @@
 #include "kyt/Kytgroupbox.h"
 
 #include <algorithm>
-#include <climits>
+#include <cstdint>
 
 #include "kyt/Kytdrawing.h"
 #include "kyt/Zorbthememanager.h"
@@ -22,12 +22,14 @@ int PictureHeight(TKytSkinElement* Element, int Index) {
 }
 
 // A skin's caption offset: from the left when positive, centred at 0, from the right when
-// negative; a missing word places it far outside, without overflowing.
+// negative; a missing word places it far outside. Worked out in 64 bits and kept within 2^28
+// pixels (far outside the box anyway), so the text's own arithmetic cannot overflow either.
 int SkinCaptionX(int Offset, int Width, int TextWidth) {
-  if (Offset > 0) return Offset;
-  if (Offset == 0) return (Width - TextWidth) / 2;
-  const long long x = static_cast<long long>(Width) + Offset - TextWidth;
-  return static_cast<int>(std::clamp<long long>(x, INT_MIN, INT_MAX));
+  constexpr std::int64_t kFarOff = 1 << 28;
+  std::int64_t x = Offset;
+  if (Offset == 0) x = (Width - TextWidth) / 2;
+  if (Offset < 0) x = std::int64_t{Width} + Offset - TextWidth;
+  return static_cast<int>(std::clamp(x, -kFarOff, kFarOff));
 }
 
 void Line(TCanvas* Canvas, const TRect& Rect) {

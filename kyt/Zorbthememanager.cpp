@@ -50,7 +50,8 @@ TZorbThemeManager::TZorbThemeManager(TComponent* AOwner)
 }
 
 TZorbThemeManager::~TZorbThemeManager() {
-  if (FOwner) FOwner->WindowProc = FSavedWindowProc;
+  // An owner being destroyed (which frees this manager) has already lost its WindowProc.
+  if (FOwner && !(FOwner->ComponentState() & csDestroying)) FOwner->WindowProc = FSavedWindowProc;
   ClearThems();
 }
 

@@ -1,6 +1,7 @@
 // The group box: its three looks (plain lines and head, skinned pieces and caption, themed
 // calls), when it is active, how it clicks, and the background it gives its children.
 
+#include <cstdint>
 #include <map>
 
 #include "kyt/Kytgroupbox.h"
@@ -197,8 +198,8 @@ TEST(GroupBox, OneClickForAnyButtonOnlyWhenReleasedOverTheBox) {
 TEST(GroupBox, SkinnedPiecesColoursAndCaptionPlace) {
   const struct Case {
     std::vector<std::int32_t> data;
-    int x;  // -1: width - 10 - text width; -2: centred; -3: far outside
-  } cases[] = {{{-10}, -1}, {{5}, 5}, {{0}, -2}, {{}, -3}};
+    int x;  // -1: width - 10 - text width; -2: centred; -3: far outside left; -4: right
+  } cases[] = {{{-10}, -1}, {{5}, 5}, {{0}, -2}, {{}, -3}, {{INT32_MIN}, -3}, {{INT32_MAX}, -4}};
   for (const Case& c : cases) {
     BoxWorld world;
     auto* container = LoadedContainer(world.form.get(), {FrameElement(c.data)});
@@ -215,6 +216,9 @@ TEST(GroupBox, SkinnedPiecesColoursAndCaptionPlace) {
         break;
       case -3:
         EXPECT_LT(caption.X, -1000000);
+        break;
+      case -4:
+        EXPECT_GT(caption.X, 1000000);
         break;
       default:
         EXPECT_EQ(caption.X, c.x);
