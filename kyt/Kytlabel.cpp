@@ -182,8 +182,12 @@ void TKytLabel::WndProc(TMessage& Message) {
     case WM_SIZE:
     case MSG_REFRESHBKGRND:
     case CM_COLORCHANGED:
-    case CM_FONTCHANGED:
       DropBackPicture();
+      Invalidate();
+      return;
+    case CM_FONTCHANGED:  // also a font set through TControl or taken from the parent
+      DropBackPicture();
+      if (AutoSize()) FitTo();
       Invalidate();
       return;
     case CM_TEXTCHANGED:

@@ -95,13 +95,20 @@ TEST(Label, FitsItsCaptionCountingTheAmpersand) {
   EXPECT_EQ(world.label->Width(), size.cx);
 }
 
-TEST(Label, ACaptionSetThroughTControlIsFittedToo) {
+TEST(Label, ACaptionOrFontSetThroughTControlOrTheParentIsFittedToo) {
   LabelWorld world;
   TControl* control = world.label;
   for (const String& caption : {String(u"Save"), String(u"A much longer caption")}) {
     control->SetCaption(caption);
     EXPECT_EQ(world.label->Width(), Measured(world.label->Font(), caption).cx);
   }
+  TFont larger;
+  larger.SetSize(20);
+  control->SetFont(&larger);
+  EXPECT_EQ(world.label->Height(), Measured(&larger, u"A much longer caption").cy);
+  world.label->SetParentFont(true);
+  world.form->Font()->SetSize(30);
+  EXPECT_EQ(world.label->Height(), Measured(world.form->Font(), u"A much longer caption").cy);
 }
 
 TEST(Label, KeepsItsBackgroundUntilItMoves) {
