@@ -1,14 +1,19 @@
 #include "platform/com/SafeArray.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/com/ArrayData.h"
+
 namespace {
 
-// Each descriptor is preceded by this block, which remembers the element type.
+// Each descriptor is preceded by this block, which remembers the element type and holds the
+// reference to the data.
 struct alignas(16) Prefix {
   VARTYPE type;
+  ArrayData* data;
 };
 
 Prefix* PrefixOf(SAFEARRAY* array) {
@@ -65,6 +70,13 @@ USHORT FeaturesOf(VARTYPE type) {
 }
 
 VARTYPE TypeOf(SAFEARRAY* array) { return PrefixOf(array)->type; }
+
+ArrayData* DataOf(SAFEARRAY* array) { return PrefixOf(array)->data; }
+
+void AttachData(SAFEARRAY* array, ArrayData* data) {
+  PrefixOf(array)->data = data;
+  array->pvData = data->Data();
+}
 
 // Number of elements, or nullopt-like max when the product overflows the cap.
 bool CountElements(UINT dims, const SAFEARRAYBOUND* bounds, ULONG elementSize,
@@ -148,9 +160,9 @@ SAFEARRAY* AllocateDescriptor(VARTYPE type, UINT dims) {
 
 void FreeDescriptor(SAFEARRAY* array) { std::free(PrefixOf(array)); }
 
-}  // namespace
-
-SAFEARRAY* SafeArrayCreate(VARTYPE type, UINT dims, const SAFEARRAYBOUND* bounds) {
+// A new array; its data is cleared when `clear` is set (always for elements that own resources).
+SAFEARRAY* NewArray(VARTYPE type, UINT dims, const SAFEARRAYBOUND* bounds, bool clear,
+                    bool shareable) {
   const ULONG size = ElementSize(type);
   if (size == 0 || dims == 0 || dims > 0xFFFF || bounds == nullptr) return nullptr;
   unsigned long long count;
@@ -158,12 +170,64 @@ SAFEARRAY* SafeArrayCreate(VARTYPE type, UINT dims, const SAFEARRAYBOUND* bounds
   SAFEARRAY* array = AllocateDescriptor(type, dims);
   if (array == nullptr) return nullptr;
   for (UINT i = 0; i < dims; ++i) array->rgsabound[dims - 1 - i] = bounds[i];
-  array->pvData = std::calloc(count == 0 ? 1 : count, size);
-  if (array->pvData == nullptr) {
+  ArrayData* data = ArrayData::Create(count * size, shareable);
+  if (data == nullptr) {
     FreeDescriptor(array);
     return nullptr;
   }
+  if (clear || OwnsResources(type)) std::memset(data->Data(), 0, data->Bytes());
+  AttachData(array, data);
   return array;
+}
+
+// Gives `array` data of its own before it may be written, so that the arrays sharing its data
+// keep seeing it unchanged.
+HRESULT OwnData(SAFEARRAY* array) {
+  ArrayData* data = DataOf(array);
+  if (!data->Shared()) return S_OK;
+  ArrayData* own = ArrayData::Create(data->Bytes(), data->Shareable());
+  if (own == nullptr) return E_OUTOFMEMORY;
+  std::memcpy(own->Data(), data->Data(), data->Bytes());
+  data->Release();
+  AttachData(array, own);
+  return S_OK;
+}
+
+// The element's position in the data; `indices` holds one index per dimension.
+HRESULT ElementIndex(SAFEARRAY* array, const LONG* indices, unsigned long long& index) {
+  if (array == nullptr || indices == nullptr) return E_INVALIDARG;
+  unsigned long long offset = 0, stride = 1;
+  for (UINT dim = 0; dim < array->cDims; ++dim) {
+    const SAFEARRAYBOUND& b = array->rgsabound[array->cDims - 1 - dim];
+    const long long position = static_cast<long long>(indices[dim]) - b.lLbound;
+    if (position < 0 || position >= static_cast<long long>(b.cElements)) return DISP_E_BADINDEX;
+    offset += static_cast<unsigned long long>(position) * stride;
+    stride *= b.cElements;
+  }
+  index = offset;
+  return S_OK;
+}
+
+// The address of an element that may be written.
+HRESULT WritableElement(SAFEARRAY* array, const LONG* indices, void** element) {
+  unsigned long long index = 0;
+  HRESULT hr = ElementIndex(array, indices, index);
+  if (SUCCEEDED(hr)) hr = OwnData(array);
+  if (FAILED(hr)) return hr;
+  *element = ElementAt(array, index);
+  return S_OK;
+}
+
+}  // namespace
+
+SAFEARRAY* SafeArrayCreate(VARTYPE type, UINT dims, const SAFEARRAYBOUND* bounds) {
+  return NewArray(type, dims, bounds, true, false);
+}
+
+SAFEARRAY* SafeArrayCreateVectorShareable(VARTYPE type, LONG lowerBound, ULONG elements) {
+  if (OwnsResources(type)) return nullptr;
+  const SAFEARRAYBOUND bound{elements, lowerBound};
+  return NewArray(type, 1, &bound, false, true);
 }
 
 SAFEARRAY* SafeArrayCreateVector(VARTYPE type, LONG lowerBound, ULONG elements) {
@@ -175,7 +239,7 @@ HRESULT SafeArrayDestroy(SAFEARRAY* array) {
   if (array == nullptr) return S_OK;
   if (array->cLocks > 0) return DISP_E_ARRAYISLOCKED;
   ClearElements(array, 0, ElementCount(array));
-  std::free(array->pvData);
+  DataOf(array)->Release();
   FreeDescriptor(array);
   return S_OK;
 }
@@ -221,40 +285,34 @@ HRESULT SafeArrayUnlock(SAFEARRAY* array) {
 
 HRESULT SafeArrayAccessData(SAFEARRAY* array, void** data) {
   if (data == nullptr) return E_INVALIDARG;
-  const HRESULT hr = SafeArrayLock(array);
-  *data = SUCCEEDED(hr) ? array->pvData : nullptr;
+  *data = nullptr;
+  if (array == nullptr) return E_INVALIDARG;
+  HRESULT hr = array->cLocks == 0 ? OwnData(array) : S_OK;
+  if (SUCCEEDED(hr)) hr = SafeArrayLock(array);
+  if (SUCCEEDED(hr)) *data = array->pvData;
   return hr;
 }
 
 HRESULT SafeArrayUnaccessData(SAFEARRAY* array) { return SafeArrayUnlock(array); }
 
 HRESULT SafeArrayPtrOfIndex(SAFEARRAY* array, const LONG* indices, void** element) {
-  if (array == nullptr || indices == nullptr || element == nullptr) return E_INVALIDARG;
-  unsigned long long offset = 0, stride = 1;
-  for (UINT dim = 0; dim < array->cDims; ++dim) {
-    const SAFEARRAYBOUND& b = array->rgsabound[array->cDims - 1 - dim];
-    const long long position = static_cast<long long>(indices[dim]) - b.lLbound;
-    if (position < 0 || position >= static_cast<long long>(b.cElements)) return DISP_E_BADINDEX;
-    offset += static_cast<unsigned long long>(position) * stride;
-    stride *= b.cElements;
-  }
-  *element = ElementAt(array, offset);
-  return S_OK;
+  if (element == nullptr) return E_INVALIDARG;
+  return WritableElement(array, indices, element);
 }
 
 HRESULT SafeArrayGetElement(SAFEARRAY* array, const LONG* indices, void* value) {
   if (value == nullptr) return E_INVALIDARG;
-  void* element;
-  HRESULT hr = SafeArrayPtrOfIndex(array, indices, &element);
+  unsigned long long index = 0;
+  HRESULT hr = ElementIndex(array, indices, index);
   if (FAILED(hr)) return hr;
   const VARTYPE type = TypeOf(array);
   if (type == VT_VARIANT) VariantInit(static_cast<VARIANT*>(value));
-  return CopyElement(type, element, value, array->cbElements);
+  return CopyElement(type, ElementAt(array, index), value, array->cbElements);
 }
 
 HRESULT SafeArrayPutElement(SAFEARRAY* array, const LONG* indices, void* value) {
   void* element;
-  HRESULT hr = SafeArrayPtrOfIndex(array, indices, &element);
+  HRESULT hr = WritableElement(array, indices, &element);
   if (FAILED(hr)) return hr;
   const VARTYPE type = TypeOf(array);
   if (type == VT_BSTR || type == VT_UNKNOWN || type == VT_DISPATCH) {
@@ -280,17 +338,27 @@ HRESULT SafeArrayCopy(SAFEARRAY* source, SAFEARRAY** copy) {
   if (copy == nullptr) return E_INVALIDARG;
   *copy = nullptr;
   if (source == nullptr) return S_OK;
-  SAFEARRAYBOUND bounds[0x100];
+  const VARTYPE type = TypeOf(source);
   const UINT dims = source->cDims;
+  // A locked array may be written through the address its lock gave out: it is copied.
+  if (DataOf(source)->Shareable() && source->cLocks == 0) {
+    SAFEARRAY* result = AllocateDescriptor(type, dims);
+    if (result == nullptr) return E_OUTOFMEMORY;
+    std::copy(source->rgsabound, source->rgsabound + dims, result->rgsabound);
+    DataOf(source)->AddRef();
+    AttachData(result, DataOf(source));
+    *copy = result;
+    return S_OK;
+  }
+  SAFEARRAYBOUND bounds[0x100];
   SAFEARRAY* result;
   if (dims <= 0x100) {
     for (UINT i = 0; i < dims; ++i) bounds[i] = source->rgsabound[dims - 1 - i];
-    result = SafeArrayCreate(TypeOf(source), dims, bounds);
+    result = NewArray(type, dims, bounds, false, false);
   } else {
     result = nullptr;
   }
   if (result == nullptr) return E_OUTOFMEMORY;
-  const VARTYPE type = TypeOf(source);
   const unsigned long long count = ElementCount(source);
   if (!OwnsResources(type)) {
     std::memcpy(result->pvData, source->pvData, count * source->cbElements);
@@ -320,16 +388,19 @@ HRESULT SafeArrayRedim(SAFEARRAY* array, const SAFEARRAYBOUND* lastBound) {
   if (newElements != 0 && slice > kSafeArrayMaxBytes / newElements) return E_OUTOFMEMORY;
   const unsigned long long newCount = slice * newElements;
   if (newCount > kSafeArrayMaxBytes / array->cbElements) return E_OUTOFMEMORY;
-  if (newCount > oldCount) {
-    void* data = std::realloc(array->pvData, newCount * array->cbElements);
-    if (data == nullptr) return E_OUTOFMEMORY;
-    array->pvData = data;
-    std::memset(ElementAt(array, oldCount), 0, (newCount - oldCount) * array->cbElements);
-  } else if (newCount < oldCount) {
-    ClearElements(array, newCount, oldCount);
+  if (newCount != oldCount) {
+    ArrayData* old = DataOf(array);
+    ArrayData* resized = ArrayData::Create(newCount * array->cbElements, old->Shareable());
+    if (resized == nullptr && newCount > oldCount) return E_OUTOFMEMORY;
+    ClearElements(array, std::min(newCount, oldCount), oldCount);
     // A failed shrink keeps the larger block, which is still valid.
-    if (void* data = std::realloc(array->pvData, (newCount == 0 ? 1 : newCount) * array->cbElements))
-      array->pvData = data;
+    if (resized != nullptr) {
+      const std::size_t kept = std::min(newCount, oldCount) * array->cbElements;
+      std::memcpy(resized->Data(), old->Data(), kept);
+      std::memset(static_cast<char*>(resized->Data()) + kept, 0, resized->Bytes() - kept);
+      old->Release();
+      AttachData(array, resized);
+    }
   }
   array->rgsabound[0] = *lastBound;
   return S_OK;

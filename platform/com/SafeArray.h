@@ -4,7 +4,8 @@
 // Bounds are passed to SafeArrayCreate from the first dimension on; the first dimension varies
 // fastest in memory, so element (i0, i1, i2) lies at i0 + n0 * (i1 + n1 * i2). Dimension numbers
 // of GetLBound/GetUBound count from 1. Sizes are checked for overflow; arrays larger than
-// kSafeArrayMaxBytes are not created (null, which callers report as E_OUTOFMEMORY).
+// kSafeArrayMaxBytes are not created (null, which callers report as E_OUTOFMEMORY). The memory of
+// large arrays is kept for reuse when they are destroyed (platform/com/ArrayData.h).
 
 #include "platform/com/Variant.h"
 
@@ -38,6 +39,13 @@ inline constexpr unsigned long long kSafeArrayMaxBytes = 1ull << 30;
 
 SAFEARRAY* SafeArrayCreate(VARTYPE type, UINT dims, const SAFEARRAYBOUND* bounds);
 SAFEARRAY* SafeArrayCreateVector(VARTYPE type, LONG lowerBound, ULONG elements);
+// A vector of plain values (not text, references or variants) for data that is written once and
+// then only read, such as a stream of byte arrays handed from thread to thread. Its elements are
+// not cleared: the creator fills them through pvData before anyone else sees the array. Copies
+// made by SafeArrayCopy share its data instead of duplicating it, so write the data of such an
+// array, or of a copy, only through SafeArrayAccessData, SafeArrayPtrOfIndex or
+// SafeArrayPutElement: they give the array data of its own first. Null for other types.
+SAFEARRAY* SafeArrayCreateVectorShareable(VARTYPE type, LONG lowerBound, ULONG elements);
 // Frees the elements' text, references and variants, then the array; refused while locked.
 HRESULT SafeArrayDestroy(SAFEARRAY* array);
 
@@ -60,6 +68,7 @@ HRESULT SafeArrayGetElement(SAFEARRAY* array, const LONG* indices, void* value);
 // Stores a copy; for VT_BSTR, VT_UNKNOWN and VT_DISPATCH `value` is the BSTR or pointer itself.
 HRESULT SafeArrayPutElement(SAFEARRAY* array, const LONG* indices, void* value);
 
+// A deep copy; the copy of an unlocked shareable array shares its data.
 HRESULT SafeArrayCopy(SAFEARRAY* source, SAFEARRAY** copy);
 // Changes the last dimension's bounds, keeping the elements that remain.
 HRESULT SafeArrayRedim(SAFEARRAY* array, const SAFEARRAYBOUND* lastBound);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "platform/com/Com.h"
 
@@ -122,6 +125,143 @@ TEST(SafeArray, OversizedArraysAreRefused) {
   SAFEARRAYBOUND toLarge{0x20000000, 0};
   EXPECT_EQ(SafeArrayRedim(a.get(), &toLarge), E_OUTOFMEMORY);
   EXPECT_EQ(SafeArrayCreateVector(VT_VOID, 0, 1), nullptr);
+}
+
+// A shareable vector filled with `seed`, `seed + 1`, ...
+ArrayPtr FilledShareable(ULONG bytes, BYTE seed) {
+  ArrayPtr a(SafeArrayCreateVectorShareable(VT_UI1, 0, bytes));
+  if (a) {
+    auto* data = static_cast<BYTE*>(a->pvData);
+    for (ULONG i = 0; i < bytes; ++i) data[i] = static_cast<BYTE>(seed + i);
+  }
+  return a;
+}
+
+ArrayPtr CopyOf(SAFEARRAY* source) {
+  SAFEARRAY* raw = nullptr;
+  EXPECT_EQ(SafeArrayCopy(source, &raw), S_OK);
+  return ArrayPtr(raw);
+}
+
+TEST(SafeArray, CopiesOfAShareableVectorShareItsDataUntilOneIsWritten) {
+  // Small arrays live on the heap, large ones in the reused store: both share alike.
+  for (const ULONG bytes : {ULONG{3}, ULONG{602112}}) {
+    SCOPED_TRACE(bytes);
+    ArrayPtr a = FilledShareable(bytes, 7);
+    ASSERT_TRUE(a);
+    ArrayPtr copy = CopyOf(a.get());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->pvData, a->pvData);
+    ArrayPtr copyOfCopy = CopyOf(copy.get());
+    EXPECT_EQ(copyOfCopy->pvData, a->pvData);
+
+    // Each way of writing gives the writer its own data; the others still see the old bytes.
+    void* data = nullptr;
+    ASSERT_EQ(SafeArrayAccessData(a.get(), &data), S_OK);
+    EXPECT_NE(data, copy->pvData);
+    static_cast<BYTE*>(data)[0] = 100;
+    SafeArrayUnaccessData(a.get());
+    LONG last = static_cast<LONG>(bytes - 1);
+    BYTE value = 200;
+    ASSERT_EQ(SafeArrayPutElement(copy.get(), &last, &value), S_OK);
+    EXPECT_NE(copy->pvData, copyOfCopy->pvData);
+
+    BYTE read = 0;
+    LONG first = 0;
+    SafeArrayGetElement(a.get(), &first, &read);
+    EXPECT_EQ(read, 100);
+    SafeArrayGetElement(copy.get(), &first, &read);
+    EXPECT_EQ(read, 7);
+    SafeArrayGetElement(copy.get(), &last, &read);
+    EXPECT_EQ(read, 200);
+    SafeArrayGetElement(copyOfCopy.get(), &last, &read);
+    EXPECT_EQ(read, static_cast<BYTE>(7 + bytes - 1));
+
+    // The only holder left writes in place.
+    copyOfCopy.reset();
+    void* before = copy->pvData;
+    ASSERT_EQ(SafeArrayPtrOfIndex(copy.get(), &first, &data), S_OK);
+    EXPECT_EQ(data, before);
+  }
+}
+
+TEST(SafeArray, ALockedOrResizedShareableVectorIsNotShared) {
+  ArrayPtr a = FilledShareable(16, 1);
+  void* data = nullptr;
+  ASSERT_EQ(SafeArrayAccessData(a.get(), &data), S_OK);
+  ArrayPtr copy = CopyOf(a.get());
+  EXPECT_NE(copy->pvData, a->pvData);  // the lock holder may still write through `data`
+  SafeArrayUnaccessData(a.get());
+
+  ArrayPtr shared = CopyOf(a.get());
+  SAFEARRAYBOUND grown{20, 0};
+  ASSERT_EQ(SafeArrayRedim(shared.get(), &grown), S_OK);
+  EXPECT_NE(shared->pvData, a->pvData);
+  EXPECT_EQ(std::memcmp(shared->pvData, a->pvData, 16), 0);
+  EXPECT_EQ(static_cast<BYTE*>(shared->pvData)[19], 0);
+
+  EXPECT_EQ(SafeArrayCreateVectorShareable(VT_BSTR, 0, 1), nullptr);
+  EXPECT_EQ(SafeArrayCreateVectorShareable(VT_VARIANT, 0, 1), nullptr);
+}
+
+TEST(SafeArray, LargeArraysReuseTheirMemoryAndStillStartCleared) {
+  constexpr ULONG kBytes = 524288;
+  void* first = nullptr;
+  {
+    ArrayPtr a = FilledShareable(kBytes, 9);
+    first = a->pvData;
+  }
+  ArrayPtr again(SafeArrayCreateVector(VT_UI1, 0, kBytes));
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->pvData, first);
+  const auto* bytes = static_cast<const BYTE*>(again->pvData);
+  EXPECT_TRUE(std::all_of(bytes, bytes + kBytes, [](BYTE b) { return b == 0; }));
+
+  // Shrinking and growing a large array moves it between sizes of the store.
+  for (LONG i : {LONG{0}, LONG{kBytes - 1}}) {
+    BYTE value = 5;
+    SafeArrayPutElement(again.get(), &i, &value);
+  }
+  SAFEARRAYBOUND smaller{300000, 0};
+  ASSERT_EQ(SafeArrayRedim(again.get(), &smaller), S_OK);
+  SAFEARRAYBOUND larger{1500000, 0};
+  ASSERT_EQ(SafeArrayRedim(again.get(), &larger), S_OK);
+  bytes = static_cast<const BYTE*>(again->pvData);
+  EXPECT_EQ(bytes[0], 5);
+  EXPECT_EQ(bytes[kBytes - 1], 0);
+  EXPECT_EQ(bytes[1499999], 0);
+}
+
+TEST(SafeArray, SharedArraysPassBetweenThreads) {
+  // As a copier hands its arrays on: one thread fills and copies, another reads and destroys
+  // the copies while the first writes into its own arrays.
+  constexpr int kArrays = 64;
+  constexpr ULONG kBytes = 602112;
+  std::vector<SAFEARRAY*> handed(kArrays, nullptr);
+  std::vector<ArrayPtr> kept;
+  for (int i = 0; i < kArrays; ++i) {
+    kept.push_back(FilledShareable(kBytes, static_cast<BYTE>(i)));
+    ASSERT_TRUE(kept.back());
+    ASSERT_EQ(SafeArrayCopy(kept.back().get(), &handed[i]), S_OK);
+  }
+  int intact = 0;
+  std::thread reader([&] {
+    for (int i = 0; i < kArrays; ++i) {
+      const auto* bytes = static_cast<const BYTE*>(handed[i]->pvData);
+      bool same = true;
+      for (ULONG j = 0; j < kBytes; j += 4099) same = same && bytes[j] == static_cast<BYTE>(i + j);
+      intact += same;
+      SafeArrayDestroy(handed[i]);
+    }
+  });
+  for (auto& array : kept) {
+    void* data = nullptr;
+    ASSERT_EQ(SafeArrayAccessData(array.get(), &data), S_OK);
+    std::memset(data, 0xEE, kBytes);
+    SafeArrayUnaccessData(array.get());
+  }
+  reader.join();
+  EXPECT_EQ(intact, kArrays);
 }
 
 }  // namespace

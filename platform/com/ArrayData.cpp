@@ -1,0 +1,159 @@
+#include "platform/com/ArrayData.h"
+
+#include <sanitizer/asan_interface.h>
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstdint>
+#include <mutex>
+#include <new>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Blocks from 256 KiB to 2 MiB, in steps of 16 KiB, are kept for reuse; smaller and larger
+// ones come from the heap.
+constexpr std::size_t kStep = 16 << 10;
+constexpr std::size_t kSmallestKept = 256 << 10;
+constexpr std::size_t kLargestKept = 2 << 20;
+constexpr std::size_t kHugePage = 2 << 20;
+constexpr std::size_t kSlotsPerChunk = 16;
+// Chunks none of whose slots are in use are kept up to this size in all, enough for the buffers
+// of a disc copy, so the next one starts without page faults; beyond it they are unmapped.
+constexpr std::size_t kKeptIdleBytes = 96 << 20;
+constexpr std::size_t kHeapHeader =
+    (sizeof(ArrayData) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) *
+    alignof(std::max_align_t);
+
+std::size_t RoundUp(std::size_t n, std::size_t to) { return (n + to - 1) / to * to; }
+
+struct SlotClass;
+
+}  // namespace
+
+// A mapping cut into equal slots, handed out one by one.
+struct ArrayChunk {
+  char* base;
+  std::size_t bytes;
+  std::size_t carved = 0;  // slots handed out at least once
+  std::size_t used = 0;    // slots handed out now
+  SlotClass* owner;
+};
+
+namespace {
+
+// The slots of one size: those given back (the last one first: it is the likeliest to be in
+// the cache) and the chunks they come from.
+struct SlotClass {
+  std::mutex mutex;
+  std::size_t slotBytes = 0;
+  std::atomic<std::size_t>* idleBytes = nullptr;  // of the idle chunks of all sizes
+  std::vector<ArrayChunk*> chunks;
+  std::vector<std::pair<ArrayChunk*, char*>> free;
+
+  std::size_t SlotsIn(const ArrayChunk& chunk) const { return chunk.bytes / slotBytes; }
+
+  char* Take(ArrayChunk*& from) {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!free.empty()) {
+      auto [chunk, slot] = free.back();
+      free.pop_back();
+      if (chunk->used++ == 0) *idleBytes -= chunk->bytes;
+      ASAN_UNPOISON_MEMORY_REGION(slot, slotBytes);
+      from = chunk;
+      return slot;
+    }
+    auto roomy = std::find_if(chunks.begin(), chunks.end(),
+                              [&](ArrayChunk* chunk) { return chunk->carved < SlotsIn(*chunk); });
+    ArrayChunk* chunk = roomy != chunks.end() ? *roomy : MapChunk();
+    if (chunk == nullptr) return nullptr;
+    char* slot = chunk->base + chunk->carved * slotBytes;
+    ++chunk->carved;
+    ++chunk->used;
+    from = chunk;
+    return slot;
+  }
+
+  void Give(ArrayChunk* chunk, char* slot) {
+    std::lock_guard<std::mutex> lock(mutex);
+    ASAN_POISON_MEMORY_REGION(slot, slotBytes);
+    free.emplace_back(chunk, slot);
+    if (--chunk->used > 0) return;
+    if (idleBytes->fetch_add(chunk->bytes) + chunk->bytes <= kKeptIdleBytes) return;
+    *idleBytes -= chunk->bytes;
+    std::erase_if(free, [&](const auto& entry) { return entry.first == chunk; });
+    std::erase(chunks, chunk);
+    ASAN_UNPOISON_MEMORY_REGION(chunk->base, chunk->bytes);
+    ::munmap(chunk->base, chunk->bytes);
+    delete chunk;
+  }
+
+ private:
+  // A chunk aligned to a huge page, which the system may then back with huge pages.
+  ArrayChunk* MapChunk() {
+    const std::size_t bytes = RoundUp(kSlotsPerChunk * slotBytes, kHugePage);
+    void* mapped = ::mmap(nullptr, bytes + kHugePage, PROT_READ | PROT_WRITE,
+                          MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return nullptr;
+    char* start = static_cast<char*>(mapped);
+    char* base = reinterpret_cast<char*>(
+        RoundUp(reinterpret_cast<std::uintptr_t>(start), kHugePage));
+    if (base > start) ::munmap(start, base - start);
+    ::munmap(base + bytes, start + kHugePage - base);
+    ::madvise(base, bytes, MADV_HUGEPAGE);
+    auto* chunk = new (std::nothrow) ArrayChunk{base, bytes, 0, 0, this};
+    if (chunk == nullptr) {
+      ::munmap(base, bytes);
+      return nullptr;
+    }
+    chunks.push_back(chunk);
+    return chunk;
+  }
+};
+
+struct Store {
+  std::atomic<std::size_t> idleBytes{0};
+  std::vector<SlotClass> classes = std::vector<SlotClass>((kLargestKept - kSmallestKept) / kStep + 1);
+
+  Store() {
+    for (std::size_t i = 0; i < classes.size(); ++i) {
+      classes[i].slotBytes = kSmallestKept + i * kStep;
+      classes[i].idleBytes = &idleBytes;
+    }
+  }
+};
+
+// One store for each copy of this code in the process (never destroyed: arrays may outlive
+// static destruction); a block goes back to the class it came from.
+SlotClass& ClassFor(std::size_t bytes) {
+  static Store* store = new Store;
+  return store->classes[(RoundUp(bytes, kStep) - kSmallestKept) / kStep];
+}
+
+}  // namespace
+
+ArrayData* ArrayData::Create(std::size_t bytes, bool shareable) {
+  if (bytes >= kSmallestKept && bytes <= kLargestKept) {
+    ArrayChunk* chunk = nullptr;
+    if (char* slot = ClassFor(bytes).Take(chunk)) {
+      if (auto* data = new (std::nothrow) ArrayData(slot, bytes, shareable, chunk)) return data;
+      chunk->owner->Give(chunk, slot);
+    }
+  }
+  void* block = std::malloc(kHeapHeader + bytes);
+  if (block == nullptr) return nullptr;
+  return new (block) ArrayData(static_cast<char*>(block) + kHeapHeader, bytes, shareable, nullptr);
+}
+
+void ArrayData::Release() {
+  if (references_.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  if (chunk_ != nullptr) {
+    chunk_->owner->Give(chunk_, static_cast<char*>(data_));
+    delete this;
+    return;
+  }
+  this->~ArrayData();
+  std::free(this);
+}
