@@ -10,7 +10,9 @@
 // ReleaseClassObjects().
 
 #include <atomic>
+#include <functional>
 #include <string_view>
+#include <utility>
 
 #include "dupliq/Timer.h"
 #include "interfaces/ZorbAnvikLib.h"
@@ -201,6 +203,7 @@ class CCopyFrame : public ComClass<Derived, DispatchImpl<Interface>,
       return;
     }
     SetOperation(0);
+    if (afterOperation_) std::exchange(afterOperation_, nullptr)();
   }
 
  protected:
@@ -258,6 +261,9 @@ class CCopyFrame : public ComClass<Derived, DispatchImpl<Interface>,
   void SetOperation(LONG code) {
     operation_.Set(code);
   }
+  // Runs `work` on the operation thread once the running operation has set `operation` to 0:
+  // housekeeping the caller need not wait for.
+  void AfterOperation(std::function<void()> work) { afterOperation_ = std::move(work); }
 
   // Waits for the engine action on `drive`; an engine error goes to `operationLastError`, a
   // time-out gives the timeout code.
@@ -378,6 +384,7 @@ class CCopyFrame : public ComClass<Derived, DispatchImpl<Interface>,
   }
 
   std::atomic<bool> stopping_{false};
+  std::function<void()> afterOperation_;
   std::atomic<LONG> lastDiscType_{0};
   int pollCounter_ = 0;
   bool pollDriveDetected_ = false;

@@ -1,8 +1,7 @@
 #pragma once
 // The first-in first-out list of data arrays between a copier object's operation thread and
 // its caller, with the byte count it holds. The list changes only under its lock; the count may
-// be read without it. Arrays the operation thread is done with can be handed back for the next
-// copies: reusing their memory spares an allocation, fresh pages and cache misses per array.
+// be read without it.
 
 #include <atomic>
 #include <deque>
@@ -21,13 +20,12 @@ class DataBuffer {
 
   // Takes ownership of `array` and appends it.
   void Append(SAFEARRAY* array);
-  // Appends a copy of `array` when `accept` (run under the lock) says so; false otherwise.
+  // Appends a copy of `array` when `accept` (run under the lock) says so; false otherwise. The
+  // copy of a shareable array shares its data.
   bool AppendCopyIf(SAFEARRAY* array, const std::function<bool()>& accept);
-  // Takes back an array taken out of the list, to hold a later copy of the same shape.
-  void Recycle(SAFEARRAY* array);
   // The oldest array, now the caller's, or null.
   SAFEARRAY* Take();
-  // Runs `before` under the lock, then destroys every array, the recycled ones too.
+  // Runs `before` under the lock, then destroys every array.
   void Clear(const std::function<void()>& before = {});
 
   LONG Used() const { return used_; }
@@ -37,12 +35,9 @@ class DataBuffer {
 
  private:
   static LONG Bytes(SAFEARRAY* array);
-  // A copy of `array`, in a recycled array of its shape when there is one. Under the lock.
-  SAFEARRAY* CopyOf(SAFEARRAY* array);
 
   std::mutex mutex_;
   std::deque<SAFEARRAY*> arrays_;
-  std::deque<SAFEARRAY*> spares_;
   std::atomic<LONG> used_{0};
   std::atomic<size_t> count_{0};
   copier::Signal changed_;

@@ -309,7 +309,8 @@ bool CDiscCopyReader3::ImageReadStep() {
     return true;
   }
   const long long bytes = static_cast<long long>(n) * size;
-  SAFEARRAY* array = NewByteArray(bytes);
+  // Filled at once by the read; the writer's copy of it then shares its memory.
+  SAFEARRAY* array = SafeArrayCreateVectorShareable(VT_UI1, 0, static_cast<ULONG>(bytes));
   DWORD read = 0;
   if (array == nullptr ||
       !ReadFile(imageFile_, array->pvData, static_cast<DWORD>(bytes), &read, nullptr) ||

@@ -242,7 +242,7 @@ bool CDiscCopyWriter3::WriteDiscTrack(const Track& track, bool& stopped) {
     data.parray = array;
     cdWriter_->WriteSectors(u, u + count, track.type, data);
     const bool written = WaitEngine(mainDrive_.Get());
-    buffer_.Recycle(array);
+    SafeArrayDestroy(array);
     if (!written) return false;
     writeSectors_ += count;
     u += count;
@@ -274,14 +274,21 @@ void CDiscCopyWriter3::WriteImage() {
     }
   }
   // A stopped write keeps what it wrote; a failed one, or one cut off by the object's release,
-  // leaves the old image as it was.
-  written = FlushFileBuffers(file) && written && !Stopping();
+  // leaves the old image as it was. The data is left to the system to store, as a file copy
+  // does: waiting for the disk here would make the copy as slow as the disk.
+  written = written && !Stopping();
   CloseHandle(file);
+  // The image this one replaces stays open until the operation has ended: freeing its blocks,
+  // after the disk has taken its pending writes, is no part of the copy.
+  HANDLE replaced = written ? CreateFileW(imageFileName_, GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)
+                            : INVALID_HANDLE_VALUE;
   if (written && !MoveFileExW(temporary, imageFileName_, MOVEFILE_REPLACE_EXISTING)) {
     operationLastError_ = kWriterCannotWriteImage;
     written = false;
   }
   if (!written) DeleteFileW(temporary);
+  if (replaced != INVALID_HANDLE_VALUE) AfterOperation([replaced] { CloseHandle(replaced); });
 }
 
 bool CDiscCopyWriter3::WriteImageSession(LONG session, HANDLE file) {
@@ -309,7 +316,7 @@ bool CDiscCopyWriter3::WriteImageSession(LONG session, HANDLE file) {
       DWORD done = 0;
       const bool ok = WriteFile(file, array->pvData, static_cast<DWORD>(bytes), &done, nullptr) &&
                       done == static_cast<DWORD>(bytes);
-      buffer_.Recycle(array);
+      SafeArrayDestroy(array);
       if (!ok) {
         operationLastError_ = kWriterCannotWriteImage;
         return false;

@@ -1,11 +1,11 @@
 // Image-to-image copies through the disc copier library against dd in the same run. The source
 // is a generated raw image of about 512 MiB (DUPLIQ_BENCH_MIB changes it) with a data track and
 // an audio track, plus its layout file; the page cache is warmed first. Three alternating rounds
-// of `dd bs=602112` (one 256-sector array) and the library's copy, as dupliq-copy pumps it;
-// reported: medians in MiB/s for dd, the library's streaming phase (StartRead until the writer
-// is idle) and its whole copy, the streaming ratio to dd (target 0.9, not asserted) and the
-// library's peak resident memory. The library flushes the copy to disk before renaming it into
-// place; dd does not.
+// (DUPLIQ_BENCH_ROUNDS changes it) of `dd bs=602112` (one 256-sector array) and the library's
+// copy, as dupliq-copy pumps it; reported: medians in MiB/s for dd, the library's streaming
+// phase (StartRead until the writer is idle) and its whole copy, the streaming ratio to dd
+// (target 0.9, not asserted) and the library's peak resident memory. Neither waits for the
+// disk: both leave the written data to the system.
 //
 //   build/default/benchmarks/dupliq_copy_bench
 
@@ -32,6 +32,11 @@ constexpr long long kAudioSector = 2352;
 long long ImageMiB() {
   const char* mib = std::getenv("DUPLIQ_BENCH_MIB");
   return mib ? std::atoll(mib) : 512;
+}
+
+int Rounds() {
+  const char* rounds = std::getenv("DUPLIQ_BENCH_ROUNDS");
+  return rounds ? std::max(1, std::atoi(rounds)) : 3;
 }
 
 class Scratch {
@@ -105,7 +110,7 @@ void BM_CopyAgainstDd(benchmark::State& state) {
 
   std::vector<double> ddRates, streamingRates, totalRates;
   for (auto _ : state) {
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < Rounds(); ++round) {
       const auto started = std::chrono::steady_clock::now();
       if (std::system(dd.c_str()) != 0) state.SkipWithError("dd failed");
       ddRates.push_back(

@@ -40,6 +40,34 @@ TEST_F(ImageCopyTest, CopiesByteForByteAndTheLayoutSavesAgainAsTheSource) {
   EXPECT_EQ(ReadAll(folder_.Path("copy.icd")), ReadAll(folder_.Path("source.icd")));
 }
 
+// Open files of this process whose name is gone.
+int DeletedFilesOpen() {
+  int open = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code failed;
+    const auto target = std::filesystem::read_symlink(entry.path(), failed);
+    open += !failed && target.string().ends_with(" (deleted)") ? 1 : 0;
+  }
+  return open;
+}
+
+TEST_F(ImageCopyTest, ACopyReplacesAnOlderImageAndLetsGoOfIt) {
+  const std::string image = MakeImage("source", kSessions);
+  WriteAll(folder_.Path("copy.bin"), "older image");
+  const int deletedBefore = DeletedFilesOpen();
+  ComPtr<IDiscCopyReader3> reader = NewReader();
+  ComPtr<IDiscCopyWriter3> writer = NewWriter();
+  ComPtr<IDataLayout> layout = OpenImage(reader.Get(), "source");
+  ASSERT_TRUE(layout);
+  ToImage(writer.Get(), "copy");
+  EXPECT_EQ(Copy(reader.Get(), writer.Get(), layout.Get()), 0);
+  EXPECT_TRUE(ReadAll(folder_.Path("copy.bin")) == image);
+  // The older image is closed by the writer's thread once the write has ended; releasing the
+  // writer waits for that thread.
+  writer = nullptr;
+  EXPECT_EQ(DeletedFilesOpen(), deletedBefore);
+}
+
 TEST_F(ImageCopyTest, ArraysFollowTheTracksAndTheArraySize) {
   MakeImage("source", kSessions);
   ComPtr<IDiscCopyReader3> reader = NewReader();
