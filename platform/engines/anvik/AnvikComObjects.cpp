@@ -1,6 +1,5 @@
 #include "platform/engines/anvik/AnvikComObjects.h"
 
-#include <cstring>
 #include <memory>
 
 #include "platform/engines/EngineClasses.h"
@@ -76,21 +75,11 @@ class ReaderObject final : public ComClass<ReaderObject, DispatchImpl<IAnvikRead
   HRESULT get_cdSectorsData(VARIANT* value) override {
     if (!value) return E_POINTER;
     VariantInit(value);
-    HRESULT outcome = S_OK;
-    core_->VisitSectorsData([&](const std::vector<std::uint8_t>& bytes) {
-      SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(bytes.size()));
-      if (!array) {
-        outcome = E_OUTOFMEMORY;
-        return;
-      }
-      void* data = nullptr;
-      SafeArrayAccessData(array, &data);
-      if (!bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());
-      SafeArrayUnaccessData(array);
-      value->vt = VT_ARRAY | VT_UI1;
-      value->parray = array;
-    });
-    return outcome;
+    SAFEARRAY* array = core_->HandOutSectorsData();
+    if (!array) return E_OUTOFMEMORY;
+    value->vt = VT_ARRAY | VT_UI1;
+    value->parray = array;
+    return S_OK;
   }
 
  private:

@@ -1,15 +1,20 @@
 #include "platform/engines/anvik/AnvikDriveCore.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include "platform/engines/anvik/AnvikDriveActions.h"
 #include "platform/engines/anvik/AnvikErrors.h"
+#include "platform/engines/anvik/AnvikSpin.h"
 #include "platform/engines/anvik/AnvikVolumeLabel.h"
 
 namespace anvik {
 
 namespace {
+
+// How long the idle worker stays awake for the next action or run to read ahead.
+constexpr std::int64_t kIdleSpinMicroseconds = 500;
 
 std::string Arguments(std::initializer_list<std::int32_t> values) {
   std::string text;
@@ -42,18 +47,27 @@ void DriveCore::Post(std::int32_t operation, std::string name, std::string argum
   busy_ = true;
   operation_.store(operation);
   queue_.push_back(Action{operation, std::move(name), std::move(arguments), std::move(body)});
+  wakes_.fetch_add(1);
   if (!worker_.joinable()) worker_ = std::thread([this] { WorkerLoop(); });
   queueChanged_.notify_one();
 }
 
 void DriveCore::WorkerLoop() {
   std::unique_lock lock(queueMutex_);
+  const auto ready = [this] { return stop_ || !queue_.empty() || readAhead_.Wanted(); };
   for (;;) {
-    queueChanged_.wait(lock, [this] { return stop_ || !queue_.empty() || readAhead_.Wanted(); });
+    if (!ready()) {
+      const auto seen = wakes_.load();
+      lock.unlock();
+      const bool woken = SpinFor(kIdleSpinMicroseconds, [&] { return wakes_.load() != seen; });
+      lock.lock();
+      if (woken) continue;  // look again, awake
+      queueChanged_.wait(lock, ready);
+    }
     if (stop_) return;
     if (queue_.empty()) {  // idle: read ahead
       lock.unlock();
-      readAhead_.FillOne(reader_, stop_);
+      readAhead_.Fill(reader_);
       lock.lock();
       continue;
     }
@@ -392,20 +406,30 @@ void DriveCore::ReadCDSectors(std::int32_t first, std::int32_t end, std::int32_t
                   const auto* medium = MediumOf(drive.folder);
                   generation = medium ? medium->generation : -1;
                 }
+                SectorRun run;
                 // The buffer of the read before last is reused, so large reads need no new memory.
                 std::vector<std::uint8_t> data = std::move(spareData_);
                 std::int32_t result = kOk;
-                if (!readAhead_.Take(drive.folder, generation, first, end, type, data))
+                const bool readAhead = readAhead_.Take(drive.folder, generation, first, end, type, run);
+                if (!readAhead)
                   result = reader_.Read(drive.folder, generation, first, end, type, stop_, data);
+                const auto bytes = readAhead ? run.Size() : data.size();
                 std::lock_guard lock(mutex_);
                 const auto* medium = MediumOf(drive.folder);
                 const auto* track = medium ? medium->FindTrack(first) : nullptr;
                 if (result == kOk && track &&
-                    data.size() == static_cast<std::size_t>(end - first) * SectorSizeOf(type))
+                    bytes == static_cast<std::size_t>(end - first) * SectorSizeOf(type))
                   readAhead_.Plan(drive.folder, generation, first, end, type, track->end);
                 else
                   readAhead_.Clear();
-                sectorsData_.swap(data);
+                if (readAhead) {
+                  sectorsRun_ = std::move(run);
+                  sectorsData_.swap(data);
+                  data.clear();
+                } else {
+                  sectorsRun_ = SectorRun();
+                  sectorsData_.swap(data);
+                }
                 spareData_ = std::move(data);
                 return result;
               });
@@ -413,10 +437,13 @@ void DriveCore::ReadCDSectors(std::int32_t first, std::int32_t end, std::int32_t
 
 bool DriveCore::ReadFromReadAhead(std::int32_t first, std::int32_t end, std::int32_t type) {
   {
-    // No action starts meanwhile; property reads go on.
+    // No action starts meanwhile (they are posted under releaseMutex_); property reads and the
+    // worker's reading ahead go on.
     std::lock_guard release(releaseMutex_);
-    std::lock_guard queue(queueMutex_);
-    if (busy_ || !worker_.joinable()) return false;
+    {
+      std::lock_guard queue(queueMutex_);
+      if (busy_ || !worker_.joinable()) return false;
+    }
     DriveFolder folder({});
     std::int64_t generation;
     {
@@ -427,14 +454,15 @@ bool DriveCore::ReadFromReadAhead(std::int32_t first, std::int32_t end, std::int
       folder = drive->folder;
       generation = medium->generation;
     }
-    std::vector<std::uint8_t> data;
-    if (!readAhead_.Take(folder, generation, first, end, type, data)) return false;
+    SectorRun run;
+    if (!readAhead_.Take(folder, generation, first, end, type, run)) return false;
     {
       std::lock_guard lock(mutex_);
-      sectorsData_.swap(data);
+      std::swap(sectorsRun_, run);
+      sectorsData_.clear();
     }
-    readAhead_.Recycle(std::move(data));
     lastError_.store(kOk);
+    wakes_.fetch_add(1);
   }
   queueChanged_.notify_one();  // the worker reads on
   log_.Append(driveLetter(), "ReadCDSectors", Arguments({first, end, type}), kOk);
@@ -519,13 +547,18 @@ std::int32_t DriveCore::cdSessionTrackCtrl() const {
 
 std::vector<std::uint8_t> DriveCore::cdSectorsData() const {
   std::lock_guard lock(mutex_);
-  return sectorsData_;
+  return sectorsRun_.Empty() ? sectorsData_ : sectorsRun_.Bytes();
 }
 
-void DriveCore::VisitSectorsData(
-    const std::function<void(const std::vector<std::uint8_t>&)>& visit) const {
+SAFEARRAY* DriveCore::HandOutSectorsData() {
   std::lock_guard lock(mutex_);
-  visit(sectorsData_);
+  if (!sectorsRun_.Empty()) return sectorsRun_.HandOut();
+  SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(sectorsData_.size()));
+  void* data = nullptr;
+  if (!array || sectorsData_.empty() || FAILED(SafeArrayAccessData(array, &data))) return array;
+  std::memcpy(data, sectorsData_.data(), sectorsData_.size());
+  SafeArrayUnaccessData(array);
+  return array;
 }
 
 // ---- writer view -----------------------------------------------------------------------------

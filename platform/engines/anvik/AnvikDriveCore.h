@@ -25,6 +25,7 @@
 #include "platform/engines/anvik/AnvikReadAhead.h"
 #include "platform/engines/anvik/AnvikRecorder.h"
 #include "platform/engines/anvik/AnvikSectorReader.h"
+#include "platform/engines/anvik/AnvikSectorRun.h"
 
 namespace anvik {
 
@@ -114,8 +115,9 @@ class DriveCore {
   std::int32_t cdSessionTrackCtrl() const;
   // The sectors of the last read (shorter when it failed part-way).
   std::vector<std::uint8_t> cdSectorsData() const;
-  // Lets `visit` look at those bytes without a copy.
-  void VisitSectorsData(const std::function<void(const std::vector<std::uint8_t>&)>& visit) const;
+  // The same as a VT_UI1 array for a caller who destroys it: a run read ahead is handed out in
+  // the array it was read into, later calls read it again (null when no memory is left).
+  SAFEARRAY* HandOutSectorsData();
 
   // Writer view.
   void WriteMethodDetect();
@@ -173,6 +175,7 @@ class DriveCore {
   std::int32_t sessionNum_ = 0;
   std::int32_t trackNum_ = 0;
   std::vector<std::uint8_t> sectorsData_;
+  SectorRun sectorsRun_;  // instead of sectorsData_ when the last read came from the read-ahead
   std::vector<SaoTrack> saoTable_;
   std::int32_t saoNum_ = 0;
   bool sessionOpen_ = false;
@@ -194,6 +197,7 @@ class DriveCore {
   std::mutex releaseMutex_;
   std::mutex queueMutex_;
   std::condition_variable queueChanged_;
+  std::atomic<std::uint64_t> wakes_{0};  // bumped by new actions and runs taken: ends idle spinning
   std::deque<Action> queue_;
   bool busy_ = false;
   std::thread worker_;

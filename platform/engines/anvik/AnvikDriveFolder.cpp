@@ -42,19 +42,22 @@ bool IsDataFile(const fs::path& path) {
 }
 
 void ZeroFile(const fs::path& path) {
-  const int descriptor = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-  if (descriptor < 0) return;
   struct stat status {};
-  if (::fstat(descriptor, &status) == 0) {
-    const std::vector<char> zeros(1 << 20, 0);
-    for (off_t offset = 0; offset < status.st_size;) {
-      const auto chunk = std::min<off_t>(static_cast<off_t>(zeros.size()), status.st_size - offset);
-      if (::pwrite(descriptor, zeros.data(), static_cast<std::size_t>(chunk), offset) != chunk) break;
-      offset += chunk;
-    }
-    ::fsync(descriptor);
+  if (::stat(path.c_str(), &status) != 0) return;
+  auto temporary = path;
+  temporary += ".zero";
+  const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (descriptor < 0) return;
+  const std::vector<char> zeros(1 << 20, 0);
+  bool written = true;
+  for (off_t offset = 0; written && offset < status.st_size;) {
+    const auto chunk = std::min<off_t>(static_cast<off_t>(zeros.size()), status.st_size - offset);
+    written = WriteAll(descriptor, zeros.data(), static_cast<std::size_t>(chunk));
+    offset += chunk;
   }
+  written = written && ::fsync(descriptor) == 0;
   ::close(descriptor);
+  if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) ::unlink(temporary.c_str());
 }
 
 }  // namespace

@@ -61,7 +61,8 @@ class DriveFolder {
 
   std::filesystem::path DataFile(const std::string& name) const { return folder_ / name; }
   std::filesystem::path HoldsFolder() const { return folder_ / "holds"; }
-  // Deletes the data files of recorded tracks; `zeroFirst` overwrites them before.
+  // Deletes the data files of recorded tracks; `zeroFirst` replaces each by zeros before. Data
+  // files never change in place: a reader holding one keeps the bytes it read.
   void RemoveDataFiles(bool zeroFirst) const;
 
  private:

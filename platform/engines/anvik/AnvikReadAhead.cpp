@@ -1,17 +1,21 @@
 #include "platform/engines/anvik/AnvikReadAhead.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/engines/anvik/AnvikErrors.h"
+#include "platform/engines/anvik/AnvikSpin.h"
 
 namespace anvik {
 
 namespace {
 
-// Bytes read ahead at most (runs larger than half of it are not read ahead): few buffers, so that
-// they stay in the processor's cache.
-constexpr std::size_t kAheadBytes = 3u << 19;
-constexpr std::size_t kSpareBuffers = 4;
+// Bytes read with one call, and read ahead at most: the worker reads the next batch once a
+// batch's worth of runs was taken. Runs larger than a batch are not read ahead.
+constexpr std::size_t kBatchBytes = 2u << 20;
+constexpr std::size_t kAheadBytes = 2 * kBatchBytes;
+// How long a read waits for the runs being read before it sleeps (a batch takes about 100 us).
+constexpr std::int64_t kTakeSpinMicroseconds = 2000;
 
 }  // namespace
 
@@ -20,13 +24,13 @@ void ReadAhead::Plan(const DriveFolder& folder, std::int64_t generation, std::in
   std::lock_guard lock(mutex_);
   const bool continues = planned_ && folder.Path() == folder_.Path() && generation == generation_ &&
                          type == type_ && end - first == length_ &&
-                         (ready_.empty() ? next_ == end : ready_.front().first == end);
+                         (ready_.empty() ? next_ == end || filling_ == end : ready_.front().first == end);
   if (continues) return;  // the run came from what was read ahead: read on
   ++plan_;
-  for (auto& run : ready_) Keep(std::move(run.data));
   ready_.clear();
+  if (end - first != length_ || type != type_) spare_.clear();
   const auto bytes = static_cast<std::size_t>(end - first) * SectorSizeOf(type);
-  planned_ = end > first && end < trackEnd && bytes <= kAheadBytes / 2;
+  planned_ = end > first && end < trackEnd && bytes <= kBatchBytes;
   folder_ = folder;
   generation_ = generation;
   type_ = type;
@@ -40,79 +44,111 @@ void ReadAhead::Clear() {
   std::lock_guard lock(mutex_);
   ++plan_;
   planned_ = false;
-  for (auto& run : ready_) Keep(std::move(run.data));
   ready_.clear();
+  spare_.clear();
 }
 
 bool ReadAhead::Wanted() const {
   std::lock_guard lock(mutex_);
+  if (!planned_ || next_ >= trackEnd_ || filling_ >= 0) return false;
   const auto runBytes = static_cast<std::size_t>(length_) * SectorSizeOf(type_);
-  return planned_ && next_ < trackEnd_ && (ready_.size() + 1) * runBytes <= kAheadBytes;
+  const auto batch = std::max<std::size_t>(1, kBatchBytes / runBytes);
+  const auto left = static_cast<std::size_t>((trackEnd_ - next_ + length_ - 1) / length_);
+  return (ready_.size() + std::min(batch, left)) * runBytes <= kAheadBytes;
 }
 
-void ReadAhead::FillOne(SectorReader& reader, const std::atomic<bool>& stop) {
+bool ReadAhead::Filling(std::int32_t first) const {
+  return filling_ >= 0 && first >= filling_ && first < fillingEnd_;
+}
+
+void ReadAhead::Fill(SectorReader& reader) {
+  if (!Wanted()) return;
   std::uint64_t plan;
   DriveFolder folder{{}};
   std::int64_t generation;
+  FileStamp stamp;
   std::int32_t first, end, type;
-  std::vector<std::uint8_t> data;
+  std::vector<SectorRun> runs;
+  std::vector<std::size_t> sizes;
   {
     std::lock_guard lock(mutex_);
-    if (!planned_ || next_ >= trackEnd_) return;
     plan = plan_;
     folder = folder_;
     generation = generation_;
-    first = next_;
-    end = std::min(next_ + length_, trackEnd_);
+    stamp = stamp_;
+    first = end = next_;
     type = type_;
-    if (!spare_.empty()) {
-      data = std::move(spare_.back());
-      spare_.pop_back();
+    const auto runBytes = static_cast<std::size_t>(length_) * SectorSizeOf(type_);
+    const auto room = (kAheadBytes - ready_.size() * runBytes) / runBytes;
+    const auto count = std::max<std::size_t>(1, std::min(room, kBatchBytes / runBytes));
+    for (std::size_t i = 0; i < count && end < trackEnd_; ++i) {
+      const auto runEnd = std::min(end + length_, trackEnd_);
+      sizes.push_back(static_cast<std::size_t>(runEnd - end) * SectorSizeOf(type_));
+      runs.emplace_back();
+      if (!spare_.empty() && spare_.back().Size() == sizes.back()) {
+        runs.back() = std::move(spare_.back());
+        spare_.pop_back();
+      }
+      end = runEnd;
     }
     filling_ = first;
+    fillingEnd_ = end;
+    busy_.store(true);
   }
-  const bool whole = reader.Read(folder, generation, first, end, type, stop, data, true) == kOk &&
-                     data.size() == static_cast<std::size_t>(end - first) * SectorSizeOf(type);
+  bool read = true;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    if (runs[i].Empty()) runs[i] = SectorRun::Create(sizes[i]);
+    read = read && !runs[i].Empty();
+  }
+  read = read && reader.ReadRuns(folder, generation, stamp, first, type, runs);
   std::lock_guard lock(mutex_);
-  filling_ = -1;
+  filling_ = fillingEnd_ = -1;
+  busy_.store(false);
   filled_.notify_all();
-  if (plan != plan_) {
-    Keep(std::move(data));
+  if (plan != plan_) return;
+  if (!read) {
+    planned_ = false;  // a fault, a changed medium or the end of what is recorded: stop here
     return;
   }
-  if (!whole || !(folder.MediumStamp() == stamp_)) {
-    planned_ = false;  // a fault, a changed medium or the end of what is recorded: stop here
-    Keep(std::move(data));
-    return;
+  auto at = first;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    ready_.push_back(Ready{at, std::move(runs[i])});
+    at += static_cast<std::int32_t>(sizes[i] / SectorSizeOf(type));
   }
   next_ = end;
-  ready_.push_back(Run{first, std::move(data)});
 }
 
 bool ReadAhead::Take(const DriveFolder& folder, std::int64_t generation, std::int32_t first,
-                     std::int32_t end, std::int32_t type, std::vector<std::uint8_t>& data) {
+                     std::int32_t end, std::int32_t type, SectorRun& run) {
+  {
+    std::unique_lock lock(mutex_);
+    if (Filling(first)) {
+      lock.unlock();
+      SpinFor(kTakeSpinMicroseconds, [this] { return !busy_.load(); });
+      lock.lock();
+      filled_.wait(lock, [&] { return !Filling(first); });
+    }
+    if (!planned_ || ready_.empty() || ready_.front().first != first) return false;
+  }
+  // Whether anything changed, looked at when the read is asked for, outside the lock.
+  const bool faults = folder.HasFaults();
+  const auto stamp = folder.MediumStamp();
   std::unique_lock lock(mutex_);
-  filled_.wait(lock, [&] { return filling_ < 0 || filling_ != first || !ready_.empty(); });
   if (ready_.empty()) return false;
-  const auto& run = ready_.front();
-  const auto runEnd = run.first + static_cast<std::int32_t>(run.data.size() / SectorSizeOf(type_));
-  if (!planned_ || folder.Path() != folder_.Path() || generation != generation_ || type != type_ ||
-      first != run.first || end != runEnd || folder_.HasFaults() || !(folder_.MediumStamp() == stamp_))
+  auto& ready = ready_.front();
+  const auto readyEnd = ready.first + static_cast<std::int32_t>(ready.run.Size() / SectorSizeOf(type_));
+  if (!planned_ || faults || !(stamp == stamp_) || folder.Path() != folder_.Path() ||
+      generation != generation_ || type != type_ || first != ready.first || end != readyEnd)
     return false;
-  data.swap(ready_.front().data);
-  Keep(std::move(ready_.front().data));
+  run = std::move(ready.run);
   ready_.pop_front();
+  lock.unlock();
+  auto spare = SectorRun::Create(run.Size());
+  lock.lock();
+  const auto runBytes = static_cast<std::size_t>(length_) * SectorSizeOf(type_);
+  if (spare.Size() == runBytes && (ready_.size() + spare_.size()) * runBytes < kAheadBytes)
+    spare_.push_back(std::move(spare));
   return true;
-}
-
-void ReadAhead::Recycle(std::vector<std::uint8_t>&& data) {
-  std::lock_guard lock(mutex_);
-  Keep(std::move(data));
-}
-
-void ReadAhead::Keep(std::vector<std::uint8_t>&& data) {
-  // Buffers that were filled once: reading into them again costs no page faults.
-  if (data.capacity() > 0 && spare_.size() < kSpareBuffers) spare_.push_back(std::move(data));
 }
 
 }  // namespace anvik

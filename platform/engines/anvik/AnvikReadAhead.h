@@ -1,8 +1,8 @@
 #pragma once
 // The drive's read cache: after a read of a run of sectors the worker reads the runs that follow
-// it in the same track while the object has nothing else to do, so that a copy reading a track
-// from start to end finds each run ready. Only on a drive without faults; a changed medium, a
-// fault appearing or a read elsewhere discards what was read ahead.
+// it in the same track while the object has nothing else to do, several with one read, so that a
+// copy reading a track from start to end finds each run ready. Only on a drive without faults; a
+// changed medium, a fault appearing or a read elsewhere discards what was read ahead.
 
 #include <atomic>
 #include <condition_variable>
@@ -10,10 +10,10 @@
 #include <deque>
 #include <filesystem>
 #include <mutex>
-#include <vector>
 
 #include "platform/engines/anvik/AnvikDriveFolder.h"
 #include "platform/engines/anvik/AnvikSectorReader.h"
+#include "platform/engines/anvik/AnvikSectorRun.h"
 
 namespace anvik {
 
@@ -25,26 +25,26 @@ class ReadAhead {
             std::int32_t end, std::int32_t type, std::int32_t trackEnd);
   void Clear();
 
-  // Whether the worker has a run to read ahead.
+  // Whether the worker has runs to read ahead.
   bool Wanted() const;
-  // Worker: reads the next run through `reader`.
-  void FillOne(SectorReader& reader, const std::atomic<bool>& stop);
+  // Worker: reads the next runs through `reader`.
+  void Fill(SectorReader& reader);
 
   // The run [first, end) of `type` of the drive in `folder` at `generation`, when it was read
-  // ahead and neither the medium nor the faults changed since: swapped with `data`. A run the
-  // worker is reading at that moment is waited for.
+  // ahead and neither the medium nor the faults changed since. Runs the worker is reading at
+  // that moment are waited for. The caller leaves a new array for a later run in its place:
+  // memory made and freed by one thread is reused at once, where arrays made by the worker and
+  // freed by the caller are given back to the system and fault in again.
   bool Take(const DriveFolder& folder, std::int64_t generation, std::int32_t first,
-            std::int32_t end, std::int32_t type, std::vector<std::uint8_t>& data);
-  // A buffer for later runs.
-  void Recycle(std::vector<std::uint8_t>&& data);
+            std::int32_t end, std::int32_t type, SectorRun& run);
 
  private:
-  void Keep(std::vector<std::uint8_t>&& data);  // under mutex_
-
-  struct Run {
+  struct Ready {
     std::int32_t first = 0;
-    std::vector<std::uint8_t> data;
+    SectorRun run;
   };
+
+  bool Filling(std::int32_t first) const;  // under mutex_
 
   mutable std::mutex mutex_;
   std::uint64_t plan_ = 0;  // bumped by every Plan and Clear: a fill of an older plan is dropped
@@ -56,10 +56,12 @@ class ReadAhead {
   std::int32_t next_ = 0;    // first sector of the next run to read
   std::int32_t trackEnd_ = 0;
   FileStamp stamp_;          // the medium the runs were read from
-  std::int32_t filling_ = -1;  // first sector of the run being read, -1 none
+  std::int32_t filling_ = -1;  // [filling_, fillingEnd_): the runs being read, -1 none
+  std::int32_t fillingEnd_ = -1;
+  std::atomic<bool> busy_{false};  // a fill is under way
   std::condition_variable filled_;
-  std::deque<Run> ready_;
-  std::vector<std::vector<std::uint8_t>> spare_;
+  std::deque<Ready> ready_;
+  std::vector<SectorRun> spare_;  // arrays of the plan's run size to read into
 };
 
 }  // namespace anvik

@@ -124,6 +124,37 @@ TEST_F(ComTest, WriteAndReadByteArrays) {
   EXPECT_NE(Finish(drive_.Get()), 0);
 }
 
+// Each get of `cdSectorsData` gives the caller an array of its own: a second get of the same read
+// gives the same bytes after the first was written over and destroyed, whether the run came from
+// the read-ahead (handed out as it is) or not.
+TEST_F(ComTest, SectorsDataTakenTwiceGivesEqualArrays) {
+  constexpr LONG kRun = 16, kSectors = 4 * kRun;
+  writer_->SessionOpen(0, kTrackAtOnce, 0, kCloseDisc, 1, 8);
+  writer_->TrackOpen(2, 150);
+  auto array = ByteArray(Pattern(0, kSectors, 2048));
+  writer_->WriteSectors(0, kSectors, kDataSector, array);
+  VariantClear(&array);
+  writer_->TrackClose(0);
+  writer_->SessionClose();
+  reader_->RefreshCD();
+  ASSERT_EQ(Finish(drive_.Get()), 0);
+  for (LONG first = 0; first < kSectors; first += kRun) {
+    reader_->ReadCDSectors(first, first + kRun, kDataSector);
+    ASSERT_EQ(Finish(drive_.Get()), 0);
+    VARIANT once, twice;
+    ASSERT_EQ(reader_->get_cdSectorsData(&once), S_OK);
+    ASSERT_EQ(BytesOf(once), Pattern(first, kRun, 2048)) << first;
+    void* data = nullptr;
+    SafeArrayAccessData(once.parray, &data);
+    std::memset(data, 0xEE, kRun * 2048);
+    SafeArrayUnaccessData(once.parray);
+    VariantClear(&once);
+    ASSERT_EQ(reader_->get_cdSectorsData(&twice), S_OK);
+    EXPECT_EQ(BytesOf(twice), Pattern(first, kRun, 2048)) << first;
+    VariantClear(&twice);
+  }
+}
+
 TEST_F(ComTest, LateBoundCallsByNameAndDispid) {
   OLECHAR name[] = u"DRIVECOUNT";
   LPOLESTR names[] = {name};

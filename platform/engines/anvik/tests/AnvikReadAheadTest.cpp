@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 #include "platform/engines/anvik/AnvikDriveActions.h"
@@ -20,6 +21,10 @@ class ReadAheadTest : public DrivesDirTest {
   void SetUp() override {
     DrivesDirTest::SetUp();
     DetectWithBlankMedium(core_, [this] { return FirstDrive(); }, kCdR);
+    WriteTrack();
+  }
+
+  void WriteTrack() {
     core_.SessionOpen(0, kTrackAtOnce, 0, kCloseDisc, 1, 8);
     core_.TrackOpen(2, 150);
     core_.WriteSectors(0, kTrack, kDataSector, Pattern(0, kTrack, 2048));
@@ -51,7 +56,6 @@ TEST_F(ReadAheadTest, SequentialRunsReadTheTrackExactly) {
 // A run read ahead, then a change: the run is refused. The changes are undone after each case,
 // the disc swap coming last.
 TEST_F(ReadAheadTest, ARunReadAheadIsRefusedAfterAChange) {
-  const std::atomic<bool> stop{false};
   const Holds tool("test-tool");
   Faults corruption;
   corruption.corruption = SectorFault{20};
@@ -75,14 +79,53 @@ TEST_F(ReadAheadTest, ARunReadAheadIsRefusedAfterAChange) {
     const auto generation = Generation();
     ahead.Plan(FirstDrive(), generation, 0, 16, kDataSector, kTrack);
     ASSERT_TRUE(ahead.Wanted());
-    ahead.FillOne(reader, stop);
+    ahead.Fill(reader);
     c.change();
-    std::vector<std::uint8_t> data;
-    EXPECT_EQ(ahead.Take(FirstDrive(), generation, c.first, c.first + 16, kDataSector, data), c.taken);
-    EXPECT_EQ(data, c.taken ? Pattern(16, 16, 2048) : std::vector<std::uint8_t>{});
+    SectorRun run;
+    EXPECT_EQ(ahead.Take(FirstDrive(), generation, c.first, c.first + 16, kDataSector, run), c.taken);
+    EXPECT_EQ(run.Bytes(), c.taken ? Pattern(16, 16, 2048) : std::vector<std::uint8_t>{});
     ASSERT_TRUE(FirstDrive().SaveFaults(Faults{}));
     ASSERT_EQ(CloseTray(FirstDrive(), tool), 0);
   }
+}
+
+std::vector<std::uint8_t> BytesOf(SAFEARRAY* array) {
+  LONG upper = -1;
+  SafeArrayGetUBound(array, 1, &upper);
+  const auto* data = static_cast<const std::uint8_t*>(array->pvData);
+  return {data, data + upper + 1};
+}
+
+// A run read ahead is handed out in the array it was read into, not a copy; a later get reads
+// the same bytes again from the track's data file, whatever became of the first array and even
+// after the disc was erased in full.
+TEST_F(ReadAheadTest, ARunHandedOutIsReadAgainForALaterGet) {
+  InsertBlankMedium(core_, FirstDrive(), kCdRw);
+  WriteTrack();
+  ReadAhead ahead;
+  SectorReader reader;
+  const auto generation = Generation();
+  ahead.Plan(FirstDrive(), generation, 0, 16, kDataSector, kTrack);
+  ahead.Fill(reader);
+  SectorRun run;
+  ASSERT_TRUE(ahead.Take(FirstDrive(), generation, 16, 32, kDataSector, run));
+  const auto* readInto = run.Data();
+  SAFEARRAY* first = run.HandOut();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->pvData, readInto);
+  EXPECT_EQ(BytesOf(first), Pattern(16, 16, 2048));
+  std::memset(first->pvData, 0xEE, 16 * 2048);
+  SafeArrayDestroy(first);
+
+  const Holds tool("test-tool");
+  ASSERT_EQ(EraseMedium(FirstDrive(), tool, 0), 0);
+  for (int get = 0; get < 2; ++get) {
+    SAFEARRAY* later = run.HandOut();
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(BytesOf(later), Pattern(16, 16, 2048));
+    SafeArrayDestroy(later);
+  }
+  EXPECT_EQ(run.Bytes(), Pattern(16, 16, 2048));
 }
 
 // With a fault on the drive nothing is read ahead: a read fault's attempts count only real reads.
@@ -94,9 +137,8 @@ TEST_F(ReadAheadTest, ADriveWithFaultsIsNotReadAhead) {
   ASSERT_TRUE(FirstDrive().SaveFaults(faults));
   ReadAhead ahead;
   SectorReader reader;
-  const std::atomic<bool> stop{false};
   ahead.Plan(FirstDrive(), Generation(), 0, 16, kDataSector, kTrack);
-  ahead.FillOne(reader, stop);
+  ahead.Fill(reader);
   EXPECT_FALSE(ahead.Wanted());
   EXPECT_EQ(FirstDrive().LoadFaults().readError->attempts, 0);
 

@@ -1,0 +1,99 @@
+#include "platform/engines/anvik/AnvikSectorRun.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+namespace anvik {
+
+namespace {
+
+SAFEARRAY* NewByteArray(std::size_t bytes, std::uint8_t** data) {
+  if (bytes > kSafeArrayMaxBytes) return nullptr;
+  SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(bytes));
+  if (!array) return nullptr;
+  void* start = nullptr;
+  SafeArrayAccessData(array, &start);
+  SafeArrayUnaccessData(array);
+  *data = static_cast<std::uint8_t*>(start);
+  return array;
+}
+
+}  // namespace
+
+OpenFile::~OpenFile() { ::close(descriptor_); }
+
+bool ReadAt(int descriptor, std::uint8_t* buffer, std::size_t size, off_t offset) {
+  std::size_t done = 0;
+  while (done < size) {
+    const auto got = ::pread(descriptor, buffer + done, size - done, offset + static_cast<off_t>(done));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  std::memset(buffer + done, 0, size - done);
+  return true;
+}
+
+SectorRun::~SectorRun() { Destroy(); }
+
+SectorRun::SectorRun(SectorRun&& other) noexcept { *this = std::move(other); }
+
+SectorRun& SectorRun::operator=(SectorRun&& other) noexcept {
+  if (this == &other) return *this;
+  Destroy();
+  array_ = std::exchange(other.array_, nullptr);
+  data_ = std::exchange(other.data_, nullptr);
+  size_ = std::exchange(other.size_, 0);
+  file_ = std::move(other.file_);
+  other.file_.reset();
+  offset_ = std::exchange(other.offset_, 0);
+  return *this;
+}
+
+SectorRun SectorRun::Create(std::size_t bytes) {
+  SectorRun run;
+  run.array_ = NewByteArray(bytes, &run.data_);
+  if (run.array_) run.size_ = bytes;
+  return run;
+}
+
+void SectorRun::SetSource(std::shared_ptr<const OpenFile> file, off_t offset) {
+  file_ = std::move(file);
+  offset_ = offset;
+}
+
+std::vector<std::uint8_t> SectorRun::Bytes() const {
+  if (array_) return {data_, data_ + size_};
+  std::vector<std::uint8_t> bytes(size_);
+  if (!file_ || !ReadAt(file_->Descriptor(), bytes.data(), size_, offset_)) return {};
+  return bytes;
+}
+
+SAFEARRAY* SectorRun::HandOut() {
+  if (array_ && file_) {
+    data_ = nullptr;
+    return std::exchange(array_, nullptr);
+  }
+  std::uint8_t* data = nullptr;
+  SAFEARRAY* array = NewByteArray(size_, &data);
+  if (!array || size_ == 0) return array;
+  const bool copied = array_ ? (std::memcpy(data, data_, size_), true)
+                             : file_ && ReadAt(file_->Descriptor(), data, size_, offset_);
+  if (copied) return array;
+  SafeArrayDestroy(array);
+  return nullptr;
+}
+
+void SectorRun::Destroy() {
+  if (array_) SafeArrayDestroy(array_);
+  array_ = nullptr;
+  data_ = nullptr;
+}
+
+}  // namespace anvik
