@@ -88,11 +88,11 @@ void TKytAppPerfect::DrawCaption(HDC DC, const TRect& C) {
       const int b = FActive ? 0 : 8;
       TCanvas canvas;
       canvas.SetHandle(memory);
-      const int left = PictureWidth(FElement, b), right = PictureWidth(FElement, b + 2);
-      StretchPicture(&canvas, FElement, b, C.Left, C.Top, left, C.Height());
-      StretchPicture(&canvas, FElement, b + 2, C.Right - right, C.Top, right, C.Height());
+      const int left = PictureWidth(Element(), b), right = PictureWidth(Element(), b + 2);
+      StretchPicture(&canvas, Element(), b, C.Left, C.Top, left, C.Height());
+      StretchPicture(&canvas, Element(), b + 2, C.Right - right, C.Top, right, C.Height());
       if (C.Width() - left - right > 0)
-        StretchPicture(&canvas, FElement, b + 1, C.Left + left, C.Top, C.Width() - left - right, C.Height());
+        StretchPicture(&canvas, Element(), b + 1, C.Left + left, C.Top, C.Width() - left - right, C.Height());
       canvas.SetHandle(nullptr);
     } else {
       GradientFillRect(memory, C, FColorCaptionStart, FColorCaptionFinish);
@@ -118,7 +118,7 @@ void TKytAppPerfect::DrawButtons(HDC DC, const TRect& C) {
   for (int slot = 0; slot < 4; ++slot) {
     if (!FButtons[slot]) continue;
     PrepareButton(FButtons[slot]);
-    FButtons[slot]->Draw(FForm, DC, C, FActive, FThemeManager, FElement);
+    FButtons[slot]->Draw(FForm, DC, C, FActive, FThemeManager, Element());
   }
 }
 
@@ -126,7 +126,7 @@ void TKytAppPerfect::DrawMDIChildButtons(HDC DC, const TRect& C) {
   for (int slot = 4; slot < kSlots; ++slot) {
     if (!FButtons[slot]) continue;
     PrepareButton(FButtons[slot]);
-    FButtons[slot]->Draw(FForm, DC, C, FActive, FThemeManager, FElement);
+    FButtons[slot]->Draw(FForm, DC, C, FActive, FThemeManager, Element());
   }
 }
 
@@ -164,11 +164,11 @@ void TKytAppPerfect::DrawBorders(HDC DC, const TRect& R) {
     const int b = FActive ? 0 : 8;
     TCanvas canvas;
     canvas.SetHandle(DC);
-    StretchPicture(&canvas, FElement, b + 5, R.Left, R.Top + capH, bx, R.Height() - by);
-    StretchPicture(&canvas, FElement, b + 6, R.Right - bx, R.Top + capH, bx, R.Height() - by);
-    StretchPicture(&canvas, FElement, b + 7, R.Left + bx, R.Bottom - by, R.Width() - 2 * bx, by);
-    StretchPicture(&canvas, FElement, b + 3, R.Left, R.Bottom - by, bx, by);
-    StretchPicture(&canvas, FElement, b + 4, R.Right - bx, R.Bottom - by, bx, by);
+    StretchPicture(&canvas, Element(), b + 5, R.Left, R.Top + capH, bx, R.Height() - by);
+    StretchPicture(&canvas, Element(), b + 6, R.Right - bx, R.Top + capH, bx, R.Height() - by);
+    StretchPicture(&canvas, Element(), b + 7, R.Left + bx, R.Bottom - by, R.Width() - 2 * bx, by);
+    StretchPicture(&canvas, Element(), b + 3, R.Left, R.Bottom - by, bx, by);
+    StretchPicture(&canvas, Element(), b + 4, R.Right - bx, R.Bottom - by, bx, by);
     canvas.SetHandle(nullptr);
     return;
   }

@@ -61,6 +61,7 @@ TKytMenuLook::TKytMenuLook(TMenu* Menu, TKytSkinnableComponent* Skinned, bool Ma
       FMenu(Menu),
       FSkinned(Skinned),
       FMain(MainMenu),
+      FBinding(Skinned, MainMenu ? u"TKytMainMenu" : u"TKytPopupMenu", u""),
       FImagesLink(std::make_unique<TChangeLink>()),
       FMaskImagesLink(std::make_unique<TChangeLink>()) {
   auto changed = [this](TObject*) {
@@ -71,66 +72,49 @@ TKytMenuLook::TKytMenuLook(TMenu* Menu, TKytSkinnableComponent* Skinned, bool Ma
 }
 
 TKytMenuLook::~TKytMenuLook() {
-  if (FContainer) Unregister();
   SetImages(nullptr);
   SetMaskImages(nullptr);
   delete Font;
 }
 
-String TKytMenuLook::ElementName() const { return (FMain ? u"TKytMainMenu" : u"TKytPopupMenu") + FPostfix; }
-
-void TKytMenuLook::Unregister() {
-  FContainer->UnregisterComponent(ElementName(), FMain ? u"TKytMainMenu" : u"TKytPopupMenu", FSkinned);
-  FElement = nullptr;
-}
-
 void TKytMenuLook::UpdateThemed() {
-  TZorbThemeManager* manager = FContainer ? FContainer->ThemeManager() : nullptr;
-  FThemed = manager && manager->GetIsOpen() && !FElement && FContainer->UseTheme();
+  TKytSkinContainer* container = SkinContainer();
+  TZorbThemeManager* manager = container ? container->ThemeManager() : nullptr;
+  FThemed = manager && manager->GetIsOpen() && !Element() && container->UseTheme();
 }
 
 void TKytMenuLook::ApplyElement() {
-  HighlightColor = FElement->GetColor(0);
-  BorderColor = FElement->GetColor(1);
-  FaceColor = FElement->GetColor(2);
+  TKytSkinElement* element = Element();
+  HighlightColor = element->GetColor(0);
+  BorderColor = element->GetColor(1);
+  FaceColor = element->GetColor(2);
   if (FMain) {
-    HighlightMenuBarColor = FElement->GetColor(3);
-    MenuBarColor = FElement->GetColor(4);
+    HighlightMenuBarColor = element->GetColor(3);
+    MenuBarColor = element->GetColor(4);
   }
-  if (TFont* font = FElement->GetFont(0)) Font->Assign(font);
+  if (TFont* font = element->GetFont(0)) Font->Assign(font);
   // A missing data word leaves the style as it is.
-  if (const int style = FElement->GetData(0); style != kKytMissingData) BorderStyle = static_cast<TKytBorderStyle>(style);
+  if (const int style = element->GetData(0); style != kKytMissingData) BorderStyle = static_cast<TKytBorderStyle>(style);
 }
 
 bool TKytMenuLook::SetSkinContainer(TKytSkinContainer* Value) {
-  if (Value == FContainer) return false;
+  if (!FBinding.SetSkinContainer(Value)) return false;
   FThemed = false;
-  if (FContainer) Unregister();
-  FContainer = Value;
-  FElement = nullptr;
-  if (!FContainer) return false;
-  FElement = FContainer->RegisterComponent(ElementName(), FMain ? u"TKytMainMenu" : u"TKytPopupMenu", FSkinned, false);
+  if (!SkinContainer()) return false;
   UpdateThemed();
-  if (!FElement) return false;
+  if (!Element()) return false;
   ApplyElement();
   return true;
 }
 
 bool TKytMenuLook::RefreshSkin(TKytSkinContainer* Container) {
-  if (!FContainer || Container != FContainer) return false;
-  FElement = nullptr;
-  FElement = FContainer->RegisterComponent(ElementName(), FMain ? u"TKytMainMenu" : u"TKytPopupMenu", FSkinned, false);
-  if (FElement) ApplyElement();
+  if (!FBinding.RefreshSkin(Container)) return false;
+  if (Element()) ApplyElement();
   UpdateThemed();
-  return FElement != nullptr;
+  return Element() != nullptr;
 }
 
-bool TKytMenuLook::SetSkinPostfix(const String& Value) {
-  if (Value == FPostfix) return false;
-  if (FContainer) Unregister();
-  FPostfix = Value;
-  return true;
-}
+bool TKytMenuLook::SetSkinPostfix(const String& Value) { return FBinding.SetSkinPostfix(Value); }
 
 void TKytMenuLook::SetImages(TCustomImageList* Value) {
   if (Images) Images->UnRegisterChanges(FImagesLink.get());
@@ -183,7 +167,7 @@ bool TKytMenuLook::Notification(TComponent* AComponent, TOperation Operation) {
     MaskImages = nullptr;
     return true;
   }
-  if (AComponent == FContainer) {
+  if (AComponent == SkinContainer()) {
     SetSkinContainer(nullptr);
     return true;
   }
@@ -281,7 +265,7 @@ void TKytMenuLook::DrawDropDown(TMenuItem* Item, TCanvas* Canvas, const TRect& R
   Canvas->Pen()->SetColor(selected ? BorderColor : FaceColor);
   Canvas->Rectangle(R);
   if (selected) {
-    Canvas->Font()->SetColor(FElement ? FaceColor : clHighlightText);
+    Canvas->Font()->SetColor(Element() ? FaceColor : clHighlightText);
     DrawLeftSide(Item, Canvas, R, HighlightList(), FaceList());
   } else {
     DrawLeftSide(Item, Canvas, R, FaceList(), FaceList());
@@ -332,7 +316,7 @@ void TKytMenuLook::DrawBarItem(TMenuItem* Item, TCanvas* Canvas, const TRect& R,
   } else {
     x += 2;
   }
-  if ((State.Contains(odSelected) || hot) && !FElement && (flat || FThemed))
+  if ((State.Contains(odSelected) || hot) && !Element() && (flat || FThemed))
     Canvas->Font()->SetColor(FThemed ? clHighlightText : HighlightTextColor);
   DrawMenuText(Canvas, Item->Caption(), {x, R.Top + o, R.Right, R.Bottom + o}, DT_SINGLELINE | DT_VCENTER);
   if (Selected(State)) {

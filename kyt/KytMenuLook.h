@@ -36,9 +36,9 @@ class TKytMenuLook {
   TCustomImageList* Images = nullptr;
   TCustomImageList* MaskImages = nullptr;
 
-  TKytSkinContainer* SkinContainer() const { return FContainer; }
-  const String& SkinPostfix() const { return FPostfix; }
-  TKytSkinElement* Element() const { return FElement; }
+  TKytSkinContainer* SkinContainer() const { return FBinding.SkinContainer(); }
+  const String& SkinPostfix() const { return FBinding.SkinPostfix(); }
+  TKytSkinElement* Element() const { return FBinding.Element(); }
   bool Themed() const { return FThemed; }
   // The lists composed over FaceColor, over HighlightColor and in grey; null unless both lists are set.
   TCustomImageList* FaceList() const { return FFaceList.get(); }
@@ -50,7 +50,7 @@ class TKytMenuLook {
   bool RefreshSkin(TKytSkinContainer* Container);
   // False when unchanged; else the menu refreshes from its container.
   bool SetSkinPostfix(const String& Value);
-  void ResetSkinElement() { FElement = nullptr; }
+  void ResetSkinElement() { FBinding.ResetSkinElement(); }
   void UpdateThemed();
 
   // Switches the change link from the old list to Value; the menu then calls ImageListChange.
@@ -67,8 +67,6 @@ class TKytMenuLook {
   std::function<void()> OnImageListChange;
 
  private:
-  String ElementName() const;
-  void Unregister();
   void ApplyElement();
   bool IsBarItem(TMenuItem* Item) const;
   void DrawSeparator(TCanvas* Canvas, const TRect& R);
@@ -82,9 +80,8 @@ class TKytMenuLook {
   TMenu* FMenu;
   TKytSkinnableComponent* FSkinned;
   bool FMain;
-  TKytSkinContainer* FContainer = nullptr;
-  String FPostfix;
-  TKytSkinElement* FElement = nullptr;
+  // No theme class: the menus are themed whenever the container's theme manager is open.
+  TKytSkinBinding FBinding;
   bool FThemed = false;
   std::unique_ptr<TChangeLink> FImagesLink;
   std::unique_ptr<TChangeLink> FMaskImagesLink;

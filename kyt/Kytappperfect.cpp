@@ -38,7 +38,11 @@ TForm* ActiveMaximizedMDIChild(TForm* Form) {
 }
 
 TKytAppPerfect::TKytAppPerfect(TComponent* AOwner)
-    : TComponent(AOwner), FForm(dynamic_cast<TForm*>(AOwner)), FFont(new TFont), FFontInactive(new TFont) {
+    : TComponent(AOwner),
+      FForm(dynamic_cast<TForm*>(AOwner)),
+      FFont(new TFont),
+      FFontInactive(new TFont),
+      FBinding(this, u"TKytAppPerfect", u"") {
   FForm->SetBorderIcons({});
   FMajorVersion = MajorVersion();
   if (FForm->FormStyle() == fsMDIForm) {
@@ -56,7 +60,6 @@ TKytAppPerfect::TKytAppPerfect(TComponent* AOwner)
 }
 
 TKytAppPerfect::~TKytAppPerfect() {
-  if (FSkinContainer) FSkinContainer->UnregisterComponent(ElementName(), u"TKytAppPerfect", this);
   SetThemeManager(nullptr);
   // A form being destroyed has already lost its WindowProc.
   if (!(FForm->ComponentState() & csDestroying)) FForm->WindowProc = FSavedWindowProc;
@@ -66,7 +69,7 @@ TKytAppPerfect::~TKytAppPerfect() {
 }
 
 TKytAppPerfect::TKytLook TKytAppPerfect::Look() const {
-  if (FElement) return lkSkinned;
+  if (Element()) return lkSkinned;
   return FStyle == asRect3D ? lkSystem : lkFlat;
 }
 
@@ -219,22 +222,18 @@ void TKytAppPerfect::SetChangeSkinBtn(bool Value) {
 // Skin binding.
 
 void TKytAppPerfect::ApplyElementFonts() {
-  if (!FElement) return;
-  if (TFont* font = FElement->GetFont(0)) FFont->Assign(font);
-  if (TFont* font = FElement->GetFont(1)) FFontInactive->Assign(font);
+  TKytSkinElement* element = Element();
+  if (!element) return;
+  if (TFont* font = element->GetFont(0)) FFont->Assign(font);
+  if (TFont* font = element->GetFont(1)) FFontInactive->Assign(font);
 }
 
 void TKytAppPerfect::SetSkinContainer(TKytSkinContainer* Value) {
-  if (Value == FSkinContainer) return;
-  if (FSkinContainer) {
-    FSkinContainer->UnregisterComponent(ElementName(), u"TKytAppPerfect", this);
-    SetThemeManager(nullptr);
-  }
-  FSkinContainer = Value;
-  FElement = nullptr;
-  if (FSkinContainer) {
-    FElement = FSkinContainer->RegisterComponent(ElementName(), u"TKytAppPerfect", this, false);
-    if (FSkinContainer->ThemeManager()) SetThemeManager(FSkinContainer->ThemeManager());
+  if (Value == SkinContainer()) return;
+  if (SkinContainer()) SetThemeManager(nullptr);
+  FBinding.SetSkinContainer(Value);
+  if (TKytSkinContainer* container = SkinContainer()) {
+    if (container->ThemeManager()) SetThemeManager(container->ThemeManager());
     ApplyElementFonts();
   }
   if (FForm->ComponentState() & csDestroying) return;
@@ -243,23 +242,16 @@ void TKytAppPerfect::SetSkinContainer(TKytSkinContainer* Value) {
 }
 
 void TKytAppPerfect::RefreshSkin(TKytSkinContainer* Container) {
-  if (!FSkinContainer || Container != FSkinContainer) return;
-  FElement = FSkinContainer->RegisterComponent(ElementName(), u"TKytAppPerfect", this, false);
+  if (!FBinding.RefreshSkin(Container)) return;
   ApplyElementFonts();
   SetRgn();
   Repaint();
 }
 
-void TKytAppPerfect::ResetSkinElement() { FElement = nullptr; }
+void TKytAppPerfect::ResetSkinElement() { FBinding.ResetSkinElement(); }
 
 void TKytAppPerfect::SetSkinPostfix(const String& Value) {
-  if (Value == FSkinPostfix) return;
-  if (FSkinContainer) {
-    FSkinContainer->UnregisterComponent(ElementName(), u"TKytAppPerfect", this);
-    FElement = nullptr;
-  }
-  FSkinPostfix = Value;
-  RefreshSkin(FSkinContainer);
+  if (FBinding.SetSkinPostfix(Value)) RefreshSkin(SkinContainer());
 }
 
 void TKytAppPerfect::SetThemeManager(TZorbThemeManager* Value) {
@@ -278,7 +270,7 @@ void TKytAppPerfect::SetThemeManager(TZorbThemeManager* Value) {
 
 void TKytAppPerfect::ChangeThema(bool Flag) {
   if (Flag) {
-    SetThemeManager(FSkinContainer ? FSkinContainer->ThemeManager() : nullptr);
+    SetThemeManager(SkinContainer() ? SkinContainer()->ThemeManager() : nullptr);
     if (FThemeManager) {
       FThemeManager->AddClass(u"window");
       FThemeManager->AddClass(u"button");
@@ -290,7 +282,7 @@ void TKytAppPerfect::ChangeThema(bool Flag) {
 void TKytAppPerfect::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
   if (Operation != opRemove || !AComponent) return;
-  if (AComponent == FSkinContainer) SetSkinContainer(nullptr);
+  if (AComponent == SkinContainer()) SetSkinContainer(nullptr);
   if (AComponent == FPopupMenu) FPopupMenu = nullptr;
   // A manager being freed has closed its classes already.
   if (AComponent == FThemeManager) FThemeManager = nullptr;
@@ -318,7 +310,7 @@ void TKytAppPerfect::SetRgn() {
   HWND window = FForm->Handle();
   const DWORD style = static_cast<DWORD>(GetWindowLong(window, GWL_STYLE));
   ReadBorderSize();
-  if ((FStyle == asRect3D && !FElement) || !(style & (WS_BORDER | WS_DLGFRAME))) {
+  if ((FStyle == asRect3D && !Element()) || !(style & (WS_BORDER | WS_DLGFRAME))) {
     HRGN current = CreateRectRgn(0, 0, 0, 0);
     const int kind = GetWindowRgn(window, current);
     DeleteObject(current);

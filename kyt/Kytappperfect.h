@@ -90,9 +90,9 @@ class TKytAppPerfect : public TComponent, public TKytSkinnableComponent {
   void SetColorCaptionFinish(TColor Value);
   TColor ColorBorder() const { return FColorBorder; }
   void SetColorBorder(TColor Value);
-  const String& SkinPostfix() const { return FSkinPostfix; }
+  const String& SkinPostfix() const { return FBinding.SkinPostfix(); }
   void SetSkinPostfix(const String& Value);
-  TKytSkinContainer* SkinContainer() const { return FSkinContainer; }
+  TKytSkinContainer* SkinContainer() const { return FBinding.SkinContainer(); }
   void SetSkinContainer(TKytSkinContainer* Value);
   TZorbThemeManager* ThemeManager() const { return FThemeManager; }
   void SetThemeManager(TZorbThemeManager* Value);
@@ -101,7 +101,7 @@ class TKytAppPerfect : public TComponent, public TKytSkinnableComponent {
   const String& IconToolTip() const { return FIconToolTip; }
   void SetToolTip(const String& Value);
 
-  TKytSkinElement* Element() const { return FElement; }
+  TKytSkinElement* Element() const { return FBinding.Element(); }
   bool IsActive() const { return FActive; }
   // Slot 0 close, 1 maximise or to tray, 2 minimise, 3 change skin, 4-6 MDI child.
   TKytAppPerfectButton* Button(int Slot) const { return FButtons[Slot]; }
@@ -123,7 +123,6 @@ class TKytAppPerfect : public TComponent, public TKytSkinnableComponent {
   enum TKytLook { lkSkinned, lkFlat, lkSystem };
 
   TKytLook Look() const;
-  String ElementName() const { return u"TKytAppPerfect" + FSkinPostfix; }
   void ApplyElementFonts();
   int GetCaptionHeight() const;
   int GetAllNonClientHeight() const;
@@ -165,7 +164,6 @@ class TKytAppPerfect : public TComponent, public TKytSkinnableComponent {
   int FBorderX = 0;
   int FBorderY = 0;
   DWORD FMajorVersion = 0;
-  TKytSkinElement* FElement = nullptr;
   bool FActive = false;
   bool FCaptured = false;
   int FPressedSlot = -1;
@@ -178,8 +176,8 @@ class TKytAppPerfect : public TComponent, public TKytSkinnableComponent {
   TColor FColorCaptionStart = clBtnHighlight;
   TColor FColorCaptionFinish = clBtnShadow;
   TColor FColorBorder = clBtnShadow;
-  String FSkinPostfix;
-  TKytSkinContainer* FSkinContainer = nullptr;
+  // No theme class: the frame opens its two with the theme manager it is given.
+  TKytSkinBinding FBinding;
   TZorbThemeManager* FThemeManager = nullptr;
   TPopupMenu* FPopupMenu = nullptr;
   String FIconToolTip;

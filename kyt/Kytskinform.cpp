@@ -3,55 +3,42 @@
 #include "platform/vcl/Forms.h"
 
 TKytSkinForm::TKytSkinForm(TComponent* AOwner)
-    : TComponent(AOwner), FOwnerForm(dynamic_cast<TForm*>(AOwner)), FOwnerFrame(dynamic_cast<TFrame*>(AOwner)) {}
+    : TComponent(AOwner),
+      FOwnerForm(dynamic_cast<TForm*>(AOwner)),
+      FOwnerFrame(dynamic_cast<TFrame*>(AOwner)),
+      FBinding(this, u"TForm", u"", true) {}
 
-TKytSkinForm::~TKytSkinForm() {
-  if (FSkinContainer) Unregister();
-}
-
-void TKytSkinForm::Unregister() {
-  FSkinContainer->UnregisterComponent(ElementName(), u"TForm", this);
-  FElement = nullptr;
+void TKytSkinForm::Rebound() {
+  RefreshForm();
+  if (OnRefreshSkin) OnRefreshSkin(this);
 }
 
 void TKytSkinForm::SetSkinContainer(TKytSkinContainer* Value) {
-  if (Value == FSkinContainer) return;
-  if (FSkinContainer) Unregister();
-  FSkinContainer = Value;
-  FElement = nullptr;
-  if (FSkinContainer) FElement = FSkinContainer->RegisterComponent(ElementName(), u"TForm", this, true);
-  RefreshForm();
-  if (OnRefreshSkin) OnRefreshSkin(this);
+  if (FBinding.SetSkinContainer(Value)) Rebound();
 }
 
 void TKytSkinForm::SetSkinPostfix(const String& Value) {
-  if (Value == FSkinPostfix) return;
-  if (FSkinContainer) Unregister();
-  FSkinPostfix = Value;
-  RefreshSkin(FSkinContainer);
+  if (FBinding.SetSkinPostfix(Value)) RefreshSkin(SkinContainer());
 }
 
 void TKytSkinForm::RefreshSkin(TKytSkinContainer* Container) {
-  if (!FSkinContainer || Container != FSkinContainer) return;
-  FElement = nullptr;
-  FElement = FSkinContainer->RegisterComponent(ElementName(), u"TForm", this, true);
-  RefreshForm();
-  if (OnRefreshSkin) OnRefreshSkin(this);
+  if (FBinding.RefreshSkin(Container)) Rebound();
 }
 
 void TKytSkinForm::RefreshForm() {
-  if (!FElement) return;
+  TKytSkinElement* element = Element();
+  if (!element) return;
   TControl* owner = FOwnerForm ? static_cast<TControl*>(FOwnerForm) : FOwnerFrame;
   if (!owner) return;
-  if (TFont* font = FElement->GetFont(0)) owner->Font()->Assign(font);
-  owner->SetColor(FElement->GetColor(0));
+  if (TFont* font = element->GetFont(0)) owner->Font()->Assign(font);
+  owner->SetColor(element->GetColor(0));
 }
 
-void TKytSkinForm::ResetSkinElement() { FElement = nullptr; }
+void TKytSkinForm::ResetSkinElement() { FBinding.ResetSkinElement(); }
 
 void TKytSkinForm::ChangeThema(bool) {}
 
 void TKytSkinForm::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent && AComponent == FSkinContainer) SetSkinContainer(nullptr);
+  if (FBinding.Notification(AComponent, Operation)) Rebound();
 }

@@ -11,13 +11,12 @@ class TFrame;
 class TKytSkinForm : public TComponent, public TKytSkinnableComponent {
  public:
   explicit TKytSkinForm(TComponent* AOwner);
-  ~TKytSkinForm() override;
 
-  const String& SkinPostfix() const { return FSkinPostfix; }
+  const String& SkinPostfix() const { return FBinding.SkinPostfix(); }
   void SetSkinPostfix(const String& Value);
-  TKytSkinContainer* SkinContainer() const { return FSkinContainer; }
+  TKytSkinContainer* SkinContainer() const { return FBinding.SkinContainer(); }
   void SetSkinContainer(TKytSkinContainer* Value);
-  TKytSkinElement* Element() const { return FElement; }
+  TKytSkinElement* Element() const { return FBinding.Element(); }
 
   void RefreshForm();
 
@@ -30,12 +29,9 @@ class TKytSkinForm : public TComponent, public TKytSkinnableComponent {
   TNotifyEvent OnRefreshSkin;
 
  private:
-  String ElementName() const { return u"TForm" + FSkinPostfix; }
-  void Unregister();
+  void Rebound();
 
   TForm* FOwnerForm = nullptr;
   TFrame* FOwnerFrame = nullptr;
-  String FSkinPostfix;
-  TKytSkinContainer* FSkinContainer = nullptr;
-  TKytSkinElement* FElement = nullptr;
+  TKytSkinBinding FBinding;
 };

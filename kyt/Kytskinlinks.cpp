@@ -135,18 +135,16 @@ void ChangeSkinLinks(TComponent* Control, TKytSkinLinks*& Links, TKytSkinLinks* 
   }
 }
 
-TKytSkinLinks::TKytSkinLinks(TComponent* AOwner) : TComponent(AOwner) {}
+TKytSkinLinks::TKytSkinLinks(TComponent* AOwner) : TComponent(AOwner), FBinding(this, kElementName, u"") {}
 
-TKytSkinLinks::~TKytSkinLinks() {
-  // The free notifications stay: the listed controls hear that the links are gone.
-  if (FContainer) FContainer->UnregisterComponent(kElementName, kElementName, this);
-}
+// The free notifications stay: the listed controls hear that the links are gone.
+TKytSkinLinks::~TKytSkinLinks() = default;
 
 bool TKytSkinLinks::Register(TComponent* Control) {
   if (KindOf(Control) == LinkedKind::None) return false;
   FControls.push_back(Control);
   Control->FreeNotification(this);
-  if (FContainer && FElement) Bind(Control);
+  if (Element()) Bind(Control);
   return true;
 }
 
@@ -159,23 +157,11 @@ void TKytSkinLinks::Unregister(TComponent* Control) {
 }
 
 void TKytSkinLinks::SetSkinContainer(TKytSkinContainer* Value) {
-  if (Value == FContainer) return;
-  if (FContainer) {
-    FContainer->UnregisterComponent(kElementName, kElementName, this);
-    FContainer->RemoveFreeNotification(this);
-  }
-  FContainer = Value;
-  FElement = nullptr;
-  if (!FContainer) return;
-  FContainer->FreeNotification(this);
-  FElement = FContainer->RegisterComponent(kElementName, kElementName, this, false);
-  if (FElement) BindAll();
+  if (FBinding.SetSkinContainer(Value) && Element()) BindAll();
 }
 
 void TKytSkinLinks::RefreshSkin(TKytSkinContainer* Container) {
-  if (!FContainer || Container != FContainer) return;
-  FElement = FContainer->RegisterComponent(kElementName, kElementName, this, false);
-  if (FElement) BindAll();
+  if (FBinding.RefreshSkin(Container) && Element()) BindAll();
 }
 
 void TKytSkinLinks::ChangeThema(bool) {
@@ -188,7 +174,7 @@ void TKytSkinLinks::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
   if (Operation != opRemove || !AComponent) return;
   FControls.erase(std::remove(FControls.begin(), FControls.end(), AComponent), FControls.end());
-  if (AComponent == FContainer) SetSkinContainer(nullptr);
+  FBinding.Notification(AComponent, Operation);
 }
 
 void TKytSkinLinks::BindAll() {
@@ -208,7 +194,7 @@ void TKytSkinLinks::Bind(TComponent* Control) {
       break;
     case LinkedKind::ShareImage: {
       auto* image = static_cast<TKytShareImage*>(Control);
-      if (OneShotElement element{FContainer, Control->Name()}) {
+      if (OneShotElement element{SkinContainer(), Control->Name()}) {
         CopySkinPicture(element.get(), 0, image->Picture());
         if (element->Masked) CopySkinPicture(element.get(), 1, image->MaskPicture());
       }
@@ -216,22 +202,22 @@ void TKytSkinLinks::Bind(TComponent* Control) {
       break;
     }
     case LinkedKind::Label:
-      if (OneShotElement element{FContainer, TaggedName(u"TLabel", Control)})
+      if (OneShotElement element{SkinContainer(), TaggedName(u"TLabel", Control)})
         BindLabel(static_cast<TLabel*>(Control), element.get());
       break;
     case LinkedKind::Shape:
-      if (OneShotElement element{FContainer, TaggedName(u"TShape", Control)}) {
+      if (OneShotElement element{SkinContainer(), TaggedName(u"TShape", Control)}) {
         auto* shape = static_cast<TShape*>(Control);
         shape->Pen()->SetColor(element->GetColor(0));
         shape->Brush()->SetColor(element->GetColor(1));
       }
       break;
     case LinkedKind::ImageList:
-      if (OneShotElement element{FContainer, Control->Name()})
+      if (OneShotElement element{SkinContainer(), Control->Name()})
         BindImageList(static_cast<TCustomImageList*>(Control), element.get());
       break;
     case LinkedKind::PicturePanel:
-      if (OneShotElement element{FContainer, Control->Name()}) {
+      if (OneShotElement element{SkinContainer(), Control->Name()}) {
         if (TBitmap* whole = element->GetPictures()->Bitmap()) {
           TPicture picture;
           picture.SetGraphic(whole);

@@ -22,13 +22,13 @@ class TKytSkinLinks : public TComponent, public TKytSkinnableComponent {
   int GetRefreshingCount() const { return static_cast<int>(FControls.size()); }
   const std::vector<TComponent*>& Controls() const { return FControls; }
 
-  TKytSkinContainer* SkinContainer() const { return FContainer; }
+  TKytSkinContainer* SkinContainer() const { return FBinding.SkinContainer(); }
   void SetSkinContainer(TKytSkinContainer* Value);
-  TKytSkinElement* Element() const { return FElement; }
+  TKytSkinElement* Element() const { return FBinding.Element(); }
 
   void ChangeThema(bool Flag) override;
   void RefreshSkin(TKytSkinContainer* Container) override;
-  void ResetSkinElement() override { FElement = nullptr; }
+  void ResetSkinElement() override { FBinding.ResetSkinElement(); }
   // Drops a freed control wherever it is listed; forgets a removed container.
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
@@ -40,8 +40,7 @@ class TKytSkinLinks : public TComponent, public TKytSkinnableComponent {
 
   int FRefreshed = 0;
   std::vector<TComponent*> FControls;
-  TKytSkinContainer* FContainer = nullptr;
-  TKytSkinElement* FElement = nullptr;
+  TKytSkinBinding FBinding;
 };
 
 // The SkinLinks setter of the picture controls: leaves the old links, joins the new ones, and
