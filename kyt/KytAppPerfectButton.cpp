@@ -2,6 +2,7 @@
 // command a click sends.
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "kyt/Kytappperfect.h"
@@ -74,6 +75,14 @@ int DataOrZero(TKytSkinElement* Element, WORD Index) {
   return value == kKytMissingData ? 0 : value;
 }
 
+// A button's right edge from a skin's margin word, worked out in 64 bits: any margin stays a
+// position (far outside the caption when the word is huge) whose further arithmetic cannot overflow.
+int SkinnedButtonRight(const TRect& C, int Margin, int Index, int Width) {
+  constexpr std::int64_t kFarOff = 1 << 28;
+  const std::int64_t right = std::int64_t{C.Right} - C.Left - 2 * std::int64_t{Margin} - std::int64_t{Index} * (Width + 2);
+  return static_cast<int>(std::clamp(right, -kFarOff, kFarOff));
+}
+
 }  // namespace
 
 struct TKytAppPerfectButton::Kind {
@@ -114,7 +123,7 @@ TRect TKytAppPerfectButton::ButtonRect(HWND Window, const TRect& C, int Index, T
     TKytShareResBmp* size = Element->GetPicture(16);
     w = size ? size->Width() : 0;
     h = size ? size->Height() : 0;
-    right = C.Right - C.Left - 2 * DataOrZero(Element, 0) - Index * (w + 2);
+    right = SkinnedButtonRight(C, DataOrZero(Element, 0), Index, w);
     top = (C.Top + C.Bottom - h) / 2;
   } else if (Style == asRect3D) {
     int bx, by;

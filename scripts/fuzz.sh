@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds the fuzz preset and runs every fuzz target for SECONDS (default 30) over its seeds.
+# Builds the fuzz targets of the fuzz preset (with what they link, GUI libraries included; windows
+# on Qt's offscreen platform) and runs each for SECONDS (default 30) over its seeds.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 seconds=${1:-30}
 bash "$root/scripts/setup.sh"
-configure_and_build fuzz
+configure_and_build fuzz --target zorb_fuzzers
 shopt -s nullglob
 targets=("$root"/build/fuzz/fuzzers/*)
 if [[ ${#targets[@]} -eq 0 ]]; then
@@ -13,6 +14,8 @@ if [[ ${#targets[@]} -eq 0 ]]; then
 fi
 # Leaks inside the outside libraries we link are theirs to fix, not a finding of ours.
 export LSAN_OPTIONS="suppressions=$root/fuzz/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# Undefined behaviour is a finding too: stop at the first report, as an ASan error does.
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 for target in "${targets[@]}"; do
   name=$(basename "$target")
   corpus=$(mktemp -d)

@@ -1,11 +1,14 @@
 // Bytes as a skin file: every record is read as the container reads it, and each picture of an
 // element that reads whole is cut from its decoded bitmap, composed and turned into region runs,
-// as the drawing helpers do. Nothing may read outside the input or a buffer.
+// as the drawing helpers do. Then the first records are bound, one after another, to a skinned
+// button, check box, radio button, group box and form frame, which paint themselves. Nothing may
+// read outside the input or a buffer.
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
+#include "fuzz/kyt_skin_file/SkinnedControls.h"
 #include "kyt/base/KytPixels.h"
 #include "kyt/base/SkinWriter.h"
 #include "platform/vcl/rtl/Streams.h"
@@ -40,12 +43,17 @@ void Pictures(const kytskin::RecordPayload& payload, std::uint8_t masked) {
       BlendGreyOverBitmap(picture.data(), mask.data(), width, height, mask.data());
     else
       BlendOverColor(picture.data(), mask.data(), width, height, clBtnFace);
-    KeyColorRuns(bottomUp.data(), pixels->width, pixels->height, 0x00FF00FF, rect.left, rect.top,
-                 rect.right - rect.left, rect.bottom - rect.top);
+    // The picture's own rectangle, clipped as the element keeps it.
+    KeyColorRuns(bottomUp.data(), pixels->width, pixels->height, 0x00FF00FF, r.left, r.top, width, height);
   }
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  kytfuzz::InitSkinnedControls();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > (1u << 24)) return 0;
@@ -55,11 +63,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   kytskin::FileHeader header;
   if (!reader.ReadHeader(header)) return 0;
   kytskin::RecordHeader record;
-  while (reader.ReadRecordHeader(record)) {
+  std::vector<kytfuzz::RecordSpan> records;
+  for (std::int64_t start = stream.Position(); reader.ReadRecordHeader(record); start = stream.Position()) {
+    records.push_back({static_cast<std::size_t>(start), static_cast<std::size_t>(record.recordSize)});
     kytskin::RecordPayload payload;
     if (!reader.ReadPayload(record, payload)) continue;
     for (const kytskin::FontEntry& font : payload.fonts) kytskin::FaceName(font);
     if (!payload.bitmap.bmp.empty()) Pictures(payload, record.masked);
   }
+  kytfuzz::PaintSkinnedControls(data, records);
   return 0;
 }

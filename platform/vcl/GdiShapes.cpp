@@ -3,6 +3,7 @@
 #include <QPainterPath>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "platform/vcl/GdiPrivate.h"
 #include "platform/vcl/GdiRecording.h"
@@ -140,6 +141,8 @@ double Angle(QPointF center, int x, int y) {
 }
 
 // Start and span of an arc in Qt's sixteenths of a degree, counterclockwise as GDI draws.
+// Callers name the two as variables: their drawing lambdas capture them, which clang 14 cannot do
+// with a structured binding.
 std::pair<int, int> ArcAngles(const QRect& rect, int xs, int ys, int xe, int ye) {
   const QPointF center = QRectF(rect).center();
   const double start = Angle(center, xs, ys);
@@ -226,7 +229,8 @@ BOOL Arc(HDC dc, int left, int top, int right, int bottom, int xStart, int yStar
   RecordedCallScope record(dc, "Arc", {left, top, right, bottom, xStart, yStart, xEnd, yEnd});
   if (!dc) return FALSE;
   const QRect rect = ShapeRect(dc, left, top, right, bottom).adjusted(0, 0, -1, -1);
-  const auto [start, span] = ArcAngles(rect, xStart, yStart, xEnd, yEnd);
+  const std::pair<int, int> angles = ArcAngles(rect, xStart, yStart, xEnd, yEnd);
+  const int start = angles.first, span = angles.second;
   gdi::DrawLayer(dc, rect.adjusted(-dc->state.pen->width, -dc->state.pen->width, dc->state.pen->width + 1, dc->state.pen->width + 1), [&](QPainter& painter) {
     painter.setPen(ToQPen(dc->state.pen));
     painter.drawArc(rect, start, span);
@@ -239,7 +243,8 @@ BOOL Pie(HDC dc, int left, int top, int right, int bottom, int xStart, int yStar
   RecordedCallScope record(dc, "Pie", {left, top, right, bottom, xStart, yStart, xEnd, yEnd});
   if (!dc) return FALSE;
   const QRect rect = ShapeRect(dc, left, top, right, bottom).adjusted(0, 0, -1, -1);
-  const auto [start, span] = ArcAngles(rect, xStart, yStart, xEnd, yEnd);
+  const std::pair<int, int> angles = ArcAngles(rect, xStart, yStart, xEnd, yEnd);
+  const int start = angles.first, span = angles.second;
   Shape(dc, rect, [&](QPainter& painter) { painter.drawPie(rect, start, span); });
   return TRUE;
 }
@@ -249,7 +254,8 @@ BOOL Chord(HDC dc, int left, int top, int right, int bottom, int xStart, int ySt
   RecordedCallScope record(dc, "Chord", {left, top, right, bottom, xStart, yStart, xEnd, yEnd});
   if (!dc) return FALSE;
   const QRect rect = ShapeRect(dc, left, top, right, bottom).adjusted(0, 0, -1, -1);
-  const auto [start, span] = ArcAngles(rect, xStart, yStart, xEnd, yEnd);
+  const std::pair<int, int> angles = ArcAngles(rect, xStart, yStart, xEnd, yEnd);
+  const int start = angles.first, span = angles.second;
   Shape(dc, rect, [&](QPainter& painter) { painter.drawChord(rect, start, span); });
   return TRUE;
 }

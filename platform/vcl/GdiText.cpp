@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QTextLayout>
 #include <cmath>
+#include <cstring>
 
 #include "platform/vcl/AnsiText.h"
 #include "platform/vcl/GdiPrivate.h"
@@ -75,14 +76,19 @@ void SetFontFaceOverride(const String& face) { FaceOverride() = face; }
 namespace gdi {
 
 QFont FontFor(const LOGFONTW& logFont) {
+  // LOGFONTW is packed and may sit at any address: its fields are copied out, never bound to a
+  // reference or a pointer of their own type.
+  char16_t faceName[32];
+  std::memcpy(faceName, logFont.lfFaceName, sizeof faceName);
+  const int weight = logFont.lfWeight;
   int length = 0;
-  while (length < 32 && logFont.lfFaceName[length]) ++length;
-  QString face = QString::fromUtf16(logFont.lfFaceName, length);
+  while (length < 32 && faceName[length]) ++length;
+  QString face = QString::fromUtf16(faceName, length);
   if (!FaceOverride().empty()) face = QString::fromUtf16(FaceOverride().data(), FaceOverride().size());
   QFont font(face);
   font.setStyleStrategy(QFont::StyleStrategy(QFont::NoSubpixelAntialias | QFont::PreferMatch));
   font.setHintingPreference(QFont::PreferFullHinting);
-  font.setWeight(static_cast<QFont::Weight>(std::clamp<int>(logFont.lfWeight ? logFont.lfWeight : FW_NORMAL, 1, 1000)));
+  font.setWeight(static_cast<QFont::Weight>(std::clamp<int>(weight ? weight : FW_NORMAL, 1, 1000)));
   font.setItalic(logFont.lfItalic != 0);
   font.setUnderline(logFont.lfUnderline != 0);
   font.setStrikeOut(logFont.lfStrikeOut != 0);

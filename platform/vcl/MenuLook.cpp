@@ -99,7 +99,9 @@ void menus::DrawPlain(const MenuEntry& entry, HDC dc, const RECT& rect, UINT ite
     Line(dc, rect.left + 1, y + 1, rect.right - 1, COLOR_BTNHIGHLIGHT);
     return;
   }
-  const auto [caption, shortCut] = Split(entry.text);
+  // Named, not a structured binding: the draw lambda below captures them (clang 14 cannot).
+  const std::pair<String, String> parts = Split(entry.text);
+  const String &caption = parts.first, &shortCut = parts.second;
   const int oldMode = SetBkMode(dc, TRANSPARENT);
   if (barItem) {
     const bool sunken = selected, raised = (itemState & ODS_HOTLIGHT) && !selected;

@@ -29,8 +29,10 @@ constexpr SystemCursor kSystemCursors[] = {
     {32650, Qt::BusyCursor},      {32651, Qt::WhatsThisCursor}, {32641, Qt::ArrowCursor}};
 
 HCURSOR SystemCursorHandle(int id) {
-  static std::map<int, GdiIcon*> cursors;
-  auto& cursor = cursors[id];
+  // Shared by every window until the process ends, and never destroyed: a map destroyed at exit
+  // would leave its handles behind as leaks.
+  static auto* cursors = new std::map<int, GdiIcon*>;
+  auto& cursor = (*cursors)[id];
   if (!cursor) {
     cursor = new GdiIcon;
     cursor->cursor = true;

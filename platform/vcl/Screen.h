@@ -11,7 +11,7 @@
 
 class TCustomForm;
 
-constexpr LPCWSTR MakeIntResource(WORD id) { return reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(id)); }
+inline LPCWSTR MakeIntResource(WORD id) { return reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(id)); }
 inline const LPCWSTR IDC_ARROW = MakeIntResource(32512), IDC_IBEAM = MakeIntResource(32513),
                      IDC_WAIT = MakeIntResource(32514), IDC_CROSS = MakeIntResource(32515),
                      IDC_UPARROW = MakeIntResource(32516), IDC_SIZENWSE = MakeIntResource(32642),
