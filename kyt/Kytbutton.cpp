@@ -2,6 +2,7 @@
 
 #include "kyt/Kytbutton.h"
 
+#include <algorithm>
 #include <utility>
 
 TKytButton::TKytButton(TComponent* AOwner)
@@ -218,7 +219,10 @@ void TKytButton::SetSkinRegion(bool Value) {
 
 int TKytButton::Offset(int Index) const {
   const int data = SkinElement() ? SkinElement()->GetData(static_cast<WORD>(Index)) : 0;
-  return data == kKytMissingData ? 0 : data;
+  // Beyond a million pixels a picture or caption is off the button anyway; kept there, the sums
+  // with positions and sizes stay within int whatever a damaged skin holds.
+  constexpr int kFarOff = 1 << 20;
+  return data == kKytMissingData ? 0 : std::clamp(data, -kFarOff, kFarOff);
 }
 
 void TKytButton::ApplyElementFont() {

@@ -25,7 +25,7 @@ namespace kytfuzz {
 namespace {
 
 // Each element costs a few binds and paints: later records are still read above, not painted.
-constexpr std::size_t kMaxElements = 4;
+constexpr std::size_t kMaxElements = 3;
 constexpr const char* kBaseNames[] = {"TKytButton", "TKytCheckBox", "TKytRadioButton", "TKytGroupBox",
                                       "TKytAppPerfect"};
 
@@ -96,27 +96,27 @@ class Controls {
  public:
   Controls() {
     form = new TForm(nullptr);
-    form->SetBounds(0, 0, 260, 180);
+    form->SetBounds(0, 0, 200, 110);
     form->SetCaption(u"Skin");
     frame = new TKytAppPerfect(form);
     frame->SetMaximizeBtn(true);
     frame->SetMinimizeBtn(true);
     frame->SetChangeSkinBtn(true);
     container = new TKytSkinContainer(form);
-    button = Add<TKytButton>(10, 10, 75, 23);
+    button = Add<TKytButton>(5, 5, 75, 23);
     button->SetCaption(u"Burn");
     button->SetImageList(SolidImages(form, clAqua));
     button->SetMaskImageList(SolidImages(form, clGray));
     button->SetImageIndex(0);
     button->SetSkinRegion(true);
-    check = Add<TKytCheckBox>(10, 40, 120, 17);
+    check = Add<TKytCheckBox>(5, 32, 90, 17);
     check->SetCaption(u"Verify");
-    radio = Add<TKytRadioButton>(10, 60, 120, 17);
+    radio = Add<TKytRadioButton>(5, 52, 90, 17);
     radio->SetCaption(u"Fast");
-    group = Add<TKytGroupBox>(140, 10, 110, 80);
+    group = Add<TKytGroupBox>(100, 5, 95, 70);
     group->SetCaption(u"Copies");
     form->HandleNeeded();
-    controlShot = Filled(120, 80, clFuchsia);
+    controlShot = Filled(95, 70, clFuchsia);
     fd = memfd_create("kyt-skin", 0);
     path = u"/proc/self/fd/" + ToString(std::to_string(fd));
     container->SetPath(path);

@@ -3,6 +3,8 @@
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/GdiRecording.h"
 
+#include <algorithm>
+#include <climits>
 #include <utility>
 
 namespace {
@@ -214,7 +216,9 @@ void TCanvas::TextOut(int X, int Y, const String& Text) {
   RequiredState({csHandleValid, csFontValid, csBrushValid});
   ExtTextOutW(FHandle, X, Y, static_cast<UINT>(FTextFlags), nullptr, Text.c_str(),
               static_cast<UINT>(Text.size()), nullptr);
-  MoveTo(X + TextWidth(Text), Y);
+  // The pen ends behind the text; a text placed far outside (near the end of int) leaves it there.
+  const long long end = static_cast<long long>(X) + TextWidth(Text);
+  MoveTo(static_cast<int>(std::clamp<long long>(end, INT_MIN, INT_MAX)), Y);
   Changed();
 }
 

@@ -92,15 +92,18 @@ QFont FontFor(const LOGFONTW& logFont) {
   font.setItalic(logFont.lfItalic != 0);
   font.setUnderline(logFont.lfUnderline != 0);
   font.setStrikeOut(logFont.lfStrikeOut != 0);
+  // Heights from damaged files are kept to sizes text can have (and -INT_MIN is no int).
+  constexpr int kMaxPixels = 2048;
+  const int height = logFont.lfHeight;
   int pixels = 12;
-  if (logFont.lfHeight < 0) {
-    pixels = -logFont.lfHeight;
-  } else if (logFont.lfHeight > 0) {
+  if (height < 0) {
+    pixels = height < -kMaxPixels ? kMaxPixels : -height;
+  } else if (height > 0) {
     // A positive height is the cell (ascent + descent): scale the em size to fit it.
     QFont probe = font;
     probe.setPixelSize(100);
     const QFontMetricsF metrics(probe);
-    pixels = std::max(1, static_cast<int>(std::lround(logFont.lfHeight * 100.0 / metrics.height())));
+    pixels = static_cast<int>(std::clamp(std::lround(height * 100.0 / metrics.height()), 1L, long{kMaxPixels}));
   }
   font.setPixelSize(pixels);
   return font;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -220,6 +221,24 @@ TEST(Gdi, EscapementNinetyRunsTextUpwardFromItsOrigin) {
   EXPECT_EQ(inkLeft, 0);
 }
 
+TEST(Gdi, FontHeightsAtTheEndsOfTheRangeMakeLargeButBoundedFonts) {
+  Surface s(8, 8);
+  for (LONG height : {LONG{INT32_MIN}, LONG{INT32_MAX}, LONG{-5000}}) {
+    LOGFONTA font{};
+    font.lfHeight = height;
+    std::strcpy(font.lfFaceName, "Tahoma");
+    HFONT handle = CreateFontIndirectA(&font);
+    HGDIOBJ old = SelectObject(s.dc, handle);
+    TEXTMETRICW metrics{};
+    EXPECT_TRUE(GetTextMetricsW(s.dc, &metrics));
+    // An em of 2048 pixels at most: the cell is a little taller.
+    EXPECT_GE(metrics.tmHeight, 2048) << height;
+    EXPECT_LE(metrics.tmHeight, 2 * 2048) << height;
+    SelectObject(s.dc, old);
+    DeleteObject(handle);
+  }
+}
+
 TEST(Gdi, AlphaBlendMixesByConstantAndPremultipliedAlpha) {
   struct Case {
     const char* name;
@@ -246,6 +265,15 @@ TEST(Gdi, AlphaBlendMixesByConstantAndPremultipliedAlpha) {
                            BLENDFUNCTION{AC_SRC_OVER, 0, c.constant, c.format}));
     EXPECT_EQ(static_cast<DWORD*>(dest.ScanLine(1))[1], c.expected);
   }
+}
+
+TEST(Canvas, TextOutFarOutsideLeavesThePenAtTheEndOfTheRange) {
+  TBitmap target;
+  target.SetSize(20, 10);
+  target.Canvas()->TextOut(INT32_MAX - 2, 3, u"Burn");
+  EXPECT_EQ(target.Canvas()->PenPos().X, INT32_MAX);
+  target.Canvas()->TextOut(2, 3, u"Burn");
+  EXPECT_EQ(target.Canvas()->PenPos().X, 2 + target.Canvas()->TextWidth(u"Burn"));
 }
 
 TEST(Bitmap, TransparentBitmapLeavesTheBackgroundUnderKeyPixels) {
