@@ -55,24 +55,13 @@ struct SlotClass {
 
   std::size_t SlotsIn(const ArrayChunk& chunk) const { return chunk.bytes / slotBytes; }
 
-  char* Take(ArrayChunk*& from) {
-    std::lock_guard<std::mutex> lock(mutex);
-    if (!free.empty()) {
-      auto [chunk, slot] = free.back();
-      free.pop_back();
-      if (chunk->used++ == 0) *idleBytes -= chunk->bytes;
+  // A slot for `bytes`; what lies beyond them stays poisoned for ASan.
+  char* Take(std::size_t bytes, ArrayChunk*& from) {
+    char* slot = TakeSlot(from);
+    if (slot != nullptr) {
       ASAN_UNPOISON_MEMORY_REGION(slot, slotBytes);
-      from = chunk;
-      return slot;
+      ASAN_POISON_MEMORY_REGION(slot + bytes, slotBytes - bytes);
     }
-    auto roomy = std::find_if(chunks.begin(), chunks.end(),
-                              [&](ArrayChunk* chunk) { return chunk->carved < SlotsIn(*chunk); });
-    ArrayChunk* chunk = roomy != chunks.end() ? *roomy : MapChunk();
-    if (chunk == nullptr) return nullptr;
-    char* slot = chunk->base + chunk->carved * slotBytes;
-    ++chunk->carved;
-    ++chunk->used;
-    from = chunk;
     return slot;
   }
 
@@ -91,6 +80,26 @@ struct SlotClass {
   }
 
  private:
+  char* TakeSlot(ArrayChunk*& from) {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!free.empty()) {
+      auto [chunk, slot] = free.back();
+      free.pop_back();
+      if (chunk->used++ == 0) *idleBytes -= chunk->bytes;
+      from = chunk;
+      return slot;
+    }
+    auto roomy = std::find_if(chunks.begin(), chunks.end(),
+                              [&](ArrayChunk* chunk) { return chunk->carved < SlotsIn(*chunk); });
+    ArrayChunk* chunk = roomy != chunks.end() ? *roomy : MapChunk();
+    if (chunk == nullptr) return nullptr;
+    char* slot = chunk->base + chunk->carved * slotBytes;
+    ++chunk->carved;
+    ++chunk->used;
+    from = chunk;
+    return slot;
+  }
+
   // A chunk aligned to a huge page, which the system may then back with huge pages.
   ArrayChunk* MapChunk() {
     const std::size_t bytes = RoundUp(kSlotsPerChunk * slotBytes, kHugePage);
@@ -137,7 +146,7 @@ SlotClass& ClassFor(std::size_t bytes) {
 ArrayData* ArrayData::Create(std::size_t bytes, bool shareable) {
   if (bytes >= kSmallestKept && bytes <= kLargestKept) {
     ArrayChunk* chunk = nullptr;
-    if (char* slot = ClassFor(bytes).Take(chunk)) {
+    if (char* slot = ClassFor(bytes).Take(bytes, chunk)) {
       if (auto* data = new (std::nothrow) ArrayData(slot, bytes, shareable, chunk)) return data;
       chunk->owner->Give(chunk, slot);
     }

@@ -269,9 +269,15 @@ HRESULT SafeArrayGetUBound(SAFEARRAY* array, UINT dim, LONG* bound) {
   return S_OK;
 }
 
+// A locked array has data of its own, so SafeArrayCopy (which copies a locked array) never shares
+// data that the lock's holder may be writing.
 HRESULT SafeArrayLock(SAFEARRAY* array) {
   if (array == nullptr) return E_INVALIDARG;
   if (array->cLocks == 0xFFFF) return E_UNEXPECTED;
+  if (array->cLocks == 0) {
+    const HRESULT hr = OwnData(array);
+    if (FAILED(hr)) return hr;
+  }
   ++array->cLocks;
   return S_OK;
 }
@@ -287,8 +293,7 @@ HRESULT SafeArrayAccessData(SAFEARRAY* array, void** data) {
   if (data == nullptr) return E_INVALIDARG;
   *data = nullptr;
   if (array == nullptr) return E_INVALIDARG;
-  HRESULT hr = array->cLocks == 0 ? OwnData(array) : S_OK;
-  if (SUCCEEDED(hr)) hr = SafeArrayLock(array);
+  const HRESULT hr = SafeArrayLock(array);
   if (SUCCEEDED(hr)) *data = array->pvData;
   return hr;
 }

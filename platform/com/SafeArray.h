@@ -43,7 +43,7 @@ SAFEARRAY* SafeArrayCreateVector(VARTYPE type, LONG lowerBound, ULONG elements);
 // then only read, such as a stream of byte arrays handed from thread to thread. Its elements are
 // not cleared: the creator fills them through pvData before anyone else sees the array. Copies
 // made by SafeArrayCopy share its data instead of duplicating it, so write the data of such an
-// array, or of a copy, only through SafeArrayAccessData, SafeArrayPtrOfIndex or
+// array, or of a copy, only through SafeArrayLock, SafeArrayAccessData, SafeArrayPtrOfIndex or
 // SafeArrayPutElement: they give the array data of its own first. Null for other types.
 SAFEARRAY* SafeArrayCreateVectorShareable(VARTYPE type, LONG lowerBound, ULONG elements);
 // Frees the elements' text, references and variants, then the array; refused while locked.

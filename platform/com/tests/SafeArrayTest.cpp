@@ -193,6 +193,12 @@ TEST(SafeArray, ALockedOrResizedShareableVectorIsNotShared) {
   EXPECT_NE(copy->pvData, a->pvData);  // the lock holder may still write through `data`
   SafeArrayUnaccessData(a.get());
 
+  ArrayPtr locked = CopyOf(a.get());
+  ASSERT_EQ(locked->pvData, a->pvData);
+  ASSERT_EQ(SafeArrayLock(locked.get()), S_OK);  // its holder may now write through pvData
+  EXPECT_NE(locked->pvData, a->pvData);
+  SafeArrayUnlock(locked.get());
+
   ArrayPtr shared = CopyOf(a.get());
   SAFEARRAYBOUND grown{20, 0};
   ASSERT_EQ(SafeArrayRedim(shared.get(), &grown), S_OK);
