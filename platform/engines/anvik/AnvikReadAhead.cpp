@@ -28,7 +28,6 @@ void ReadAhead::Plan(const DriveFolder& folder, std::int64_t generation, std::in
   if (continues) return;  // the run came from what was read ahead: read on
   ++plan_;
   ready_.clear();
-  if (end - first != length_ || type != type_) spare_.clear();
   const auto bytes = static_cast<std::size_t>(end - first) * SectorSizeOf(type);
   planned_ = end > first && end < trackEnd && bytes <= kBatchBytes;
   folder_ = folder;
@@ -45,7 +44,6 @@ void ReadAhead::Clear() {
   ++plan_;
   planned_ = false;
   ready_.clear();
-  spare_.clear();
 }
 
 bool ReadAhead::Wanted() const {
@@ -69,7 +67,6 @@ void ReadAhead::Fill(SectorReader& reader) {
   FileStamp stamp;
   std::int32_t first, end, type;
   std::vector<SectorRun> runs;
-  std::vector<std::size_t> sizes;
   {
     std::lock_guard lock(mutex_);
     plan = plan_;
@@ -83,24 +80,15 @@ void ReadAhead::Fill(SectorReader& reader) {
     const auto count = std::max<std::size_t>(1, std::min(room, kBatchBytes / runBytes));
     for (std::size_t i = 0; i < count && end < trackEnd_; ++i) {
       const auto runEnd = std::min(end + length_, trackEnd_);
-      sizes.push_back(static_cast<std::size_t>(runEnd - end) * SectorSizeOf(type_));
-      runs.emplace_back();
-      if (!spare_.empty() && spare_.back().Size() == sizes.back()) {
-        runs.back() = std::move(spare_.back());
-        spare_.pop_back();
-      }
+      runs.push_back(SectorRun::Create(static_cast<std::size_t>(runEnd - end) * SectorSizeOf(type_)));
       end = runEnd;
     }
     filling_ = first;
     fillingEnd_ = end;
     busy_.store(true);
   }
-  bool read = true;
-  for (std::size_t i = 0; i < runs.size(); ++i) {
-    if (runs[i].Empty()) runs[i] = SectorRun::Create(sizes[i]);
-    read = read && !runs[i].Empty();
-  }
-  read = read && reader.ReadRuns(folder, generation, stamp, first, type, runs);
+  const bool read = std::none_of(runs.begin(), runs.end(), [](const SectorRun& run) { return run.Empty(); }) &&
+                    reader.ReadRuns(folder, generation, stamp, first, type, runs);
   std::lock_guard lock(mutex_);
   filling_ = fillingEnd_ = -1;
   busy_.store(false);
@@ -111,9 +99,10 @@ void ReadAhead::Fill(SectorReader& reader) {
     return;
   }
   auto at = first;
-  for (std::size_t i = 0; i < runs.size(); ++i) {
-    ready_.push_back(Ready{at, std::move(runs[i])});
-    at += static_cast<std::int32_t>(sizes[i] / SectorSizeOf(type));
+  for (auto& run : runs) {
+    const auto sectors = static_cast<std::int32_t>(run.Size() / SectorSizeOf(type));
+    ready_.push_back(Ready{at, std::move(run)});
+    at += sectors;
   }
   next_ = end;
 }
@@ -133,7 +122,7 @@ bool ReadAhead::Take(const DriveFolder& folder, std::int64_t generation, std::in
   // Whether anything changed, looked at when the read is asked for, outside the lock.
   const bool faults = folder.HasFaults();
   const auto stamp = folder.MediumStamp();
-  std::unique_lock lock(mutex_);
+  std::lock_guard lock(mutex_);
   if (ready_.empty()) return false;
   auto& ready = ready_.front();
   const auto readyEnd = ready.first + static_cast<std::int32_t>(ready.run.Size() / SectorSizeOf(type_));
@@ -142,12 +131,6 @@ bool ReadAhead::Take(const DriveFolder& folder, std::int64_t generation, std::in
     return false;
   run = std::move(ready.run);
   ready_.pop_front();
-  lock.unlock();
-  auto spare = SectorRun::Create(run.Size());
-  lock.lock();
-  const auto runBytes = static_cast<std::size_t>(length_) * SectorSizeOf(type_);
-  if (spare.Size() == runBytes && (ready_.size() + spare_.size()) * runBytes < kAheadBytes)
-    spare_.push_back(std::move(spare));
   return true;
 }
 

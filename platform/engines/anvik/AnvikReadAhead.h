@@ -32,9 +32,7 @@ class ReadAhead {
 
   // The run [first, end) of `type` of the drive in `folder` at `generation`, when it was read
   // ahead and neither the medium nor the faults changed since. Runs the worker is reading at
-  // that moment are waited for. The caller leaves a new array for a later run in its place:
-  // memory made and freed by one thread is reused at once, where arrays made by the worker and
-  // freed by the caller are given back to the system and fault in again.
+  // that moment are waited for.
   bool Take(const DriveFolder& folder, std::int64_t generation, std::int32_t first,
             std::int32_t end, std::int32_t type, SectorRun& run);
 
@@ -61,7 +59,6 @@ class ReadAhead {
   std::atomic<bool> busy_{false};  // a fill is under way
   std::condition_variable filled_;
   std::deque<Ready> ready_;
-  std::vector<SectorRun> spare_;  // arrays of the plan's run size to read into
 };
 
 }  // namespace anvik

@@ -12,7 +12,8 @@ namespace {
 
 SAFEARRAY* NewByteArray(std::size_t bytes, std::uint8_t** data) {
   if (bytes > kSafeArrayMaxBytes) return nullptr;
-  SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(bytes));
+  // Not cleared: the bytes are read or copied into it before anyone else sees it.
+  SAFEARRAY* array = SafeArrayCreateVectorShareable(VT_UI1, 0, static_cast<ULONG>(bytes));
   if (!array) return nullptr;
   void* start = nullptr;
   SafeArrayAccessData(array, &start);
