@@ -1,11 +1,13 @@
 // Elements shorter than the controls expect (fewer pictures, colours, data words or fonts than
-// they read, masked or not): every control and the form frame still bind, lay out and paint in
-// every state.
+// they read, masked or not): every skinned control and the form frame still bind, lay out and
+// paint in every state.
 
 #include "kyt/Kytappperfect.h"
 #include "kyt/Kytbutton.h"
 #include "kyt/Kytcheckbox.h"
 #include "kyt/Kytgroupbox.h"
+#include "kyt/Kytlabel.h"
+#include "kyt/Kytpanel.h"
 #include "kyt/Kytradiobutton.h"
 #include "kyt/testing/TestSkins.h"
 #include "kyt/tests/KytControlTesting.h"
@@ -78,12 +80,18 @@ void SweepButton(ControlForm& f) {
   delete button;  // before the image lists
 }
 
-template <class Indicator>
-void SweepIndicator(ControlForm& f) {
-  auto* indicator = f.Add<Indicator>(10, 40, 120, 17);
-  indicator->SetSkinContainer(f.container);
-  ASSERT_NE(indicator->SkinElement(), nullptr);
-  PaintEveryState(indicator);
+// A control that binds one element of its own name and has a caption: check box, radio button,
+// panel, label.
+template <class Control>
+void SweepControl(ControlForm& f) {
+  auto* control = f.Add<Control>(10, 40, 120, 30);
+  control->SetCaption(u"&Caption");
+  control->SetSkinContainer(f.container);
+  if constexpr (requires { control->SkinElement(); })
+    ASSERT_NE(control->SkinElement(), nullptr);
+  else
+    ASSERT_NE(control->Element(), nullptr);
+  PaintEveryState(control);
 }
 
 void SweepGroupBox(ControlForm& f) {
@@ -167,9 +175,11 @@ TEST(KytShortElements, EveryControlBindsAndPaintsWithWhatTheElementHas) {
     void (*sweep)(ControlForm&);
   } subjects[] = {
       {"TKytButton", SweepButton},
-      {"TKytCheckBox", SweepIndicator<TKytCheckBox>},
-      {"TKytRadioButton", SweepIndicator<TKytRadioButton>},
+      {"TKytCheckBox", SweepControl<TKytCheckBox>},
+      {"TKytRadioButton", SweepControl<TKytRadioButton>},
       {"TKytGroupBox", SweepGroupBox},
+      {"TKytPanel", SweepControl<TKytPanel>},
+      {"TKytLabel", SweepControl<TKytLabel>},
       {"TKytAppPerfect", SweepFrame},
   };
   for (const Shape& s : shapes) {
