@@ -3,6 +3,7 @@
 
 #include <QFontMetricsF>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -36,6 +37,11 @@ double Escapement(HDC dc) {
 
 // Draws one run of text with its reference point at (x, y) in the DC's text alignment.
 QRect TextRun(HDC dc, int x, int y, const QString& text, const QRect* clipTo) {
+  // GDI keeps coordinates within 27 bits: a text further out is as far off every surface there, and
+  // the cell arithmetic below stays inside int.
+  constexpr int kMaxCoordinate = 1 << 27;
+  x = std::clamp(x, -kMaxCoordinate, kMaxCoordinate);
+  y = std::clamp(y, -kMaxCoordinate, kMaxCoordinate);
   const QFont& font = CurrentFont(dc);
   const QFontMetrics metrics(font);
   const int width = metrics.horizontalAdvance(text);

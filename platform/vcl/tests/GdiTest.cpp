@@ -267,6 +267,14 @@ TEST(Gdi, AlphaBlendMixesByConstantAndPremultipliedAlpha) {
   }
 }
 
+TEST(Gdi, TextAtTheEndsOfTheCoordinateRangeDrawsNothing) {
+  Surface s(20, 10);
+  SetTextColor(s.dc, RGB(0, 0, 0));
+  for (int x : {INT32_MIN, INT32_MAX})
+    for (int y : {INT32_MIN, 2, INT32_MAX}) TextOutW(s.dc, x, y, u"Burn", 4);
+  for (DWORD word : s.Words()) EXPECT_EQ(word & 0xFFFFFF, 0xFFFFFFu);
+}
+
 TEST(Canvas, TextOutFarOutsideLeavesThePenAtTheEndOfTheRange) {
   TBitmap target;
   target.SetSize(20, 10);
