@@ -6,6 +6,10 @@ export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/zorb-ccache}"
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
 export CCACHE_NOHASHDIR=1
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+# Sanitized runs: leaks inside the outside libraries we link are theirs, not findings of ours;
+# undefined behaviour stops a run as an ASan error does.
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 
 # configure_and_build PRESET [TARGET...]
 configure_and_build() {

@@ -12,10 +12,6 @@ if [[ ${#targets[@]} -eq 0 ]]; then
   echo "fuzz: no targets yet"
   exit 0
 fi
-# Leaks inside the outside libraries we link are theirs to fix, not a finding of ours.
-export LSAN_OPTIONS="suppressions=$root/fuzz/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-# Undefined behaviour is a finding too: stop at the first report, as an ASan error does.
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 for target in "${targets[@]}"; do
   name=$(basename "$target")
   corpus=$(mktemp -d)

@@ -23,9 +23,13 @@ class ResultButton : public TCustomControl {
   }
 };
 
-class RecordingForm : public TForm {
- public:
+// A base of its own, so that the events outlive the form's destruction, which reports OnDestroy.
+struct RecordedEvents {
   std::vector<String> events;
+};
+
+class RecordingForm : public RecordedEvents, public TForm {
+ public:
   bool mayClose = true;
 
   explicit RecordingForm(TComponent* owner, std::vector<String>* log = nullptr) : TForm(owner) {

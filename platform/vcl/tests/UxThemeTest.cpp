@@ -82,7 +82,9 @@ TEST(UxTheme, EveryMappedPartPaints) {
   EXPECT_NE(globals, nullptr);
   close(globals);
   EXPECT_EQ(open(nullptr, reinterpret_cast<LPCWSTR>(u"NOSUCHCLASS")), nullptr);
-  EXPECT_NE(open(nullptr, reinterpret_cast<LPCWSTR>(u"NOSUCHCLASS;Button")), nullptr);
+  HTHEME fallback = open(nullptr, reinterpret_cast<LPCWSTR>(u"NOSUCHCLASS;Button"));
+  EXPECT_NE(fallback, nullptr);
+  close(fallback);
 }
 
 TEST(UxTheme, StylesAreOnAndSizesAndFontComeFromTheStyle) {
