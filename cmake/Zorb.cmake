@@ -29,6 +29,8 @@ function(zorb_tests target)
   endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
+    # Listing the tests of a big executable can take seconds on a loaded machine.
+    DISCOVERY_TIMEOUT 120
     PROPERTIES LABELS "${labels}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
