@@ -5,8 +5,7 @@
 
 TKytCustomCheck::TKytCustomCheck(TComponent* AOwner, const String& Name, const String& Line,
                                  int PlainCheckSize)
-    : TCustomControl(AOwner),
-      FBinding(this, Name, u"BUTTON"),
+    : TKytSkinned(AOwner, Name, {u"BUTTON"}),
       FCheckSize(PlainCheckSize),
       FPlainCheckSize(PlainCheckSize),
       FTextFormat(DT_SINGLELINE),
@@ -94,7 +93,7 @@ void TKytCustomCheck::SetTransparent(bool Value) {
   Invalidate();
 }
 
-void TKytCustomCheck::ApplyBinding() {
+void TKytCustomCheck::SkinChanged() {
   if (TKytSkinElement* element = SkinElement()) {
     TKytShareResBmp* first = element->GetPicture(0);
     FCheckSize = first ? first->Height() : 0;
@@ -105,31 +104,6 @@ void TKytCustomCheck::ApplyBinding() {
   }
   BindingChanged();
   Invalidate();
-}
-
-void TKytCustomCheck::SetSkinContainer(TKytSkinContainer* Value) {
-  if (FBinding.SetSkinContainer(Value)) ApplyBinding();
-}
-
-void TKytCustomCheck::SetSkinPostfix(const String& Value) {
-  if (FBinding.SetSkinPostfix(Value)) RefreshSkin(SkinContainer());
-}
-
-void TKytCustomCheck::RefreshSkin(TKytSkinContainer* Container) {
-  if (FBinding.RefreshSkin(Container)) ApplyBinding();
-}
-
-void TKytCustomCheck::ResetSkinElement() { FBinding.ResetSkinElement(); }
-
-void TKytCustomCheck::ChangeThema(bool Value) {
-  TKytSkinContainer* container = SkinContainer();
-  if (Value && container && container->ThemeManager())
-    container->ThemeManager()->AddClass(u"BUTTON");
-}
-
-void TKytCustomCheck::Notification(TComponent* AComponent, TOperation Operation) {
-  TCustomControl::Notification(AComponent, Operation);
-  if (FBinding.Notification(AComponent, Operation)) ApplyBinding();
 }
 
 void TKytCustomCheck::SetBackPicture() {

@@ -10,7 +10,7 @@
 
 enum TKytPositionCheck { pcLeftTop, pcBottomRight, pcCenter };
 
-class TKytCustomCheck : public TCustomControl, public TKytSkinnableComponent {
+class TKytCustomCheck : public TKytSkinned<TCustomControl> {
  public:
   ~TKytCustomCheck() override;
 
@@ -54,24 +54,13 @@ class TKytCustomCheck : public TCustomControl, public TKytSkinnableComponent {
   bool Transparent() const { return FTransparent; }
   void SetTransparent(bool Value);
 
-  const String& SkinPostfix() const { return FBinding.SkinPostfix(); }
-  void SetSkinPostfix(const String& Value);
-  TKytSkinContainer* SkinContainer() const { return FBinding.SkinContainer(); }
-  void SetSkinContainer(TKytSkinContainer* Value);
-
-  // Theme changes only open the class; the look is decided at each paint.
-  void ChangeThema(bool Value) override;
-  void RefreshSkin(TKytSkinContainer* Container) override;
-  void ResetSkinElement() override;
-  void Notification(TComponent* AComponent, TOperation Operation) override;
-
   void SetBackPicture();
   void GenerateMaskedPictures();
   int GetMaxStringsWidth(TBitmap* Bitmap);
   int GetTextHeight(TBitmap* Bitmap);
 
   // State and the layout of the last paint.
-  TKytSkinElement* SkinElement() const { return FBinding.Element(); }
+  TKytSkinElement* SkinElement() const { return Element(); }
   bool Hot() const { return FHot; }
   bool Pressed() const { return FPressed; }
   bool KeyPressed() const { return FKeyPressed; }
@@ -91,6 +80,9 @@ class TKytCustomCheck : public TCustomControl, public TKytSkinnableComponent {
   // indicator's side without an element.
   TKytCustomCheck(TComponent* AOwner, const String& Name, const String& Line, int PlainCheckSize);
 
+  // The indicator's size, the element's font and the back picture; the look is decided at each
+  // paint.
+  void SkinChanged() override;
   void Dispatch(TMessage& Message) override;
   void Paint() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
@@ -119,7 +111,6 @@ class TKytCustomCheck : public TCustomControl, public TKytSkinnableComponent {
   bool Active() const;
   void DrawGradient(TCanvas* Canvas, COLORREF C1, COLORREF C2, int X, int Y, int P, int Q);
 
-  TKytSkinBinding FBinding;
   bool FChecked = false;
   bool FHot = false;
   bool FKeyPressed = false;
@@ -141,7 +132,6 @@ class TKytCustomCheck : public TCustomControl, public TKytSkinnableComponent {
 
  private:
   void StoreColor(TColor& Field, TColor Value);
-  void ApplyBinding();
   void Layout(TBitmap* Bitmap);
   void DrawIndicator(TCanvas* Canvas, bool Themed);
   void DrawCaption(TCanvas* Canvas);

@@ -61,7 +61,7 @@ TKytMenuLook::TKytMenuLook(TMenu* Menu, TKytSkinnableComponent* Skinned, bool Ma
       FMenu(Menu),
       FSkinned(Skinned),
       FMain(MainMenu),
-      FBinding(Skinned, MainMenu ? u"TKytMainMenu" : u"TKytPopupMenu", u""),
+      FBinding(Skinned, MainMenu ? u"TKytMainMenu" : u"TKytPopupMenu"),
       FImagesLink(std::make_unique<TChangeLink>()),
       FMaskImagesLink(std::make_unique<TChangeLink>()) {
   auto changed = [this](TObject*) {

@@ -38,11 +38,10 @@ TForm* ActiveMaximizedMDIChild(TForm* Form) {
 }
 
 TKytAppPerfect::TKytAppPerfect(TComponent* AOwner)
-    : TComponent(AOwner),
+    : TKytSkinned(AOwner, u"TKytAppPerfect"),
       FForm(dynamic_cast<TForm*>(AOwner)),
       FFont(new TFont),
-      FFontInactive(new TFont),
-      FBinding(this, u"TKytAppPerfect", u"") {
+      FFontInactive(new TFont) {
   FForm->SetBorderIcons({});
   FMajorVersion = MajorVersion();
   if (FForm->FormStyle() == fsMDIForm) {
@@ -231,27 +230,15 @@ void TKytAppPerfect::ApplyElementFonts() {
 void TKytAppPerfect::SetSkinContainer(TKytSkinContainer* Value) {
   if (Value == SkinContainer()) return;
   if (SkinContainer()) SetThemeManager(nullptr);
-  FBinding.SetSkinContainer(Value);
-  if (TKytSkinContainer* container = SkinContainer()) {
-    if (container->ThemeManager()) SetThemeManager(container->ThemeManager());
-    ApplyElementFonts();
-  }
+  if (Value && Value->ThemeManager()) SetThemeManager(Value->ThemeManager());
+  TKytSkinned::SetSkinContainer(Value);
+}
+
+void TKytAppPerfect::SkinChanged() {
+  ApplyElementFonts();
   if (FForm->ComponentState() & csDestroying) return;
   SetRgn();
   Repaint();
-}
-
-void TKytAppPerfect::RefreshSkin(TKytSkinContainer* Container) {
-  if (!FBinding.RefreshSkin(Container)) return;
-  ApplyElementFonts();
-  SetRgn();
-  Repaint();
-}
-
-void TKytAppPerfect::ResetSkinElement() { FBinding.ResetSkinElement(); }
-
-void TKytAppPerfect::SetSkinPostfix(const String& Value) {
-  if (FBinding.SetSkinPostfix(Value)) RefreshSkin(SkinContainer());
 }
 
 void TKytAppPerfect::SetThemeManager(TZorbThemeManager* Value) {
@@ -268,7 +255,7 @@ void TKytAppPerfect::SetThemeManager(TZorbThemeManager* Value) {
   }
 }
 
-void TKytAppPerfect::ChangeThema(bool Flag) {
+void TKytAppPerfect::ThemaChanged(bool Flag) {
   if (Flag) {
     SetThemeManager(SkinContainer() ? SkinContainer()->ThemeManager() : nullptr);
     if (FThemeManager) {
@@ -280,9 +267,9 @@ void TKytAppPerfect::ChangeThema(bool Flag) {
 }
 
 void TKytAppPerfect::Notification(TComponent* AComponent, TOperation Operation) {
-  TComponent::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent && AComponent == SkinContainer()) SetThemeManager(nullptr);
+  TKytSkinned::Notification(AComponent, Operation);
   if (Operation != opRemove || !AComponent) return;
-  if (AComponent == SkinContainer()) SetSkinContainer(nullptr);
   if (AComponent == FPopupMenu) FPopupMenu = nullptr;
   // A manager being freed has closed its classes already.
   if (AComponent == FThemeManager) FThemeManager = nullptr;

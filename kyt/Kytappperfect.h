@@ -4,7 +4,7 @@
 // buttons (skin pictures, a flat gradient look or the system look with themed buttons), runs the
 // buttons' mouse interaction, keeps the window region in step and can put the form in the tray.
 
-#include "kyt/Kytskincontainer.h"
+#include "kyt/KytSkinned.h"
 #include "platform/vcl/Gdi.h"
 
 class TForm;
@@ -60,7 +60,7 @@ class TKytAppPerfectButton {
   static const Kind* KindOf(TKytWindowButtonType Type, bool Maximized, bool Minimized);
 };
 
-class TKytAppPerfect : public TComponent, public TKytSkinnableComponent {
+class TKytAppPerfect : public TKytSkinned<TComponent> {
  public:
   // The owner must be a form: its BorderIcons are emptied and its WindowProc hooked.
   explicit TKytAppPerfect(TComponent* AOwner);
@@ -90,9 +90,7 @@ class TKytAppPerfect : public TComponent, public TKytSkinnableComponent {
   void SetColorCaptionFinish(TColor Value);
   TColor ColorBorder() const { return FColorBorder; }
   void SetColorBorder(TColor Value);
-  const String& SkinPostfix() const { return FBinding.SkinPostfix(); }
-  void SetSkinPostfix(const String& Value);
-  TKytSkinContainer* SkinContainer() const { return FBinding.SkinContainer(); }
+  // Takes the container's theme manager, if it has one, in place of the one it had.
   void SetSkinContainer(TKytSkinContainer* Value);
   TZorbThemeManager* ThemeManager() const { return FThemeManager; }
   void SetThemeManager(TZorbThemeManager* Value);
@@ -101,7 +99,6 @@ class TKytAppPerfect : public TComponent, public TKytSkinnableComponent {
   const String& IconToolTip() const { return FIconToolTip; }
   void SetToolTip(const String& Value);
 
-  TKytSkinElement* Element() const { return FBinding.Element(); }
   bool IsActive() const { return FActive; }
   // Slot 0 close, 1 maximise or to tray, 2 minimise, 3 change skin, 4-6 MDI child.
   TKytAppPerfectButton* Button(int Slot) const { return FButtons[Slot]; }
@@ -109,14 +106,15 @@ class TKytAppPerfect : public TComponent, public TKytSkinnableComponent {
   void PlaceToTrayWindow();
   void RestoreWindow();
 
-  void ChangeThema(bool Flag) override;
-  void RefreshSkin(TKytSkinContainer* Container) override;
-  void ResetSkinElement() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
   TNotifyEvent OnFormResize;
   TNotifyEvent OnFormMove;
   TNotifyEvent OnChangeSkinClick;
+
+ protected:
+  void SkinChanged() override;
+  void ThemaChanged(bool Flag) override;
 
  private:
   static constexpr int kSlots = 7;
@@ -176,8 +174,7 @@ class TKytAppPerfect : public TComponent, public TKytSkinnableComponent {
   TColor FColorCaptionStart = clBtnHighlight;
   TColor FColorCaptionFinish = clBtnShadow;
   TColor FColorBorder = clBtnShadow;
-  // No theme class: the frame opens its two with the theme manager it is given.
-  TKytSkinBinding FBinding;
+  // No theme class in the binding: the frame opens its two with the theme manager it is given.
   TZorbThemeManager* FThemeManager = nullptr;
   TPopupMenu* FPopupMenu = nullptr;
   String FIconToolTip;

@@ -6,8 +6,7 @@
 #include <utility>
 
 TKytButton::TKytButton(TComponent* AOwner)
-    : TCustomControl(AOwner),
-      FBinding(this, u"TKytButton", u"BUTTON"),
+    : TKytSkinned(AOwner, u"TKytButton", {u"BUTTON"}),
       FImageChangeLink(std::make_unique<TChangeLink>()) {
   FImageChangeLink->OnChange = [this](TObject* Sender) { ImageListChange(Sender); };
   // No click of the framework's own: MouseUp raises OnClick.
@@ -230,36 +229,20 @@ void TKytButton::ApplyElementFont() {
 }
 
 // After a new binding: the element's font, the pictures it needs, the WM_SIZE work, a repaint.
-void TKytButton::ApplyBinding() {
+void TKytButton::SkinChanged() {
   ApplyElementFont();
   CreateMaskPictures();
   SizeChanged();
   Invalidate();
 }
 
-void TKytButton::SetSkinContainer(TKytSkinContainer* Value) {
-  if (FBinding.SetSkinContainer(Value)) ApplyBinding();
-}
-
-void TKytButton::SetSkinPostfix(const String& Value) {
-  if (FBinding.SetSkinPostfix(Value)) RefreshSkin(SkinContainer());
-}
-
-void TKytButton::RefreshSkin(TKytSkinContainer* Container) {
-  if (FBinding.RefreshSkin(Container)) ApplyBinding();
-}
-
-void TKytButton::ResetSkinElement() { FBinding.ResetSkinElement(); }
-
-// No repaint here: the container's refresh repaints.
-void TKytButton::ChangeThema(bool Value) {
-  FBinding.ChangeThema(Value);
+void TKytButton::ThemaChanged(bool) {
   CreateMaskPictures();
   GenerateMaskPictures();
 }
 
 void TKytButton::Notification(TComponent* AComponent, TOperation Operation) {
-  TCustomControl::Notification(AComponent, Operation);
+  TKytSkinned::Notification(AComponent, Operation);
   if (Operation == opRemove && AComponent) {
     // A list being freed has let go of the change link already and must not be called: the
     // property is emptied first, so that its setter only does the rest.
@@ -274,7 +257,6 @@ void TKytButton::Notification(TComponent* AComponent, TOperation Operation) {
     drop(FMaskImageList, &TKytButton::SetMaskImageList);
     drop(FMaskImageListHot, &TKytButton::SetMaskHotImageList);
   }
-  if (FBinding.Notification(AComponent, Operation)) ApplyBinding();
 }
 
 void TKytButton::SizeChanged() {

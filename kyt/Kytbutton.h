@@ -8,7 +8,7 @@
 #include <array>
 #include <memory>
 
-#include "kyt/Kytskincontainer.h"
+#include "kyt/KytSkinned.h"
 #include "kyt/Kyttypes.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/rtl/StringList.h"
@@ -18,7 +18,7 @@ enum TKytButtonStyle { bsButton, bsChecks, bsChecksHotlight, bsHotlight };
 // stands beside the indicator).
 enum TKytPositionImage { sLeft, sRight, sTop, sBottom };
 
-class TKytButton : public TCustomControl, public TKytSkinnableComponent {
+class TKytButton : public TKytSkinned<TCustomControl> {
  public:
   explicit TKytButton(TComponent* AOwner);
   ~TKytButton() override;
@@ -78,23 +78,16 @@ class TKytButton : public TCustomControl, public TKytSkinnableComponent {
   TImageList* MaskImageListHot() const { return FMaskImageListHot; }
   void SetMaskHotImageList(TImageList* Value);
 
-  const String& SkinPostfix() const { return FBinding.SkinPostfix(); }
-  void SetSkinPostfix(const String& Value);
-  TKytSkinContainer* SkinContainer() const { return FBinding.SkinContainer(); }
-  void SetSkinContainer(TKytSkinContainer* Value);
   // While set the state pictures keep what they hold.
   void SetNoSkinGeneration(bool Value);
   // With an element: the window takes the skin frame's shape.
   void SetSkinRegion(bool Value);
 
-  void ChangeThema(bool Value) override;
-  void RefreshSkin(TKytSkinContainer* Container) override;
-  void ResetSkinElement() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
   // What the button shows and where, as the last layout and input left it.
-  TKytSkinElement* SkinElement() const { return FBinding.Element(); }
-  bool Themed() const { return FBinding.Themed(); }
+  TKytSkinElement* SkinElement() const { return Element(); }
+  bool Themed() const { return BindingThemed(); }
   bool Hot() const { return FHot; }
   bool Pressed() const { return FPressed; }
   bool KeyPressed() const { return FKeyPressed; }
@@ -111,6 +104,9 @@ class TKytButton : public TCustomControl, public TKytSkinnableComponent {
   TBitmap* BackgroundCopy() const { return FBackgroundCopy.get(); }
 
  protected:
+  void SkinChanged() override;
+  // No repaint here: the container's refresh repaints.
+  void ThemaChanged(bool Flag) override;
   void Dispatch(TMessage& Message) override;
   void Paint() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
@@ -127,7 +123,6 @@ class TKytButton : public TCustomControl, public TKytSkinnableComponent {
   // The element's data word, 0 where the element has none.
   int Offset(int Index) const;
   void ApplyElementFont();
-  void ApplyBinding();
   void SetFace(TColor& Field, TColor Value);
   void PaintNow();
   void SizeChanged();
@@ -154,7 +149,6 @@ class TKytButton : public TCustomControl, public TKytSkinnableComponent {
   void PaintPlain(TCanvas* Canvas);
   void DrawStateImage(TCanvas* Canvas, int State, int X, int Y);
 
-  TKytSkinBinding FBinding;
   TKytBorderStyle FStyle = sRect3D;
   TKytButtonStyle FButtonStyle = bsButton;
   int FSizeSeparator = 0;

@@ -39,8 +39,7 @@ void Line(TCanvas* Canvas, const TRect& Rect) {
 }  // namespace
 
 TKytGroupBox::TKytGroupBox(TComponent* AOwner)
-    : TCustomControl(AOwner),
-      FBinding(this, u"TKytGroupBox", u""),
+    : TKytSkinned(AOwner, u"TKytGroupBox", {kButton, kWindow}),
       FTextColor(Font()->Color()),
       FActiveTextColor(Font()->Color()) {
   SetControlStyle(
@@ -72,48 +71,12 @@ void TKytGroupBox::SetEnabled(bool Value) {
   Invalidate();
 }
 
-void TKytGroupBox::ChangeClasses(bool Add) {
-  TKytSkinContainer* container = SkinContainer();
-  TZorbThemeManager* manager = container ? container->ThemeManager() : nullptr;
-  if (!manager) return;
-  for (const String& name : {kButton, kWindow}) {
-    if (Add)
-      manager->AddClass(name);
-    else
-      manager->RemoveClass(name);
-  }
-}
-
-void TKytGroupBox::SetSkinContainer(TKytSkinContainer* Value) {
-  if (Value == SkinContainer()) return;
-  ChangeClasses(false);
-  FBinding.SetSkinContainer(Value);
-  ChangeClasses(true);
+void TKytGroupBox::SkinChanged() {
   ApplyElement();
   ReSize();
   // The children take their background again, last first.
   for (int i = ControlCount() - 1; i >= 0; --i) Controls(i)->Perform(WM_MOVE, 0, 0);
   Invalidate();
-}
-
-void TKytGroupBox::SetSkinPostfix(const String& Value) {
-  if (FBinding.SetSkinPostfix(Value)) RefreshSkin(SkinContainer());
-}
-
-void TKytGroupBox::RefreshSkin(TKytSkinContainer* Container) {
-  if (!FBinding.RefreshSkin(Container)) return;
-  ApplyElement();
-  ReSize();
-  Invalidate();
-}
-
-void TKytGroupBox::ChangeThema(bool Flag) {
-  if (Flag) ChangeClasses(true);
-}
-
-void TKytGroupBox::Notification(TComponent* AComponent, TOperation Operation) {
-  TCustomControl::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent && AComponent == SkinContainer()) SetSkinContainer(nullptr);
 }
 
 void TKytGroupBox::ApplyElement() {
@@ -168,14 +131,6 @@ void TKytGroupBox::DrawGradient(TCanvas* Canvas, TColor Start, TColor End, int L
                                 int Right, int Rows) {
   if (Rows <= 0) return;
   DrawVerticalGradient(Canvas, Start, End, Rect(Left, Top, Right, Top + Rows));
-}
-
-bool TKytGroupBox::Themed() const {
-  TKytSkinContainer* container = SkinContainer();
-  if (Element() || !container || !container->UseTheme()) return false;
-  TZorbThemeManager* manager = container->ThemeManager();
-  return manager && manager->IsComponentThemaOpen(kButton) &&
-         manager->IsComponentThemaOpen(kWindow);
 }
 
 int TKytGroupBox::CaptionX(int Width, int TextWidth, int Margin) const {

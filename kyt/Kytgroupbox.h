@@ -7,10 +7,10 @@
 #include <array>
 #include <memory>
 
-#include "kyt/Kytskincontainer.h"
+#include "kyt/KytSkinned.h"
 #include "kyt/Kyttypes.h"
 
-class TKytGroupBox : public TCustomControl, public TKytSkinnableComponent {
+class TKytGroupBox : public TKytSkinned<TCustomControl> {
  public:
   explicit TKytGroupBox(TComponent* AOwner);
 
@@ -42,21 +42,11 @@ class TKytGroupBox : public TCustomControl, public TKytSkinnableComponent {
   bool Gradient() const { return FGradient; }
   void SetGradient(bool Value) { StoreAndInvalidate(FGradient, Value); }
 
-  const String& SkinPostfix() const { return FBinding.SkinPostfix(); }
-  void SetSkinPostfix(const String& Value);
-  TKytSkinContainer* SkinContainer() const { return FBinding.SkinContainer(); }
-  void SetSkinContainer(TKytSkinContainer* Value);
-  TKytSkinElement* Element() const { return FBinding.Element(); }
   // The smallest size the element's frame needs (0 × 0 without one).
   int MinWidth() const { return FMinWidth; }
   int MinHeight() const { return FMinHeight; }
   // Enabled and hot, focused or with Enter held.
   bool Active() const;
-
-  void ChangeThema(bool Flag) override;
-  void RefreshSkin(TKytSkinContainer* Container) override;
-  void ResetSkinElement() override { FBinding.ResetSkinElement(); }
-  void Notification(TComponent* AComponent, TOperation Operation) override;
 
   void SetEnabled(bool Value) override;
   void ReSize();
@@ -66,6 +56,7 @@ class TKytGroupBox : public TCustomControl, public TKytSkinnableComponent {
                            int Rows);
 
  protected:
+  void SkinChanged() override;
   void Paint() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
@@ -80,15 +71,12 @@ class TKytGroupBox : public TCustomControl, public TKytSkinnableComponent {
   }
   void ApplyElement();
   void SetRegion();
-  // Its two theme classes are its own, not the binding's.
-  bool Themed() const;
+  bool Themed() const { return BindingThemed(); }
   void PaintSkinned(TBitmap* Bitmap);
   void PaintThemed(TBitmap* Bitmap);
   void PaintPlain(TBitmap* Bitmap);
   int CaptionX(int Width, int TextWidth, int Margin) const;
-  void ChangeClasses(bool Add);
 
-  TKytSkinBinding FBinding;
   TKytBorderStyle FStyle = sRect3D;
   TKytPositionCaption FPositionCaption = pLeft;
   TColor FBorderColor = clBtnShadow;

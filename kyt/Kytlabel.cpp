@@ -10,7 +10,7 @@ const String kHeader = u"HEADER";
 }  // namespace
 
 TKytLabel::TKytLabel(TComponent* AOwner)
-    : TCustomControl(AOwner), FBinding(this, u"TKytLabel", kHeader) {
+    : TKytSkinned(AOwner, u"TKytLabel", {kHeader}) {
   SetParentColor(true);
   SetParentFont(true);
   SetAutoSize(true);
@@ -113,7 +113,7 @@ void TKytLabel::SetBackPicture() {
 }
 
 bool TKytLabel::Themed() const {
-  TKytSkinContainer* container = FBinding.SkinContainer();
+  TKytSkinContainer* container = SkinContainer();
   if (!container || !container->UseTheme() || !container->ThemeManager()) return false;
   return container->ThemeManager()->IsComponentThemaOpen(kHeader);
 }
@@ -140,40 +140,19 @@ void TKytLabel::Paint() {
   Canvas()->Draw(0, 0, &working);
 }
 
-void TKytLabel::ApplyElement() {
-  if (!Element()) return;
-  if (TFont* font = Element()->GetFont(0)) Font()->Assign(font);
-  if (AutoSize()) FitTo();
-}
-
-void TKytLabel::SetSkinContainer(TKytSkinContainer* Value) {
-  if (!FBinding.SetSkinContainer(Value)) return;
-  ApplyElement();
+void TKytLabel::SkinChanged() {
+  if (Element()) {
+    if (TFont* font = Element()->GetFont(0)) Font()->Assign(font);
+    if (AutoSize()) FitTo();
+  }
   Invalidate();
 }
 
-void TKytLabel::SetSkinPostfix(const String& Value) {
-  if (FBinding.SetSkinPostfix(Value)) RefreshSkin(FBinding.SkinContainer());
-}
-
-void TKytLabel::RefreshSkin(TKytSkinContainer* Container) {
-  if (!FBinding.RefreshSkin(Container)) return;
-  ApplyElement();
-  Invalidate();
-}
-
-void TKytLabel::ChangeThema(bool Flag) {
-  TKytSkinContainer* container = FBinding.SkinContainer();
-  if (Flag && container && container->ThemeManager()) container->ThemeManager()->AddClass(kHeader);
+void TKytLabel::ThemaChanged(bool) {
   if (AutoSize())
     FitTo();
   else
     DropBackPicture();
-}
-
-void TKytLabel::Notification(TComponent* AComponent, TOperation Operation) {
-  TCustomControl::Notification(AComponent, Operation);
-  FBinding.Notification(AComponent, Operation);
 }
 
 void TKytLabel::WndProc(TMessage& Message) {

@@ -6,10 +6,10 @@
 
 #include <memory>
 
-#include "kyt/Kytskincontainer.h"
+#include "kyt/KytSkinned.h"
 #include "platform/vcl/ExtCtrls.h"
 
-class TKytLabel : public TCustomControl, public TKytSkinnableComponent {
+class TKytLabel : public TKytSkinned<TCustomControl> {
  public:
   explicit TKytLabel(TComponent* AOwner);
   ~TKytLabel() override;
@@ -31,23 +31,15 @@ class TKytLabel : public TCustomControl, public TKytSkinnableComponent {
   // The DrawText flags of the caption: 0 until one of the four setters above runs.
   UINT TextFormat() const { return FFormat; }
 
-  const String& SkinPostfix() const { return FBinding.SkinPostfix(); }
-  void SetSkinPostfix(const String& Value);
-  TKytSkinContainer* SkinContainer() const { return FBinding.SkinContainer(); }
-  void SetSkinContainer(TKytSkinContainer* Value);
-  TKytSkinElement* Element() const { return FBinding.Element(); }
   // The copy of what lies behind the label, made at the next paint when null.
   TBitmap* BackPicture() const { return FBackPicture.get(); }
-
-  void ChangeThema(bool Flag) override;
-  void RefreshSkin(TKytSkinContainer* Container) override;
-  void ResetSkinElement() override { FBinding.ResetSkinElement(); }
-  void Notification(TComponent* AComponent, TOperation Operation) override;
 
   // Sizes the label to its caption on one line, the ampersand counted as a character.
   void FitTo();
 
  protected:
+  void SkinChanged() override;
+  void ThemaChanged(bool Flag) override;
   void Paint() override;
   void WndProc(TMessage& Message) override;
 
@@ -57,10 +49,8 @@ class TKytLabel : public TCustomControl, public TKytSkinnableComponent {
   void CaptionChanged();
   void SetBackPicture();
   void DropBackPicture() { FBackPicture.reset(); }
-  void ApplyElement();
   bool Themed() const;
 
-  TKytSkinBinding FBinding;
   bool FTransparent = false;
   TAlignment FAlignment = taLeftJustify;
   TTextLayout FLayout = tlTop;

@@ -17,7 +17,7 @@ TKytBorderStyle StyleFromByte(int Word) {
 
 }  // namespace
 
-TKytPanel::TKytPanel(TComponent* AOwner) : TCustomPanel(AOwner), FBinding(this, u"TKytPanel", u"") {}
+TKytPanel::TKytPanel(TComponent* AOwner) : TKytSkinned(AOwner, u"TKytPanel") {}
 
 void TKytPanel::SetBorderColor(TColor Value) {
   if (Value == FBorderColor) return;
@@ -39,25 +39,13 @@ void TKytPanel::SetShareImage(TKytShareImage* Value) {
   Invalidate();
 }
 
-void TKytPanel::SetSkinContainer(TKytSkinContainer* Value) {
-  if (!FBinding.SetSkinContainer(Value)) return;
-  ApplyElement();
-  Invalidate();
-}
-
-void TKytPanel::SetSkinPostfix(const String& Value) {
-  if (FBinding.SetSkinPostfix(Value)) RefreshSkin(SkinContainer());
-}
-
-void TKytPanel::RefreshSkin(TKytSkinContainer* Container) {
-  if (!FBinding.RefreshSkin(Container)) return;
+void TKytPanel::SkinChanged() {
   ApplyElement();
   Invalidate();
 }
 
 void TKytPanel::Notification(TComponent* AComponent, TOperation Operation) {
-  TCustomPanel::Notification(AComponent, Operation);
-  if (FBinding.Notification(AComponent, Operation)) Invalidate();
+  TKytSkinned::Notification(AComponent, Operation);
   if (Operation == opRemove && AComponent && AComponent == FShareImage) SetShareImage(nullptr);
 }
 

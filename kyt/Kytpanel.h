@@ -3,13 +3,13 @@
 // colour, style, face colour and font from its skin element, the theme's edit frame when the
 // skin has no element for it, and a shared background picture behind the caption.
 
-#include "kyt/Kytskincontainer.h"
+#include "kyt/KytSkinned.h"
 #include "kyt/Kyttypes.h"
 #include "platform/vcl/ExtCtrls.h"
 
 class TKytShareImage;
 
-class TKytPanel : public TCustomPanel, public TKytSkinnableComponent {
+class TKytPanel : public TKytSkinned<TCustomPanel> {
  public:
   explicit TKytPanel(TComponent* AOwner);
 
@@ -20,21 +20,13 @@ class TKytPanel : public TCustomPanel, public TKytSkinnableComponent {
   TKytShareImage* ShareImage() const { return FShareImage; }
   void SetShareImage(TKytShareImage* Value);
 
-  const String& SkinPostfix() const { return FBinding.SkinPostfix(); }
-  virtual void SetSkinPostfix(const String& Value);
-  TKytSkinContainer* SkinContainer() const { return FBinding.SkinContainer(); }
-  virtual void SetSkinContainer(TKytSkinContainer* Value);
-  TKytSkinElement* Element() const { return FBinding.Element(); }
-
-  void ChangeThema(bool) override {}
-  void RefreshSkin(TKytSkinContainer* Container) override;
-  void ResetSkinElement() override { FBinding.ResetSkinElement(); }
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
   // Paints the whole panel on its canvas; Scratch holds the shared picture's area.
   void Draw(TBitmap* Scratch);
 
  protected:
+  void SkinChanged() override;
   void Paint() override;
   void WndProc(TMessage& Message) override;
 
@@ -43,7 +35,6 @@ class TKytPanel : public TCustomPanel, public TKytSkinnableComponent {
   // Drawn through the container's theme manager directly: no theme class of its own.
   bool Themed() const;
 
-  TKytSkinBinding FBinding;
   TColor FBorderColor = clBtnShadow;
   TKytBorderStyle FStyle = sRect3D;
   TKytShareImage* FShareImage = nullptr;

@@ -147,6 +147,11 @@ void TKytSkinContainer::UnregisterComponent(const String& Name, const String& De
   if (element) element->DecreaseRef();
 }
 
+void TKytSkinContainer::ReleaseComponent(TKytSkinnableComponent* Component, TKytSkinElement* Element) {
+  Components.erase(std::remove(Components.begin(), Components.end(), Component), Components.end());
+  if (Element && std::find(Elements.begin(), Elements.end(), Element) != Elements.end()) Element->DecreaseRef();
+}
+
 TKytSkinElement* TKytSkinContainer::FindSkinElement(const String& Name) const {
   for (TKytSkinElement* element : Elements)
     if (element->Name == Name) return element;
@@ -300,66 +305,90 @@ int TKytSkinContainer::GetRefreshingCount() const {
   return FFrozenCount >= 0 ? FFrozenCount : static_cast<int>(Components.size());
 }
 
-TKytSkinBinding::TKytSkinBinding(TKytSkinnableComponent* Component, String BaseName, String ThemeClass, bool AtFront)
-    : FComponent(Component), FBaseName(std::move(BaseName)), FThemeClass(std::move(ThemeClass)), FAtFront(AtFront) {}
+TKytSkinBinding::TKytSkinBinding(TKytSkinnableComponent* Component, String BaseName,
+                                 std::vector<String> ThemeClasses, bool AtFront)
+    : FComponent(Component),
+      FBaseName(std::move(BaseName)),
+      FThemeClasses(std::move(ThemeClasses)),
+      FAtFront(AtFront) {}
 
 TKytSkinBinding::~TKytSkinBinding() {
   if (!FContainer) return;
-  Unregister(ElementName());
-  if (TZorbThemeManager* manager = Manager()) manager->RemoveClass(FThemeClass);
+  Unbind();
+  CloseClasses();
 }
 
 TZorbThemeManager* TKytSkinBinding::Manager() const {
-  return FContainer && !FThemeClass.empty() ? FContainer->ThemeManager() : nullptr;
+  return FContainer && !FThemeClasses.empty() ? FContainer->ThemeManager() : nullptr;
 }
 
-void TKytSkinBinding::Unregister(const String& Name) {
-  FContainer->UnregisterComponent(Name, FBaseName, FComponent);
+bool TKytSkinBinding::Themed() const {
+  TZorbThemeManager* manager = Manager();
+  if (FElement || !manager || !FContainer->UseTheme()) return false;
+  return std::all_of(FThemeClasses.begin(), FThemeClasses.end(),
+                     [manager](const String& name) { return manager->IsComponentThemaOpen(name); });
+}
+
+void TKytSkinBinding::OpenClasses() {
+  TZorbThemeManager* manager = Manager();
+  if (manager == FOpenedIn) return;
+  FOpened.clear();
+  FOpenedIn = manager;
+  if (!manager) return;
+  for (const String& name : FThemeClasses)
+    if (manager->AddClass(name)) FOpened.push_back(name);
+}
+
+void TKytSkinBinding::CloseClasses() {
+  if (FOpenedIn && FOpenedIn == Manager())
+    for (const String& name : FOpened) FOpenedIn->RemoveClass(name);
+  FOpened.clear();
+  FOpenedIn = nullptr;
+}
+
+void TKytSkinBinding::Bind() {
+  FElement = FContainer->RegisterComponent(ElementName(), FBaseName, FComponent, FAtFront);
+  if (FElement && !FComponent->FitsSkinElement(*FElement)) {
+    FElement->DecreaseRef();
+    FElement = nullptr;
+  }
+}
+
+void TKytSkinBinding::Unbind() {
+  FContainer->ReleaseComponent(FComponent, FElement);
   FElement = nullptr;
 }
 
 bool TKytSkinBinding::SetSkinContainer(TKytSkinContainer* Value) {
   if (Value == FContainer) return false;
   if (FContainer) {
-    Unregister(ElementName());
-    if (TZorbThemeManager* manager = Manager()) manager->RemoveClass(FThemeClass);
-    FThemed = false;
+    Unbind();
+    CloseClasses();
   }
   FContainer = Value;
   FElement = nullptr;
   if (FContainer) {
-    FElement = FContainer->RegisterComponent(ElementName(), FBaseName, FComponent, FAtFront);
-    TZorbThemeManager* manager = Manager();
-    FThemed = manager && manager->AddClass(FThemeClass) && !FElement && FContainer->UseTheme();
+    Bind();
+    OpenClasses();
   }
   return true;
 }
 
 bool TKytSkinBinding::SetSkinPostfix(const String& Value) {
   if (Value == FPostfix) return false;
-  if (FContainer) Unregister(ElementName());
+  if (FContainer) Unbind();
   FPostfix = Value;
   return true;
 }
 
 bool TKytSkinBinding::RefreshSkin(TKytSkinContainer* Container) {
   if (!FContainer || Container != FContainer) return false;
-  FElement = FContainer->RegisterComponent(ElementName(), FBaseName, FComponent, FAtFront);
-  TZorbThemeManager* manager = Manager();
-  FThemed = !FElement && manager && FContainer->UseTheme() && manager->IsComponentThemaOpen(FThemeClass);
+  Bind();
   return true;
 }
 
 void TKytSkinBinding::ChangeThema(bool Flag) {
-  TZorbThemeManager* manager = Manager();
-  if (!manager) {
-    FThemed = false;
-  } else if (Flag) {
-    FThemed = manager->AddClass(FThemeClass);
-  } else {
-    FThemed = manager->IsComponentThemaOpen(FThemeClass) || manager->AddClass(FThemeClass);
-  }
-  FThemed = FThemed && !FElement && FContainer && FContainer->UseTheme();
+  if (Flag) OpenClasses();
 }
 
 bool TKytSkinBinding::Notification(TComponent* AComponent, TOperation Operation) {

@@ -27,6 +27,10 @@ class TKytSkinnableComponent {
   virtual void RefreshSkin(TKytSkinContainer* Container) = 0;
   virtual void ResetSkinElement() = 0;
   virtual void Notification(TComponent* AComponent, TOperation Operation) = 0;
+  // Whether Element holds every picture, colour and word the component reads. One that does not
+  // counts as no element: the component stays listed, holds no reference and draws themed or
+  // plain until a later binding finds one that fits.
+  virtual bool FitsSkinElement(const TKytSkinElement&) const { return true; }
 
  protected:
   ~TKytSkinnableComponent() = default;
@@ -56,6 +60,8 @@ class TKytSkinContainer : public TComponent {
   TKytSkinElement* RegisterComponent(const String& Name, const String& DefaultName,
                                      TKytSkinnableComponent* Component, bool AtFront);
   void UnregisterComponent(const String& Name, const String& DefaultName, TKytSkinnableComponent* Component);
+  // Takes Component off the list and gives back the reference it holds on Element (may be null).
+  void ReleaseComponent(TKytSkinnableComponent* Component, TKytSkinElement* Element);
   TKytSkinElement* FindSkinElement(const String& Name) const;
   // Reads one element from the file: not listed, no reference. Null for a name being loaded,
   // so links that form a cycle end there.
@@ -115,27 +121,29 @@ class TKytSkinContainer : public TComponent {
   bool FDestroying = false;
 };
 
-// The protocol every skinned component follows, kept in one place: the component owns one
-// binding, forwards its SkinContainer/SkinPostfix setters and the container's calls to it, and
-// after each call that returns true applies the element (or the theme, or its plain look) and
-// repaints.
+// The protocol every skinned component follows, kept in one place (kyt/KytSkinned.h wraps it for
+// the controls): the component owns one binding, forwards its SkinContainer/SkinPostfix setters and
+// the container's calls to it, and after each call that returns true applies the element (or the
+// theme, or its plain look) and repaints.
 class TKytSkinBinding {
  public:
-  // BaseName names the element ("TKytButton"); ThemeClass the visual-style class ("BUTTON"). With
-  // no ThemeClass the binding opens no class and is never themed: the component decides that.
-  TKytSkinBinding(TKytSkinnableComponent* Component, String BaseName, String ThemeClass, bool AtFront = false);
+  // BaseName names the element ("TKytButton"); ThemeClasses the visual-style classes ("BUTTON")
+  // the binding opens in the container's theme manager, once per manager. With none it is never
+  // themed: the component decides that.
+  TKytSkinBinding(TKytSkinnableComponent* Component, String BaseName, std::vector<String> ThemeClasses = {},
+                  bool AtFront = false);
   TKytSkinBinding(const TKytSkinBinding&) = delete;
   TKytSkinBinding& operator=(const TKytSkinBinding&) = delete;
-  // Unregisters and closes the theme class.
+  // Unregisters and closes the theme classes.
   ~TKytSkinBinding();
 
   TKytSkinContainer* SkinContainer() const { return FContainer; }
   const String& SkinPostfix() const { return FPostfix; }
   TKytSkinElement* Element() const { return FElement; }
-  bool Themed() const { return FThemed; }
+  // No element, the container uses the theme and every theme class is open: read when asked.
+  bool Themed() const;
   String ElementName() const { return FBaseName + FPostfix; }
   const String& DefaultName() const { return FBaseName; }
-  const String& ThemeClass() const { return FThemeClass; }
 
   // False when unchanged.
   bool SetSkinContainer(TKytSkinContainer* Value);
@@ -144,21 +152,29 @@ class TKytSkinBinding {
   // False when Container is not this component's container.
   bool RefreshSkin(TKytSkinContainer* Container);
   void ResetSkinElement() { FElement = nullptr; }
+  // Flag: the container's theme manager changed, and the classes are opened in the new one.
   void ChangeThema(bool Flag);
   // True when the container went away (the component then has no container).
   bool Notification(TComponent* AComponent, TOperation Operation);
 
  private:
-  void Unregister(const String& Name);
-  // The container's theme manager, when the component has a theme class.
+  // Registers with the container and takes the element when it fits the component.
+  void Bind();
+  void Unbind();
+  // The container's theme manager, when the binding has theme classes.
   TZorbThemeManager* Manager() const;
+  void OpenClasses();
+  void CloseClasses();
 
   TKytSkinnableComponent* FComponent;
   String FBaseName;
-  String FThemeClass;
+  std::vector<String> FThemeClasses;
   bool FAtFront;
   String FPostfix;
   TKytSkinContainer* FContainer = nullptr;
   TKytSkinElement* FElement = nullptr;
-  bool FThemed = false;
+  // The manager the classes were opened in, and those it accepted: a manager that went away
+  // closed them itself.
+  TZorbThemeManager* FOpenedIn = nullptr;
+  std::vector<String> FOpened;
 };

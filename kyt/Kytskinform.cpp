@@ -3,26 +3,13 @@
 #include "platform/vcl/Forms.h"
 
 TKytSkinForm::TKytSkinForm(TComponent* AOwner)
-    : TComponent(AOwner),
+    : TKytSkinned(AOwner, u"TForm", {}, true),
       FOwnerForm(dynamic_cast<TForm*>(AOwner)),
-      FOwnerFrame(dynamic_cast<TFrame*>(AOwner)),
-      FBinding(this, u"TForm", u"", true) {}
+      FOwnerFrame(dynamic_cast<TFrame*>(AOwner)) {}
 
-void TKytSkinForm::Rebound() {
+void TKytSkinForm::SkinChanged() {
   RefreshForm();
   if (OnRefreshSkin) OnRefreshSkin(this);
-}
-
-void TKytSkinForm::SetSkinContainer(TKytSkinContainer* Value) {
-  if (FBinding.SetSkinContainer(Value)) Rebound();
-}
-
-void TKytSkinForm::SetSkinPostfix(const String& Value) {
-  if (FBinding.SetSkinPostfix(Value)) RefreshSkin(SkinContainer());
-}
-
-void TKytSkinForm::RefreshSkin(TKytSkinContainer* Container) {
-  if (FBinding.RefreshSkin(Container)) Rebound();
 }
 
 void TKytSkinForm::RefreshForm() {
@@ -32,13 +19,4 @@ void TKytSkinForm::RefreshForm() {
   if (!owner) return;
   if (TFont* font = element->GetFont(0)) owner->Font()->Assign(font);
   owner->SetColor(element->GetColor(0));
-}
-
-void TKytSkinForm::ResetSkinElement() { FBinding.ResetSkinElement(); }
-
-void TKytSkinForm::ChangeThema(bool) {}
-
-void TKytSkinForm::Notification(TComponent* AComponent, TOperation Operation) {
-  TComponent::Notification(AComponent, Operation);
-  if (FBinding.Notification(AComponent, Operation)) Rebound();
 }

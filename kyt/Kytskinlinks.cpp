@@ -135,7 +135,7 @@ void ChangeSkinLinks(TComponent* Control, TKytSkinLinks*& Links, TKytSkinLinks* 
   }
 }
 
-TKytSkinLinks::TKytSkinLinks(TComponent* AOwner) : TComponent(AOwner), FBinding(this, kElementName, u"") {}
+TKytSkinLinks::TKytSkinLinks(TComponent* AOwner) : TKytSkinned(AOwner, kElementName) {}
 
 // The free notifications stay: the listed controls hear that the links are gone.
 TKytSkinLinks::~TKytSkinLinks() = default;
@@ -156,25 +156,20 @@ void TKytSkinLinks::Unregister(TComponent* Control) {
     Control->RemoveFreeNotification(this);
 }
 
-void TKytSkinLinks::SetSkinContainer(TKytSkinContainer* Value) {
-  if (FBinding.SetSkinContainer(Value) && Element()) BindAll();
+void TKytSkinLinks::SkinChanged() {
+  if (Element()) BindAll();
 }
 
-void TKytSkinLinks::RefreshSkin(TKytSkinContainer* Container) {
-  if (FBinding.RefreshSkin(Container) && Element()) BindAll();
-}
-
-void TKytSkinLinks::ChangeThema(bool) {
+void TKytSkinLinks::ThemaChanged(bool) {
   for (TComponent* control : std::vector<TComponent*>(FControls))
     if (KindOf(control) == LinkedKind::MaskedImage)
       static_cast<TControl*>(control)->Perform(WM_SIZE, SIZE_RESTORED, 0);
 }
 
 void TKytSkinLinks::Notification(TComponent* AComponent, TOperation Operation) {
-  TComponent::Notification(AComponent, Operation);
+  TKytSkinned::Notification(AComponent, Operation);
   if (Operation != opRemove || !AComponent) return;
   FControls.erase(std::remove(FControls.begin(), FControls.end(), AComponent), FControls.end());
-  FBinding.Notification(AComponent, Operation);
 }
 
 void TKytSkinLinks::BindAll() {

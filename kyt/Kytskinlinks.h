@@ -7,9 +7,9 @@
 #include <functional>
 #include <vector>
 
-#include "kyt/Kytskincontainer.h"
+#include "kyt/KytSkinned.h"
 
-class TKytSkinLinks : public TComponent, public TKytSkinnableComponent {
+class TKytSkinLinks : public TKytSkinned<TComponent> {
  public:
   explicit TKytSkinLinks(TComponent* AOwner);
   ~TKytSkinLinks() override;
@@ -22,17 +22,14 @@ class TKytSkinLinks : public TComponent, public TKytSkinnableComponent {
   int GetRefreshingCount() const { return static_cast<int>(FControls.size()); }
   const std::vector<TComponent*>& Controls() const { return FControls; }
 
-  TKytSkinContainer* SkinContainer() const { return FBinding.SkinContainer(); }
-  void SetSkinContainer(TKytSkinContainer* Value);
-  TKytSkinElement* Element() const { return FBinding.Element(); }
-
-  void ChangeThema(bool Flag) override;
-  void RefreshSkin(TKytSkinContainer* Container) override;
-  void ResetSkinElement() override { FBinding.ResetSkinElement(); }
   // Drops a freed control wherever it is listed; forgets a removed container.
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
   TKytRefreshItemEvent OnRefreshItem;
+
+ protected:
+  void SkinChanged() override;
+  void ThemaChanged(bool Flag) override;
 
  private:
   void BindAll();
@@ -40,7 +37,6 @@ class TKytSkinLinks : public TComponent, public TKytSkinnableComponent {
 
   int FRefreshed = 0;
   std::vector<TComponent*> FControls;
-  TKytSkinBinding FBinding;
 };
 
 // The SkinLinks setter of the picture controls: leaves the old links, joins the new ones, and

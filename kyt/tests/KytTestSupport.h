@@ -32,7 +32,7 @@ class TFakeSkinned : public TComponent, public TKytSkinnableComponent {
  public:
   TFakeSkinned(TComponent* AOwner, const String& BaseName = u"TKytButton", const String& ThemeClass = u"BUTTON",
                bool AtFront = false)
-      : TComponent(AOwner), Binding(this, BaseName, ThemeClass, AtFront) {}
+      : TComponent(AOwner), Binding(this, BaseName, ThemeClasses(ThemeClass), AtFront) {}
 
   void SetSkinContainer(TKytSkinContainer* Value) { Binding.SetSkinContainer(Value); }
   void SetSkinPostfix(const String& Value) {
@@ -60,8 +60,18 @@ class TFakeSkinned : public TComponent, public TKytSkinnableComponent {
     if (Binding.Notification(AComponent, Operation)) Log.push_back("ContainerRemoved");
   }
 
+  bool FitsSkinElement(const TKytSkinElement& Element) const override {
+    return !Fits || Fits(Element);
+  }
+
+  static std::vector<String> ThemeClasses(const String& Name) {
+    return Name.empty() ? std::vector<String>{} : std::vector<String>{Name};
+  }
+
   TKytSkinBinding Binding;
   std::vector<std::string> Log;
+  // Unset: every element fits.
+  std::function<bool(const TKytSkinElement&)> Fits;
   bool ThrowOnRefresh = false;
   std::function<void()> OnRefresh;
 };

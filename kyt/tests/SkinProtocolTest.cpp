@@ -1,6 +1,7 @@
 // The protocol of a skinned component: when it is themed, and what postfix changes and theme
 // changes do to its registration.
 
+#include <algorithm>
 #include <memory>
 
 #include "kyt/Zorbthememanager.h"
@@ -134,4 +135,71 @@ TEST(SkinProtocol, AThemeManagerFreedFirstIsForgotten) {
   World world({true, true, false, true});
   delete world.manager;
   EXPECT_EQ(world.container->ThemeManager(), nullptr);
+}
+
+TEST(SkinProtocol, AnElementThatDoesNotFitCountsAsNoneAndIsCheckedAgainAtEveryRefresh) {
+  World world({true, true, true, true});
+  TFakeSkinned holder(nullptr), picky(nullptr);
+  holder.SetSkinContainer(world.container);
+  bool fits = false;
+  picky.Fits = [&fits](const TKytSkinElement&) { return fits; };
+  picky.SetSkinContainer(world.container);
+  EXPECT_EQ(picky.Element(), nullptr);
+  EXPECT_TRUE(picky.Themed());  // draws as with no element
+  ASSERT_NE(holder.Element(), nullptr);
+  EXPECT_EQ(holder.Element()->RefCount(), 1);  // the refused reference was given back
+  const auto& listed = world.container->Components;
+  EXPECT_NE(std::find(listed.begin(), listed.end(), &picky), listed.end());
+
+  fits = true;
+  world.container->Refresh();
+  EXPECT_EQ(picky.Log.back(), "RefreshSkin");
+  ASSERT_NE(picky.Element(), nullptr);
+  EXPECT_EQ(picky.Element()->RefCount(), 2);
+
+  fits = false;
+  world.container->Refresh();
+  EXPECT_EQ(picky.Element(), nullptr);
+  picky.SetSkinContainer(nullptr);  // releases nothing it does not hold
+  ASSERT_NE(holder.Element(), nullptr);
+  EXPECT_EQ(holder.Element()->RefCount(), 1);
+  EXPECT_EQ(world.container->GetCount(), 1);
+  holder.SetSkinContainer(nullptr);
+  EXPECT_EQ(world.container->GetCount(), 0);
+}
+
+TEST(SkinProtocol, ThemeChangesOpenTheClassOncePerManagerAndUnbindingClosesIt) {
+  World world({true, true, false, true});
+  TFakeSkinned control(nullptr);
+  control.SetSkinContainer(world.container);
+  for (int i = 0; i < 3; ++i) {
+    world.container->SetUseThema(false);
+    world.container->SetUseThema(true);
+    world.container->SendChangeThemaEvent(true);
+  }
+  EXPECT_TRUE(control.Themed());
+  int index = 0;
+  ASSERT_NE(world.manager->FindClassThema(u"BUTTON", index), nullptr);
+  EXPECT_EQ(world.manager->FindClassThema(u"BUTTON", index)->RefCount, 1);
+  control.SetSkinContainer(nullptr);
+  EXPECT_EQ(world.manager->FindClassThema(u"BUTTON", index), nullptr);
+  EXPECT_EQ(world.recorder.OpenHandles(), 0);
+}
+
+TEST(SkinProtocol, ThemeChangesWithoutANewManagerTakeNoFurtherReference) {
+  World world({true, true, false, true});
+  world.recorder.SetActive(false);  // no class reads as open
+  TFakeSkinned control(nullptr);
+  control.SetSkinContainer(world.container);
+  for (int i = 0; i < 3; ++i) {
+    world.container->SetUseThema(false);
+    world.container->SetUseThema(true);
+    world.manager->SetOnlyVistaTheme(i % 2 == 0);
+  }
+  EXPECT_FALSE(control.Themed());
+  int index = 0;
+  ASSERT_NE(world.manager->FindClassThema(u"BUTTON", index), nullptr);
+  EXPECT_EQ(world.manager->FindClassThema(u"BUTTON", index)->RefCount, 1);
+  control.SetSkinContainer(nullptr);
+  EXPECT_EQ(world.recorder.OpenHandles(), 0);
 }
