@@ -1,0 +1,3 @@
+#include "kyt/Kythscrollbar.h"
+
+TKytHScrollBar::TKytHScrollBar(TComponent* AOwner) : TKytScrollBar(AOwner, true, u"TKytHScrollBar") {}
