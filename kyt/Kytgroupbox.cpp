@@ -45,6 +45,8 @@ TKytGroupBox::TKytGroupBox(TComponent* AOwner)
   SetControlStyle(
       {csAcceptsControls, csCaptureMouse, csSetCaption, csDoubleClicks, csReplicatable});
   TControl::SetCaption(u"KytGroupBox");
+  // Children with ParentColor take the face, also before any container is bound.
+  SetColor(FFaceColor);
 }
 
 bool TKytGroupBox::Active() const { return Enabled() && (FHot || FKeyPressed || FFocused); }

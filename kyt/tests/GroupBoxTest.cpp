@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 
+#include "kyt/Kytcheckbox.h"
 #include "kyt/Kytgroupbox.h"
 #include "kyt/Zorbthememanager.h"
 #include "kyt/tests/PanelsTestSupport.h"
@@ -306,4 +307,14 @@ TEST(GroupBox, ANewContainerSendsItsChildrenToTakeTheirBackgroundLastFirst) {
   }
   world.box->SetSkinContainer(LoadedContainer(world.form.get(), {FrameElement({0})}));
   EXPECT_EQ(moved, (std::vector<TControl*>{children[1], children[0]}));
+}
+
+TEST(GroupBox, ChildrenTakeTheFaceColourBeforeAnyContainerIsBound) {
+  TForm form(nullptr);
+  auto* box = new TKytGroupBox(&form);
+  box->SetParent(&form);
+  auto* child = new TKytCheckBox(&form);  // ParentColor
+  child->SetParent(box);
+  EXPECT_EQ(box->Color(), clBtnFace);
+  EXPECT_EQ(child->Color(), clBtnFace);
 }

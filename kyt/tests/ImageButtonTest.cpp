@@ -3,6 +3,8 @@
 
 #include "kyt/Kytimagebuttonb.h"
 #include "kyt/tests/KytControlTesting.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/WindowFunctions.h"
 
 using namespace kyttest;
@@ -180,4 +182,20 @@ TEST(KytImageButton, RemovingAnImageListClearsItAndTheButtonDrawsOnlyItsBackgrou
   EXPECT_EQ(f.button->ImageList(), nullptr);
   auto shot = Shot(f.button);
   EXPECT_EQ(At(shot.get(), 4, 4), clAqua);
+}
+
+TEST(KytImageButton, AShownFormWhoseWindowIsMadeAgainKeepsPaintingItsButton) {
+  ImageButtonForm f;
+  f.button->SetImageList(f.normal.get());
+  f.button->SetImageIndex(0);
+  f.form->Show();
+  Application->ProcessMessages();
+  auto* menu = new TMainMenu(f.form);
+  auto* item = new TMenuItem(menu);
+  item->SetCaption(u"File");
+  menu->Items()->Add(item);
+  f.form->SetMenu(menu);  // makes the form's window again
+  Application->ProcessMessages();
+  auto shot = Shot(f.button);
+  EXPECT_EQ(At(shot.get(), 4, 4), clRed);
 }

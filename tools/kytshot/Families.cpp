@@ -1,0 +1,92 @@
+// The family table and the helpers the builders share. A later Kyt control adds its family with
+// one line here and a builder function.
+
+#include "kyt/Kytbutton.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/WindowFunctions.h"
+#include "tools/kytshot/Gallery.h"
+
+namespace kytshot {
+
+const std::vector<Family>& Families() {
+  static const std::vector<Family> families = {
+      {"buttons", "push buttons: states, images, caption places, check styles", BuildButtons},
+      {"imagebuttons", "picture buttons, with and without masks", BuildImageButtons},
+      {"checkboxes", "check boxes: states, grayed, caption places, styles", BuildCheckBoxes},
+      {"radiobuttons", "radio buttons: states, caption places, styles", BuildRadioButtons},
+      {"groupboxes", "group boxes: normal, active, disabled, with controls", BuildGroupBoxes},
+      {"panels", "panels, labels, picture panel, masked image", BuildPanels},
+      {"menus", "a menu bar and an open pop-up menu", BuildMenus},
+      {"frame", "the form frame: active, inactive, maximised, MDI child", BuildFrame},
+      {"scrollbars", "horizontal and vertical scroll bars in every state", BuildScrollBars},
+  };
+  return families;
+}
+
+void Note(TWinControl* Parent, int Left, int Top, const String& Text) {
+  auto* note = new TLabel(Parent->Owner() ? Parent->Owner() : Parent);
+  note->SetParent(Parent);
+  note->SetLeft(Left);
+  note->SetTop(Top);
+  note->SetCaption(Text);
+}
+
+void Hover(TWinControl* Control) { Control->Perform(CM_MOUSEENTER, 0, 0); }
+
+void Press(TWinControl* Control) {
+  Hover(Control);
+  Control->Perform(WM_LBUTTONDOWN, MK_LBUTTON, PointToLParam(Control->Width() / 2, Control->Height() / 2));
+}
+
+void Focus(TWinControl* Control) { Control->Perform(CM_ENTER, 0, 0); }
+
+void PlaceShot(TWinControl* Parent, int Left, int Top, TBitmap* Shot) {
+  auto* image = new TImage(Parent->Owner() ? Parent->Owner() : Parent);
+  image->SetParent(Parent);
+  image->SetBounds(Left, Top, Shot->Width(), Shot->Height());
+  image->Picture()->Bitmap()->Assign(Shot);
+}
+
+namespace {
+
+TImageList* NewList(Sheet& S, int Size) {
+  auto* list = new TImageList(Size, Size);
+  S.kept.emplace_back(list);
+  return list;
+}
+
+}  // namespace
+
+TImageList* Glyphs(Sheet& S, int Size, int Count, TColor Color) {
+  TImageList* list = NewList(S, Size);
+  for (int i = 0; i < Count; ++i) {
+    TBitmap glyph;
+    glyph.SetSize(Size, Size);
+    TCanvas* c = glyph.Canvas();
+    c->Brush()->SetColor(clWhite);
+    c->FillRect(Rect(0, 0, Size, Size));
+    c->Pen()->SetColor(clNavy);
+    c->Brush()->SetColor(i % 2 ? clYellow : Color);
+    c->Ellipse(1, 1, Size - 1, Size - 1);
+    list->Add(&glyph, nullptr);
+  }
+  return list;
+}
+
+TImageList* GlyphMasks(Sheet& S, int Size, int Count) {
+  TImageList* list = NewList(S, Size);
+  for (int i = 0; i < Count; ++i) {
+    TBitmap mask;
+    mask.SetSize(Size, Size);
+    TCanvas* c = mask.Canvas();
+    c->Brush()->SetColor(clBlack);
+    c->FillRect(Rect(0, 0, Size, Size));
+    c->Pen()->SetColor(clWhite);
+    c->Brush()->SetColor(clWhite);
+    c->Ellipse(1, 1, Size - 1, Size - 1);
+    list->Add(&mask, nullptr);
+  }
+  return list;
+}
+
+}  // namespace kytshot
