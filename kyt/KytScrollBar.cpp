@@ -147,7 +147,9 @@ bool TKytScrollBar::HasThumb() const {
   return 2 * std::int64_t{FButtonSize} + GetThumbSizePix() < Length();
 }
 
-int TKytScrollBar::Travel() const { return Length() - 2 * FButtonSize - GetThumbSizePix(); }
+int TKytScrollBar::Travel() const {
+  return ClampToInt(std::int64_t{Length()} - 2 * std::int64_t{FButtonSize} - GetThumbSizePix());
+}
 
 // Equal bounds put the thumb at the start of the track.
 int TKytScrollBar::ThumbOffset() const {
@@ -226,13 +228,14 @@ void TKytScrollBar::MouseMove(TShiftState, int X, int Y) {
   }
   const TPoint point{X, Y};
   const int length = Length();
-  const int start = FButtonSize + ThumbOffset();
+  // The thumb's place counts even when no thumb is shown, however long it would be.
+  const std::int64_t start = std::int64_t{FButtonSize} + ThumbOffset();
   TScrollState state = ssIdle;
   if (PtInRect(Span(0, FButtonSize), point))
     state = ssFirstHot;
   else if (PtInRect(Span(length - FButtonSize, length), point))
     state = ssSecondHot;
-  else if (PtInRect(Span(start, start + GetThumbSizePix()), point))
+  else if (at >= start && at < start + GetThumbSizePix())
     state = ssThumbHot;
   if (state == FState) return;
   FState = state;

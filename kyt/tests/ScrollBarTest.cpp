@@ -115,6 +115,19 @@ TEST(KytScrollBar, AHeldArrowStepsAtOnceThenAfter500AndEvery50Milliseconds) {
   }
 }
 
+TEST(KytScrollBar, AThumbLongerThanAnyBarIsNeitherShownNorOverflowsTheHoverTest) {
+  Bar b(true, 200);
+  b.bar->SetThumbSize(2147483647);
+  b.bar->SetValue(50);
+  EXPECT_FALSE(b.bar->HasThumb());
+  EXPECT_EQ(b.bar->GetThumbSizePix(), 2147483647);
+  b.Move(100);  // over where the thumb would lie
+  EXPECT_EQ(b.bar->State(), TKytScrollBar::ssThumbHot);
+  b.Down(100);  // no thumb: a press between the arrows only focuses and repaints
+  b.Up(100);
+  EXPECT_EQ(b.bar->Value(), 50);
+}
+
 TEST(KytScrollBar, HoldingTheTrackPagesUntilTheThumbReachesThePointerAndFollowsIt) {
   for (bool horizontal : {true, false}) {
     Clocked time;

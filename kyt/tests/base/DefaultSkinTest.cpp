@@ -45,6 +45,11 @@ TEST(DefaultSkin, HoldsTheElementsOfTheSkinEngine) {
       EXPECT_LE(r.bottom, payload.bitmap.height) << record.name;
     }
     found.emplace(record.name, Counts{record.colorCount, record.pictureCount, record.dataCount, record.fontCount});
+    // The group box centres its caption on its top pieces (normal and active): they must be
+    // tall enough for an 11-pixel font.
+    if (record.name == "TKytGroupBox" && payload.rects.size() > 12) {
+      for (std::size_t top : {4u, 12u}) EXPECT_GE(payload.rects[top].bottom - payload.rects[top].top, 18);
+    }
   }
   for (const auto& [name, counts] : wanted) {
     ASSERT_TRUE(found.count(name)) << name;
