@@ -11,6 +11,7 @@
 namespace {
 
 constexpr int kColumn = 20;
+constexpr int kBarMargin = 12;  // around the caption of a menu-bar entry
 
 void FillColor(HDC dc, const RECT& rect, int sysColor) {
   HBRUSH brush = CreateSolidBrush(GetSysColor(sysColor));
@@ -80,7 +81,7 @@ void menus::MeasurePlain(const MenuEntry& entry, HDC dc, bool barItem, int& widt
   const auto [caption, shortCut] = Split(entry.text);
   const SIZE text = TextSize(dc, caption);
   if (barItem) {
-    width = text.cx + 12;
+    width = text.cx + kBarMargin;
     height = GetSystemMetrics(SM_CYMENU);
     return;
   }
@@ -147,8 +148,13 @@ HBRUSH menus::Background(HMENU menu) {
 void menus::Measure(HMENU menu, const MenuEntry& entry, HDC dc, int& width, int& height) {
   HMENU__* found = Find(menu);
   const bool bar = found && found->bar;
-  if ((entry.type & MFT_OWNERDRAW) && found->ownerDraw.measure) found->ownerDraw.measure(entry, dc, bar, width, height);
-  else MeasurePlain(entry, dc, bar, width, height);
+  if ((entry.type & MFT_OWNERDRAW) && found->ownerDraw.measure) {
+    found->ownerDraw.measure(entry, dc, bar, width, height);
+    // As on Windows, the bar keeps a margin around what its owner measured.
+    if (bar) width += kBarMargin;
+  } else {
+    MeasurePlain(entry, dc, bar, width, height);
+  }
 }
 
 void menus::Draw(HMENU menu, const MenuEntry& entry, HDC dc, const RECT& rect, UINT itemState) {

@@ -332,3 +332,32 @@ TEST_F(Menus, ARightClickShowsTheControlsPopupMenu) {
 }
 
 }  // namespace
+
+TEST_F(Menus, OwnerDrawnBarEntriesKeepTheMarginOfPlainOnes) {
+  auto* window = new MenuForm(nullptr);
+  std::unique_ptr<MenuForm> owner(window);
+  auto* menu = new TMainMenu(window);
+  TMenuItem* file = AddItem(menu->Items(), u"&File");
+  TMenuItem* edit = AddItem(menu->Items(), u"&Edit");
+  AddItem(file, u"&New");
+  AddItem(edit, u"&Copy");
+  menu->SetOwnerDraw(true);
+  std::vector<TRect> drawn;
+  for (TMenuItem* item : {file, edit}) {
+    item->OnMeasureItem = [](TObject*, TCanvas*, int& width, int&) { width = 30; };
+    item->OnAdvancedDrawItem = [&drawn](TObject*, TCanvas*, const TRect& rect, TOwnerDrawState) {
+      drawn.push_back(rect);
+    };
+  }
+  window->HandleNeeded();
+  window->SetMenu(menu);
+  window->Show();
+  MenuHandler handler([&](HMENU) {
+    drawn.clear();
+    std::unique_ptr<TBitmap> picture(GrabControl(window));
+  });
+  InjectMouse(window, TestMouse::Down, 5, -GetSystemMetrics(SM_CYMENU) / 2);
+  ASSERT_EQ(drawn.size(), 2u);
+  EXPECT_EQ(drawn[0].Width(), 42);
+  EXPECT_EQ(drawn[1].Left, drawn[0].Right);
+}
