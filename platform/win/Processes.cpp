@@ -1,4 +1,5 @@
 #include "platform/win/Processes.h"
+#include "platform/win/ShellExecuteEx.h"
 
 #include <signal.h>
 #include <spawn.h>
@@ -177,33 +178,64 @@ HINSTANCE ShellResult(UINT_PTR value) { return reinterpret_cast<HINSTANCE>(value
 
 }  // namespace
 
-HINSTANCE ShellExecuteW(HWND, LPCWSTR operation, LPCWSTR file, LPCWSTR parameters,
-                        LPCWSTR directory, INT) {
+namespace {
+
+// The shell's "open": SE_ERR_* or a value above 32; a started process stays in `started`.
+UINT_PTR ShellOpen(LPCWSTR operation, LPCWSTR file, LPCWSTR parameters, LPCWSTR directory,
+                   PROCESS_INFORMATION& started) {
   const std::u16string_view verb = operation ? operation : u"open";
-  if (verb != u"open" && verb != u"explore") return ShellResult(SE_ERR_NOASSOC);
-  if (!file || !*file) return ShellResult(SE_ERR_FNF);
+  if (verb != u"open" && verb != u"explore") return SE_ERR_NOASSOC;
+  if (!file || !*file) return SE_ERR_FNF;
   const String target = file;
   if (!IsAddress(target)) {
     struct stat info {};
     const std::string path = StringToUtf8(target);
-    if (::stat(path.c_str(), &info) != 0) return ShellResult(SE_ERR_FNF);
+    if (::stat(path.c_str(), &info) != 0) return SE_ERR_FNF;
     if (S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0) {
       std::vector<String> arguments{target};
       for (String& argument : SplitCommandLine(parameters ? parameters : u"", false)) {
         arguments.push_back(std::move(argument));
       }
-      PROCESS_INFORMATION started{};
-      if (!CreateProcessW(arguments, directory, &started)) return ShellResult(SE_ERR_ACCESSDENIED);
-      CloseHandle(started.hProcess);
-      CloseHandle(started.hThread);
-      return ShellResult(42);
+      return CreateProcessW(arguments, directory, &started) ? 42 : SE_ERR_ACCESSDENIED;
     }
   }
   const char* opener = std::getenv("ZORB_OPENER");
   const String program = Utf8ToString(opener && *opener ? opener : "xdg-open");
+  return CreateProcessW({program, target}, directory, &started) ? 42 : SE_ERR_NOASSOC;
+}
+
+}  // namespace
+
+HINSTANCE ShellExecuteW(HWND, LPCWSTR operation, LPCWSTR file, LPCWSTR parameters,
+                        LPCWSTR directory, INT) {
   PROCESS_INFORMATION started{};
-  if (!CreateProcessW({program, target}, directory, &started)) return ShellResult(SE_ERR_NOASSOC);
-  CloseHandle(started.hProcess);
-  CloseHandle(started.hThread);
-  return ShellResult(42);
+  const UINT_PTR result = ShellOpen(operation, file, parameters, directory, started);
+  if (started.hProcess) {
+    CloseHandle(started.hProcess);
+    CloseHandle(started.hThread);
+  }
+  return ShellResult(result);
+}
+
+BOOL ShellExecuteExW(SHELLEXECUTEINFOW* info) {
+  if (!info || info->cbSize != sizeof(SHELLEXECUTEINFOW)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  PROCESS_INFORMATION started{};
+  const UINT_PTR result = ShellOpen(info->lpVerb, info->lpFile, info->lpParameters, info->lpDirectory, started);
+  info->hInstApp = ShellResult(result);
+  info->hProcess = nullptr;
+  if (started.hThread) CloseHandle(started.hThread);
+  if (started.hProcess) {
+    if (info->fMask & SEE_MASK_NOCLOSEPROCESS) info->hProcess = started.hProcess;
+    else CloseHandle(started.hProcess);
+  }
+  if (result <= 32) {
+    SetLastError(result == SE_ERR_FNF ? ERROR_FILE_NOT_FOUND
+                 : result == SE_ERR_ACCESSDENIED ? ERROR_ACCESS_DENIED
+                                                 : ERROR_NO_ASSOCIATION);
+    return FALSE;
+  }
+  return TRUE;
 }

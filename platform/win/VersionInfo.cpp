@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -25,7 +27,6 @@ std::atomic<DWORD>& ReportedVersion() {
   static std::atomic<DWORD> version{0};
   return version;
 }
-constexpr char16_t kLanguageBlock[] = u"040904E4";
 
 // The block GetFileVersionInfoW hands out: this header, then "key\0value\0" pairs in UTF-16
 // and an empty key.
@@ -99,6 +100,12 @@ std::vector<BYTE> BuildBlock(const std::string& record) {
     const std::size_t equals = line.find('=');
     if (equals == std::string::npos || line.find('\0') != std::string::npos) continue;
     const std::string key = line.substr(0, equals), value = line.substr(equals + 1);
+    if (key == "Translation") {  // "040704B0": language, then code page
+      if (value.size() != 8) continue;
+      header.translation = static_cast<DWORD>(std::strtoul(value.substr(4).c_str(), nullptr, 16) << 16 |
+                                              std::strtoul(value.substr(0, 4).c_str(), nullptr, 16));
+      continue;
+    }
     if (key == "FileVersion") fileVersion = value;
     if (key == "ProductVersion") productVersion = value;
     strings += Utf8ToString(key) + u'\0' + Utf8ToString(value) + u'\0';
@@ -180,8 +187,11 @@ BOOL VerQueryValueW(LPCVOID block, LPCWSTR subBlock, LPVOID* buffer, PUINT lengt
     *length = sizeof(DWORD);
     return TRUE;
   }
+  char language[9];
+  std::snprintf(language, sizeof language, "%04X%04X", header->translation & 0xFFFF,
+                header->translation >> 16);
   if (names.size() != 3 || !EqualsNoCase(names[0], u"StringFileInfo") ||
-      !EqualsNoCase(names[1], kLanguageBlock)) {
+      !EqualsNoCase(names[1], Utf8ToString(language))) {
     return FALSE;
   }
   auto* text = reinterpret_cast<const char16_t*>(header + 1);

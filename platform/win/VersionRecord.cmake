@@ -1,13 +1,15 @@
 # zorb_version_record(TARGET VERSION a.b.c.d [PRODUCT_VERSION ...] [COMPANY ...] [PRODUCT ...]
 #                     [DESCRIPTION ...] [COPYRIGHT ...] [TRADEMARKS ...] [INTERNAL_NAME ...]
-#                     [ORIGINAL_NAME ...] [COMMENTS ...])
+#                     [ORIGINAL_NAME ...] [COMMENTS ...] [TRANSLATION 040704B0])
+# TRANSLATION names the language block (language, then code page; default 040904E4).
 # Embeds the deliverable's version record as the ELF section ".zorb_version" ("Key=Value" lines),
 # which GetFileVersionInfoW reads back.
 function(zorb_version_record target)
   set(keys PRODUCT_VERSION ProductVersion COMPANY CompanyName PRODUCT ProductName
            DESCRIPTION FileDescription COPYRIGHT LegalCopyright TRADEMARKS LegalTrademarks
-           INTERNAL_NAME InternalName ORIGINAL_NAME OriginalFileName COMMENTS Comments)
-  cmake_parse_arguments(ARG "" "VERSION;PRODUCT_VERSION;COMPANY;PRODUCT;DESCRIPTION;COPYRIGHT;TRADEMARKS;INTERNAL_NAME;ORIGINAL_NAME;COMMENTS" "" ${ARGN})
+           INTERNAL_NAME InternalName ORIGINAL_NAME OriginalFileName COMMENTS Comments
+           TRANSLATION Translation)
+  cmake_parse_arguments(ARG "" "VERSION;PRODUCT_VERSION;COMPANY;PRODUCT;DESCRIPTION;COPYRIGHT;TRADEMARKS;INTERNAL_NAME;ORIGINAL_NAME;COMMENTS;TRANSLATION" "" ${ARGN})
   set(record "FileVersion=${ARG_VERSION}\\n")
   while(keys)
     list(POP_FRONT keys option key)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win/ShellExecuteEx.h"
 #include "platform/win/Windows.h"
 #include "platform/win/internal/NamedMutex.h"
 #include "platform/win/tests/TempFolder.h"
@@ -117,6 +118,49 @@ TEST(ShellExecuteW, DocumentsAndAddressesGoToTheOpenerAsOneArgument) {
   EXPECT_EQ(reinterpret_cast<UINT_PTR>(ShellExecuteW(
                 nullptr, u"print", (folder / "notes.txt").c_str(), nullptr, nullptr, SW_SHOW)),
             SE_ERR_NOASSOC);
+}
+
+TEST(ShellExecuteExW, KeepsTheStartedProcessForTheCaller) {
+  TempFolder folder;
+  const std::string script = folder.Native("viewer.sh");
+  std::ofstream(script) << "#!/bin/sh\nexec sleep 30\n";
+  chmod(script.c_str(), 0755);
+  setenv("ZORB_OPENER", script.c_str(), 1);
+  std::ofstream(folder.Native("page.htm")) << "x";
+  const String page = folder / "page.htm";
+  SHELLEXECUTEINFOW info{};
+  info.cbSize = sizeof info;
+  info.fMask = SEE_MASK_NOCLOSEPROCESS;
+  info.lpVerb = u"open";
+  info.lpFile = page.c_str();
+  info.nShow = SW_SHOWNORMAL;
+  ASSERT_TRUE(ShellExecuteExW(&info));
+  EXPECT_GT(reinterpret_cast<UINT_PTR>(info.hInstApp), 32u);
+  ASSERT_NE(info.hProcess, nullptr);
+  EXPECT_EQ(WaitForSingleObject(info.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT));  // the opener runs
+  const DWORD id = GetProcessId(info.hProcess);
+  HANDLE opened = OpenProcess(PROCESS_TERMINATE, FALSE, id);
+  ASSERT_NE(opened, nullptr);
+  EXPECT_TRUE(TerminateProcess(opened, 0));
+  EXPECT_EQ(WaitForExit(info.hProcess), 0u);
+  for (HANDLE handle : {opened, info.hProcess}) CloseHandle(handle);
+
+  setenv("ZORB_OPENER", "true", 1);
+  info.fMask = SEE_MASK_DEFAULT;  // without the flag no handle comes back
+  ASSERT_TRUE(ShellExecuteExW(&info));
+  EXPECT_EQ(info.hProcess, nullptr);
+  unsetenv("ZORB_OPENER");
+
+  const String missing = folder / "missing";
+  info.fMask = SEE_MASK_NOCLOSEPROCESS;
+  info.lpFile = missing.c_str();
+  EXPECT_FALSE(ShellExecuteExW(&info));
+  EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(reinterpret_cast<UINT_PTR>(info.hInstApp), SE_ERR_FNF);
+  EXPECT_EQ(info.hProcess, nullptr);
+  info.cbSize = 0;
+  EXPECT_FALSE(ShellExecuteExW(&info));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
 }
 
 TEST(NamedMutex, SpansProcessesAndIsFreedWhenItsOwnerIsKilled) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/win/InstanceChannel.h"
 #include "platform/win/Windows.h"
 
 namespace {
@@ -70,6 +71,29 @@ int HoldMutex(char** argv) {
   for (;;) ::pause();
 }
 
+// instance-listen NAME MARKER: listens on the instance channel NAME, writes MARKER, and exits
+// with the number of requests (1) once one has come.
+int ListenForInstances(char** argv) {
+  const String name = Utf8ToString(argv[2]);
+  constexpr UINT kComeForward = WM_APP + 1;
+  HWND window = CreateWindowExW(0, u"Listener", u"", 0, nullptr, nullptr, nullptr);
+  HANDLE channel = CreateInstanceChannel(name.c_str(), window, kComeForward);
+  if (!channel) return 100;
+  const std::string marker = argv[3];
+  std::ofstream(marker + ".new") << "listening";
+  std::rename((marker + ".new").c_str(), marker.c_str());
+  int requests = 0;
+  MSG msg{};
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (msg.message != kComeForward) continue;
+    ++requests;
+    break;
+  }
+  CloseHandle(channel);
+  DestroyWindow(window);
+  return requests;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -78,6 +102,7 @@ int main(int argc, char** argv) {
   if (command == "reg-set" && argc == 6) return SetValues(argv);
   if (command == "reg-sz" && argc == 6) return SetText(argv);
   if (command == "args" && argc >= 3) return RecordArguments(argc, argv);
+  if (command == "instance-listen" && argc == 4) return ListenForInstances(argv);
   if (command == "mutex-hold" && argc == 4) return HoldMutex(argv);
   if (command == "exit" && argc == 3) return std::atoi(argv[2]);
   return 64;
