@@ -10,6 +10,7 @@
 #include "platform/vcl/LayeredWindows.h"
 #include "platform/vcl/MenuPrivate.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/ModalScript.h"
 #include "platform/vcl/WindowFunctions.h"
 #include "platform/vcl/WindowState.h"
 #include "platform/vcl/rtl/SysUtils.h"
@@ -336,6 +337,10 @@ int TCustomForm::ShowModal() {
   modal_ = true;
   try {
     Show();
+    if (const auto handler = ModalFormHandler(Name())) {
+      handler(this);
+      if (modalResult_ == mrNone) modalResult_ = mrCancel;
+    }
     while (modalResult_ == mrNone) {
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
       if (modalResult_ != mrNone) CloseModal();

@@ -7,6 +7,7 @@
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/ModalFormsTesting.h"
 #include "platform/vcl/VclTesting.h"
 #include "platform/vcl/WindowFunctions.h"
 #include "platform/win/WinStrings.h"
@@ -266,6 +267,57 @@ TEST(Forms, KeyPreviewShowsKeysToTheFormFirst) {
   form.SetKeyPreview(true);
   InjectKey('A');
   EXPECT_EQ(order, (std::vector<String>{u"form", u"control"}));
+}
+
+class NamedForm : public TForm {
+ public:
+  explicit NamedForm(const String& name) : TForm(nullptr) {
+    SetName(name);
+    SetBounds(0, 0, 300, 200);
+  }
+};
+
+class ModalFormHandlers : public ::testing::Test {
+ protected:
+  void SetUp() override { InitVclTesting(); }
+  void TearDown() override {
+    for (const char16_t* name : {u"frmAsk", u"frmOther", u""}) SetModalFormHandler(name, nullptr);
+  }
+};
+
+TEST_F(ModalFormHandlers, TheHandlerOfTheFormsNameAnswersItShown) {
+  NamedForm form(u"frmAsk");
+  auto* yes = new ResultButton(&form, mrYes);
+  bool wasVisible = false;
+  SetModalFormHandler(u"frmAsk", [&](TCustomForm* shown) {
+    wasVisible = shown == &form && shown->Visible() && shown->Modal();
+    InjectClick(yes, 5, 5);
+  });
+  int others = 0;
+  SetModalFormHandler(u"", [&](TCustomForm* shown) {
+    ++others;
+    shown->SetModalResult(mrNo);
+  });
+  EXPECT_EQ(form.ShowModal(), mrYes);
+  EXPECT_TRUE(wasVisible);
+  EXPECT_FALSE(form.Visible());
+  EXPECT_EQ(others, 0);
+
+  NamedForm other(u"frmOther");  // no handler of its own: the one of ""
+  EXPECT_EQ(other.ShowModal(), mrNo);
+  EXPECT_EQ(others, 1);
+  SetModalFormHandler(u"frmAsk", nullptr);
+  EXPECT_EQ(form.ShowModal(), mrNo);
+  EXPECT_EQ(others, 2);
+}
+
+TEST_F(ModalFormHandlers, AFormTheHandlerLeavesOpenIsCancelled) {
+  NamedForm form(u"frmAsk");
+  int calls = 0;
+  SetModalFormHandler(u"frmAsk", [&](TCustomForm*) { ++calls; });
+  EXPECT_EQ(form.ShowModal(), mrCancel);
+  EXPECT_EQ(form.ShowModal(), mrCancel);  // kept for every showing
+  EXPECT_EQ(calls, 2);
 }
 
 }  // namespace
