@@ -1,0 +1,22 @@
+#pragma once
+// File and folder tests and the texts of a file's version record, shared by both programs.
+
+#include "platform/win/WinTypes.h"
+
+namespace ZorbUTILS {
+
+// 0 nothing found, 1 a file, 2 a folder; a trailing delimiter is ignored and a path with
+// wildcards tests its first match.
+WORD FileExists(const String& Path);
+bool DirectoryExists(const String& Path);
+
+// A text of the file's version record in its first language block: "LegalCopyright",
+// "ProductName", "FileVersion", "FileDescription", "CompanyName", "InternalName",
+// "LegalTrademarks", "OriginalFileName", "ProductVersion", "Comments" (exactly so written), or
+// "Language", the block's language name cut to seven characters. "0.0.0.0" on any failure.
+String GetVersionInfo(const String& File, const String& Key);
+String FileVersion(const String& File);
+// The first 1, 2 or 3 numbers of the file version; any other count the whole text.
+String FileVersion(const String& File, int Parts);
+
+}  // namespace ZorbUTILS

@@ -1,0 +1,2 @@
+// Exists only to carry a version record.
+int ZorbSharedTestGerman() { return 0; }
