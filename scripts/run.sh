@@ -1,23 +1,62 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts ZorbBrennor. Without a display it runs under
-# xvfb-run and saves a screenshot to build/default/ZorbBrennor.png.
+# Installs what is missing, builds ZorbBrennor and what it loads, writes the settings an installer
+# would, and starts the program. On a desktop it runs as it is; without a display it runs under
+# xvfb-run and saves its start window to build/default/ZorbBrennor.png.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 unset QT_QPA_PLATFORM
 bash "$root/scripts/setup.sh"
-configure_and_build default
-program="$root/build/default/bin/ZorbBrennor"
+build="$root/build/default"
+cmake --preset default -S "$root" >/dev/null
+# The program, its resources, the installer step, and the COM server libraries it creates objects
+# of (those that exist in this tree).
+targets=(zorb_resources brennor-install)
+for target in ZorbBrennor ZorbDupliq3 ZorbCantel3 ZorbPellamy; do
+  ninja -C "$build" -t query "$target" >/dev/null 2>&1 && targets+=("$target")
+done
+cmake --build "$build" --parallel "$jobs" --target "${targets[@]}"
+program="$build/bin/ZorbBrennor"
+
+# Installer step: writes only what is missing or different, so a second run changes nothing.
+"$build/bin/brennor-install" "$build"
 if [[ ! -x "$program" ]]; then
   echo "ZorbBrennor is not built yet: the libraries and tests are, see scripts/test.sh." >&2
   exit 0
 fi
+
 if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
   exec "$program" "$@"
 fi
-shot="$root/build/default/ZorbBrennor.png"
+
+shot="$build/ZorbBrennor.png"
+log="$build/ZorbBrennor.log"
+rm -f "$shot"
+# The start window is the program's one mapped 630 x 460 window; a cold first run may take a while.
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
-  "$1" & pid=$!
-  sleep 5
-  import -window root "$2" 2>/dev/null || xwd -root -silent | convert xwd:- "$2"
-  kill $pid; wait $pid 2>/dev/null || true' _ "$program" "$shot"
+  program=$1 shot=$2 log=$3
+  "$program" >"$log" 2>&1 & pid=$!
+  mapped() {  # the first viewable 630 x 460 window
+    for id in $(xwininfo -root -tree 2>/dev/null | grep -E " 630x460\+" | awk "{ print \$1 }"); do
+      xwininfo -id "$id" 2>/dev/null | grep -q "IsViewable" && { echo "$id"; return; }
+    done
+  }
+  window=
+  for _ in $(seq 1 1200); do  # up to two minutes: a cold first run
+    kill -0 "$pid" 2>/dev/null || break
+    window=$(mapped)
+    [[ -n "$window" ]] && break
+    sleep 0.1
+  done
+  status=1
+  if [[ -n "$window" ]] && kill -0 "$pid" 2>/dev/null; then
+    sleep 1  # its first paint
+    import -window "$window" "$shot" && status=0
+  fi
+  kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
+  exit $status' _ "$program" "$shot" "$log" || true
+if [[ ! -s "$shot" ]]; then
+  echo "run: no start window appeared; the program's last lines:" >&2
+  tail -n 20 "$log" >&2 || true
+  exit 1
+fi
 echo "screenshot: $shot"
