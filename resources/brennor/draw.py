@@ -22,10 +22,11 @@ class Canvas:
     def __init__(self, width, height, fill=(0, 0, 0, 0)):
         self.width, self.height = width, height
         self.px = [list(fill) for _ in range(width * height)]
+        self.clip = None  # where the shapes drawn now can reach, to spare the rest
 
     def shape(self, inside, colour, box=None):
         """Blends colour (RGB or a function of x, y giving RGB) over the pixels where inside(x, y)."""
-        x0, y0, x1, y1 = box or (0, 0, self.width, self.height)
+        x0, y0, x1, y1 = box or self.clip or (0, 0, self.width, self.height)
         x0, y0 = max(0, int(x0)), max(0, int(y0))
         x1, y1 = min(self.width, int(math.ceil(x1))), min(self.height, int(math.ceil(y1)))
         alpha = colour[3] if not callable(colour) and len(colour) == 4 else 255
@@ -149,6 +150,7 @@ def mix(a, b, t):
 def disc(c, cx, cy, r, tint, bright=False):
     """A disc face: tinted rim, rainbow sheen, clear hub."""
     lift = 1.15 if bright else 1.0
+    c.clip = (cx - r - 1, cy - r - 1, cx + r * 1.1 + 2, cy + r * 1.1 + 2)
     def face(x, y):
         a = math.atan2(y - cy, x - cx)
         sheen = 0.5 + 0.5 * math.cos(2 * a + 0.8)
@@ -160,14 +162,17 @@ def disc(c, cx, cy, r, tint, bright=False):
     c.shape(ring(cx, cy, r * 0.93, r), mix(tint, (40, 40, 50), 0.35))
     c.shape(circle(cx, cy, r * 0.32), (238, 240, 244))
     c.shape(ring(cx, cy, r * 0.30, r * 0.34), (150, 156, 166))
-    c.shape(circle(cx, cy, r * 0.13), (0, 0, 0, 0) if False else (90, 96, 108))
+    c.shape(circle(cx, cy, r * 0.13), (90, 96, 108))
+    c.clip = None
 
 
 # Badges, drawn in a box (x, y, size) in the lower right of a picture.
 def badge_back(c, x, y, s, colour):
+    c.clip = (x - 1, y - 1, x + s * 1.1 + 2, y + s * 1.1 + 2)
     c.shape(rect(x + s * 0.05, y + s * 0.08, x + s * 1.05, y + s * 1.08, s * 0.22), (0, 0, 0, 70))
     c.shape(rect(x, y, x + s, y + s, s * 0.22), colour)
     c.shape(rect(x, y, x + s, y + s * 0.5, s * 0.22), (255, 255, 255, 50))
+    c.clip = None
 
 
 WHITE = (255, 255, 255)
@@ -175,6 +180,12 @@ WHITE = (255, 255, 255)
 
 def glyph(c, kind, x, y, s):
     """The white emblem of a badge."""
+    c.clip = (x - 1, y - 1, x + s + 2, y + s + 2)
+    emblem(c, kind, x, y, s)
+    c.clip = None
+
+
+def emblem(c, kind, x, y, s):
     u = s / 10.0
     P = lambda a, b: (x + a * u, y + b * u)
     if kind == "data":  # a folder
@@ -182,7 +193,7 @@ def glyph(c, kind, x, y, s):
     elif kind == "audio":  # a note
         c.shape(union(circle(*P(3.6, 7), 1.4 * u), line(*P(4.8, 7), *P(4.8, 2.2), 0.9 * u),
                       line(*P(4.8, 2.4), *P(7.6, 3.4), 1.1 * u)), WHITE)
-    elif kind == "mp3":  # a note with a second stem
+    elif kind in ("mp3", "wma"):  # two notes
         c.shape(union(circle(*P(3, 7.2), 1.2 * u), circle(*P(6.8, 6.4), 1.2 * u),
                       line(*P(4, 7.2), *P(4, 2.6), 0.8 * u), line(*P(7.8, 6.4), *P(7.8, 1.8), 0.8 * u),
                       line(*P(4, 2.8), *P(7.8, 2), 1.2 * u)), WHITE)
@@ -216,18 +227,18 @@ def glyph(c, kind, x, y, s):
 
 # The kind of disc, by the task: ring tint and the badge colour family.
 CD, DVD, BD = (176, 184, 198), (214, 178, 88), (70, 120, 220)
-BADGE = {"data": (46, 110, 200), "audio": (214, 88, 40), "mp3": (200, 60, 110), "video": (120, 70, 190),
+BADGE = {"data": (46, 110, 200), "audio": (214, 88, 40), "mp3": (200, 60, 110), "wma": (20, 140, 150), "video": (120, 70, 190),
          "photo": (30, 150, 110), "boot": (220, 150, 20), "copy": (40, 140, 190), "erase": (200, 50, 50),
          "image_from": (70, 100, 130), "image_to": (70, 100, 130), "edit": (110, 120, 60),
          "info": (40, 120, 200), "cover": (170, 80, 170)}
 TASKS = {
     1: (CD, "data"), 2: (DVD, "data"), 3: (BD, "data"), 4: (CD, "audio"), 5: (CD, "mp3"),
-    6: (DVD, "mp3"), 7: (CD, "mp3"), 8: (DVD, "mp3"), 9: (DVD, "video"), 10: (CD, "video"),
+    6: (DVD, "mp3"), 7: (CD, "wma"), 8: (DVD, "wma"), 9: (DVD, "video"), 10: (CD, "video"),
     11: (CD, "photo"), 12: (DVD, "photo"), 13: (CD, "boot"), 14: (DVD, "boot"), 15: (BD, "boot"),
     16: (CD, "copy"), 17: (DVD, "copy"), 18: (DVD, "copy"), 19: (BD, "copy"), 20: (CD, "erase"),
     21: (DVD, "erase"), 22: (BD, "erase"), 23: (CD, "image_from"), 24: (DVD, "image_from"),
     25: (CD, "image_to"), 26: (DVD, "image_to"), 27: (CD, "edit"), 28: (CD, "info"), 29: (CD, "info"),
-    30: (BD, "mp3"), 31: (BD, "mp3"), 32: (BD, "video"), 33: (BD, "photo"), 34: (BD, "image_from"),
+    30: (BD, "mp3"), 31: (BD, "wma"), 32: (BD, "video"), 33: (BD, "photo"), 34: (BD, "image_from"),
     35: (BD, "image_to"), 36: (CD, "cover"),
 }
 
