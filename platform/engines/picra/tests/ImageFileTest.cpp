@@ -1,0 +1,199 @@
+#include "platform/engines/picra/ImageFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QtGui/QImage>
+#include <cmath>
+#include <filesystem>
+
+#include "platform/engines/picra/tests/PicraTesting.h"
+#include "platform/engines/tamsel3/tests/AudioFixtures.h"
+#include "platform/engines/tests/EngineClassTesting.h"
+#include "platform/win/WinStrings.h"
+
+namespace {
+
+using picra::Picture;
+using picratest::TestPicture;
+using SaveMember = HRESULT (IImageFile::*)(SAFEARRAY*, BSTR, VARIANT_BOOL*);
+
+ComPtr<IImageFile> NewImageFile() {
+  ComPtr<CImageFile> object;
+  EXPECT_EQ(CImageFile::Create(object), S_OK);
+  ComPtr<IImageFile> file;
+  EXPECT_EQ(object.As(&file), S_OK);
+  return file;
+}
+
+struct ArrayDeleter {
+  void operator()(SAFEARRAY* array) const { SafeArrayDestroy(array); }
+};
+using Array = std::unique_ptr<SAFEARRAY, ArrayDeleter>;
+
+VARIANT_BOOL Save(IImageFile* file, SaveMember member, SAFEARRAY* array, const std::string& path) {
+  Bstr name(Utf8ToString(path));
+  auto success = static_cast<VARIANT_BOOL>(1);
+  EXPECT_EQ((file->*member)(array, name.Get(), &success), S_OK);
+  return success;
+}
+
+// The loaded picture, or nothing; checks that failure leaves no array.
+std::optional<Picture> Load(IImageFile* file, const std::string& path) {
+  Bstr name(Utf8ToString(path));
+  SAFEARRAY* raw = reinterpret_cast<SAFEARRAY*>(1);
+  auto success = static_cast<VARIANT_BOOL>(1);
+  EXPECT_EQ(file->LoadImage(name.Get(), &raw, &success), S_OK);
+  Array array(raw);
+  if (success == VARIANT_FALSE) {
+    EXPECT_EQ(raw, nullptr);
+    return std::nullopt;
+  }
+  EXPECT_EQ(success, VARIANT_TRUE);
+  Picture picture;
+  EXPECT_TRUE(picra::FromArray(raw, &picture));
+  return picture;
+}
+
+struct FormatCase {
+  const char* name;
+  SaveMember save;
+  bool keepsOpacity;
+};
+
+const FormatCase kFormats[] = {
+    {"bmp", &IImageFile::SaveAsBmp, false},  {"jpg", &IImageFile::SaveAsJpeg, false},
+    {"wmf", &IImageFile::SaveAsWmf, true},   {"emf", &IImageFile::SaveAsEmf, true},
+    {"gif", &IImageFile::SaveAsGif, false},  {"png", &IImageFile::SaveAsPng, true},
+    {"tiff", &IImageFile::SaveAsTiff, true}, {"pcx", &IImageFile::SaveAsPcx, false},
+    {"tga", &IImageFile::SaveAsTga, true},   {"ras", &IImageFile::SaveAsRas, false},
+};
+
+class ImageFileTest : public testing::TestWithParam<FormatCase> {
+ protected:
+  audiofixtures::TempDir dir;
+  ComPtr<IImageFile> file = NewImageFile();
+  Picture picture = TestPicture();
+  Array array{picra::ToArray(picture)};
+  std::string path = dir.File(std::string("picture.") + GetParam().name);
+};
+
+// What a format gives back for the test picture: the colours always, the opacity where the
+// format keeps it; GIF keeps opacity as transparent (under 128) or opaque.
+std::uint8_t ExpectedOpacity(const FormatCase& format, std::uint8_t opacity) {
+  if (format.keepsOpacity) return opacity;
+  if (std::string(format.name) == "gif") return opacity < 128 ? 0 : 255;
+  return 255;
+}
+
+TEST_P(ImageFileTest, SavedPictureLoadsBack) {
+  ASSERT_EQ(Save(file.Get(), GetParam().save, array.get(), path), VARIANT_TRUE);
+  const auto loaded = Load(file.Get(), path);
+  ASSERT_TRUE(loaded);
+  ASSERT_EQ(loaded->width, 7);
+  ASSERT_EQ(loaded->height, 5);
+  const bool jpeg = std::string(GetParam().name) == "jpg";
+  // JPEG keeps the brightness closely; its halved colour resolution blurs the hues of a picture
+  // this small and varied.
+  auto luma = [](const std::uint8_t* p) { return 0.114 * p[0] + 0.587 * p[1] + 0.299 * p[2]; };
+  double error = 0;
+  for (std::size_t i = 0; i < picture.bgra.size(); i += 4) {
+    const std::uint8_t opacity = ExpectedOpacity(GetParam(), picture.bgra[i + 3]);
+    EXPECT_EQ(loaded->bgra[i + 3], opacity) << "pixel " << i / 4;
+    if (opacity == 0 && !GetParam().keepsOpacity) continue;  // a transparent GIF pixel has no colour
+    error += std::abs(luma(&loaded->bgra[i]) - luma(&picture.bgra[i]));
+    for (int c = 0; c < 3; ++c) {
+      if (!jpeg) {
+        EXPECT_EQ(loaded->bgra[i + c], picture.bgra[i + c]) << "pixel " << i / 4 << " channel " << c;
+      }
+    }
+  }
+  if (jpeg) {
+    EXPECT_LT(error / (7 * 5), 4.0);
+  }
+}
+
+TEST_P(ImageFileTest, TruncatedFileFailsAndGivesNoArray) {
+  ASSERT_EQ(Save(file.Get(), GetParam().save, array.get(), path), VARIANT_TRUE);
+  picra::Bytes bytes = picratest::ReadBytes(path);
+  for (std::size_t keep : {bytes.size() / 2, std::size_t(20), std::size_t(3)}) {
+    picratest::WriteBytes(path, picra::Bytes(bytes.begin(), bytes.begin() + long(keep)));
+    EXPECT_FALSE(Load(file.Get(), path)) << keep << " bytes";
+  }
+}
+
+// A failed save keeps the older file: an array of another shape, and (for every format) a
+// target folder that does not exist.
+TEST_P(ImageFileTest, FailedSaveKeepsTheOlderFile) {
+  picratest::WriteBytes(path, {'o', 'l', 'd'});
+  const SAFEARRAYBOUND threeChannels[3] = {{3, 0}, {7, 0}, {5, 0}};
+  Array wrongShape(SafeArrayCreate(VT_UI1, 3, threeChannels));
+  EXPECT_EQ(Save(file.Get(), GetParam().save, wrongShape.get(), path), VARIANT_FALSE);
+  EXPECT_EQ(Save(file.Get(), GetParam().save, nullptr, path), VARIANT_FALSE);
+  EXPECT_EQ(picratest::ReadBytes(path), (picra::Bytes{'o', 'l', 'd'}));
+  EXPECT_EQ(Save(file.Get(), GetParam().save, array.get(), dir.File("none/picture")), VARIANT_FALSE);
+  EXPECT_EQ(std::filesystem::directory_iterator(dir.path())->path().filename(), std::filesystem::path(path).filename());
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ImageFileTest, testing::ValuesIn(kFormats),
+                         [](const testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+
+// Other programs read our files as we do: Qt's readers give the same pixels (TIFF through
+// premultiplied opacity, so within its rounding). Qt reads no run-length coded TGA, nor PCX, RAS
+// or metafiles.
+TEST(ImageFileInterchange, QtReadsWhatWeWrite) {
+  audiofixtures::TempDir dir;
+  auto file = NewImageFile();
+  const Picture picture = TestPicture();
+  Array array(picra::ToArray(picture));
+  for (const FormatCase& format : kFormats) {
+    const std::string name = format.name;
+    if (name != "bmp" && name != "jpg" && name != "gif" && name != "png" && name != "tiff") continue;
+    const std::string path = dir.File("qt." + name);
+    ASSERT_EQ(Save(file.Get(), format.save, array.get(), path), VARIANT_TRUE);
+    QImage image(QString::fromStdString(path));
+    ASSERT_FALSE(image.isNull()) << name;
+    image.convertTo(QImage::Format_ARGB32);
+    const auto ours = Load(file.Get(), path);
+    ASSERT_TRUE(ours) << name;
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 7; ++x) {
+        const QRgb qt = image.pixel(x, y);
+        const std::uint8_t* p = ours->bgra.data() + (std::size_t(y) * 7 + std::size_t(x)) * 4;
+        ASSERT_EQ(qAlpha(qt), p[3]) << name << " " << x << "," << y;
+        const int a = p[3];
+        for (const auto& [theirs, mine] : {std::pair{qRed(qt), p[2]}, {qGreen(qt), p[1]}, {qBlue(qt), p[0]}})
+          EXPECT_NEAR(theirs * a / 255.0, mine * a / 255.0, 1.0) << name << " " << x << "," << y;
+      }
+  }
+}
+
+TEST(ImageFileLoad, UnknownOrMissingFilesFail) {
+  audiofixtures::TempDir dir;
+  auto file = NewImageFile();
+  picratest::WriteBytes(dir.File("text.png"), {'h', 'e', 'l', 'l', 'o'});
+  EXPECT_FALSE(Load(file.Get(), dir.File("text.png")));
+  EXPECT_FALSE(Load(file.Get(), dir.File("missing.bmp")));
+  EXPECT_FALSE(Load(file.Get(), dir.path()));
+}
+
+TEST(ImageFileSave, WmfRefusesPicturesWiderThanItsCoordinates) {
+  audiofixtures::TempDir dir;
+  auto file = NewImageFile();
+  const std::string path = dir.File("wide.wmf");
+  picratest::WriteBytes(path, {'o', 'l', 'd'});
+  Picture wide;
+  ASSERT_TRUE(wide.Allocate(32768, 1));
+  Array array(picra::ToArray(wide));
+  EXPECT_EQ(Save(file.Get(), &IImageFile::SaveAsWmf, array.get(), path), VARIANT_FALSE);
+  EXPECT_EQ(picratest::ReadBytes(path), (picra::Bytes{'o', 'l', 'd'}));
+  EXPECT_EQ(Save(file.Get(), &IImageFile::SaveAsEmf, array.get(), path), VARIANT_TRUE);
+}
+
+TEST(ImageFileClass, CreatedByClsidAndProgIdUntilRevoked) {
+  ExpectCreatedByClsidUntilRevoked(CLSID_ImageFile, IImageFile::Iid, ZorbImageFileClassCookie,
+                                   u"ZorbPicraLib.ImageFile", [](REFIID iid, void** object) {
+                                     return CImageFile::Instantiate(nullptr, iid, object);
+                                   });
+}
+
+}  // namespace
