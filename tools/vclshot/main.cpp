@@ -107,12 +107,14 @@ class TRoundPanel : public TCustomControl {
 }  // namespace
 
 int SaveFormsSample(const std::string& file);
+int SaveTinctorSample(const std::string& file);
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "forms") {
     InitVclTesting();
     return SaveFormsSample(argc > 2 ? argv[2] : "vclshot-forms.png");
   }
+  if (argc > 1 && std::string(argv[1]) == "tinctor") return SaveTinctorSample(argc > 2 ? argv[2] : "vclshot-tinctor.png");
   const std::string file = argc > 1 ? argv[1] : "vclshot.png";
   InitVclTesting();
   TSampleWindow window;

@@ -32,9 +32,10 @@ SAFEARRAY* ToArray(const Picture& picture) {
   return array;
 }
 
-bool FromArray(SAFEARRAY* array, Picture* picture) {
-  if (array == nullptr || SafeArrayGetDim(array) != 3 || SafeArrayGetElemsize(array) != 1 ||
-      array->pvData == nullptr)
+bool PixelArraySize(SAFEARRAY* array, int* width, int* height) {
+  VARTYPE type = VT_EMPTY;
+  if (array == nullptr || SafeArrayGetDim(array) != 3 || FAILED(SafeArrayGetVartype(array, &type)) ||
+      type != VT_UI1 || array->pvData == nullptr)
     return false;
   LONG bounds[3][2];
   for (UINT dim = 1; dim <= 3; ++dim)
@@ -42,16 +43,24 @@ bool FromArray(SAFEARRAY* array, Picture* picture) {
         FAILED(SafeArrayGetUBound(array, dim, &bounds[dim - 1][1])))
       return false;
   const std::int64_t channels = std::int64_t{bounds[0][1]} - bounds[0][0] + 1;
-  const std::int64_t width = std::int64_t{bounds[1][1]} - bounds[1][0] + 1;
-  const std::int64_t height = std::int64_t{bounds[2][1]} - bounds[2][0] + 1;
-  if (channels != 4 || !SizeAllowed(width, height)) return false;
-  picture->width = static_cast<int>(width);
-  picture->height = static_cast<int>(height);
+  const std::int64_t w = std::int64_t{bounds[1][1]} - bounds[1][0] + 1;
+  const std::int64_t h = std::int64_t{bounds[2][1]} - bounds[2][0] + 1;
+  if (channels != 4 || !SizeAllowed(w, h)) return false;
+  *width = static_cast<int>(w);
+  *height = static_cast<int>(h);
+  return true;
+}
+
+bool FromArray(SAFEARRAY* array, Picture* picture) {
+  int width = 0, height = 0;
+  if (!PixelArraySize(array, &width, &height)) return false;
+  picture->width = width;
+  picture->height = height;
   const std::size_t stride = std::size_t(width) * 4;
   picture->bgra.resize(stride * std::size_t(height));
   const auto* data = static_cast<const std::uint8_t*>(array->pvData);
-  for (int y = 0; y < picture->height; ++y)
-    std::memcpy(picture->Row(y), data + std::size_t(picture->height - 1 - y) * stride, stride);
+  for (int y = 0; y < height; ++y)
+    std::memcpy(picture->Row(y), data + std::size_t(height - 1 - y) * stride, stride);
   return true;
 }
 

@@ -31,8 +31,10 @@ struct Picture {
 
 // A new (4, w, h) VT_UI1 array with the rows bottom-up; null when it cannot be made.
 SAFEARRAY* ToArray(const Picture& picture);
-// Reads a pixel array: three dimensions, the first of 4, width and height at least 1, all data
-// there; anything else gives false.
+// Whether the array is a pixel array: VT_UI1, three dimensions, the first of 4, width and height
+// from 1 to the limits above, data there; then its width and height.
+bool PixelArraySize(SAFEARRAY* array, int* width, int* height);
+// Copies a pixel array's picture; false for anything PixelArraySize refuses.
 bool FromArray(SAFEARRAY* array, Picture* picture);
 
 }  // namespace picra
