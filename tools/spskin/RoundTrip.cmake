@@ -1,0 +1,20 @@
+# Run by CTest: SPSKIN, INI and WORK are given on the command line.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+foreach(step IN ITEMS "pack;${INI};${WORK}/first.zsk" "unpack;${WORK}/first.zsk;${WORK}/files"
+                      "pack;${WORK}/files/skin.ini;${WORK}/again.zsk")
+  execute_process(COMMAND ${SPSKIN} ${step} RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "spskin ${step} failed: ${result}")
+  endif()
+endforeach()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/first.zsk ${WORK}/again.zsk RESULT_VARIABLE differ)
+if(NOT differ EQUAL 0)
+  message(FATAL_ERROR "again.zsk differs from first.zsk")
+endif()
+# A damaged stored skin is refused and writes nothing.
+file(WRITE ${WORK}/bad.zsk "ZSPSKIN1garbage")
+execute_process(COMMAND ${SPSKIN} unpack ${WORK}/bad.zsk ${WORK}/bad RESULT_VARIABLE result)
+if(result EQUAL 0 OR EXISTS ${WORK}/bad)
+  message(FATAL_ERROR "a damaged stored skin was unpacked")
+endif()
