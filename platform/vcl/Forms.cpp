@@ -34,6 +34,16 @@ void TCustomForm::DoCreate() {
   if (OnCreate) OnCreate(this);
 }
 
+// The components a form or frame owns hear Loaded() after the root itself, in creation order.
+static void LoadOwnedComponents(TComponent* root) {
+  for (int i = 0; i < root->ComponentCount(); ++i) root->Components(i)->Loaded();
+}
+
+void TCustomForm::Loaded() {
+  TWinControl::Loaded();
+  LoadOwnedComponents(this);
+}
+
 void TCustomForm::CreateParams(TCreateParams& Params) {
   TWinControl::CreateParams(Params);
   Params.Style &= ~(WS_CHILD | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX |
@@ -361,6 +371,11 @@ void TCustomForm::Release() { PostMessageW(Handle(), CM_RELEASE, 0, 0); }
 TFrame::TFrame(TComponent* AOwner) : TWinControl(AOwner) {
   SetControlStyle(ControlStyle() << csAcceptsControls);
   SetBounds(0, 0, 320, 240);
+}
+
+void TFrame::Loaded() {
+  TWinControl::Loaded();
+  LoadOwnedComponents(this);
 }
 
 TDataModule::~TDataModule() {

@@ -81,6 +81,10 @@ class TCustomForm : public TWinControl {
 
   // Raises OnCreate once; Application->CreateForm and the first showing call it.
   void DoCreate();
+  // Forms are built in code: the constructor calls Loaded() once it has made its components, as
+  // reading the form would, and each owned component's Loaded() runs before the rest of the
+  // constructor (translations are applied there).
+  void Loaded() override;
 
   TNotifyEvent OnCreate;
   TNotifyEvent OnShow;
@@ -141,6 +145,8 @@ class TForm : public TCustomForm {
 class TFrame : public TWinControl {
  public:
   explicit TFrame(TComponent* AOwner);
+  // As a form's: called by the frame's constructor once its components are made.
+  void Loaded() override;
 };
 
 // A form without a window: holds non-visual components (skins, translations, images).

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <memory>
 #include <vector>
 
 #include "platform/vcl/ActnList.h"
@@ -318,6 +319,54 @@ TEST_F(ModalFormHandlers, AFormTheHandlerLeavesOpenIsCancelled) {
   EXPECT_EQ(form.ShowModal(), mrCancel);
   EXPECT_EQ(form.ShowModal(), mrCancel);  // kept for every showing
   EXPECT_EQ(calls, 2);
+}
+
+// Logs its Loaded() calls with the caption its owner's control has at that moment.
+class LoadWatcher : public TComponent {
+ public:
+  LoadWatcher(TComponent* owner, TControl* watched, std::vector<String>* log)
+      : TComponent(owner), watched_(watched), log_(log) {}
+  void Loaded() override {
+    TComponent::Loaded();
+    log_->push_back(watched_->Caption());
+  }
+
+ private:
+  TControl* watched_;
+  std::vector<String>* log_;
+};
+
+// Built as the program's windows are: components first, then Loaded(), then the code that
+// changes the design texts.
+class BuiltFrame : public TFrame {
+ public:
+  BuiltFrame(TComponent* owner, std::vector<String>* log) : TFrame(owner) {
+    SetCaption(u"frame design");
+    new LoadWatcher(this, this, log);
+    Loaded();
+    SetCaption(u"frame code");
+  }
+};
+
+class BuiltForm : public TForm {
+ public:
+  explicit BuiltForm(std::vector<String>* log) : TForm(nullptr) {
+    SetCaption(u"Burn");
+    new LoadWatcher(this, this, log);
+    Loaded();
+    SetCaption(u"OK");
+  }
+};
+
+TEST(Forms, LoadedReachesOwnedComponentsBeforeTheConstructorGoesOn) {
+  InitVclTesting();
+  std::vector<String> log;
+  std::unique_ptr<BuiltForm> form(new BuiltForm(&log));
+  EXPECT_EQ(log, (std::vector<String>{u"Burn"}));
+  EXPECT_EQ(form->Caption(), u"OK");
+  auto* frame = new BuiltFrame(form.get(), &log);
+  EXPECT_EQ(log, (std::vector<String>{u"Burn", u"frame design"}));
+  EXPECT_EQ(frame->Caption(), u"frame code");
 }
 
 }  // namespace
