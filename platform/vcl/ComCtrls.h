@@ -10,6 +10,8 @@
 
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/ListView.h"
+#include "platform/vcl/TreeView.h"
 
 class TCustomImageList;
 class TPageControl;

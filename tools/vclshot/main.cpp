@@ -1,7 +1,8 @@
 // vclshot: draws a sample window with the class library (emulated frame, canvas primitives,
 // rotated text, a focus rectangle, a key-colour blit and a rounded window region) and saves it
 // as a PNG for a person to look at. Usage: vclshot [FILE.png]; "vclshot forms [FILE.png]" saves the
-// forms sample instead (FormsSample.cpp).
+// forms sample instead (FormsSample.cpp), "vclshot views [FILE.png]" the tree and list view sample
+// (ViewsSample.cpp).
 
 #include <cstdio>
 #include <cstring>
@@ -108,6 +109,7 @@ class TRoundPanel : public TCustomControl {
 
 int SaveFormsSample(const std::string& file);
 int SaveTinctorSample(const std::string& file);
+int SaveViewsSample(const std::string& file);
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "forms") {
@@ -115,6 +117,10 @@ int main(int argc, char** argv) {
     return SaveFormsSample(argc > 2 ? argv[2] : "vclshot-forms.png");
   }
   if (argc > 1 && std::string(argv[1]) == "tinctor") return SaveTinctorSample(argc > 2 ? argv[2] : "vclshot-tinctor.png");
+  if (argc > 1 && std::string(argv[1]) == "views") {
+    InitVclTesting();
+    return SaveViewsSample(argc > 2 ? argv[2] : "vclshot-views.png");
+  }
   const std::string file = argc > 1 ? argv[1] : "vclshot.png";
   InitVclTesting();
   TSampleWindow window;
