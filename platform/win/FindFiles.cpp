@@ -1,5 +1,7 @@
 #include "platform/win/FindFiles.h"
 
+#include "platform/win/FindData.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -94,6 +96,12 @@ BOOL FindNextFileW(HANDLE findFile, LPWIN32_FIND_DATAW findFileData) {
   }
   *findFileData = search->entries[search->next++];
   return TRUE;
+}
+
+BOOL GetFindDataOfPath(const std::string& path, LPWIN32_FIND_DATAW findFileData) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos || !findFileData) return FALSE;
+  return Describe(slash == 0 ? "" : path.substr(0, slash), path.substr(slash + 1), *findFileData);
 }
 
 BOOL FindClose(HANDLE findFile) {

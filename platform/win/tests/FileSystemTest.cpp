@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win/Mounts.h"
 #include "platform/win/Windows.h"
 #include "platform/win/tests/TempFolder.h"
 
@@ -122,6 +123,31 @@ TEST(Drives, EveryRowOfAMountTableFixture) {
   EXPECT_EQ(GetDriveTypeW(u"//server/share/file"), DRIVE_REMOTE);
   unsetenv("ZORB_MOUNTINFO");
   unsetenv("ZORB_SYSFS");
+}
+
+TEST(Drives, TheMountTableDecodesEscapesAndSkipsBrokenLines) {
+  const std::vector<Mount> mounts = ParseMounts(
+      "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
+      "2 1 8:17 / /media/My\\040Stick rw shared:1 - vfat /dev/sdb1 rw\n"
+      "3 1 8:18 / /media/odd\\09x rw - vfat /dev/sdb2 rw\n"
+      "4 1 0:1 / /no/separator rw ext4 /dev/sdc1\n"
+      "5 1 0:1 / /no/type rw -\n"
+      "6 1 0:1 /\n");
+  ASSERT_EQ(mounts.size(), 3u);
+  EXPECT_EQ(mounts[1].point, "/media/My Stick");
+  EXPECT_EQ(mounts[1].type, "vfat");
+  EXPECT_EQ(mounts[1].source, "/dev/sdb1");
+  EXPECT_EQ(mounts[2].point, "/media/odd\\09x");
+  EXPECT_EQ(MountOf(mounts, "/media/My Stick/a")->source, "/dev/sdb1");
+  EXPECT_EQ(MountOf(mounts, "/media/My Stickier")->source, "/dev/sda1");
+}
+
+TEST(Drives, AnOpticalDeviceIsADiscDriveAndAnEmptyPathNoDrive) {
+  EXPECT_EQ(GetDriveTypeW(u"/dev/sr0"), DRIVE_CDROM);
+  EXPECT_EQ(GetDriveTypeW(u"/dev/sr12"), DRIVE_CDROM);
+  EXPECT_EQ(GetDriveTypeW(u""), DRIVE_NO_ROOT_DIR);
+  EXPECT_NE(GetDriveTypeW(nullptr), DRIVE_NO_ROOT_DIR);
+  EXPECT_FALSE(IsOpticalDevice("/dev/srx"));
 }
 
 TEST(Drives, AVirtualDriveAnswersItsTypeAndLabel) {
