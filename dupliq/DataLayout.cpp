@@ -87,8 +87,9 @@ ComPtr<IXMLDOMNode> Child(IXMLDOMNode* parent, std::u16string_view name) {
   return nullptr;
 }
 
-// The element's text as a number within [low, high], or nothing when it is not one.
-std::optional<long long> Number(IXMLDOMNode* element, long long low, long long high) {
+// The element's text as a number: nothing when it is no number at all (a malformed file);
+// a number outside [low, high] is kept out by the caller.
+std::optional<long long> Number(IXMLDOMNode* element) {
   Bstr text;
   if (FAILED(element->get_text(text.ReleaseAndGetAddressOf()))) return std::nullopt;
   std::string ascii;
@@ -104,7 +105,10 @@ std::optional<long long> Number(IXMLDOMNode* element, long long low, long long h
   if (*begin == '+') ++begin;
   long long value = 0;
   const auto [stop, error] = std::from_chars(begin, end, value);
-  if (error != std::errc() || stop != end || value < low || value > high) return std::nullopt;
+  if (error == std::errc::result_out_of_range && stop == end)
+    return ascii[first] == '-' ? std::numeric_limits<long long>::min()
+                               : std::numeric_limits<long long>::max();
+  if (error != std::errc() || stop != end) return std::nullopt;
   return value;
 }
 
@@ -185,16 +189,21 @@ LONG CDataLayout::Load(BSTR name) {
   }
   if (!root) return kLayoutElementMissing;
 
-  // Stores a convertible value; a count above the tables refuses the file.
+  // Stores a value in range and skips one outside it; a text that is no number, or a count
+  // above the tables, refuses the file (a track read as empty would copy nothing as success).
   auto count = [](IXMLDOMNode* element, LONG& field) {
-    if (const auto value = Number(element, 0, kByteHigh)) {
-      if (*value > kLayoutMaxCount) return false;
-      field = static_cast<LONG>(*value);
-    }
+    const auto value = Number(element);
+    if (!value) return false;
+    if (*value < 0 || *value > kByteHigh) return true;
+    if (*value > kLayoutMaxCount) return false;
+    field = static_cast<LONG>(*value);
     return true;
   };
-  auto store = [](IXMLDOMNode* element, auto& field, long long low, long long high) {
-    if (const auto value = Number(element, low, high))
+  bool numbers = true;
+  auto store = [&numbers](IXMLDOMNode* element, auto& field, long long low, long long high) {
+    const auto value = Number(element);
+    numbers = numbers && value.has_value();
+    if (value && *value >= low && *value <= high)
       field = static_cast<std::remove_reference_t<decltype(field)>>(*value);
   };
 
@@ -228,7 +237,7 @@ LONG CDataLayout::Load(BSTR name) {
       store(type.Get(), cell.type, 0, kByteHigh);
     }
   }
-  return 0;
+  return numbers ? 0 : kLayoutElementMissing;
 }
 
 HRESULT CDataLayout::get_sessionCount(LONG* value) {

@@ -1,5 +1,6 @@
 #include "dupliq/DiscCopyWriter3.h"
 
+#include <algorithm>
 #include <string>
 
 #include "dupliq/SectorSize.h"
@@ -16,6 +17,34 @@ String TemporaryNameFor(const String& target) {
   const std::string suffix = ".part-" + std::to_string(GetCurrentProcessId()) + "-" +
                              std::to_string(counter.fetch_add(1));
   return target + String(suffix.begin(), suffix.end());
+}
+
+// Whether the process `id` runs: the system lists every running process under /proc.
+bool ProcessRuns(const std::u16string& id) {
+  return GetFileAttributesW(u"/proc/" + id) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Removes what writes to `target` in processes that no longer run left beside it: their
+// temporaries ("NAME.part-PID-N") would otherwise stay for ever.
+void RemoveStaleTemporaries(const String& target) {
+  const std::size_t slash = target.rfind(u'/');
+  const String folder = slash == String::npos ? String() : target.substr(0, slash + 1);
+  const String prefix = target.substr(folder.size()) + u".part-";
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(folder + prefix + u"*", &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::u16string name(found.cFileName);
+    // Names match without case: take only the exact ones.
+    if (!name.starts_with(prefix)) continue;
+    const std::u16string rest = name.substr(prefix.size());
+    const std::size_t dash = rest.find(u'-');
+    const std::u16string id = rest.substr(0, dash);
+    const bool numbered = dash != std::u16string::npos && dash > 0 &&
+                          std::all_of(id.begin(), id.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+    if (numbered && !ProcessRuns(id)) DeleteFileW(folder + name);
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
 }
 
 // Flags and form of a session opened for track type `type`.
@@ -251,6 +280,7 @@ bool CDiscCopyWriter3::WriteDiscTrack(const Track& track, bool& stopped) {
 }
 
 void CDiscCopyWriter3::WriteImage() {
+  if (!imageFileName_.empty()) RemoveStaleTemporaries(imageFileName_);
   const String temporary = TemporaryNameFor(imageFileName_);
   HANDLE file = imageFileName_.empty()
                     ? INVALID_HANDLE_VALUE
@@ -273,10 +303,13 @@ void CDiscCopyWriter3::WriteImage() {
       written = WriteImageSession(s, file);
     }
   }
-  // A stopped write keeps what it wrote; a failed one, or one cut off by the object's release,
-  // leaves the old image as it was. The data is left to the system to store, as a file copy
-  // does: waiting for the disk here would make the copy as slow as the disk.
-  written = written && !Stopping();
+  // A failed write, or one cut off by the object's release, leaves the old image as it was. A
+  // stopped one keeps what it wrote only where no image was: a partial copy never replaces a
+  // whole one. The data is left to the system to store, as a file copy does: waiting for the
+  // disk here would make the copy as slow as the disk.
+  const bool complete = written && writeSectors_ >= OwnCount(&IDataLayout::get_discSizeSectors);
+  written = written && !Stopping() &&
+            (complete || GetFileAttributesW(imageFileName_) == INVALID_FILE_ATTRIBUTES);
   CloseHandle(file);
   // The image this one replaces stays open until the operation has ended: freeing its blocks,
   // after the disk has taken its pending writes, is no part of the copy.

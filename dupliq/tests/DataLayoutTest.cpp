@@ -145,6 +145,17 @@ TEST_F(DataLayoutTest, LoadCases) {
       {"missing close type", head + "0</SessionCount><DiscCopyMode>0</DiscCopyMode></DiscLayout>",
        kLayoutElementMissing, 0, 0},
       {"other root", "<Layout><SessionCount>0</SessionCount></Layout>", kLayoutElementMissing, 0, 0},
+      {"track end that is no number refused",
+       head + "1</SessionCount><DiscCloseType>1</DiscCloseType><DiscCopyMode>0</DiscCopyMode>"
+              "<SessionInfo><Session1><TrackCount>1</TrackCount><Track1><TrackStartSector>0"
+              "</TrackStartSector><TrackEndSector>abc</TrackEndSector><TrackControlNibble>4"
+              "</TrackControlNibble><TrackType>2</TrackType></Track1></Session1></SessionInfo>"
+              "</DiscLayout>",
+       kLayoutElementMissing, 1, 1},
+      {"empty session count refused",
+       head + " </SessionCount><DiscCloseType>1</DiscCloseType><DiscCopyMode>0</DiscCopyMode>"
+              "<SessionInfo/></DiscLayout>",
+       kLayoutElementMissing, 0, 0},
       {"missing file", "", kLayoutCannotOpen, 0, 0},
       {"malformed", "<DiscLayout><SessionCount>1</DiscLayout>", kLayoutCannotOpen, 0, 0},
   };

@@ -1,5 +1,7 @@
 // Image to image: a raw image and its layout file read by the reader, pumped into the writer.
 
+#include <algorithm>
+
 #include "dupliq/tests/CopierTestSupport.h"
 
 using namespace dupliq_test;
@@ -269,3 +271,76 @@ TEST_F(ImageCopyTest, NoArrayInTimeEndsWith2618) {
 }
 
 }  // namespace
+
+namespace {
+
+// Starts an image write of 10 sectors to `name`, hands it one array of 4 sectors and stops it.
+void WriteFourSectorsThenStop(IDiscCopyWriter3* writer, IDataLayout* layout) {
+  FillLayout(layout, {{{0, 10, 4, 2}}});
+  writer->put_bufferWaitFullTimeout(0);
+  writer->SendDataLayout(layout);
+  ASSERT_EQ(WaitDone(writer), 0);
+  writer->StartWrite();
+  ASSERT_TRUE(WaitOperation(writer, kWriterWaitingForData));
+  SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, 4 * 2048);
+  writer->SendDataArray(&array);
+  SafeArrayDestroy(array);
+  ASSERT_TRUE(WaitOperation(writer, kWriterWaitingForData));
+  writer->StopWrite();
+}
+
+// Names in the test folder that begin with `prefix`.
+std::vector<std::string> NamesStartingWith(const std::string& folder, const std::string& prefix) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().filename().string().starts_with(prefix))
+      names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+TEST_F(ImageCopyTest, AStoppedWriteNeverReplacesAnOlderImage) {
+  WriteAll(folder_.Path("old.bin"), "older image");
+  ComPtr<IDiscCopyWriter3> writer = NewWriter();
+  ComPtr<IDataLayout> layout = NewLayout();
+  ToImage(writer.Get(), "old");
+  WriteFourSectorsThenStop(writer.Get(), layout.Get());
+  EXPECT_EQ(WaitDone(writer.Get()), 0);
+  EXPECT_EQ(ReadAll(folder_.Path("old.bin")), "older image");
+  EXPECT_EQ(NamesStartingWith(folder_.Path(""), "old.bin"), std::vector<std::string>{"old.bin"});
+}
+
+TEST_F(ImageCopyTest, AStoppedWriteKeepsWhatItWroteWhereNothingWas) {
+  ComPtr<IDiscCopyWriter3> writer = NewWriter();
+  ComPtr<IDataLayout> layout = NewLayout();
+  ToImage(writer.Get(), "new");
+  WriteFourSectorsThenStop(writer.Get(), layout.Get());
+  EXPECT_EQ(WaitDone(writer.Get()), 0);
+  EXPECT_EQ(ReadAll(folder_.Path("new.bin")).size(), 4u * 2048);
+  // Marked as partial: fewer sectors written than the layout holds.
+  LONG written = 0, estimated = 0;
+  writer->get_destinationWriteSectors(&written);
+  writer->get_destinationEstimatedSectors(&estimated);
+  EXPECT_EQ(written, 4);
+  EXPECT_EQ(estimated, 10);
+}
+
+TEST_F(ImageCopyTest, AWriteRemovesTheTemporariesOfProcessesThatNoLongerRun) {
+  MakeImage("source", {{{0, 20, 4, 2}}});
+  // Process 1 always runs; no process has an id above the largest the system gives.
+  const std::string running = "copy.bin.part-1-0";
+  const std::string gone = "copy.bin.part-2147483646-3";
+  const std::string other = "other.bin.part-2147483646-0";
+  for (const std::string& name : {running, gone, other}) WriteAll(folder_.Path(name), "partial");
+  ComPtr<IDiscCopyReader3> reader = NewReader();
+  ComPtr<IDiscCopyWriter3> writer = NewWriter();
+  ComPtr<IDataLayout> layout = OpenImage(reader.Get(), "source");
+  ASSERT_TRUE(layout);
+  ToImage(writer.Get(), "copy");
+  EXPECT_EQ(Copy(reader.Get(), writer.Get(), layout.Get()), 0);
+  EXPECT_EQ(NamesStartingWith(folder_.Path(""), "copy.bin"),
+            (std::vector<std::string>{"copy.bin", running}));
+  EXPECT_TRUE(std::filesystem::exists(folder_.Path(other)));
+}

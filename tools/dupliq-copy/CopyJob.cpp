@@ -1,7 +1,12 @@
 #include "tools/dupliq-copy/CopyJob.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
+#include <string>
 
 #include "platform/win/Windows.h"
 
@@ -32,6 +37,20 @@ LONG WaitIdle(Copier* copier) {
   }
   LONG error = 0;
   copier->get_operationLastError(&error);
+  return error;
+}
+
+// The reader's failure, or 0 while it reads or holds what it read: a read that ended by itself
+// ended on an error.
+LONG ReaderFailure(IDiscCopyReader3* reader) {
+  LONG reading = 0, used = 0, error = 0;
+  reader->get_operation(&reading);
+  if (reading != 2512) {
+    reader->get_operationLastError(&error);
+    return error != 0 ? error : 2519;
+  }
+  reader->get_bufferSizeUsed(&used);
+  if (used == 0) reader->get_operationLastError(&error);
   return error;
 }
 
@@ -78,19 +97,50 @@ bool LoadCopierLibrary() {
          Create<IDataLayout>(CLSID_DataLayout);
 }
 
+DestinationLock::DestinationLock(const String& destinationLayout) {
+  const std::string path = StringToUtf8(destinationLayout) + ".lock";
+  file_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (file_ >= 0 && ::flock(file_, LOCK_EX | LOCK_NB) != 0) {
+    busy_ = true;
+    ::close(file_);
+    file_ = -1;
+  }
+}
+
+DestinationLock::~DestinationLock() {
+  if (file_ >= 0) ::close(file_);
+}
+
 LONG CopyImageToImage(const String& sourceLayout, const String& destinationLayout,
-                      const std::function<void(LONG, LONG)>& progress, CopyJobTimes* times) {
+                      const std::function<void(LONG, LONG)>& progress, CopyJobTimes* times,
+                      CopyStep* failedStep) {
+  CopyStep ignored = CopyStep::None;
+  CopyStep& step = failedStep != nullptr ? *failedStep : ignored;
+  step = CopyStep::None;
   const auto started = SteadyClock::now();
   ComPtr<IDiscCopyReader3> reader = Create<IDiscCopyReader3>(CLSID_DiscCopyReader3);
   ComPtr<IDiscCopyWriter3> writer = Create<IDiscCopyWriter3>(CLSID_DiscCopyWriter3);
-  if (!reader || !writer) return 2501;
+  LONG error = 0;
+  if (reader) reader->get_operationLastError(&error);
+  if (!reader || !writer || error != 0) {
+    step = CopyStep::Library;
+    return 2501;
+  }
+  // The data file and the layout file of the destination are one pair: no other copy writes
+  // them meanwhile, or the pair could come from two sources.
+  const DestinationLock lock(destinationLayout);
+  if (lock.Busy()) {
+    step = CopyStep::Lock;
+    return 2619;
+  }
 
   reader->put_sourceType(1);
   reader->put_sourceImageFileName(Bstr(DataFileOf(sourceLayout)).Get());
   reader->put_sourceLayoutFileName(Bstr(sourceLayout).Get());
   ComPtr<IUnknown> handed;
   reader->ReciveDataLayout(handed.GetAddressOf());
-  if (const LONG error = WaitIdle(reader.Get()); error != 0) return error;
+  step = CopyStep::SourceLayout;
+  if (const LONG failed = WaitIdle(reader.Get()); failed != 0) return failed;
   ComPtr<IDataLayout> layout;
   if (!handed || FAILED(handed->QueryInterface(IDataLayout::Iid,
                                                reinterpret_cast<void**>(layout.GetAddressOf()))))
@@ -103,21 +153,21 @@ LONG CopyImageToImage(const String& sourceLayout, const String& destinationLayou
   // An image needs no head start: the write begins with the first array.
   writer->put_bufferWaitFullTimeout(0);
   writer->SendDataLayout(layout.Get());
-  if (const LONG error = WaitIdle(writer.Get()); error != 0) return error;
+  step = CopyStep::Write;
+  if (const LONG failed = WaitIdle(writer.Get()); failed != 0) return failed;
   writer->StartWrite();
 
+  // Both sides are watched: the copy ends as soon as either fails.
   LONG readError = 0;
   auto lastReport = SteadyClock::now();
   for (;;) {
     LONG writing = 0;
     writer->get_operation(&writing);
     if (writing == 0) break;
+    if (readError == 0) readError = ReaderFailure(reader.Get());
+    if (readError != 0) break;
     const bool moved =
         (writing == 2612 || writing == 2616) && PumpData(reader.Get(), writer.Get(), readError);
-    if (readError != 0) {
-      writer->StopWrite();
-      reader->StopRead();
-    }
     if (progress && SteadyClock::now() - lastReport > std::chrono::milliseconds(500)) {
       LONG written = 0, total = 0;
       writer->get_destinationWriteSectors(&written);
@@ -127,19 +177,30 @@ LONG CopyImageToImage(const String& sourceLayout, const String& destinationLayou
     }
     if (!moved) Sleep(1);
   }
+  if (readError != 0) {
+    // Released in the middle of its write, the writer drops what it wrote: a stop would keep it.
+    writer = nullptr;
+    reader->StopRead();
+    WaitIdle(reader.Get());
+    step = CopyStep::Read;
+    return readError;
+  }
   if (times != nullptr) times->streamingSeconds = Seconds(streaming);
-  LONG error = 0;
   writer->get_operationLastError(&error);
-  if (error == 0) reader->get_operationLastError(&error);
-  if (error == 0) error = readError;
+  if (error == 0) {
+    reader->get_operationLastError(&error);
+    if (error != 0) step = CopyStep::Read;
+  }
   reader->StopRead();
   WaitIdle(reader.Get());
   if (error == 0) {
+    step = CopyStep::DestinationLayout;
     Bstr name(destinationLayout);
     BSTR raw = name.Get();
     layout->SaveLayout(&raw);
     layout->get_lastError(&error);
   }
+  if (error == 0) step = CopyStep::None;
   if (progress && error == 0) {
     LONG written = 0, total = 0;
     writer->get_destinationWriteSectors(&written);
