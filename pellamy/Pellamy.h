@@ -33,6 +33,7 @@ struct DaaImage {
   std::int64_t heldStart = 0;            // where the stream position lies in the held chunk
   std::int64_t heldUsed = 0;             // bytes delivered from there on
   std::int64_t heldLength = 0;           // decoded bytes of the held chunk
+  bool heldBad = false;                  // the held chunk did not decode: reads fail until a seek
 };
 
 // What CreateFile learned from a ".uif" trailer and block list, and the block held decoded.
@@ -53,6 +54,7 @@ struct UifImage {
   std::int64_t heldBlock = -1;
   std::int64_t heldStart = 0;
   std::int64_t heldUsed = 0;
+  bool heldBad = false;  // the held block did not decode: reads fail until a seek
 };
 
 class CPellamy
@@ -153,6 +155,7 @@ class CPellamy
   bool ReadUifBlockList(HANDLE file, UifImage& uif, std::uint64_t listOffset, std::int64_t fileSize,
                         std::int64_t sectorSize);
   bool DecodeUifBlock(HANDLE file, std::int64_t index);
+  bool BadUifBlock();
   HRESULT SeekUif(HANDLE file, std::uint64_t position);
   HRESULT ReadUif(HANDLE file, void* buffer, DWORD n, DWORD* delivered);
   bool DamagedByReadTest(bool& openFailed);

@@ -113,11 +113,13 @@ bool CPellamy::DecodeDaaChunk(HANDLE file, std::int64_t index) {
   daa_.heldChunk = index;
   daa_.heldStart = daa_.heldUsed = 0;
   daa_.heldLength = std::max<std::int64_t>(decoded, 0);
+  daa_.heldBad = decoded < 0;
   if (decoded >= 0) return true;
   log_.Text(u"Error!\n\n");
   log_.Number(u"Bad return value = ", decoded);
   log_.Text(u"\n\n");
   damaged_ = true;
+  lastError_ = 104;
   return false;
 }
 
@@ -160,6 +162,7 @@ HRESULT CPellamy::ReadDaa(HANDLE file, void* buffer, DWORD n, DWORD* delivered) 
     log_.Text(u"End cashing of crypted image\n\n");
     return S_FALSE;
   }
+  if (daa_.heldBad) return S_FALSE;
   for (;;) {
     const std::int64_t left = daa_.heldLength - daa_.heldStart - daa_.heldUsed;
     const std::int64_t piece = std::min<std::int64_t>(left, n - *delivered);
@@ -185,6 +188,7 @@ bool CPellamy::DamagedByReadTest(bool& openFailed) {
   const UifImage savedUif = uif_;
   const std::vector<std::uint8_t> savedOut = daaOut_;
   const bool damagedBefore = damaged_;
+  const std::int32_t errorBefore = lastError_;
   damaged_ = openFailed = false;
   {
     ImageLog::Muted quiet(log_);
@@ -208,6 +212,8 @@ bool CPellamy::DamagedByReadTest(bool& openFailed) {
   uif_ = savedUif;
   daaOut_ = savedOut;
   damaged_ = damagedBefore || damaged;
+  // The test's own read errors are no read of the caller's.
+  if (!openFailed) lastError_ = errorBefore;
   return damaged;
 }
 

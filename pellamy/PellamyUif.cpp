@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 
 #include "pellamy/ImageFile.h"
 #include "pellamy/Pellamy.h"
@@ -31,6 +32,13 @@ struct UifTrailer {
   std::uint64_t listOffset;
 };
 
+// The stream size of `count` sectors of `size` bytes; nothing when it cannot be represented.
+std::optional<std::int64_t> ImageBytes(std::int64_t count, std::int64_t size) {
+  std::int64_t bytes = 0;
+  if (__builtin_mul_overflow(count, size, &bytes)) return std::nullopt;
+  return bytes;
+}
+
 UifTrailer ParseTrailer(const std::uint8_t* trailer) {
   return {static_cast<std::uint16_t>(Le(&trailer[10], 2)), static_cast<std::int64_t>(Le(&trailer[16], 4)),
           static_cast<std::int64_t>(Le(&trailer[20], 4)), Le(&trailer[28], 8)};
@@ -49,9 +57,11 @@ bool CPellamy::OpenUif(HANDLE file) {
     return false;
   const UifTrailer fields = ParseTrailer(trailer.data());
   const std::uint64_t listOffset = fields.listOffset;
-  if (fields.sectorSize == 0 || listOffset > static_cast<std::uint64_t>(fileSize - 16)) return false;
+  const auto imageSize = ImageBytes(fields.sectorCount, fields.sectorSize);
+  if (fields.sectorSize == 0 || !imageSize || listOffset > static_cast<std::uint64_t>(fileSize - 16))
+    return false;
   UifImage uif;
-  uif.imageSize = fields.sectorCount * fields.sectorSize;
+  uif.imageSize = *imageSize;
 
   std::array<std::uint8_t, 8> head{};
   if (ReadAt(file, static_cast<std::int64_t>(listOffset), head.data(), head.size()) != head.size())
@@ -95,9 +105,10 @@ bool CPellamy::ReadUifBlockList(HANDLE file, UifImage& uif, std::uint64_t listOf
   std::int64_t position = 0;
   for (std::int64_t i = 0; i < count; ++i) {
     const std::uint8_t* entry = &list[i * kEntrySize];
+    const auto decodedLength = ImageBytes(static_cast<std::int64_t>(Le(entry + 16, 4)), sectorSize);
+    if (!decodedLength) return false;
     UifBlock block{static_cast<std::int64_t>(std::min<std::uint64_t>(Le(entry, 8), INT64_MAX)),
-                   static_cast<std::int64_t>(Le(entry + 8, 4)), position,
-                   static_cast<std::int64_t>(Le(entry + 16, 4)) * sectorSize,
+                   static_cast<std::int64_t>(Le(entry + 8, 4)), position, *decodedLength,
                    static_cast<std::uint32_t>(Le(entry + 20, 4))};
     const bool storedInFile = block.storedLength == 0 || (block.fileOffset <= fileSize &&
                                                            block.storedLength <= fileSize - block.fileOffset);
@@ -116,13 +127,12 @@ bool CPellamy::DecodeUifBlock(HANDLE file, std::int64_t index) {
   const UifBlock& block = uif_.blocks[index];
   uif_.heldBlock = index;
   uif_.heldStart = uif_.heldUsed = 0;
+  uif_.heldBad = false;
   daaIn_.resize(static_cast<std::size_t>(block.storedLength));
   daaOut_.assign(static_cast<std::size_t>(block.decodedLength), 0);
   if (block.storedLength > 0 &&
-      ReadAt(file, block.fileOffset, daaIn_.data(), static_cast<DWORD>(block.storedLength)) != block.storedLength) {
-    damaged_ = true;
-    return false;
-  }
+      ReadAt(file, block.fileOffset, daaIn_.data(), static_cast<DWORD>(block.storedLength)) != block.storedLength)
+    return BadUifBlock();
   desKey_.DesDecryptBlocks(daaIn_);
   switch (block.type) {
     case 1: std::copy(daaIn_.begin(), daaIn_.end(), daaOut_.begin()); return true;
@@ -140,8 +150,15 @@ bool CPellamy::DecodeUifBlock(HANDLE file, std::int64_t index) {
     }
     default: break;
   }
-  daaOut_.assign(daaOut_.size(), 0);
+  return BadUifBlock();
+}
+
+// Holds nothing of a block that did not decode: reads fail until a seek.
+bool CPellamy::BadUifBlock() {
+  daaOut_.clear();
+  uif_.heldBad = true;
   damaged_ = true;
+  lastError_ = 104;
   return false;
 }
 
@@ -170,6 +187,7 @@ HRESULT CPellamy::ReadUif(HANDLE file, void* buffer, DWORD n, DWORD* delivered) 
     log_.Text(u"End cashing of crypted image\n\n");
     return S_FALSE;
   }
+  if (uif_.heldBad) return S_FALSE;
   for (;;) {
     const std::int64_t left = static_cast<std::int64_t>(daaOut_.size()) - uif_.heldStart - uif_.heldUsed;
     const std::int64_t piece = std::min<std::int64_t>(left, n - *delivered);
@@ -197,8 +215,10 @@ CPellamy::UifUnlock CPellamy::ReadProtectedUifList(HANDLE file) {
   desKey_.DesDecryptBlocks(trailer);
   if (std::memcmp(trailer.data(), "bbis", 4) != 0) return UifUnlock::WrongKey;
   const UifTrailer fields = ParseTrailer(trailer.data());
+  const auto imageSize = ImageBytes(fields.sectorCount, fields.sectorSize);
+  if (!imageSize) return UifUnlock::Unreadable;
   UifImage uif;
-  uif.imageSize = fields.sectorCount * fields.sectorSize;
+  uif.imageSize = *imageSize;
   uif.protectedOffset = uif_.protectedOffset;
   uif.protectedLength = uif_.protectedLength;
   const std::uint64_t listOffset = fields.listOffset + 8 + kTrailerSize;

@@ -1,6 +1,7 @@
 // Writes the seeds of a dedicated pellamy fuzz target from the image fixtures.
 // Usage: pellamy_fuzz_seeds TARGET FOLDER
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -43,11 +44,19 @@ Seeds DaaSeeds() {
   return ProtectedSeeds({"daa", "daa-4096", "daa-131072", "daa-protected", "daa-type1"}, {});
 }
 
+// A trailer whose sector count times sector size passes 64 bits.
+Bytes UifSizeBeyond64Bits() {
+  Bytes uif = UifFile({{3, 0, {}}});
+  std::fill_n(uif.end() - 64 + 16, 8, 0xFF);
+  return uif;
+}
+
 Seeds UifSeeds() {
   const std::vector<UifBlockSpec> blocks{
       {3, 16, {}}, {1, 1, Bytes(1000, 0x5A)}, {5, 2, ZlibCompress(Bytes(4096, 0x77))}};
   return ProtectedSeeds({"uif", "uif-protected"},
                         {{"uif-blocks", UifFile(blocks)},
+                         {"uif-size-beyond-64-bits", UifSizeBeyond64Bits()},
                          {"uif-blocks-protected", ProtectedUifFile(blocks, "secret")},
                          {"uif-kind9-protected", ProtectedUifFile({{3, 1000, {}}}, "secret", 9)}});
 }

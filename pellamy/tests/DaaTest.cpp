@@ -152,6 +152,32 @@ TEST_F(Daa, AChunkThatDoesNotInflateEndsTheReadAndMarksTheImageDamaged) {
   EXPECT_EQ(damaged, VARIANT_TRUE);
 }
 
+TEST_F(Daa, AfterAChunkThatDoesNotInflateReadsFailUntilASeek) {
+  Bytes daa = DaaFile(IsoVolume(20), 4096);
+  const std::size_t dataOffset = 76 + 30;
+  const std::size_t firstChunk = (daa[76] << 16) + daa[77] + (daa[78] << 8);
+  const std::size_t secondChunk = (daa[79] << 16) + daa[80] + (daa[81] << 8);
+  for (std::size_t i = 0; i < secondChunk; ++i) daa[dataOffset + firstChunk + i] = 0xFF;
+  ASSERT_EQ(Open(daa), S_OK);
+  Seek(pellamy, handle, 0);
+  Bytes buffer(4096);
+  DWORD got = 0;
+  // The first chunk, and the second decoded at once and found bad.
+  EXPECT_EQ(pellamy.ReadFile(handle, buffer.data(), 4096, &got, nullptr, nullptr), S_FALSE);
+  EXPECT_EQ(got, 4096u);
+  // The bad chunk is neither skipped nor read as zeros: the next read delivers nothing.
+  EXPECT_EQ(pellamy.ReadFile(handle, buffer.data(), 4096, &got, nullptr, nullptr), S_FALSE);
+  EXPECT_EQ(got, 0u);
+  EXPECT_EQ(pellamy.ReadFile(handle, buffer.data(), 4096, &got, nullptr, nullptr), S_FALSE);
+  EXPECT_EQ(got, 0u);
+  LONG error = 0;
+  pellamy.get_lastError(&error);
+  EXPECT_EQ(error, 104);
+  // A seek past the bad chunk reads on.
+  Seek(pellamy, handle, 2 * 4096);
+  EXPECT_TRUE(Read(pellamy, handle, 100) == Slice(IsoVolume(20), 2 * 4096, 100));
+}
+
 TEST_F(Daa, TheDamageCheckLeavesTheStreamWhereItWas) {
   ASSERT_EQ(Open(DaaFile(IsoVolume())), S_OK);
   Seek(pellamy, handle, 300000);

@@ -111,6 +111,40 @@ TEST_F(Uif, BlocksThatCannotBeDecodedAreReadErrors) {
   }
 }
 
+TEST_F(Uif, AfterABlockThatCannotBeDecodedReadsFail) {
+  for (const UifBlockSpec& bad : {UifBlockSpec{7, 1, Filled(10, 1)}, UifBlockSpec{5, 1, Filled(50, 0xFF)}}) {
+    SCOPED_TRACE(bad.type);
+    TempFolder images;
+    WriteBytes(images / "image.uif", UifFile({{1, 1, Filled(2048, 9)}, bad, {1, 1, Filled(2048, 8)}}));
+    CPellamy fresh;
+    HANDLE file = nullptr;
+    ASSERT_EQ(OpenImage(fresh, images / "image.uif", &file), S_OK);
+    Seek(fresh, file, 0);
+    Bytes buffer(2048);
+    DWORD got = 0;
+    EXPECT_EQ(fresh.ReadFile(file, buffer.data(), 2048, &got, nullptr, nullptr), S_FALSE);
+    EXPECT_EQ(got, 2048u);
+    // Neither the bad block's zeros nor the block after it come as a success.
+    EXPECT_EQ(fresh.ReadFile(file, buffer.data(), 2048, &got, nullptr, nullptr), S_FALSE);
+    EXPECT_EQ(got, 0u);
+    LONG error = 0;
+    fresh.get_lastError(&error);
+    EXPECT_EQ(error, 104);
+    fresh.CloseHandle(file, nullptr);
+  }
+}
+
+TEST_F(Uif, ASizeBeyondSixtyFourBitsIsRefused) {
+  // Sector count and sector size both 0xFFFFFFFF; the one block holds no sector, so only the
+  // product of the two is wrong.
+  Bytes uif = UifFile({{3, 0, {}}});
+  std::fill_n(uif.end() - 64 + 16, 8, 0xFF);
+  EXPECT_EQ(Open(uif), S_FALSE);
+  LONG error = 0;
+  pellamy.get_lastError(&error);
+  EXPECT_EQ(error, 104);
+}
+
 TEST_F(Uif, StoredBytesOutsideTheFileAreRefused) {
   Bytes uif = UifFile({{1, 1, Filled(100, 1)}});
   // The stored length in the list cannot be patched in place (the list is compressed), so the

@@ -126,6 +126,19 @@ LONG LastError(IPellamy& pellamy) {
   return error;
 }
 
+// What a `lastError` value means.
+std::string ErrorText(LONG error) {
+  switch (error) {
+    case 103: return "no error recorded";
+    case 104: return "not of the format its name says, a variant that is not supported, or damaged";
+    case 105: return "a file of the image (the image, a companion or a part) cannot be opened";
+    case 106: return "the password does not fit the protected image";
+    default: return "unknown error";
+  }
+}
+
+std::string Described(LONG error) { return std::to_string(error) + ": " + ErrorText(error); }
+
 int Run(const Options& options) {
   RegisterLibraryBesideProgram();
   ComPtr<IPellamy> pellamy;
@@ -144,8 +157,7 @@ int Run(const Options& options) {
   pellamy->CreateFile(name.Get(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                       FILE_ATTRIBUTE_NORMAL, nullptr, &handle);
   if (handle == INVALID_HANDLE_VALUE)
-    return Fail("cannot open " + options.image + " (error " + std::to_string(LastError(*pellamy)) +
-                ")");
+    return Fail("cannot open " + options.image + " (" + Described(LastError(*pellamy)) + ")");
   // Closes the image on every way out.
   struct Closer {
     IPellamy& pellamy;
@@ -156,8 +168,8 @@ int Run(const Options& options) {
   LONG type = 0;
   pellamy->get_imageType(&type);
   if (type == 0)
-    return Fail(options.image + " is not a disc image of a known format (error " +
-                std::to_string(LastError(*pellamy)) + ")");
+    return Fail(options.image + " is not a disc image of a known format (" +
+                Described(LastError(*pellamy)) + ")");
   VARIANT_BOOL encrypted = VARIANT_FALSE;
   pellamy->IsEncrypted(&encrypted);
   if (encrypted == VARIANT_TRUE) {
@@ -169,11 +181,13 @@ int Run(const Options& options) {
     if (right == VARIANT_FALSE) return Fail("wrong password for " + options.image);
   }
 
+  DWORD sizeHigh = 0, sizeLow = 0;
+  pellamy->GetFileSize(handle, &sizeHigh, &sizeLow);
+  const std::uint64_t size = (static_cast<std::uint64_t>(sizeHigh) << 32) | sizeLow;
+  const LONG openError = LastError(*pellamy);
   if (options.info) {
-    DWORD high = 0, low = 0;
-    pellamy->GetFileSize(handle, &high, &low);
-    std::cout << "imageType: " << type << "\nlastError: " << LastError(*pellamy)
-              << "\nsize: " << ((static_cast<std::uint64_t>(high) << 32) | low) << "\n";
+    std::cout << "imageType: " << type << "\nlastError: " << Described(openError)
+              << "\nsize: " << size << "\n";
     if (!options.outGiven) return 0;
   }
 
@@ -184,20 +198,34 @@ int Run(const Options& options) {
   DWORD position = 0;
   pellamy->SetFilePointer(handle, 0, &high, FILE_BEGIN, &position);
   std::vector<std::uint8_t> buffer(options.block);
-  bool written = true;
+  bool written = true, readFailed = false;
+  std::uint64_t total = 0;
   for (;;) {
     DWORD got = 0;
-    VARIANT_BOOL result = VARIANT_FALSE;
-    pellamy->ReadFile(handle, buffer.data(), options.block, &got, nullptr, &result);
-    if (got == 0) break;
-    if (std::fwrite(buffer.data(), 1, got, out) != got) {
+    const HRESULT read = pellamy->ReadFile(handle, buffer.data(), options.block, &got, nullptr, nullptr);
+    if (got > 0 && std::fwrite(buffer.data(), 1, got, out) != got) {
       written = false;
       break;
     }
+    total += got;
+    // S_FALSE, and for some types a false result, is also the normal end: a read failed when
+    // it left an error.
+    if (LastError(*pellamy) != openError) {
+      readFailed = true;
+      break;
+    }
+    if (read != S_OK || got == 0) break;
   }
   written = std::fflush(out) == 0 && written;
   if (!toStdout) written = std::fclose(out) == 0 && written;
   if (!written) return Fail("cannot write " + options.out + ": " + std::strerror(errno));
+  if (readFailed)
+    return Fail("cannot read " + options.image + " after " + std::to_string(total) + " bytes (" +
+                Described(LastError(*pellamy)) + ")");
+  // Compressed images know their stream's size exactly.
+  if ((type == 8 || type == 10) && total != size)
+    return Fail(options.image + " gave " + std::to_string(total) + " bytes of a " +
+                std::to_string(size) + "-byte stream (" + Described(LastError(*pellamy)) + ")");
   return 0;
 }
 

@@ -94,7 +94,7 @@ TEST(PellamyCat, HelpInfoAndStandardOutput) {
   const ToolRun info = RunTool(folder, {"--info", image});
   EXPECT_EQ(info.exitCode, 0) << info.err;
   EXPECT_EQ(info.out, "imageType: " + std::to_string(fixture.imageType) +
-                          "\nlastError: 103\nsize: " + std::to_string(fixture.size) + "\n");
+                          "\nlastError: 103: no error recorded\nsize: " + std::to_string(fixture.size) + "\n");
 
   const ToolRun toStdout = RunTool(folder, {"--log", (folder / "log").string(), image, "-"});
   EXPECT_EQ(toStdout.exitCode, 0) << toStdout.err;
@@ -146,6 +146,29 @@ TEST(PellamyCat, WhatCannotBeReadGivesAMessageAndAnExitCode) {
     const ToolRun run = RunTool(folder, c.arguments);
     EXPECT_EQ(run.exitCode, c.exitCode) << c.message;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+}
+
+TEST(PellamyCat, ADamagedImageIsAFailureNotAShortStream) {
+  TempFolder folder;
+  // A .daa whose second chunk does not inflate.
+  Bytes daa = DaaFile(IsoVolume(20), 4096);
+  const std::size_t dataOffset = 76 + 30;
+  const std::size_t firstChunk = (daa[76] << 16) + daa[77] + (daa[78] << 8);
+  const std::size_t secondChunk = (daa[79] << 16) + daa[80] + (daa[81] << 8);
+  for (std::size_t i = 0; i < secondChunk; ++i) daa[dataOffset + firstChunk + i] = 0xFF;
+  WriteBytes(folder / "chunk.daa", daa);
+  // A .uif whose middle block does not inflate.
+  WriteBytes(folder / "block.uif",
+             UifFile({{1, 1, Bytes(2048, 9)}, {5, 1, Bytes(50, 0xFF)}, {1, 1, Bytes(2048, 8)}}));
+  for (const char* name : {"chunk.daa", "block.uif"}) {
+    SCOPED_TRACE(name);
+    const std::string image = (folder / name).string();
+    const ToolRun run = RunTool(folder, {image, (folder / "out").string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("pellamy-cat: cannot read " + image + " after "), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("(104: "), std::string::npos) << run.err;
   }
 }
 
