@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <optional>
 #include <stdexcept>
 
@@ -12,20 +15,25 @@
 #include "platform/engines/anvik/AnvikErrors.h"
 #include "platform/engines/anvik/AnvikIni.h"
 #include "platform/engines/anvik/AnvikSectorReader.h"
+#include "interfaces/copier/ErrorTexts.h"
 
 namespace zorbdrive {
 
 namespace {
 
 using namespace anvik;
+namespace fs = std::filesystem;
+
+constexpr const char* kDescriptionFile = "drive.ini";
 
 [[noreturn]] void Fail(const std::string& message) { throw std::runtime_error(message); }
+[[noreturn]] void WrongUse(const std::string& message) { throw UsageError(message); }
 
 // The value after `name`, or nothing when the option is absent.
 std::optional<std::string> Option(const Arguments& args, const std::string& name) {
   const auto found = std::find(args.begin(), args.end(), name);
   if (found == args.end()) return std::nullopt;
-  if (found + 1 == args.end()) Fail(name + " needs a value");
+  if (found + 1 == args.end()) WrongUse(name + " needs a value");
   return *(found + 1);
 }
 
@@ -35,27 +43,41 @@ bool Flag(const Arguments& args, const std::string& name) {
 
 std::int32_t Number(const std::string& text, const std::string& what) {
   const auto value = ParseInteger(text, 0, 0x7FFFFFFF);
-  if (!value) Fail("bad " + what + ": " + text);
+  if (!value) WrongUse("bad " + what + ": " + text);
   return static_cast<std::int32_t>(*value);
 }
 
 std::int32_t DiscTypeArgument(const std::string& name) {
   const auto type = DiscTypeFromName(name);
-  if (!IsRecordable(type)) Fail("not a recordable disc type: " + name);
+  if (!IsRecordable(type)) WrongUse("not a recordable disc type: " + name);
   return type;
 }
 
 DriveEntry Drive(const Arguments& args) {
-  if (args.empty()) Fail("name a drive");
+  if (args.empty()) WrongUse("name a drive");
   auto drive = FindDrive(DrivesRoot(), args[0]);
   if (!drive) Fail("no drive " + args[0]);
   return *drive;
 }
 
-int Report(std::int32_t result, std::ostream& out) {
+// What failed, with the engine's code and its text.
+int Report(std::int32_t result, const std::string& what) {
   if (result == kOk) return 0;
-  out << "error " << result << (result == kErrorDriveBusy ? " (drive busy)" : "") << "\n";
-  return 2;
+  std::u16string_view text = copier::kUnexpectedError;
+  if (const auto* found = copier::FindText(copier::kEngineTexts, result)) text = *found;
+  Fail(what + " (" + std::to_string(result) + ": " + std::string(text.begin(), text.end()) + ")");
+}
+
+// Why a drive folder is no drive: its description is missing, too large or does not parse.
+std::string UnreadableDescription(const fs::path& folder) {
+  std::error_code error;
+  const auto path = folder / kDescriptionFile;
+  if (!fs::exists(path, error)) return kDescriptionFile + std::string(" is missing");
+  if (fs::file_size(path, error) > kMaxTextFileBytes)
+    return kDescriptionFile + std::string(" is larger than ") + std::to_string(kMaxTextFileBytes) +
+           " bytes";
+  if (!ReadWholeFile(path)) return kDescriptionFile + std::string(" cannot be read");
+  return kDescriptionFile + std::string(" does not parse");
 }
 
 std::string MediumSummary(const Medium& medium) {
@@ -72,11 +94,31 @@ std::string MediumSummary(const Medium& medium) {
 }  // namespace
 
 int List(const Arguments&, std::ostream& out) {
-  for (const auto& drive : ListDrives(DrivesRoot())) {
-    FolderLock lock(drive.folder.Path(), false);
-    out << drive.folder.Name() << " " << drive.description.letter << ": " << drive.description.vendor
-        << " " << drive.description.model << " " << drive.description.firmware << " - "
-        << MediumSummary(drive.folder.LoadMedium()) << "\n";
+  const auto root = DrivesRoot();
+  const auto drives = ListDrives(root);
+  std::vector<fs::path> folders;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(root, error))
+    if (entry.is_directory(error)) folders.push_back(entry.path());
+  std::sort(folders.begin(), folders.end());
+  if (folders.empty()) {
+    out << "no drive yet in " << root.string()
+        << ": \"zorb-drive create\" makes one (the programs make a first recorder on their first run)\n";
+    return 0;
+  }
+  for (const auto& folder : folders) {
+    const auto drive = std::find_if(drives.begin(), drives.end(), [&](const DriveEntry& entry) {
+      return entry.folder.Path() == folder;
+    });
+    if (drive == drives.end()) {
+      out << folder.filename().string() << " - unreadable drive: " << UnreadableDescription(folder)
+          << "\n";
+      continue;
+    }
+    FolderLock lock(drive->folder.Path(), false);
+    out << drive->folder.Name() << " " << drive->description.letter << ": "
+        << drive->description.vendor << " " << drive->description.model << " "
+        << drive->description.firmware << " - " << MediumSummary(drive->folder.LoadMedium()) << "\n";
   }
   return 0;
 }
@@ -87,7 +129,7 @@ int Create(const Arguments& args, std::ostream& out) {
   if (auto vendor = Option(args, "--vendor")) description.vendor = *vendor;
   if (auto model = Option(args, "--model")) description.model = *model;
   if (description.letter.size() > 1 || (description.letter.size() == 1 && !std::isupper(description.letter[0])))
-    Fail("a drive letter is one capital letter");
+    WrongUse("a drive letter is one capital letter");
   const auto blank = Option(args, "--blank");
   const auto drive = CreateDrive(DrivesRoot(), description, blank ? DiscTypeArgument(*blank) : kCdRw);
   if (!drive) Fail("cannot create a drive in " + DrivesRoot().string());
@@ -95,18 +137,28 @@ int Create(const Arguments& args, std::ostream& out) {
   return 0;
 }
 
-int Insert(const Arguments& args, std::ostream& out) {
+int Insert(const Arguments& args, std::ostream&) {
   const auto drive = Drive(args);
   const Holds tool("tool-" + std::to_string(::getpid()));
-  if (auto blank = Option(args, "--blank")) return Report(InsertBlank(drive.folder, tool, DiscTypeArgument(*blank)), out);
-  if (auto image = Option(args, "--image")) return Report(InsertImage(drive.folder, tool, *image), out);
-  return Report(CloseTray(drive.folder, tool), out);
+  const std::string where = " in " + drive.folder.Name();
+  if (auto blank = Option(args, "--blank"))
+    return Report(InsertBlank(drive.folder, tool, DiscTypeArgument(*blank)), "cannot insert a blank disc" + where);
+  if (auto image = Option(args, "--image")) {
+    std::ifstream file(*image, std::ios::binary);
+    if (!file) Fail("cannot open the image " + *image + ": " + std::strerror(errno));
+    std::error_code error;
+    const auto size = fs::file_size(*image, error);
+    if (error || size == 0 || size % kDataSectorSize != 0)
+      Fail(*image + " is no disc image: its size is not a whole number of 2048-byte sectors");
+    return Report(InsertImage(drive.folder, tool, *image), "cannot insert " + *image + where);
+  }
+  return Report(CloseTray(drive.folder, tool), "cannot close the tray of " + drive.folder.Name());
 }
 
-int Eject(const Arguments& args, std::ostream& out) {
+int Eject(const Arguments& args, std::ostream&) {
   const auto drive = Drive(args);
   const Holds tool("tool-" + std::to_string(::getpid()));
-  return Report(EjectTray(drive.folder, tool), out);
+  return Report(EjectTray(drive.folder, tool), "cannot open the tray of " + drive.folder.Name());
 }
 
 int Toc(const Arguments& args, std::ostream& out) {
@@ -127,17 +179,26 @@ int Toc(const Arguments& args, std::ostream& out) {
   return 0;
 }
 
-int Export(const Arguments& args, std::ostream& out) {
+int Export(const Arguments& args, std::ostream&) {
   const auto drive = Drive(args);
-  if (args.size() < 2) Fail("name the file to write");
+  if (args.size() < 2) WrongUse("name the file to write");
   Medium medium;
   {
     FolderLock lock(drive.folder.Path(), false);
     medium = drive.folder.LoadMedium();
   }
-  if (!medium.Readable()) return Report(kErrorTrackAccess, out);
+  const std::string what = "cannot export the medium of " + drive.folder.Name();
+  if (!medium.Readable()) return Report(kErrorTrackAccess, what);
   const int file = ::open(args[1].c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (file < 0) Fail("cannot create " + args[1]);
+  // An export that fails leaves no file that looks whole.
+  struct Removal {
+    const std::string& path;
+    bool keep = false;
+    ~Removal() {
+      if (!keep) ::unlink(path.c_str());
+    }
+  } removal{args[1]};
   SectorReader reader;
   const std::atomic<bool> stop{false};
   std::int32_t end = 0;
@@ -150,17 +211,20 @@ int Export(const Arguments& args, std::ostream& out) {
         std::vector<std::uint8_t> data;
         result = reader.Read(drive.folder, medium.generation, sector, chunkEnd, kDataSector, stop, data);
         if (::pwrite(file, data.data(), data.size(), static_cast<off_t>(sector) * kDataSectorSize) !=
-            static_cast<ssize_t>(data.size()))
+            static_cast<ssize_t>(data.size())) {
+          ::close(file);
           Fail("cannot write " + args[1]);
+        }
         sector = chunkEnd;
       }
       end = track.end;
     }
   }
   const bool sized = ::ftruncate(file, static_cast<off_t>(end) * kDataSectorSize) == 0;
-  ::close(file);
-  if (!sized) Fail("cannot write " + args[1]);
-  return Report(result, out);
+  const bool closed = ::close(file) == 0;
+  if (!sized || !closed) Fail("cannot write " + args[1]);
+  removal.keep = result == kOk;
+  return Report(result, what);
 }
 
 int Fault(const Arguments& args, std::ostream& out) {

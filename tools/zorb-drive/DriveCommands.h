@@ -3,12 +3,18 @@
 // answer to `out`; the result is the process exit code.
 
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace zorbdrive {
 
 using Arguments = std::vector<std::string>;
+
+// A wrong use of the command line (exit 2); other failures throw std::runtime_error (exit 1).
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 
 int List(const Arguments& args, std::ostream& out);
 int Create(const Arguments& args, std::ostream& out);

@@ -1,4 +1,5 @@
-// zorb-drive: manages the virtual drives of the disc engine from the command line.
+// zorb-drive: manages the virtual drives of the disc engine from the command line. Exits 0 on
+// success, 1 after saying what failed, 2 on a wrong use.
 
 #include <iostream>
 #include <map>
@@ -32,13 +33,20 @@ int main(int argc, char** argv) {
       {"list", zorbdrive::List},   {"create", zorbdrive::Create}, {"insert", zorbdrive::Insert},
       {"eject", zorbdrive::Eject}, {"toc", zorbdrive::Toc},       {"export", zorbdrive::Export},
       {"fault", zorbdrive::Fault}};
+  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    std::cout << kUsage;
+    return 0;
+  }
   if (argc < 2 || !commands.count(argv[1])) {
     std::cerr << kUsage;
-    return 1;
+    return 2;
   }
   const zorbdrive::Arguments args(argv + 2, argv + argc);
   try {
     return commands.at(argv[1])(args, std::cout);
+  } catch (const zorbdrive::UsageError& error) {
+    std::cerr << "zorb-drive: " << error.what() << "\n" << kUsage;
+    return 2;
   } catch (const std::exception& error) {
     std::cerr << "zorb-drive: " << error.what() << "\n";
     return 1;

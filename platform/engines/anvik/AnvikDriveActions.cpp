@@ -59,6 +59,8 @@ std::int32_t InsertImage(const DriveFolder& folder, const Holds& holds, const st
   const auto path = std::filesystem::absolute(imagePath, error);
   const auto size = std::filesystem::file_size(path, error);
   if (error || size == 0) return kErrorDriveOpen;
+  // A disc image is whole 2048-byte sectors.
+  if (size % kDataSectorSize != 0) return kErrorInvalidParameter;
   return ChangeMedium(folder, holds, [&](Medium& medium) -> std::int32_t {
     if (holds.TrayLocked(folder.Path())) return kErrorDriveBusy;
     folder.RemoveDataFiles(false);

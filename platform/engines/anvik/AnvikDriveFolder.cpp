@@ -78,6 +78,8 @@ FolderLock::~FolderLock() {
 }
 
 std::optional<std::string> ReadWholeFile(const fs::path& path) {
+  std::error_code error;
+  if (fs::file_size(path, error) > kMaxTextFileBytes && !error) return std::nullopt;
   std::ifstream stream(path, std::ios::binary);
   if (!stream) return std::nullopt;
   std::ostringstream contents;
@@ -116,17 +118,42 @@ bool DriveFolder::SaveDescription(const DriveDescription& description) const {
   return WriteFileAtomically(folder_ / kDescriptionFile, FormatDriveDescription(description));
 }
 
-Medium DriveFolder::LoadMedium() const {
-  const auto text = ReadWholeFile(folder_ / kMediumFile);
-  if (!text) return Medium{};
-  auto medium = ParseMedium(*text);
+// A track's data file is a file of the drive folder (a link may not lead out of it); a data
+// track's file holds every sector of the track (audio pauses are not stored: they read as zeros).
+bool DriveFolder::HoldsTrackData(const Track& track) const {
   std::error_code error;
+  const auto path = folder_ / track.file;
+  if (!fs::is_regular_file(path, error)) return false;
+  if (fs::is_symlink(fs::symlink_status(path, error))) {
+    const auto target = fs::canonical(path, error);
+    const auto inside = fs::canonical(folder_, error);
+    if (error || target.parent_path() != inside) return false;
+  }
+  if (track.type != kDataSector) return true;
+  const auto size = fs::file_size(path, error);
+  const auto needed = static_cast<std::uintmax_t>(track.end - track.begin) *
+                      static_cast<std::uintmax_t>(SectorSizeOf(track.type));
+  return !error && size >= needed;
+}
+
+Medium DriveFolder::LoadMedium() const {
+  std::error_code error;
+  const auto path = folder_ / kMediumFile;
+  const auto text = ReadWholeFile(path);
+  if (!text) {
+    // A description that is there but cannot be read (or is too large) is an unreadable medium.
+    if (!fs::exists(path, error)) return Medium{};
+    Medium unreadable;
+    unreadable.present = true;
+    unreadable.valid = false;
+    return unreadable;
+  }
+  auto medium = ParseMedium(*text);
   if (!medium.valid) return medium;
   if (!medium.image.empty() && !fs::is_regular_file(medium.image, error)) medium.valid = false;
   for (const auto& session : medium.sessions)
     for (const auto& track : session.tracks)
-      if (!track.file.empty() && !fs::is_regular_file(folder_ / track.file, error))
-        medium.valid = false;
+      if (!track.file.empty() && !HoldsTrackData(track)) medium.valid = false;
   if (!medium.valid) medium.sessions.clear();
   return medium;
 }

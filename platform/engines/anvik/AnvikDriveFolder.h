@@ -66,9 +66,15 @@ class DriveFolder {
   void RemoveDataFiles(bool zeroFirst) const;
 
  private:
+  bool HoldsTrackData(const Track& track) const;
+
   std::filesystem::path folder_;
 };
 
+// Description and layout files larger than this are refused unread.
+inline constexpr std::uintmax_t kMaxTextFileBytes = 4u << 20;
+
+// The file's contents; nothing when it cannot be read or is larger than kMaxTextFileBytes.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 // Writes a temporary file beside `path`, flushes it to disk and renames it over `path`.
 bool WriteFileAtomically(const std::filesystem::path& path, const std::string& contents);

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "platform/engines/anvik/AnvikErrors.h"
@@ -97,6 +98,85 @@ TEST_F(ZorbDriveTest, TocInAFreshProcessShowsTheWrittenSession) {
   EXPECT_EQ(RunTool("list").output, "drive1 V: ZORB Virtual Recorder 1.00 - CD-R closed\n");
 }
 
+TEST_F(ZorbDriveTest, DamagedDrivesAndMediaAreShownAndNeverExported) {
+  InsertBlankMedium(core_, FirstDrive(), kCdR);
+  WriteDataSession(std::string(300 * 2048, 'x'));
+  const auto folder = FirstDrive().Path();
+  const auto data = folder / "track-0.dat";
+  ASSERT_TRUE(std::filesystem::exists(data));
+  const auto outside = root_ / "outside.dat";
+  std::filesystem::copy_file(data, outside);
+  const auto medium = ReadFile(folder / "medium.ini");
+  const struct {
+    const char* what;
+    std::function<void()> damage;
+  } cases[] = {
+      {"a data file shorter than its track", [&] { std::filesystem::resize_file(data, 299 * 2048); }},
+      {"a data file linked outside the drive",
+       [&] {
+         std::filesystem::remove(data);
+         std::filesystem::create_symlink(outside, data);
+       }},
+      {"a medium description past the size bound",
+       [&] { std::ofstream(folder / "medium.ini", std::ios::app) << std::string(5 << 20, ';'); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(data);
+    std::filesystem::copy_file(outside, data);
+    std::ofstream(folder / "medium.ini", std::ios::trunc) << medium;
+    ASSERT_EQ(RunTool("export drive1 " + (root_ / "good.iso").string()).exitCode, 0);
+    c.damage();
+    EXPECT_EQ(RunTool("toc drive1").output, "medium unreadable medium description\n");
+    const auto exported = root_ / "exported.iso";
+    const auto run = RunTool("export drive1 " + exported.string());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.output, "zorb-drive: cannot export the medium of drive1 (50: Track access error.)\n");
+    EXPECT_FALSE(std::filesystem::exists(exported));
+  }
+}
+
+TEST_F(ZorbDriveTest, ListShowsAnUnreadableDriveAndSaysWhenThereIsNone) {
+  std::filesystem::create_directories(drives_ / "drive2");
+  std::ofstream(drives_ / "drive2" / "drive.ini") << "\x01\x02 not a description";
+  EXPECT_EQ(RunTool("list").output,
+            "drive1 V: ZORB Virtual Recorder 1.00 - CD-RW blank\n"
+            "drive2 - unreadable drive: drive.ini does not parse\n");
+  const auto empty = root_ / "empty";
+  std::filesystem::create_directories(empty);
+  const auto none = RunCommand("ZORB_DRIVES_DIR=" + empty.string() + " " + ZORB_DRIVE_TOOL + " list");
+  EXPECT_EQ(none.exitCode, 0);
+  EXPECT_EQ(none.output, "no drive yet in " + empty.string() +
+                             ": \"zorb-drive create\" makes one (the programs make a first recorder "
+                             "on their first run)\n");
+}
+
+TEST_F(ZorbDriveTest, UseAndImagesThatCannotBeInserted) {
+  std::ofstream(root_ / "note.txt") << "hello\n";
+  const struct {
+    std::string arguments;
+    int exitCode;
+    std::string message;
+  } cases[] = {
+      {"--help", 0, "usage: zorb-drive COMMAND"},
+      {"", 2, "usage: zorb-drive COMMAND"},
+      {"frobnicate", 2, "usage: zorb-drive COMMAND"},
+      {"eject", 2, "zorb-drive: name a drive\nusage: zorb-drive COMMAND"},
+      {"insert V --image /missing.iso", 1,
+       "zorb-drive: cannot open the image /missing.iso: No such file or directory\n"},
+      {"insert V --image " + (root_ / "note.txt").string(), 1,
+       "zorb-drive: " + (root_ / "note.txt").string() +
+           " is no disc image: its size is not a whole number of 2048-byte sectors\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const auto run = RunTool(c.arguments);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+  }
+  EXPECT_EQ(RunTool("toc V").output, "medium CD-RW blank capacity 359849 next 0\n");
+}
+
 TEST_F(ZorbDriveTest, ImageMediumReadsBackAndRefusesWrites) {
   const auto iso = MakeIso("IMAGED");
   ASSERT_EQ(RunTool("insert V: --image " + iso.string()).exitCode, 0);
@@ -157,14 +237,14 @@ TEST_F(ZorbDriveTest, EjectIsRefusedWhileTheTrayIsLockedOrTheDriveHeld) {
   core_.Eject();
   EXPECT_EQ(Finish(core_), kErrorDriveBusy);
   auto eject = RunTool("eject V");
-  EXPECT_EQ(eject.exitCode, 2);
-  EXPECT_EQ(eject.output, "error 18 (drive busy)\n");
+  EXPECT_EQ(eject.exitCode, 1);
+  EXPECT_EQ(eject.output, "zorb-drive: cannot open the tray of drive1 (18: Drive busy.)\n");
   core_.TrayUnlock();
   ASSERT_EQ(Finish(core_), 0);
 
   core_.setDriveReleaseEnabled(false);
-  EXPECT_EQ(RunTool("eject V").exitCode, 2);
-  EXPECT_EQ(RunTool("insert V --blank DVD+R").exitCode, 2);
+  EXPECT_EQ(RunTool("eject V").exitCode, 1);
+  EXPECT_EQ(RunTool("insert V --blank DVD+R").exitCode, 1);
   core_.setDriveReleaseEnabled(true);
   EXPECT_EQ(RunTool("eject V").exitCode, 0);
   core_.Refresh();
@@ -199,7 +279,7 @@ TEST_F(ZorbDriveTest, FaultCommandWritesWhatTheEngineReads) {
   EXPECT_EQ(faults.sectorDelayMs, 1);
   ASSERT_EQ(RunTool("fault V --clear").exitCode, 0);
   EXPECT_FALSE(FirstDrive().LoadFaults().Any());
-  EXPECT_EQ(RunTool("fault V --read-error x").exitCode, 1);
+  EXPECT_EQ(RunTool("fault V --read-error x").exitCode, 2);
 }
 
 // 8 threads on two objects of one drive while another process swaps two images and opens and
