@@ -1,13 +1,53 @@
 # Helpers every folder uses, so that each folder's CMakeLists.txt stays a few lines.
 
-# zorb_library(TARGET SOURCES ... LIBS ...)
-# The static library of one folder of the layout; its headers are included as "folder/Unit.h"
-# from the project root. A folder that needs Qt returns early when ZORB_WITH_GUI is off.
+# zorb_library(TARGET [SHARED|STATIC] SOURCES ... LIBS ...)
+# The library of one folder of the layout; its headers are included as "folder/Unit.h" from the
+# project root. A folder that needs Qt returns early when ZORB_WITH_GUI is off.
+# Libraries under platform/ (the runtime and the engines) are shared, so that their state (handle
+# table, registry store, class table, apartments, queues, registered engine classes) exists once per
+# process, and stay loaded once loaded; the rest are static and linked into each program or server
+# library. SHARED or STATIC overrides that.
 function(zorb_library target)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_library(${target} STATIC ${ARG_SOURCES})
+  cmake_parse_arguments(ARG "SHARED;STATIC" "" "SOURCES;LIBS" ${ARGN})
+  cmake_path(IS_PREFIX ZORB_PLATFORM_DIR ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE under_platform)
+  if(ARG_SHARED OR (under_platform AND NOT ARG_STATIC))
+    add_library(${target} SHARED ${ARG_SOURCES})
+    # No <target>_EXPORTS definition: nothing reads it, and the objects keep the compile lines
+    # (and cache entries) they would have in a static library.
+    set_target_properties(${target} PROPERTIES DEFINE_SYMBOL "")
+    target_link_options(${target} PRIVATE "LINKER:-z,nodelete")
+  else()
+    add_library(${target} STATIC ${ARG_SOURCES})
+  endif()
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_LIBS})
+endfunction()
+set(ZORB_PLATFORM_DIR ${PROJECT_SOURCE_DIR}/platform)
+
+# zorb_com_server(TARGET SOURCES ... LIBS ... [TESTS])
+# An in-process COM server, lib/libTARGET.so (the tests' folder with TESTS), that exports
+# DllGetClassObject, DllCanUnloadNow, DllRegisterServer and DllUnregisterServer
+# (ZORB_COM_SERVER_EXPORTS) and nothing else: everything linked into it, its module lock count
+# included, stays its own. Engines and the runtime come from their shared libraries.
+# A test reads the built library's dynamic symbol table.
+function(zorb_com_server target)
+  cmake_parse_arguments(ARG "TESTS" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${target} SHARED ${ARG_SOURCES})
+  set_target_properties(${target} PROPERTIES DEFINE_SYMBOL "")
+  target_link_libraries(${target} PRIVATE zorb_com ${ARG_LIBS})
+  set(exports ${PROJECT_SOURCE_DIR}/cmake/ComServerExports.map)
+  target_link_options(${target} PRIVATE "LINKER:--version-script=${exports}")
+  set_target_properties(${target} PROPERTIES
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON PREFIX "lib" LINK_DEPENDS ${exports})
+  if(ARG_TESTS)
+    set_target_properties(${target} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  endif()
+  if(ZORB_TESTS)
+    add_test(NAME ${target}.ExportsOnlyItsEntryPoints
+      COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DLIBRARY=$<TARGET_FILE:${target}>
+        -P ${PROJECT_SOURCE_DIR}/cmake/CheckServerExports.cmake)
+    set_tests_properties(${target}.ExportsOnlyItsEntryPoints PROPERTIES LABELS unit)
+  endif()
 endfunction()
 
 # zorb_tests(TARGET SOURCES ... LIBS ... [GUI])

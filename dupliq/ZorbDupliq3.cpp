@@ -3,22 +3,21 @@
 #include "dupliq/DataLayout.h"
 #include "dupliq/DiscCopyReader3.h"
 #include "dupliq/DiscCopyWriter3.h"
-#include "platform/com/ObjectCreation.h"
 #include "platform/com/ServerModule.h"
-#include "platform/engines/anvik/AnvikComObjects.h"
+
+// The DOM and the drive engine are libraries that register their classes when they load; naming
+// their registrations keeps them linked (and loaded with this library) under --as-needed, which
+// ignores --undefined.
+extern "C" const HRESULT ZorbDomDocumentClass;
+extern "C" const DWORD ZorbAnvikDriveClassCookie;
+[[gnu::used]] static const void* const kLinkedEngines[] = {&ZorbDomDocumentClass,
+                                                            &ZorbAnvikDriveClassCookie};
 
 namespace {
 
-// The core engine is linked into the library. (No class lookup here: it would ask this module
-// itself, which is still initialising.)
-bool RegisterLinkedEngine() {
-  return SUCCEEDED(RegisterProcessClass(CLSID_AnvikDrive, &anvik::CreateAnvikDrive));
-}
-
 ServerModule& ZorbDupliq3Module() {
   static ServerModule module(
-      {.name = u"ZorbDupliq3", .appId = APPID_ZorbDupliq3, .typeLibrary = &ZorbDupliq3Lib(),
-       .initialise = &RegisterLinkedEngine},
+      {.name = u"ZorbDupliq3", .appId = APPID_ZorbDupliq3, .typeLibrary = &ZorbDupliq3Lib()},
       {ServedClass<CDataLayout>(CLSID_DataLayout, u"DataLayout Class", u"ZorbDupliq3.DataLayout.1",
                                 u"ZorbDupliq3.DataLayout"),
        ServedClass<CDiscCopyReader3>(CLSID_DiscCopyReader3, u"DiscCopyReader3 Class",

@@ -202,14 +202,14 @@ TEST_F(CachingTest, ClearTempFolderRemovesLinksNotTheirTargets) {
 }
 
 TEST_F(CachingTest, ReleaseDuringCachingEndsEverything) {
-  const LONG locks = ModuleLockCount();
+  const LONG locks = ModuleLocksWithEngines();
   {
     ComPtr<ICantel3> cantel = CachingObject();
     for (int i = 0; i < 4; ++i) AddWav(cantel.Get(), "media/big" + std::to_string(i) + ".wav", 60000);
     SetParam(cantel.Get(), u"Cashing", Variant());
     Sleep(5);
   }
-  EXPECT_EQ(ModuleLockCount(), locks);
+  EXPECT_EQ(ModuleLocksWithEngines(), locks);
 }
 
 }  // namespace

@@ -16,6 +16,11 @@
 extern "C" const DWORD ZorbAnvikDriveClassCookie;
 extern "C" const DWORD ZorbAudioFile3ClassCookie;
 extern "C" const DWORD ZorbAudioCompress3CEClassCookie;
+// The lock counts of the libraries whose objects Cantel3 creates.
+extern "C" LONG ZorbMsxmlModuleLockCount();
+extern "C" LONG ZorbAnvikModuleLockCount();
+extern "C" LONG ZorbSabrel3ModuleLockCount();
+extern "C" LONG ZorbTamsel3ModuleLockCount();
 
 namespace canteltest {
 
@@ -145,6 +150,11 @@ LONG WaitIdle(ICantel3* cantel) {
   LONG error = 0;
   cantel->get_operationLastError(&error);
   return error;
+}
+
+LONG ModuleLocksWithEngines() {
+  return ModuleLockCount() + ZorbMsxmlModuleLockCount() + ZorbAnvikModuleLockCount() +
+         ZorbSabrel3ModuleLockCount() + ZorbTamsel3ModuleLockCount();
 }
 
 LONG Get(ICantel3* cantel, HRESULT (ICantel3::*getter)(LONG*)) {

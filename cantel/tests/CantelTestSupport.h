@@ -47,6 +47,9 @@ String PathString(const std::filesystem::path& path);
 void Pump(DWORD milliseconds);
 // Pumps until `operation` reads 0 (bounded, only to stop a hang); returns `operationLastError`.
 LONG WaitIdle(ICantel3* cantel);
+// The lock counts of this program and of the libraries whose objects Cantel3 creates (the DOM,
+// the drive engine, the audio engines): what the leak checks compare.
+LONG ModuleLocksWithEngines();
 LONG Get(ICantel3* cantel, HRESULT (ICantel3::*getter)(LONG*));
 String Text(ICantel3* cantel, HRESULT (ICantel3::*getter)(BSTR*));
 void Call(ICantel3* cantel, HRESULT (ICantel3::*member)(BSTR), const String& text);

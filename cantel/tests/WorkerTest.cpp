@@ -254,13 +254,13 @@ TEST_F(WorkerTest, WithoutReportingTheIdleWorkerLeavesTheEngineAlone) {
 
 TEST_F(WorkerTest, ReleaseRightAfterDetectDrivesEndsEverything) {
   RegisterComponents(kAll);
-  const LONG locks = ModuleLockCount();
+  const LONG locks = ModuleLocksWithEngines();
   for (int i = 0; i < 3; ++i) {
     ComPtr<ICantel3> cantel = Create();
     Call(cantel.Get(), &ICantel3::put_logFileName, PathString(LogPath()));
     cantel->DetectDrives();
     cantel = nullptr;
-    EXPECT_EQ(ModuleLockCount(), locks);
+    EXPECT_EQ(ModuleLocksWithEngines(), locks);
   }
 }
 

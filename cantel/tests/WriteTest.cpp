@@ -526,7 +526,7 @@ TEST_F(WriteTest, AWriteAfterAFailedWriteHoldsOnlyItsOwnData) {
 }
 
 TEST_F(WriteTest, ReleaseDuringAWriteEndsEveryThread) {
-  const LONG locks = ModuleLockCount();
+  const LONG locks = ModuleLocksWithEngines();
   {
     ComPtr<ICantel3> cantel = Ready();
     Track(cantel.Get(), "long.wav", 44100 * 30, 440);
@@ -536,7 +536,7 @@ TEST_F(WriteTest, ReleaseDuringAWriteEndsEveryThread) {
     cantel->WriteStart();
     for (int i = 0; i < 20000 && Get(cantel.Get(), &ICantel3::get_writePhase) != 106; ++i) Pump(1);
   }
-  EXPECT_EQ(ModuleLockCount(), locks);
+  EXPECT_EQ(ModuleLocksWithEngines(), locks);
 }
 
 }  // namespace

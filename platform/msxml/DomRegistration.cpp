@@ -16,3 +16,6 @@ HRESULT CreateDocument(REFIID riid, void** object) {
 }  // namespace
 
 extern "C" const HRESULT ZorbDomDocumentClass = RegisterProcessClass(CLSID_DOMDocument, &CreateDocument);
+// The library's lock count (its live objects), for the leak checks of the tests that create its
+// objects through other libraries.
+extern "C" LONG ZorbMsxmlModuleLockCount() { return ModuleLockCount(); }

@@ -209,3 +209,6 @@ HRESULT CreateAnvikDrive(REFIID iid, void** object) {
 extern "C" const DWORD ZorbAnvikDriveClassCookie = RegisterEngineClass(
     ServedClass<anvik::DriveObject>(CLSID_AnvikDrive, u"AnvikDrive Class", u"ZorbAnvikLib.AnvikDrive.1",
                                     u"ZorbAnvikLib.AnvikDrive", u"Both"));
+// The library's lock count (its live objects), for the leak checks of the tests that create its
+// objects through other libraries.
+extern "C" LONG ZorbAnvikModuleLockCount() { return ModuleLockCount(); }

@@ -150,3 +150,6 @@ HRESULT CAudioInfo::get_Position(VARIANT* value) {
 
 extern "C" const DWORD ZorbAudioFile3ClassCookie = RegisterEngineClass(ServedClass<CAudioFile3>(
     CLSID_AudioFile3, u"AudioFile3 Class", u"ZorbSabrel3Lib.AudioFile3.1", u"ZorbSabrel3Lib.AudioFile3"));
+// The library's lock count (its live objects), for the leak checks of the tests that create its
+// objects through other libraries.
+extern "C" LONG ZorbSabrel3ModuleLockCount() { return ModuleLockCount(); }

@@ -46,3 +46,6 @@ HRESULT CAudioCompress3CE::put_compressorFlag(LONG value) {
 extern "C" const DWORD ZorbAudioCompress3CEClassCookie = RegisterEngineClass(
     ServedClass<CAudioCompress3CE>(CLSID_AudioCompress3CE, u"AudioCompress3CE Class",
                                    u"ZorbTamsel3.AudioCompress3CE.1", u"ZorbTamsel3.AudioCompress3CE"));
+// The library's lock count (its live objects), for the leak checks of the tests that create its
+// objects through other libraries.
+extern "C" LONG ZorbTamsel3ModuleLockCount() { return ModuleLockCount(); }
