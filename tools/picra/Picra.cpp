@@ -9,9 +9,14 @@
 
 #include "interfaces/ZorbPicraLib.h"
 #include "platform/com/Com.h"
+#include "platform/engines/picra/ImageFile.h"
 #include "platform/win/WinStrings.h"
 
 namespace {
+
+// The image file class registers itself when its library loads; naming its cookie keeps the
+// library linked under --as-needed, which ignores --undefined.
+[[gnu::used]] const void* const kLinkedEngine = &ZorbImageFileClassCookie;
 
 using SaveMember = VARIANT_BOOL (TImageFile::*)(SAFEARRAY*, const String&);
 
