@@ -93,8 +93,9 @@ void TKytMenuLook::ApplyElement() {
     MenuBarColor = element->GetColor(4);
   }
   if (TFont* font = element->GetFont(0)) Font->Assign(font);
-  // A missing data word leaves the style as it is.
-  if (const int style = element->GetData(0); style != kKytMissingData) BorderStyle = static_cast<TKytBorderStyle>(style);
+  // A missing data word, or a style out of range, leaves the style as it is.
+  if (const int style = element->GetData(0); style >= sRect3D && style <= sFlatRoundRect)
+    BorderStyle = static_cast<TKytBorderStyle>(style);
 }
 
 bool TKytMenuLook::SetSkinContainer(TKytSkinContainer* Value) {

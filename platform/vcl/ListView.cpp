@@ -443,8 +443,11 @@ void TCustomListView::DefaultHandler(TMessage& Message) {
 void TCustomListView::Notification(TComponent* AComponent, TOperation Operation) {
   TWinControl::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
-  if (AComponent == smallImages_) SetSmallImages(nullptr);
-  if (AComponent == largeImages_) SetLargeImages(nullptr);
+  // The list is already down to its TComponent part here: forget it without calling into it.
+  if (AComponent != smallImages_ && AComponent != largeImages_) return;
+  if (AComponent == smallImages_) smallImages_ = nullptr;
+  if (AComponent == largeImages_) largeImages_ = nullptr;
+  ItemsChanged();
 }
 
 static void Relink(TComponent* view, TChangeLink* link, TCustomImageList*& current,

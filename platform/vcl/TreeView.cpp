@@ -488,7 +488,11 @@ void TCustomTreeView::DefaultHandler(TMessage& Message) {
 
 void TCustomTreeView::Notification(TComponent* AComponent, TOperation Operation) {
   TWinControl::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == images_) SetImages(nullptr);
+  // The list is already down to its TComponent part here: forget it without calling into it.
+  if (Operation == opRemove && AComponent == images_) {
+    images_ = nullptr;
+    NodesChanged();
+  }
 }
 
 void TCustomTreeView::SetImages(TCustomImageList* Value) {

@@ -111,7 +111,7 @@ QPainterPath TextInRectangle(const TextSettings& s, const std::u16string& text, 
   if (s.rotate % 360 == 0) return path;
   QTransform turn;
   turn.translate(r.center().x(), r.center().y());
-  turn.rotate(-s.rotate);  // counter-clockwise on the picture, whose y runs downward
+  turn.rotate(-(s.rotate % 360));  // counter-clockwise on the picture, whose y runs downward
   turn.translate(-r.center().x(), -r.center().y());
   return turn.map(path);
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -83,7 +84,8 @@ class Lang : public testing::Test {
  protected:
   void SetUp() override {
     InitVclTesting();
-    file_ = std::filesystem::path(testing::TempDir()) / "LangTest.sil";
+    // ctest runs each test as its own process, side by side: each needs a file of its own.
+    file_ = std::filesystem::path(testing::TempDir()) / ("LangTest-" + std::to_string(getpid()) + ".sil");
     Write(
         "ZorbSIL 1\n"
         "[TfrmSample]\n"
