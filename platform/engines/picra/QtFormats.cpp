@@ -50,7 +50,10 @@ bool BmpBitsComplete(const std::uint8_t* data, std::size_t size) {
   const std::uint32_t compression = core ? 0 : Le32(data + 30);
   if (compression != 0 && compression != 3) return true;  // run-length data has no fixed size
   const std::int64_t stride = (width * bits + 31) / 32 * 4;
-  return stride >= 0 && std::int64_t{Le32(data + 10)} + stride * std::abs(height) <= std::int64_t(size);
+  const std::int64_t offset = Le32(data + 10);
+  if (stride < 0 || offset > std::int64_t(size)) return false;
+  // Divided rather than multiplied: a forged width and height overflow the product.
+  return stride == 0 || std::abs(height) <= (std::int64_t(size) - offset) / stride;
 }
 
 }  // namespace
