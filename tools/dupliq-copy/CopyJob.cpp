@@ -114,12 +114,22 @@ DestinationLock::~DestinationLock() {
 LONG CopyImageToImage(const String& sourceLayout, const String& destinationLayout,
                       const std::function<void(LONG, LONG)>& progress, CopyJobTimes* times,
                       CopyStep* failedStep) {
+  const auto started = SteadyClock::now();
+  const LONG error = CopyImageToImage(Create<IDiscCopyReader3>(CLSID_DiscCopyReader3),
+                                      Create<IDiscCopyWriter3>(CLSID_DiscCopyWriter3), sourceLayout,
+                                      destinationLayout, progress, times, failedStep);
+  if (times != nullptr) times->totalSeconds = Seconds(started);
+  return error;
+}
+
+LONG CopyImageToImage(ComPtr<IDiscCopyReader3> reader, ComPtr<IDiscCopyWriter3> writer,
+                      const String& sourceLayout, const String& destinationLayout,
+                      const std::function<void(LONG, LONG)>& progress, CopyJobTimes* times,
+                      CopyStep* failedStep) {
   CopyStep ignored = CopyStep::None;
   CopyStep& step = failedStep != nullptr ? *failedStep : ignored;
   step = CopyStep::None;
   const auto started = SteadyClock::now();
-  ComPtr<IDiscCopyReader3> reader = Create<IDiscCopyReader3>(CLSID_DiscCopyReader3);
-  ComPtr<IDiscCopyWriter3> writer = Create<IDiscCopyWriter3>(CLSID_DiscCopyWriter3);
   LONG error = 0;
   if (reader) reader->get_operationLastError(&error);
   if (!reader || !writer || error != 0) {

@@ -42,6 +42,12 @@ bool LoadCopierLibrary();
 LONG CopyImageToImage(const String& sourceLayout, const String& destinationLayout,
                       const std::function<void(LONG written, LONG total)>& progress = {},
                       CopyJobTimes* times = nullptr, CopyStep* failedStep = nullptr);
+// The same copy with a reader and writer the caller created and hands over: a failed read
+// releases the writer so that it drops what it wrote.
+LONG CopyImageToImage(ComPtr<IDiscCopyReader3> reader, ComPtr<IDiscCopyWriter3> writer,
+                      const String& sourceLayout, const String& destinationLayout,
+                      const std::function<void(LONG written, LONG total)>& progress = {},
+                      CopyJobTimes* times = nullptr, CopyStep* failedStep = nullptr);
 
 // The data file of a layout file: the extension replaced by ".bin".
 String DataFileOf(const String& layoutPath);
