@@ -120,7 +120,9 @@ TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner) {
             Rect(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYFULLSCREEN)));
 }
 
-TScreen::~TScreen() = default;
+TScreen::~TScreen() {
+  for (auto& [index, cursor] : FCursors) DestroyIcon(cursor);
+}
 
 void TScreen::SetBounds(const TRect& Bounds, const TRect& WorkArea) {
   FBounds = Bounds;
@@ -144,13 +146,17 @@ HCURSOR TScreen::Cursors(int Index) {
   return Index <= 0 ? SystemCursorHandle(SystemIdFor(Index)) : SystemCursorHandle(32512);
 }
 
+// The screen owns what it is given and frees the cursor it replaces (shared system cursors are
+// never freed).
 void TScreen::SetCursors(int Index, HCURSOR Handle) {
   if (Index == crDefault) return;
-  if (Handle) {
-    FCursors[Index] = Handle;
-  } else {
-    FCursors.erase(Index);
+  auto it = FCursors.find(Index);
+  if (it != FCursors.end()) {
+    if (it->second == Handle) return;
+    DestroyIcon(it->second);
+    FCursors.erase(it);
   }
+  if (Handle) FCursors[Index] = Handle;
 }
 
 void TScreen::SetCursor(TCursor Value) {

@@ -57,6 +57,7 @@ class TScreen : public TComponent {
   int PixelsPerInch() const { return 96; }
 
   HCURSOR Cursors(int Index);
+  // The screen owns the cursor and frees the one it replaces.
   void SetCursors(int Index, HCURSOR Handle);
   TCursor Cursor() const { return FCursor; }
   void SetCursor(TCursor Value);

@@ -58,6 +58,8 @@ void Primitive(QPainter& p, QStyle::PrimitiveElement element, const QRect& r, QS
   QStyleOption o;
   o.rect = r;
   o.palette = QApplication::palette();
+  // Styles pick the glyph colour from the palette's current group, not from the state.
+  if (!(state & QStyle::State_Enabled)) o.palette.setCurrentColorGroup(QPalette::Disabled);
   o.state = state;
   Style()->drawPrimitive(element, &o, &p);
 }

@@ -71,5 +71,6 @@ void BuildPanels(Sheet& S);
 void BuildMenus(Sheet& S);
 void BuildFrame(Sheet& S);
 void BuildScrollBars(Sheet& S);
+void BuildSpinButtons(Sheet& S);
 
 }  // namespace kytshot

@@ -32,7 +32,7 @@ TEST(DefaultSkin, HoldsTheElementsOfTheSkinEngine) {
       {"TKytButton", {9, 32, 8, 1}},      {"TKytCheckBox", {5, 10, 0, 1}}, {"TKytRadioButton", {5, 8, 0, 1}},
       {"TKytPanel", {2, 0, 3, 1}},        {"TKytGroupBox", {4, 16, 1, 1}}, {"TKytLabel", {0, 0, 0, 1}},
       {"TLabel0", {1, 0, 3, 1}},          {"TShape0", {2, 0, 0, 0}},      {"TKytHScrollBar", {0, 18, 0, 0}},
-      {"TKytVScrollBar", {0, 18, 0, 0}},
+      {"TKytVScrollBar", {0, 18, 0, 0}},  {"TKytSpinButton", {0, 20, 0, 0}},
   };
   std::map<std::string, Counts> found;
   kytskin::RecordHeader record;

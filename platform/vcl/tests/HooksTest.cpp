@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Hooks.h"
 #include "platform/vcl/Screen.h"
@@ -66,6 +67,27 @@ TEST(Screen, CursorsByNumberAndTestSizes) {
   EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1280);
   EXPECT_EQ(Screen->WorkAreaHeight(), 990);
   EXPECT_EQ(Screen->MonitorFromPoint(Point(5, 5))->Width(), 1280);
+}
+
+// A cursor of our own (not a shared system one), as a caller hands it to the screen.
+HCURSOR OwnCursor() {
+  TIcon system, copy;
+  system.SetHandle(LoadCursor(nullptr, IDC_HAND));
+  copy.Assign(&system);
+  system.ReleaseHandle();
+  return copy.ReleaseHandle();
+}
+
+// The sanitized run reports a cursor the screen forgets to free or frees twice.
+TEST(Screen, OwnsTheCursorsItIsGivenAndFreesTheOneItReplaces) {
+  HCURSOR first = OwnCursor(), second = OwnCursor();
+  Screen->SetCursors(7, first);
+  Screen->SetCursors(7, first);  // the same one again is kept
+  EXPECT_EQ(Screen->Cursors(7), first);
+  Screen->SetCursors(7, second);
+  EXPECT_EQ(Screen->Cursors(7), second);
+  Screen->SetCursors(7, nullptr);
+  EXPECT_EQ(Screen->Cursors(7), Screen->Cursors(crArrow));
 }
 
 }  // namespace
