@@ -8,7 +8,10 @@
 
 #include "platform/com/ComObject.h"
 #include "platform/com/ObjectCreation.h"
+#include "platform/shell/ContextMenu.h"
 #include "platform/shell/Locations.h"
+#include "platform/shell/ShellFolder.h"
+#include "platform/shell/ShellIcons.h"
 #include "platform/win/WinErrors.h"
 #include "platform/win/WinStrings.h"
 
@@ -58,6 +61,8 @@ class CShellLink : public ComClass<CShellLink, IShellLinkA, IPersistFile> {
 }  // namespace
 
 HRESULT RegisterShellClasses() {
+  shell::SetContextMenuFactory(shell::CreateContextMenu);
+  shell::RegisterShellModule();
   return RegisterProcessClass(CLSID_ShellLink, [](REFIID riid, void** object) {
     return CShellLink::Instantiate(nullptr, riid, object);
   });

@@ -23,5 +23,6 @@ struct IPersistFile : IUnknown {
 inline constexpr IID IID_IShellLinkA = IShellLinkA::Iid;
 inline constexpr IID IID_IPersistFile = IPersistFile::Iid;
 
-// Makes the shell's classes (the link object) creatable in this process. Call once at start.
+// Makes the shell's classes creatable in this process (the link object), gives items their
+// context menu and makes "shell32.dll" loadable for its icons. Call once at start.
 HRESULT RegisterShellClasses();

@@ -176,7 +176,12 @@ BOOL IsWindowVisible(HWND window) {
 
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
   TWinControl* control = FindControl(window);
-  if (!control) return FALSE;
+  if (!control) {
+    if (!IsWindow(window)) return FALSE;
+    WINDOWPOS position{window, insertAfter, x, y, width, height, flags};
+    SendMessageW(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
+    return TRUE;
+  }
   const int left = (flags & SWP_NOMOVE) ? control->Left() : x;
   const int top = (flags & SWP_NOMOVE) ? control->Top() : y;
   const int w = (flags & SWP_NOSIZE) ? control->Width() : width;

@@ -186,8 +186,16 @@ UINT_PTR ShellOpen(LPCWSTR operation, LPCWSTR file, LPCWSTR parameters, LPCWSTR 
   const std::u16string_view verb = operation ? operation : u"open";
   if (verb != u"open" && verb != u"explore") return SE_ERR_NOASSOC;
   if (!file || !*file) return SE_ERR_FNF;
-  const String target = file;
-  if (!IsAddress(target)) {
+  // The shell's open-with dialog ("rundll32.exe" with "shell32.dll,OpenAs_RunDLL " and a path) is
+  // the desktop's opener on that path, blanks kept; a program is never run for it.
+  constexpr std::u16string_view kOpenWith = u"shell32.dll,OpenAs_RunDLL ";
+  const bool openWith = std::u16string_view(file) == u"rundll32.exe" && parameters &&
+                        std::u16string_view(parameters).starts_with(kOpenWith);
+  const String target = openWith ? String(parameters + kOpenWith.size()) : String(file);
+  if (openWith) {
+    struct stat info {};
+    if (::stat(StringToUtf8(target).c_str(), &info) != 0) return SE_ERR_FNF;
+  } else if (!IsAddress(target)) {
     struct stat info {};
     const std::string path = StringToUtf8(target);
     if (::stat(path.c_str(), &info) != 0) return SE_ERR_FNF;

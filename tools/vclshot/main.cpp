@@ -110,6 +110,7 @@ class TRoundPanel : public TCustomControl {
 int SaveFormsSample(const std::string& file);
 int SaveTinctorSample(const std::string& file);
 int SaveViewsSample(const std::string& file);
+int SaveChooserSample(const std::string& file);
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "forms") {
@@ -120,6 +121,10 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "views") {
     InitVclTesting();
     return SaveViewsSample(argc > 2 ? argv[2] : "vclshot-views.png");
+  }
+  if (argc > 1 && std::string(argv[1]) == "chooser") {
+    InitVclTesting();
+    return SaveChooserSample(argc > 2 ? argv[2] : "vclshot-chooser.png");
   }
   const std::string file = argc > 1 ? argv[1] : "vclshot.png";
   InitVclTesting();

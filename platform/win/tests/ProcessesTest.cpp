@@ -110,6 +110,22 @@ TEST(ShellExecuteW, DocumentsAndAddressesGoToTheOpenerAsOneArgument) {
   EXPECT_EQ(openedWith(Utf8ToString(page)), "1\n" + page + "\n");
   std::ofstream(folder.Native("notes.txt")) << "x";
   EXPECT_EQ(openedWith(folder / "notes.txt"), "1\n" + folder.Native("notes.txt") + "\n");
+  // Open-with hands even a program to the opener, never runs it.
+  const std::string program = folder.Native("run me .sh");
+  std::ofstream(program) << "#!/bin/sh\ntouch \"" << folder.Native("ran") << "\"\n";
+  chmod(program.c_str(), 0755);
+  std::remove(folder.Native("opened").c_str());
+  const String openWith = u"shell32.dll,OpenAs_RunDLL " + Utf8ToString(program);
+  EXPECT_GT(reinterpret_cast<UINT_PTR>(ShellExecuteW(nullptr, u"open", u"rundll32.exe",
+                                                     openWith.c_str(), nullptr, SW_SHOWNORMAL)),
+            32u);
+  std::string given;
+  for (int tries = 0; tries < 500 && given.empty(); ++tries, Sleep(10)) {
+    std::ifstream in(folder.Native("opened"));
+    std::getline(in, given, '\0');
+  }
+  EXPECT_EQ(given, "1\n" + program + "\n");
+  EXPECT_NE(access(folder.Native("ran").c_str(), F_OK), 0);
   unsetenv("ZORB_OPENER");
 
   EXPECT_EQ(reinterpret_cast<UINT_PTR>(ShellExecuteW(nullptr, u"open", (folder / "missing").c_str(),
