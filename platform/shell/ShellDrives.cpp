@@ -38,12 +38,6 @@ WCHAR LetterOf(const std::string& key) {
   return table.letters[key] = table.next++;
 }
 
-bool IsUserVolume(const Mount& mount) {
-  return PathBelow(mount.point, "/media") || PathBelow(mount.point, "/run/media") ||
-         PathBelow(mount.point, "/mnt") || IsOpticalDevice(mount.source) ||
-         IsRemovableDevice(mount.source);
-}
-
 std::vector<std::string> OpticalDevices() {
   std::vector<std::string> devices;
   DIR* dir = ::opendir((SysfsRoot() + "/block").c_str());

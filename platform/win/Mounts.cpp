@@ -122,6 +122,24 @@ bool IsRemovableDevice(const std::string& source) {
          std::string(target, static_cast<std::size_t>(length)).find("/usb") != std::string::npos;
 }
 
+bool IsUserVolume(const Mount& mount) {
+  return PathBelow(mount.point, "/media") || PathBelow(mount.point, "/run/media") ||
+         PathBelow(mount.point, "/mnt") || IsOpticalDevice(mount.source) ||
+         IsRemovableDevice(mount.source);
+}
+
+std::string DriveRootOf(const std::vector<Mount>& mounts, const std::string& path) {
+  if (!path.starts_with('/')) return {};
+  std::string root = "/";
+  for (const Mount& mount : mounts) {
+    if (mount.point.size() > root.size() && PathBelow(path, mount.point) &&
+        (IsNetworkFileSystem(mount.type) || IsUserVolume(mount))) {
+      root = mount.point;
+    }
+  }
+  return root;
+}
+
 UINT DriveTypeOfMount(const Mount& mount) {
   if (mount.type == "iso9660" || mount.type == "udf" || IsOpticalDevice(mount.source)) {
     return DRIVE_CDROM;

@@ -31,6 +31,11 @@ bool IsNetworkFileSystem(const std::string& type);
 bool IsOpticalDevice(const std::string& source);
 // A device whose disk says it is removable, or sits on a USB bus.
 bool IsRemovableDevice(const std::string& source);
+// A volume a user mounts: under /media, /run/media or /mnt, or on a removable or optical device.
+bool IsUserVolume(const Mount& mount);
+// The root of the drive or network share holding an absolute `path`: the longest mount point
+// above it among "/", the user volumes and the network file systems; empty for a relative path.
+std::string DriveRootOf(const std::vector<Mount>& mounts, const std::string& path);
 // DRIVE_CDROM, DRIVE_RAMDISK, DRIVE_REMOTE, DRIVE_REMOVABLE or DRIVE_FIXED.
 UINT DriveTypeOfMount(const Mount& mount);
 

@@ -1,3 +1,5 @@
+#include <set>
+
 #include "platform/com/ObjectCreation.h"
 #include "platform/shell/ShellApi.h"
 #include "platform/shell/ShellLink.h"
@@ -78,6 +80,28 @@ TEST_F(ShellFileInfo, TypeNamesComeFromTheMimeDatabase) {
                  SHGFI_PIDL | SHGFI_TYPENAME);
   EXPECT_EQ(String(info.szTypeName), u"System Folder");
   CoTaskMemFree(computer);
+}
+
+TEST_F(ShellFileInfo, AnImageListSharingTheSystemListShowsIconsAddedLater) {
+  SHFILEINFOW info{};
+  const auto small =
+      SHGetFileInfoW(u"/", 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
+  TImageList images(nullptr);
+  images.SetShareImages(true);
+  images.SetHandle(reinterpret_cast<HIMAGELIST>(small));
+  const int before = images.Count();
+  Make("home/tune.mid");
+  const int tune = IconOf("home/tune.mid", SHGFI_SMALLICON);
+  ASSERT_GE(tune, before);
+  EXPECT_EQ(images.Count(), tune + 1);
+  // A picture, not a blank cell.
+  TBitmap picture;
+  ASSERT_TRUE(images.GetBitmap(tune, &picture));
+  std::set<TColor> colours;
+  for (int y = 0; y < picture.Height(); ++y) {
+    for (int x = 0; x < picture.Width(); ++x) colours.insert(picture.Canvas()->Pixels(x, y));
+  }
+  EXPECT_GT(colours.size(), 2u);
 }
 
 class ShellLinks : public ShellFixture {
