@@ -3,17 +3,6 @@
 #include "cantel/Cantel3.h"
 #include "platform/com/ServerModule.h"
 
-// The DOM, the drive engine and the audio engines are libraries that register their classes when
-// they load; naming their registrations keeps them linked (and loaded with this library) under
-// --as-needed, which ignores --undefined.
-extern "C" const HRESULT ZorbDomDocumentClass;
-extern "C" const DWORD ZorbAnvikDriveClassCookie;
-extern "C" const DWORD ZorbAudioFile3ClassCookie;
-extern "C" const DWORD ZorbAudioCompress3CEClassCookie;
-[[gnu::used]] static const void* const kLinkedEngines[] = {
-    &ZorbDomDocumentClass, &ZorbAnvikDriveClassCookie, &ZorbAudioFile3ClassCookie,
-    &ZorbAudioCompress3CEClassCookie};
-
 namespace {
 
 ServerModule& ZorbCantel3Module() {

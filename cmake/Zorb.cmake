@@ -1,14 +1,17 @@
 # Helpers every folder uses, so that each folder's CMakeLists.txt stays a few lines.
 
-# zorb_library(TARGET [SHARED|STATIC] SOURCES ... LIBS ...)
+# zorb_library(TARGET [SHARED|STATIC] [ENGINE] SOURCES ... LIBS ...)
 # The library of one folder of the layout; its headers are included as "folder/Unit.h" from the
 # project root. A folder that needs Qt returns early when ZORB_WITH_GUI is off.
 # Libraries under platform/ (the runtime and the engines) are shared, so that their state (handle
 # table, registry store, class table, apartments, queues, registered engine classes) exists once per
 # process, and stay loaded once loaded; the rest are static and linked into each program or server
 # library. SHARED or STATIC overrides that.
+# An ENGINE registers its classes when it loads and is then reached only by CLSID, so nothing
+# names its symbols: whatever links it, directly or through a static library, keeps it as a
+# needed library (--no-as-needed for that one library), and so loads it.
 function(zorb_library target)
-  cmake_parse_arguments(ARG "SHARED;STATIC" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "SHARED;STATIC;ENGINE" "" "SOURCES;LIBS" ${ARGN})
   cmake_path(IS_PREFIX ZORB_PLATFORM_DIR ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE under_platform)
   if(ARG_SHARED OR (under_platform AND NOT ARG_STATIC))
     add_library(${target} SHARED ${ARG_SOURCES})
@@ -21,6 +24,10 @@ function(zorb_library target)
   endif()
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_LIBS})
+  if(ARG_ENGINE)
+    target_link_options(${target} INTERFACE
+      "LINKER:--push-state,--no-as-needed,$<TARGET_FILE:${target}>,--pop-state")
+  endif()
 endfunction()
 set(ZORB_PLATFORM_DIR ${PROJECT_SOURCE_DIR}/platform)
 

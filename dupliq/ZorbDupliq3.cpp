@@ -5,14 +5,6 @@
 #include "dupliq/DiscCopyWriter3.h"
 #include "platform/com/ServerModule.h"
 
-// The DOM and the drive engine are libraries that register their classes when they load; naming
-// their registrations keeps them linked (and loaded with this library) under --as-needed, which
-// ignores --undefined.
-extern "C" const HRESULT ZorbDomDocumentClass;
-extern "C" const DWORD ZorbAnvikDriveClassCookie;
-[[gnu::used]] static const void* const kLinkedEngines[] = {&ZorbDomDocumentClass,
-                                                            &ZorbAnvikDriveClassCookie};
-
 namespace {
 
 ServerModule& ZorbDupliq3Module() {

@@ -1,7 +1,7 @@
 #pragma once
 // How an engine makes its COM class creatable in the process that links it: its registration
-// unit calls this from a static initialiser when the library loads, and the engine's CMake target
-// keeps that unit in (LINKER:--undefined=<the cookie's name>), since nothing else names it.
+// unit calls this from a static initialiser when the library loads. Nothing names that unit, so
+// the engine's library is declared with zorb_library(... ENGINE): whatever links it loads it.
 //
 //   extern "C" const DWORD ZorbAnvikDriveClassCookie = RegisterEngineClass(ServedClass<...>(...));
 

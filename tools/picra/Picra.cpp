@@ -14,10 +14,6 @@
 
 namespace {
 
-// The image file class registers itself when its library loads; naming its cookie keeps the
-// library linked under --as-needed, which ignores --undefined.
-[[gnu::used]] const void* const kLinkedEngine = &ZorbImageFileClassCookie;
-
 using SaveMember = VARIANT_BOOL (TImageFile::*)(SAFEARRAY*, const String&);
 
 SaveMember WriterFor(std::string extension) {
