@@ -23,7 +23,11 @@ class CTimer {
   void StartOperationThread(DWORD interval) {
     operationInterval_ = interval;
     running_ = true;
-    operationThread_ = std::thread([this] { OperationThreadLoop(); });
+    operationThread_ = std::thread([this] {
+      // Released on this thread, the object leaves it running past its own end (see Join).
+      HoldServerLibraryUntilThreadExit(reinterpret_cast<const void*>(&CTimer::Join));
+      OperationThreadLoop();
+    });
   }
 
   // Ends the next wait of the operation thread at once (a new operation was posted).

@@ -31,6 +31,9 @@ class TimerCallForwarder final : public ComClass<TimerCallForwarder, IDispatch> 
   void Revoke() { SetTarget(nullptr); }
   // Whether the calling thread is inside a call passed on to the target.
   bool InCallOnThisThread() const { return callingThread_ == GetCurrentThreadId(); }
+  // The object's library: the last reference may go after the object's own, and unloading the
+  // library before then would leave the queue holding a pointer into nothing.
+  ServerLibraryHold library;
 
   HRESULT GetTypeInfoCount(UINT* count) override {
     if (count != nullptr) *count = 0;
@@ -80,6 +83,7 @@ class MediaChangeTimer {
     if (FAILED(object->GetIDsOfNames(IID_NULL, name, 1, LOCALE_USER_DEFAULT, &state->onTimer)))
       return;
     TimerCallForwarder::Create(forwarder_);
+    forwarder_->library = ServerLibraryHold(reinterpret_cast<const void*>(&ThreadMain));
     forwarder_->SetTarget(object);
     if (FAILED(CoMarshalInterThreadInterfaceInStream(IID_IDispatch, forwarder_->ControllingUnknown(),
                                                      &state->stream)))
@@ -134,6 +138,8 @@ class MediaChangeTimer {
   };
 
   static DWORD ThreadMain(LPVOID parameter) {
+    // Stopped from inside one of its calls, the timer leaves this thread to end on its own.
+    HoldServerLibraryUntilThreadExit(reinterpret_cast<const void*>(&ThreadMain));
     const std::shared_ptr<State> state = *static_cast<std::shared_ptr<State>*>(parameter);
     delete static_cast<std::shared_ptr<State>*>(parameter);
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);

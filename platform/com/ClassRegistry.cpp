@@ -38,9 +38,7 @@ HRESULT GetRegisteredClassObject(REFCLSID clsid, REFIID riid, void** factory) {
   const std::optional<String> path =
       DefaultText(u"CLSID\\" + GuidToString(clsid) + u"\\InprocServer32");
   if (!path) return REGDB_E_CLASSNOTREG;
-  DllGetClassObjectFunction entry = nullptr;
-  const HRESULT hr = LoadServerLibrary(*path, &entry);
-  return FAILED(hr) ? hr : entry(clsid, riid, factory);
+  return GetServerLibraryClassObject(*path, clsid, riid, factory);
 }
 
 HRESULT GetRegisteredProgIdClass(const String& progId, CLSID* clsid) {

@@ -65,6 +65,7 @@
 #include "platform/com/OleServer.h"
 #include "platform/com/RunningObjects.h"
 #include "platform/com/SafeArray.h"
+#include "platform/com/ServerLibraries.h"
 #include "platform/com/ServerModule.h"
 #include "platform/com/SupportErrorInfo.h"
 #include "platform/com/TaskMemory.h"

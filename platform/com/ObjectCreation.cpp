@@ -41,8 +41,9 @@ std::mutex& ServerModulesLock() {
   return lock;
 }
 
-std::vector<DllGetClassObjectFunction>& ServerModules() {
-  static std::vector<DllGetClassObjectFunction> modules;
+// The paths of the libraries RegisterServerModule made known, asked in turn.
+std::vector<String>& ServerModules() {
+  static std::vector<String> modules;
   return modules;
 }
 
@@ -120,11 +121,10 @@ HRESULT RegisterServedClass(const ServerClass& served, DWORD* cookie) {
 }
 
 HRESULT RegisterServerModule(const String& modulePath) {
-  DllGetClassObjectFunction entry = nullptr;
-  const HRESULT hr = LoadServerLibrary(modulePath, &entry);
+  const HRESULT hr = LoadServerLibrary(modulePath);
   if (FAILED(hr)) return hr;
   std::lock_guard guard(ServerModulesLock());
-  ServerModules().push_back(entry);
+  ServerModules().push_back(modulePath);
   return S_OK;
 }
 
@@ -133,13 +133,13 @@ HRESULT CoGetClassObject(REFCLSID clsid, DWORD, void*, REFIID riid, void** facto
   *factory = nullptr;
   if (!ThreadHasApartment()) return CO_E_NOTINITIALIZED;
   if (ComPtr<IUnknown> found = Classes().Find(clsid)) return found->QueryInterface(riid, factory);
-  std::vector<DllGetClassObjectFunction> modules;
+  std::vector<String> modules;
   {
     std::lock_guard guard(ServerModulesLock());
     modules = ServerModules();
   }
-  for (DllGetClassObjectFunction entry : modules)
-    if (SUCCEEDED(entry(clsid, riid, factory))) return S_OK;
+  for (const String& path : modules)
+    if (SUCCEEDED(GetServerLibraryClassObject(path, clsid, riid, factory))) return S_OK;
   return GetRegisteredClassObject(clsid, riid, factory);
 }
 

@@ -4,7 +4,8 @@
 //
 // Creation looks first at classes registered in this process (engines linked into a program,
 // the XML DOM, test fakes), then at HKEY_CLASSES_ROOT\CLSID\{clsid}\InprocServer32, whose
-// library is loaded once and kept. Local and remote servers are served in-process.
+// library is loaded when first asked for and stays until CoFreeUnusedLibraries finds it unused.
+// Local and remote servers are served in-process.
 //
 // An engine linked into a program registers its class once at start:
 //   RegisterProcessClass(CLSID_AnvikDrive, &anvik::CreateAnvikDrive);
@@ -41,11 +42,11 @@ HRESULT RegisterProcessClass(REFCLSID clsid, std::function<HRESULT(REFIID, void*
 // ProgIDs included; revoke with CoRevokeClassObject.
 HRESULT RegisterServedClass(const ServerClass& served, DWORD* cookie = nullptr);
 // Makes the classes of an in-process server library known to this process, before
-// HKEY_CLASSES_ROOT: the library (an absolute path) is loaded once and kept, and asked by its
+// HKEY_CLASSES_ROOT: the library (an absolute path) is loaded, and asked by its
 // DllGetClassObject for the classes nothing else registered.
 HRESULT RegisterServerModule(const String& modulePath);
-// What regsvr32 does: loads the library (an absolute path; kept) and runs its DllRegisterServer
-// or DllUnregisterServer, writing or removing its keys under HKEY_CLASSES_ROOT.
+// What regsvr32 does: loads the library (an absolute path) and runs its DllRegisterServer or
+// DllUnregisterServer, writing or removing its keys under HKEY_CLASSES_ROOT.
 HRESULT RegisterServerLibrary(const String& modulePath);
 HRESULT UnregisterServerLibrary(const String& modulePath);
 
@@ -55,6 +56,9 @@ HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, void* serverInfo, REFIID
                          void** factory);
 HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID riid,
                          void** object);
+// Unloads the server libraries whose DllCanUnloadNow answers S_OK and that nothing else holds
+// (see ServerLibraryHold); they load again when next asked for.
+void CoFreeUnusedLibraries();
 
 // The class of a ProgID: one of a served class registered in this process, else HKEY_CLASSES_ROOT's,
 // following CurVer to the current version.

@@ -5,6 +5,7 @@
 
 #include "platform/com/ComObject.h"
 #include "platform/com/DispatchImpl.h"
+#include "platform/com/ServerLibraries.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ class TypeInfo final : public ComClass<TypeInfo, ITypeInfo> {
   const InterfaceDescription* interface = nullptr;
   const CoclassDescription* coclass = nullptr;
   const TypeLibraryDescription* library = nullptr;
+  ServerLibraryHold hold;  // of the library whose descriptions these are
 
   HRESULT GetTypeAttr(TYPEATTR** attributes) override {
     if (attributes == nullptr) return E_POINTER;
@@ -172,6 +174,7 @@ class TypeLib final : public ComClass<TypeLib, ITypeLib> {
   static constexpr bool kAggregatable = false;
 
   const TypeLibraryDescription* library = nullptr;
+  ServerLibraryHold hold;
 
   UINT GetTypeInfoCount() override {
     return static_cast<UINT>(library->interfaces.size() + library->coclasses.size());
@@ -233,6 +236,7 @@ class TypeLib final : public ComClass<TypeLib, ITypeLib> {
     if (FAILED(hr)) return hr;
     info->coclass = &coclass;
     info->library = library;
+    info->hold = ServerLibraryHold(library);
     *typeInfo = info.Detach();
     return S_OK;
   }
@@ -255,6 +259,8 @@ HRESULT CreateTypeInfo(const InterfaceDescription& description, ITypeInfo** type
   if (FAILED(hr)) return hr;
   info->interface = &description;
   info->library = library;
+  info->hold = ServerLibraryHold(library != nullptr ? static_cast<const void*>(library)
+                                                    : static_cast<const void*>(&description));
   *typeInfo = info.Detach();
   return S_OK;
 }
@@ -266,6 +272,7 @@ HRESULT CreateTypeLib(const TypeLibraryDescription& description, ITypeLib** libr
   const HRESULT hr = TypeLib::Create(created);
   if (FAILED(hr)) return hr;
   created->library = &description;
+  created->hold = ServerLibraryHold(&description);
   *library = created.Detach();
   return S_OK;
 }
@@ -273,6 +280,11 @@ HRESULT CreateTypeLib(const TypeLibraryDescription& description, ITypeLib** libr
 void RegisterModuleTypeLibrary(const String& path, const TypeLibraryDescription& description) {
   std::lock_guard guard(modulesLock);
   Modules()[path] = &description;
+}
+
+void ForgetModuleTypeLibrary(const String& path) {
+  std::lock_guard guard(modulesLock);
+  Modules().erase(path);
 }
 
 HRESULT LoadTypeLib(LPCOLESTR path, ITypeLib** library) {

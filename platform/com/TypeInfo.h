@@ -108,5 +108,7 @@ HRESULT CreateTypeLib(const TypeLibraryDescription& description, ITypeLib** libr
 
 // Makes `description` the type library of the module file `path` (done by the server module).
 void RegisterModuleTypeLibrary(const String& path, const TypeLibraryDescription& description);
+// Forgets the type library of `path` (its module is being unloaded).
+void ForgetModuleTypeLibrary(const String& path);
 // The type library of a module registered in this process; TYPE_E_CANTLOADLIBRARY otherwise.
 HRESULT LoadTypeLib(LPCOLESTR path, ITypeLib** library);

@@ -1,6 +1,7 @@
 // A host as an outside program is one: it links only the runtime, registers the server libraries
 // with zorb-regsvr into its own registry, and creates their objects by ProgID.
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -208,6 +209,48 @@ TEST_F(HostTest, CopiesADataImageThroughDupliq3) {
             0);
   EXPECT_EQ(ReadText(root_ / "copy.bin"), ReadText(root_ / "source.bin"));
   EXPECT_EQ(ReadText(root_ / "copy.icd"), ReadText(root_ / "source.icd"));
+}
+
+// Whether the library at `path` is loaded in this process (asking adds no reference).
+bool Loaded(const std::string& path) {
+  void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  if (library != nullptr) dlclose(library);
+  return library != nullptr;
+}
+
+TEST_F(HostTest, UnusedLibrariesUnloadOnceNothingUsesThem) {
+  ASSERT_EQ(Drive({"create", "--blank", "CD-R"}), 0);
+  ASSERT_EQ(RegSvr(kServers), 0);
+  const std::string& cantel = kServers[0];
+  const std::string& dupliq = kServers[1];
+  ComPtr<ITypeInfo> typeInfo;
+  {
+    ComPtr<IDiscCopyReader3> reader =
+        CreateByProgId<IDiscCopyReader3>(u"ZorbDupliq3.DiscCopyReader3");
+    ASSERT_TRUE(reader);
+    ASSERT_EQ(reader->GetTypeInfo(0, 0x409, typeInfo.GetAddressOf()), S_OK);
+    CoFreeUnusedLibraries();
+    EXPECT_TRUE(Loaded(dupliq));  // an object is alive
+  }
+  CoFreeUnusedLibraries();
+  EXPECT_TRUE(Loaded(dupliq));  // its type description is still held
+  typeInfo = nullptr;
+  CoFreeUnusedLibraries();
+  EXPECT_FALSE(Loaded(dupliq));
+  // Asked for again, it loads again.
+  EXPECT_TRUE(CreateByProgId<IDiscCopyReader3>(u"ZorbDupliq3.DiscCopyReader3"));
+
+  {
+    ComPtr<ICantel3> writer = CreateByProgId<ICantel3>(u"ZorbCantel3.Cantel3");
+    ASSERT_TRUE(writer);
+    writer->DetectDrives();
+    WaitIdle(writer.Get());
+  }
+  // What the object left in this thread's queue is released when the queue is served.
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+  CoFreeUnusedLibraries();
+  EXPECT_FALSE(Loaded(cantel));
 }
 
 }  // namespace
