@@ -6,6 +6,7 @@
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Cursors.h"
 #include "platform/vcl/Hooks.h"
+#include "platform/vcl/MessageHooksPrivate.h"
 #include "platform/vcl/Screen.h"
 #include "platform/vcl/WindowState.h"
 #include "platform/win/WinMath.h"
@@ -51,6 +52,7 @@ TControl::TControl(TComponent* AOwner)
 }
 
 TControl::~TControl() {
+  DropMessageHooks(this);
   ForgetControl(this);
   SetParent(nullptr);
   delete FFont;
@@ -240,6 +242,7 @@ void TControl::SetMouseCapture(bool Value) {
 
 LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
   TMessage message{Msg, WParam, LParam, 0};
+  if (RunMessageHooks(this, message)) return message.Result;
   WindowProc(message);
   return message.Result;
 }

@@ -138,9 +138,16 @@ void TWinControl::UpdateBoundsRect(const TRect& R) {
 }
 
 TRect TWinControl::NonClientInsets() const {
-  const DWORD style = WindowStyle(), exStyle = WindowExStyle();
-  if (!(style & (WS_CAPTION | WS_THICKFRAME | WS_DLGFRAME | WS_BORDER)) || Parent()) {
-    return {0, MenuBarHeight(), 0, 0};
+  RECT window{0, 0, Width(), Height()};
+  const_cast<TWinControl*>(this)->Perform(WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&window));
+  return {window.left, window.top, Width() - window.right, Height() - window.bottom};
+}
+
+// The frame that the window styles and system metrics give.
+static TRect StyleInsets(const TWinControl* window) {
+  const DWORD style = window->WindowStyle(), exStyle = window->WindowExStyle();
+  if (!(style & (WS_CAPTION | WS_THICKFRAME | WS_DLGFRAME | WS_BORDER)) || window->Parent()) {
+    return {0, window->MenuBarHeight(), 0, 0};
   }
   int frameX = 0, frameY = 0;
   if (style & WS_THICKFRAME) {
@@ -154,7 +161,7 @@ TRect TWinControl::NonClientInsets() const {
   if ((style & WS_CAPTION) == WS_CAPTION) {
     caption = GetSystemMetrics((exStyle & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION : SM_CYCAPTION);
   }
-  return {frameX, frameY + caption + MenuBarHeight(), frameX, frameY};
+  return {frameX, frameY + caption + window->MenuBarHeight(), frameX, frameY};
 }
 
 TRect TWinControl::ClientRect() {
@@ -709,6 +716,14 @@ void TWinControl::ApplyStyleChange(bool Extended, const STYLESTRUCT& Change) {
 
 void TWinControl::DefaultHandler(TMessage& Message) {
   switch (Message.Msg) {
+    case WM_NCCALCSIZE:
+      if (!Message.WParam) {
+        auto* window = reinterpret_cast<RECT*>(Message.LParam);
+        const TRect insets = StyleInsets(this);
+        window->left += insets.Left, window->top += insets.Top;
+        window->right -= insets.Right, window->bottom -= insets.Bottom;
+      }
+      return;
     case WM_MOUSEACTIVATE:
       // The parent decides first, as the system's default does.
       if (Parent()) Message.Result = Parent()->Perform(Message.Msg, Message.WParam, Message.LParam);

@@ -187,6 +187,18 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
   const int w = (flags & SWP_NOSIZE) ? control->Width() : width;
   const int h = (flags & SWP_NOSIZE) ? control->Height() : height;
   control->SetBounds(left, top, w, h);
+  if ((flags & SWP_FRAMECHANGED) && control->Window()) {
+    // The frame changed its size (the window's WM_NCCALCSIZE answer): children keep their client
+    // coordinates, their windows move with the client area, and the frame is painted again.
+    const TRect insets = control->NonClientInsets();
+    for (int i = 0; i < control->ControlCount(); ++i)
+      if (auto* child = dynamic_cast<TWinControl*>(control->Controls(i)); child && child->Window())
+        child->Window()->widget->move(child->Left() + insets.Left, child->Top() + insets.Top);
+    control->Realign();
+    control->Window()->frameInvalid = true;
+    control->Window()->widget->update();
+    control->Invalidate();
+  }
   if (!(flags & SWP_NOZORDER)) {
     if (insertAfter == HWND_BOTTOM) {
       control->SendToBack();

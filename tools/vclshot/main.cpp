@@ -2,7 +2,8 @@
 // rotated text, a focus rectangle, a key-colour blit and a rounded window region) and saves it
 // as a PNG for a person to look at. Usage: vclshot [FILE.png]; "vclshot forms [FILE.png]" saves the
 // forms sample instead (FormsSample.cpp), "vclshot views [FILE.png]" the tree and list view sample
-// (ViewsSample.cpp).
+// (ViewsSample.cpp), "vclshot packs [FILE.png]" the skinning pack's controls with and without the
+// main skin (PacksSample.cpp).
 
 #include <cstdio>
 #include <cstring>
@@ -111,6 +112,7 @@ int SaveFormsSample(const std::string& file);
 int SaveTinctorSample(const std::string& file);
 int SaveViewsSample(const std::string& file);
 int SaveChooserSample(const std::string& file);
+int SavePacksSample(const std::string& file);
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "forms") {
@@ -125,6 +127,10 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "chooser") {
     InitVclTesting();
     return SaveChooserSample(argc > 2 ? argv[2] : "vclshot-chooser.png");
+  }
+  if (argc > 1 && std::string(argv[1]) == "packs") {
+    InitVclTesting();
+    return SavePacksSample(argc > 2 ? argv[2] : "vclshot-packs.png");
   }
   const std::string file = argc > 1 ? argv[1] : "vclshot.png";
   InitVclTesting();

@@ -7,6 +7,8 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/MessageHooks.h"
+#include "platform/vcl/WindowState.h"
 #include "platform/vcl/VclTesting.h"
 #include "platform/vcl/WindowFunctions.h"
 #include "platform/win/Messages.h"
@@ -170,6 +172,79 @@ TEST(NonClient, StylesLiveInTheWindowTableAndACaptionPaintsOnlyWithWsVisible) {
   window.HandleNeeded();
   SetWindowLong(window.Handle(), GWL_STYLE, GetWindowLong(window.Handle(), GWL_STYLE) & ~static_cast<LONG>(WS_THICKFRAME));
   EXPECT_EQ(window.NonClientInsets().Left, GetSystemMetrics(SM_CXDLGFRAME));
+}
+
+}  // namespace
+
+namespace {
+
+// A window that draws its own frame answers WM_NCCALCSIZE with its own borders.
+TEST(NonClient, AWindowsOwnAnswerToNcCalcSizeSetsItsInsets) {
+  TSizeableWindow window;
+  window.HandleNeeded();
+  auto* child = new TSizeableWindow;  // owned through the parent's controls below
+  std::unique_ptr<TSizeableWindow> owned(child);
+  const TWndMethod previous = window.WindowProc;
+  bool own = false;
+  window.WindowProc = [&](TMessage& Message) {
+    if (Message.Msg == WM_NCCALCSIZE && own) {
+      auto* r = reinterpret_cast<RECT*>(Message.LParam);
+      r->left += 5, r->top += 28, r->right -= 6, r->bottom -= 7;
+    } else {
+      previous(Message);
+    }
+  };
+  child->SetParent(&window);
+  child->SetBounds(10, 20, 30, 40);
+  own = true;
+  SetWindowPos(window.Handle(), nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+  EXPECT_EQ(child->Window()->widget->pos(), QPoint(15, 48));
+  EXPECT_EQ(window.NonClientInsets(), TRect(5, 28, 6, 7));
+  window.SetClientSize(644, 432);
+  EXPECT_EQ(window.Width(), 644 + 11);
+  EXPECT_EQ(window.Height(), 432 + 35);
+  EXPECT_EQ(window.ClientRect(), TRect(0, 0, 644, 432));
+  EXPECT_EQ(window.ClientOrigin(), TPoint(window.Left() + 5, window.Top() + 28));
+  // The child keeps its client coordinates.
+  EXPECT_EQ(child->ClientOrigin(), TPoint(window.Left() + 5 + 10, window.Top() + 28 + 20));
+  EXPECT_EQ(window.Perform(WM_NCHITTEST, 0, PointToLParam(window.Left() + 2, window.Top() + 100)), HTLEFT);
+  child->SetParent(nullptr);
+}
+
+TEST(MessageHooks, HooksSeeMessagesFirstAndComeOffInAnyOrder) {
+  TSizeableWindow window;
+  std::vector<std::string> seen;
+  const TWndMethod previous = window.WindowProc;
+  window.WindowProc = [&](TMessage& Message) {
+    if (Message.Msg == WM_USER) seen.push_back("proc");
+    previous(Message);
+  };
+  const int first = AddMessageHook(&window, [&](TMessage& Message) {
+    if (Message.Msg == WM_USER) seen.push_back("first");
+    return false;
+  });
+  const int second = AddMessageHook(&window, [&](TMessage& Message) {
+    if (Message.Msg != WM_USER) return false;
+    seen.push_back("second");
+    if (Message.WParam != 1) return false;
+    Message.Result = 42;
+    return true;
+  });
+  window.Perform(WM_USER, 0, 0);
+  EXPECT_EQ(seen, (std::vector<std::string>{"second", "first", "proc"}));
+  seen.clear();
+  EXPECT_EQ(window.Perform(WM_USER, 1, 0), 42);  // handled: nothing after it runs
+  EXPECT_EQ(seen, (std::vector<std::string>{"second"}));
+  seen.clear();
+  RemoveMessageHook(&window, first);  // the older one goes first; the newer one stays in place
+  window.Perform(WM_USER, 0, 0);
+  EXPECT_EQ(seen, (std::vector<std::string>{"second", "proc"}));
+  window.HandleNeeded();
+  EXPECT_EQ(SendMessageW(window.Handle(), WM_USER, 1, 0), 42);  // the window procedure's way in
+  seen.clear();
+  RemoveMessageHook(&window, second);
+  window.Perform(WM_USER, 1, 0);
+  EXPECT_EQ(seen, (std::vector<std::string>{"proc"}));
 }
 
 }  // namespace
