@@ -8,6 +8,7 @@
 #include "platform/vcl/Gdi.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/WindowFunctions.h"
 #include "platform/vcl/rtl/StringList.h"
 
 namespace {
@@ -267,7 +268,7 @@ void TspSkinComboBox::Paint() {
     canvas->Polygon({{cx - 3, cy - 1}, {cx + 3, cy - 1}, {cx, cy + 2}});
     entry = {all.Left + 2, all.Top + 2, button.left - 1, all.Bottom - 2};
   }
-  TOwnerDrawState state{odComboBoxEdit};
+  TOwnerDrawState state{TOwnerDrawStateFlag::odComboBoxEdit};
   if (Focused()) state << odSelected << odFocused;
   DrawEntry(canvas, FItemIndex, entry, state, false);
 }
