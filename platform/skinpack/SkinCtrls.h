@@ -39,9 +39,6 @@ class TspSkinCustomControl : public TCustomControl, public TspSkinDataClient {
   void SetDefaultWidth(int Value);
   int DefaultHeight() const { return FDefaultHeight; }
   void SetDefaultHeight(int Value);
-  // Every window already paints off-screen first; the choice is kept for callers that set it.
-  bool DoubleBuffered() const { return FDoubleBuffered; }
-  void SetDoubleBuffered(bool Value) { FDoubleBuffered = Value; }
   int HintImageIndex() const { return FHintImageIndex; }
   void SetHintImageIndex(int Value) { FHintImageIndex = Value; }
 
@@ -81,6 +78,5 @@ class TspSkinCustomControl : public TCustomControl, public TspSkinDataClient {
   bool FUseSkinFont = true;
   int FDefaultWidth = 0, FDefaultHeight = 0;
   int FHintImageIndex = 0;
-  bool FDoubleBuffered = false;
   bool FMouseIn = false;
 };

@@ -8,10 +8,6 @@ namespace {
 
 constexpr int kMarkSize = 13;
 
-void Text(TCanvas* canvas, const String& text, RECT r, UINT format) {
-  DrawSkinText(canvas, text, {r.left, r.top, r.right, r.bottom}, format);
-}
-
 }  // namespace
 
 TspSkinCheckRadioBox::TspSkinCheckRadioBox(TComponent* AOwner) : TspSkinCustomControl(AOwner) {
@@ -78,7 +74,7 @@ void TspSkinCheckRadioBox::Paint() {
     if (!Enabled()) canvas->Font()->SetColor(clGrayText);
   }
   const String caption = Caption();
-  Text(canvas, caption, {textLeft, all.Top, all.Right, all.Bottom}, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+  DrawSkinText(canvas, caption, {textLeft, all.Top, all.Right, all.Bottom}, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
   if (Focused() && !caption.empty()) {
     const TSize size = canvas->TextExtent(caption);
     const int top = all.Top + (all.Height() - size.cy) / 2;
@@ -91,7 +87,7 @@ TspSkinStdLabel::TspSkinStdLabel(TComponent* AOwner) : TspSkinCustomControl(AOwn
   SetBounds(0, 0, 65, 13);
 }
 
-void TspSkinStdLabel::SetAlignment(TspLabelAlignment Value) {
+void TspSkinStdLabel::SetAlignment(TAlignment Value) {
   FAlignment = Value;
   Invalidate();
 }
@@ -119,7 +115,7 @@ void TspSkinStdLabel::Paint() {
     if (hot && data) canvas->Font()->SetColor(data->ActiveFontColor);
   }
   const UINT align = FAlignment == taRightJustify ? DT_RIGHT : FAlignment == taCenter ? DT_CENTER : DT_LEFT;
-  Text(canvas, Caption(), {0, 0, Width(), Height()}, align | DT_TOP | DT_SINGLELINE);
+  DrawSkinText(canvas, Caption(), {0, 0, Width(), Height()}, align | DT_TOP | DT_SINGLELINE);
 }
 
 TspSkinPanel::TspSkinPanel(TComponent* AOwner) : TspSkinCustomControl(AOwner) {
@@ -128,7 +124,7 @@ TspSkinPanel::TspSkinPanel(TComponent* AOwner) : TspSkinCustomControl(AOwner) {
   SetControlStyle(ControlStyle() << csAcceptsControls);
 }
 
-void TspSkinPanel::SetBorderStyle(TspPanelBorderStyle Value) {
+void TspSkinPanel::SetBorderStyle(TBevelCut Value) {
   FBorderStyle = Value;
   Invalidate();
 }
@@ -153,7 +149,7 @@ void TspSkinPanel::Paint() {
     canvas->FrameRect(all);
   }
   SelectFont(canvas, data ? &data->Font : nullptr, data ? data->Font.Color : 0);
-  if (!Caption().empty()) Text(canvas, Caption(), {all.Left, all.Top, all.Right, all.Bottom}, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  if (!Caption().empty()) DrawSkinText(canvas, Caption(), {all.Left, all.Top, all.Right, all.Bottom}, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
 TspSkinBevel::TspSkinBevel(TComponent* AOwner) : TspSkinCustomControl(AOwner) {

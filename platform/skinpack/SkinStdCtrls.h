@@ -30,14 +30,12 @@ class TspSkinCheckRadioBox : public TspSkinCustomControl {
   int FGroupIndex = 0;
 };
 
-enum TspLabelAlignment { taLeftJustify, taRightJustify, taCenter };
-
 // A label; as a link (UseUnderline-style look on hover) it shows the hand cursor.
 class TspSkinStdLabel : public TspSkinCustomControl {
  public:
   explicit TspSkinStdLabel(TComponent* AOwner);
-  TspLabelAlignment Alignment() const { return FAlignment; }
-  void SetAlignment(TspLabelAlignment Value);
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment Value);
   // Drawn in the skin's "activefontcolor" while the mouse is over it.
   bool Link() const { return FLink; }
   void SetLink(bool Value);
@@ -46,25 +44,26 @@ class TspSkinStdLabel : public TspSkinCustomControl {
   void Paint() override;
 
  private:
-  TspLabelAlignment FAlignment = taLeftJustify;
+  TAlignment FAlignment = taLeftJustify;
   bool FLink = false;
 };
 
-enum TspPanelBorderStyle { bvNone, bvFrame };
+// A skinned panel's border: bvNone, or the skin's frame (bvFrame; the other bevel cuts draw it too).
+inline constexpr TBevelCut bvFrame = bvRaised;
 
 class TspSkinPanel : public TspSkinCustomControl {
  public:
   explicit TspSkinPanel(TComponent* AOwner);
   // bvNone: no frame and, with a skin, only the middle of its picture.
-  TspPanelBorderStyle BorderStyle() const { return FBorderStyle; }
-  void SetBorderStyle(TspPanelBorderStyle Value);
+  TBevelCut BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TBevelCut Value);
   void PaintBackground(TCanvas* Canvas, const TRect& Rect) override;
 
  protected:
   void Paint() override;
 
  private:
-  TspPanelBorderStyle FBorderStyle = bvFrame;
+  TBevelCut FBorderStyle = bvFrame;
 };
 
 enum TspBevelShape { bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine };

@@ -306,6 +306,9 @@ class TWinControl : public TControl {
   void SetTabOrder(int Value);
   bool TabStop() const { return FTabStop; }
   void SetTabStop(bool Value);
+  // Every window already paints off-screen first, so this is kept only for callers that set it.
+  bool DoubleBuffered() const { return FDoubleBuffered; }
+  void SetDoubleBuffered(bool Value) { FDoubleBuffered = Value; }
   virtual bool CanFocus();
   bool Focused() const;
   virtual void SetFocus();
@@ -387,6 +390,7 @@ class TWinControl : public TControl {
   std::vector<TControl*> FControls;     // graphic and window children, in z order
   std::vector<TWinControl*> FTabList;   // window children in tab order
   bool FTabStop = false;
+  bool FDoubleBuffered = false;
   int FAlignLevel = 0;
   TBrush* FBrush;
   std::unique_ptr<WindowState> FWindow;  // the real window, once the handle exists

@@ -33,6 +33,42 @@ void Glyph(HDC dc, const RECT& r, UINT state, const std::function<void(QPainter&
   dc->state.rop2 = mode;
 }
 
+// A check box's sunken square with its tick, or a radio button's sunken circle with its dot.
+void CheckOrRadio(HDC dc, RECT r, UINT state) {
+  const QColor face = gdi::ToQColor(GetSysColor((state & (DFCS_INACTIVE | DFCS_PUSHED)) ? COLOR_BTNFACE : COLOR_WINDOW));
+  const QColor mark = gdi::ToQColor(GetSysColor((state & DFCS_INACTIVE) ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
+  if (!(state & DFCS_BUTTONRADIO)) {
+    Ring(dc, r, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT);
+    Ring(dc, r, COLOR_3DDKSHADOW, COLOR_3DLIGHT);
+  }
+  const QRect area(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+  const int mode = std::exchange(dc->state.rop2, R2_COPYPEN);
+  gdi::DrawLayer(dc, area, [&](QPainter& painter) {
+    painter.setRenderHint(QPainter::Antialiasing, state & DFCS_BUTTONRADIO);
+    if (state & DFCS_BUTTONRADIO) {
+      const QRectF circle = QRectF(area).adjusted(0.5, 0.5, -0.5, -0.5);
+      painter.setPen(QPen(gdi::ToQColor(GetSysColor(COLOR_BTNSHADOW)), 1));
+      painter.setBrush(face);
+      painter.drawEllipse(circle);
+      if (state & DFCS_CHECKED) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(mark);
+        const double d = circle.width() / 3.5;
+        painter.drawEllipse(circle.center(), d, d);
+      }
+      return;
+    }
+    painter.fillRect(area, face);
+    if (!(state & DFCS_CHECKED)) return;
+    painter.setPen(QPen(mark, 2));
+    const QRectF box = QRectF(area).adjusted(2, 2, -2, -2);
+    painter.drawPolyline(QPolygonF{{box.left(), box.center().y()},
+                                   {box.left() + box.width() * 0.4, box.bottom() - 1},
+                                   {box.right(), box.top() + 1}});
+  });
+  dc->state.rop2 = mode;
+}
+
 }  // namespace
 
 BOOL DrawFrameControl(HDC dc, RECT* rect, UINT type, UINT state) {
@@ -40,7 +76,10 @@ BOOL DrawFrameControl(HDC dc, RECT* rect, UINT type, UINT state) {
   if (!dc || !rect) return FALSE;
   RECT r = *rect;
   if (type != DFC_CAPTION && type != DFC_BUTTON) return FALSE;
-  if (type == DFC_BUTTON && !(state & DFCS_BUTTONPUSH)) return FALSE;
+  if (type == DFC_BUTTON && !(state & DFCS_BUTTONPUSH)) {
+    CheckOrRadio(dc, r, state);
+    return TRUE;
+  }
   if (state & DFCS_FLAT) {
     Ring(dc, r, COLOR_BTNSHADOW, COLOR_BTNSHADOW);
   } else if (state & DFCS_PUSHED) {

@@ -208,7 +208,7 @@ def scrollbar(vertical):
             p.rounded(x, y, x + 16, y + 16, 2, top, bottom, edge)
             for k in range(4):
                 a, b = 4 + k, 12 - k
-                pos = 6 + k if direction == -1 else 9 - k
+                pos = 9 - k if direction == -1 else 6 + k
                 if vertical:
                     p.rect(x + a, y + pos, x + b, y + pos + 1, (60, 72, 96))
                 else:
