@@ -49,8 +49,8 @@ void TspSkinEdit::SetMasked(bool Value) {
 void TspSkinEdit::PlaceEdit() {
   const auto* data = SkinDataAs<TspDataSkinEditControl>();
   const TRect area = data && Picture(data) ? SkinClientRect(data, ClientRect()) : TRect(3, 3, Width() - 3, Height() - 3);
-  const int h = std::min(area.Height(), std::max(FEdit->Height(), 1));
-  FEdit->SetBounds(area.Left, area.Top + (area.Height() - h) / 2, std::max(0, area.Width()), h);
+  // The box fills the area; it centres its line itself.
+  FEdit->SetBounds(area.Left, area.Top, std::max(0, area.Width()), std::max(0, area.Height()));
   if (data) {
     if (!data->Font.Name.empty() && UseSkinFont()) FEdit->Font()->SetName(data->Font.Name);
     FEdit->Font()->SetColor(Enabled() ? data->Font.Color : data->DisabledFontColor);

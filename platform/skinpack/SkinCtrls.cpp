@@ -16,15 +16,7 @@ TspSkinCustomControl::~TspSkinCustomControl() {
 }
 
 void TspSkinCustomControl::SetSkinData(TspSkinData* Value) {
-  if (FSkinData) {
-    FSkinData->RemoveClient(this);
-    FSkinData->RemoveFreeNotification(this);
-  }
-  FSkinData = Value;
-  if (Value) {
-    Value->FreeNotification(this);
-    Value->AddClient(this);
-  }
+  TspSkinData::Bind(this, this, FSkinData, Value);
   ChangeSkinData();
 }
 

@@ -16,17 +16,7 @@ TspSkinPopupMenu::~TspSkinPopupMenu() {
   if (FSkinData) FSkinData->RemoveClient(this);
 }
 
-void TspSkinPopupMenu::SetSkinData(TspSkinData* Value) {
-  if (FSkinData) {
-    FSkinData->RemoveClient(this);
-    FSkinData->RemoveFreeNotification(this);
-  }
-  FSkinData = Value;
-  if (Value) {
-    Value->FreeNotification(this);
-    Value->AddClient(this);
-  }
-}
+void TspSkinPopupMenu::SetSkinData(TspSkinData* Value) { TspSkinData::Bind(this, this, FSkinData, Value); }
 
 void TspSkinPopupMenu::Notification(TComponent* AComponent, TOperation Operation) {
   TPopupMenu::Notification(AComponent, Operation);

@@ -201,15 +201,7 @@ TspSkinSplitter::~TspSkinSplitter() {
 }
 
 void TspSkinSplitter::SetSkinData(TspSkinData* Value) {
-  if (FSkinData) {
-    FSkinData->RemoveClient(this);
-    FSkinData->RemoveFreeNotification(this);
-  }
-  FSkinData = Value;
-  if (Value) {
-    Value->FreeNotification(this);
-    Value->AddClient(this);
-  }
+  TspSkinData::Bind(this, this, FSkinData, Value);
   Invalidate();
 }
 

@@ -251,16 +251,20 @@ TspSkinComponent::~TspSkinComponent() {
   if (FSkinData) FSkinData->RemoveClient(this);
 }
 
-void TspSkinComponent::SetSkinData(TspSkinData* Value) {
-  if (FSkinData) {
-    FSkinData->RemoveClient(this);
-    FSkinData->RemoveFreeNotification(this);
+void TspSkinData::Bind(TComponent* Self, TspSkinDataClient* Client, TspSkinData*& Field, TspSkinData* Value) {
+  if (Field) {
+    Field->RemoveClient(Client);
+    Field->RemoveFreeNotification(Self);
   }
-  FSkinData = Value;
+  Field = Value;
   if (Value) {
-    Value->FreeNotification(this);
-    Value->AddClient(this);
+    Value->FreeNotification(Self);
+    Value->AddClient(Client);
   }
+}
+
+void TspSkinComponent::SetSkinData(TspSkinData* Value) {
+  TspSkinData::Bind(this, this, FSkinData, Value);
   ChangeSkinData();
 }
 

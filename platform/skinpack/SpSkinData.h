@@ -77,6 +77,9 @@ class TspSkinData : public TComponent {
 
   void AddClient(TspSkinDataClient* Client);
   void RemoveClient(TspSkinDataClient* Client);
+  // Moves Client (the component Self) from the skin data in Field to Value: it hears of Value's
+  // changes and of its freeing.
+  static void Bind(TComponent* Self, TspSkinDataClient* Client, TspSkinData*& Field, TspSkinData* Value);
 
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;

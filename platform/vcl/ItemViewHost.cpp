@@ -225,6 +225,11 @@ void DrawCellText(TCanvas* Canvas, const TRect& Cell, const String& Text, int Te
   Canvas->TextRect(textRect, TextLeft + 2, Cell.Top + (Cell.Height() - height) / 2, Text);
 }
 
+void ShowOwnScrollBars(QTreeView* View, const bool Shown[2]) {
+  View->setHorizontalScrollBarPolicy(Shown[0] ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  View->setVerticalScrollBarPolicy(Shown[1] ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
 void ScrollBarInfo(QTreeView* View, bool Vertical, int& Min, int& Max, int& Page, int& Pos) {
   const QScrollBar* bar = Vertical ? View->verticalScrollBar() : View->horizontalScrollBar();
   Min = bar->minimum();

@@ -82,6 +82,8 @@ class CellCanvas {
 // A Qt scroll bar's range as the system's scroll information gives it (Max is the last position
 // plus the page).
 void ScrollBarInfo(QTreeView* View, bool Vertical, int& Min, int& Max, int& Page, int& Pos);
+// Shown[0] horizontal, Shown[1] vertical: as needed, or never.
+void ShowOwnScrollBars(QTreeView* View, const bool Shown[2]);
 
 // The plain look of a cell: the canvas's brush behind, its font's text from TextLeft on.
 void DrawCellText(TCanvas* Canvas, const TRect& Cell, const String& Text, int TextLeft);

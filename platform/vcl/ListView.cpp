@@ -339,9 +339,8 @@ void TCustomListView::CreateWnd() {
     const QPoint client = p + host_->input.ViewportOffset();
     return GetHitTestInfoAt(client.x(), client.y()).Contains(htOnItem);
   };
-  host_->input.scrolled = [this] {
-    if (OnScroll) OnScroll(this);
-  };
+  host_->input.scrolled = [this] { Scrolled(); };
+  ShowOwnScrollBars(view, ownScrollBars_);
   QObject::connect(
       view->selectionModel(), &QItemSelectionModel::selectionChanged, &host_->input,
       [this](const QItemSelection& selected, const QItemSelection& deselected) {
@@ -743,6 +742,15 @@ void TCustomListView::Scroll(int DX, int DY) {
 void TCustomListView::GetScrollInfo(bool Vertical, int& Min, int& Max, int& Page, int& Pos) {
   HandleNeeded();
   ScrollBarInfo(host_->input.view, Vertical, Min, Max, Page, Pos);
+}
+
+void TCustomListView::Scrolled() {
+  if (OnScroll) OnScroll(this);
+}
+
+void TCustomListView::SetOwnScrollBar(bool Vertical, bool Shown) {
+  ownScrollBars_[Vertical] = Shown;
+  if (host_) ShowOwnScrollBars(host_->input.view, ownScrollBars_);
 }
 
 void TCustomListView::SetScrollPos(bool Vertical, int Pos) {

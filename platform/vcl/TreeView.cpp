@@ -368,9 +368,8 @@ void TCustomTreeView::CreateWnd() {
     const THitTests hit = GetHitTestInfoAt(client.x(), client.y());
     return hit.Contains(htOnItem);
   };
-  host_->input.scrolled = [this] {
-    if (OnScroll) OnScroll(this);
-  };
+  host_->input.scrolled = [this] { Scrolled(); };
+  ShowOwnScrollBars(view, ownScrollBars_);
   QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, &host_->input,
                    [this](const QModelIndex& current) {
                      if (host_->applying) return;
@@ -598,8 +597,12 @@ void TCustomTreeView::PaintNode(QPainter* painter, const QRect& row, TTreeNode* 
     const TRect text = NodeRect(Node, true);
     const QRect item =
         host_->input.ToClient(host_->input.view->visualRect(host_->model.IndexOf(Node)));
-    if (Node->HasChildren())
+    if (Node->HasChildren()) {
+      // The button has its own colours; the text keeps the row's (a selected node's highlight).
+      const TColor brush = canvas->Brush()->Color();
       DrawButton(item.left() - indent_ / 2, clientRow.center().y(), Node->Expanded());
+      canvas->Brush()->SetColor(brush);
+    }
     if (images_ && paintImages) {
       const int index =
           Node == selected_ && Node->selectedIndex_ >= 0 ? Node->selectedIndex_ : Node->imageIndex_;
@@ -736,6 +739,15 @@ int TCustomTreeView::VisibleCount() {
 void TCustomTreeView::GetScrollInfo(bool Vertical, int& Min, int& Max, int& Page, int& Pos) {
   HandleNeeded();
   ScrollBarInfo(host_->input.view, Vertical, Min, Max, Page, Pos);
+}
+
+void TCustomTreeView::Scrolled() {
+  if (OnScroll) OnScroll(this);
+}
+
+void TCustomTreeView::SetOwnScrollBar(bool Vertical, bool Shown) {
+  ownScrollBars_[Vertical] = Shown;
+  if (host_) ShowOwnScrollBars(host_->input.view, ownScrollBars_);
 }
 
 void TCustomTreeView::SetScrollPos(bool Vertical, int Pos) {

@@ -170,6 +170,9 @@ class TCustomTreeView : public TWinControl {
   // The view's scroll range and position in pixels (what outside scroll bars follow).
   void GetScrollInfo(bool Vertical, int& Min, int& Max, int& Page, int& Pos);
   void SetScrollPos(bool Vertical, int Pos);
+  // Whether the view's own scroll bar that way shows when needed (the default) or never, as when
+  // an outside bar takes its place.
+  void SetOwnScrollBar(bool Vertical, bool Shown);
   TNotifyEvent OnScroll;
 
   TTVChangedEvent OnChange;
@@ -188,6 +191,8 @@ class TCustomTreeView : public TWinControl {
   void DefaultHandler(TMessage& Message) override;
 
  protected:
+  // The view scrolled or its scroll range changed; fires OnScroll.
+  virtual void Scrolled();
   void CreateWnd() override;
   void DestroyWnd() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -227,6 +232,7 @@ class TCustomTreeView : public TWinControl {
   std::unique_ptr<TCanvas> canvas_;
   std::unique_ptr<TreeViewHost> host_;
   std::unique_ptr<TChangeLink> imageLink_;
+  bool ownScrollBars_[2] = {true, true};  // horizontal, vertical
   TCustomImageList* images_ = nullptr;
   int indent_ = 19;
   bool hideSelection_ = true;
