@@ -1,9 +1,11 @@
 // brennor-install BUILD: the installer's registry values for the programs built in BUILD
-// (its bin/ folder). Writes a value only when it is missing or different, so a second run
-// changes nothing; says what it wrote.
+// (its bin/ folder). Writes a value only when it is missing or different (the help's values,
+// which a user may change, only when missing), so a second run changes nothing; says what it
+// wrote.
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,10 @@ struct Setting {
   const char16_t* key;
   const char16_t* name;
   String text;
+  // A value the user may have changed: written only when missing.
+  bool keepStored = false;
+  // A REG_DWORD of this number instead of the text.
+  std::optional<DWORD> number = std::nullopt;
 };
 
 String Stored(HKEY root, const char16_t* key, const char16_t* name, bool& found) {
@@ -26,7 +32,14 @@ String Stored(HKEY root, const char16_t* key, const char16_t* name, bool& found)
   if (RegOpenKeyExW(root, key, 0, KEY_READ, &opened) != ERROR_SUCCESS) return {};
   DWORD type = 0, size = 0;
   String text;
-  if (RegQueryValueExW(opened, name, nullptr, &type, nullptr, &size) == ERROR_SUCCESS && type == REG_SZ) {
+  const bool there = RegQueryValueExW(opened, name, nullptr, &type, nullptr, &size) == ERROR_SUCCESS;
+  if (there && type == REG_DWORD && size == sizeof(DWORD)) {
+    DWORD number = 0;
+    if (RegQueryValueExW(opened, name, nullptr, &type, reinterpret_cast<BYTE*>(&number), &size) == ERROR_SUCCESS) {
+      text = Utf8ToString(std::to_string(number));
+      found = true;
+    }
+  } else if (there && type == REG_SZ) {
     std::vector<char16_t> buffer(size / sizeof(char16_t) + 1, u'\0');
     size = static_cast<DWORD>(buffer.size() * sizeof(char16_t));
     if (RegQueryValueExW(opened, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &size) ==
@@ -46,8 +59,11 @@ bool Write(const Setting& setting) {
     return false;
   }
   const LSTATUS status =
-      RegSetValueExW(opened, setting.name, 0, REG_SZ, reinterpret_cast<const BYTE*>(setting.text.c_str()),
-                     static_cast<DWORD>((setting.text.size() + 1) * sizeof(char16_t)));
+      setting.number
+          ? RegSetValueExW(opened, setting.name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&*setting.number),
+                           sizeof(DWORD))
+          : RegSetValueExW(opened, setting.name, 0, REG_SZ, reinterpret_cast<const BYTE*>(setting.text.c_str()),
+                           static_cast<DWORD>((setting.text.size() + 1) * sizeof(char16_t)));
   RegCloseKey(opened);
   return status == ERROR_SUCCESS;
 }
@@ -64,14 +80,16 @@ int main(int argc, char** argv) {
   const std::vector<Setting> settings = {
       // The cover program that task 36 starts.
       {HKEY_LOCAL_MACHINE, u"Software\\Quenta\\Faltis", u"PathToExe", Utf8ToString((bin / "ZorbFaltis").string())},
-      // The HTML help beside the programs.
-      {HKEY_LOCAL_MACHINE, u"SOFTWARE\\Quenta", u"HelpPath", Utf8ToString((bin / "resources" / "help").string())},
+      // The HTML help beside the programs, its pages addressed by topic.
+      {HKEY_LOCAL_MACHINE, u"SOFTWARE\\Quenta", u"HelpPath", Utf8ToString((bin / "resources" / "help").string()),
+       true},
+      {HKEY_LOCAL_MACHINE, u"SOFTWARE\\Quenta", u"HelpType", u"1", true, 1},
   };
   int failures = 0;
   for (const Setting& setting : settings) {
     bool found = false;
     const String stored = Stored(setting.root, setting.key, setting.name, found);
-    if (found && stored == setting.text) continue;
+    if (found && (setting.keepStored || stored == setting.text)) continue;
     if (Write(setting)) {
       std::printf("install: %s\\%s = %s\n", StringToUtf8(setting.key).c_str(), StringToUtf8(setting.name).c_str(),
                   StringToUtf8(setting.text).c_str());

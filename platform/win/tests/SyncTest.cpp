@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
+#include "platform/win/PacedTestClock.h"
 #include "platform/win/Windows.h"
 #include "platform/win/tests/ScopedTestClock.h"
 
@@ -17,6 +19,30 @@ TEST(Clock, TickCountWrapsAndSleepMovesTheTestClock) {
   EXPECT_EQ(GetTickCount64(), 0x100000100ull);
   // The usual elapsed-time sum stays right across the wrap.
   EXPECT_EQ(GetTickCount() - 0xFFFFFF00u, 0x200u);
+}
+
+TEST(Clock, APacedTestClockLetsAnotherThreadWorkWhileAWaitPolls) {
+  PacedTestClock clock(1000);
+  SetClock(&clock);
+  // A poll in 10 ms steps, as the task window's waits make; the worker runs on real time.
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    done = true;
+  });
+  const auto start = std::chrono::steady_clock::now();
+  ULONGLONG rounds = 0;
+  while (!done) {
+    Sleep(10);
+    ++rounds;
+  }
+  worker.join();
+  // Each sleep moved the clock by its whole argument and let real time pass.
+  EXPECT_EQ(GetTickCount64(), 1000u + 10u * rounds);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(rounds));
+  Sleep(300000);
+  EXPECT_EQ(GetTickCount64(), 1000u + 10u * rounds + 300000u);
+  SetClock(nullptr);
 }
 
 TEST(Clock, ATimeOutEndsWhenTheTestClockPassesIt) {

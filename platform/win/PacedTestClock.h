@@ -1,0 +1,18 @@
+#pragma once
+// A test clock for tests that run real engine threads beside the code under test: a Sleep moves
+// the clock by its whole argument, as TestClock's does, and lets at most 1 ms of real time pass,
+// so the threads get time to work while a wait's time limit is still reached at once.
+
+#include <chrono>
+#include <thread>
+
+#include "platform/win/Clock.h"
+
+class PacedTestClock : public TestClock {
+ public:
+  using TestClock::TestClock;
+  void Sleep(DWORD milliseconds) override {
+    Advance(milliseconds);
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds < 1 ? milliseconds : 1));
+  }
+};
