@@ -198,7 +198,9 @@ TEST_F(MainWaitsTest, TheTimedWriterWaitReportsAnOperationOutlivingItsBudget) {
   EXPECT_EQ(lastWriterError, 7942);
   EXPECT_EQ(GetTickCount64() - start, 3000u);
   Drive("fault " + letter_ + " --release");
-  WaitWriterTimeout(3000, 100);
+  WaitWriterIdle();
+  lastWriterError = 1234;
+  WaitWriterTimeout(3000, 100);  // nothing runs: the last error is read at once
   EXPECT_EQ(lastWriterError, 0);
 }
 
