@@ -94,6 +94,35 @@ TEST(Gdi, LineToLeavesOutTheEndPoint) {
   EXPECT_EQ(s.At(6, 1), RGB(255, 255, 255));
 }
 
+// Check boxes and radio buttons of the system's look: a square frame or a circle (the corners
+// untouched), white inside, and the mark only when checked.
+TEST(Gdi, CheckAndRadioFramesShowTheirMarkOnlyWhenChecked) {
+  const COLORREF marker = RGB(1, 2, 3);
+  struct Case {
+    const char* name;
+    UINT state;
+    bool square, marked;
+  } cases[] = {
+      {"check", DFCS_BUTTONCHECK, true, false},
+      {"checked", DFCS_BUTTONCHECK | DFCS_CHECKED, true, true},
+      {"radio", DFCS_BUTTONRADIO, false, false},
+      {"chosen radio", DFCS_BUTTONRADIO | DFCS_CHECKED, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Surface s(13, 13, marker);
+    RECT r{0, 0, 13, 13};
+    EXPECT_TRUE(DrawFrameControl(s.dc, &r, DFC_BUTTON, c.state));
+    EXPECT_EQ(s.At(0, 0) == marker, !c.square);
+    EXPECT_EQ(s.At(0, 0), c.square ? GetSysColor(COLOR_BTNSHADOW) : marker);
+    EXPECT_EQ(s.At(2, 6), GetSysColor(COLOR_WINDOW));
+    int marks = 0;
+    for (int y = 3; y < 10; ++y)
+      for (int x = 4; x < 10; ++x) marks += s.At(x, y) == GetSysColor(COLOR_WINDOWTEXT);
+    EXPECT_EQ(marks > 0, c.marked);
+  }
+}
+
 TEST(Gdi, OpaqueExtTextOutFillsWithTheBackgroundColour) {
   Surface s(8, 8);
   SetBkColor(s.dc, RGB(10, 20, 30));

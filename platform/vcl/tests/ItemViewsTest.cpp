@@ -95,6 +95,17 @@ TEST(TreeView, CustomDrawBrushAndPostPaintImageShowInTheGrab) {
   EXPECT_EQ(PixelAt(tree, rootText.Left, rootText.Top), ColorToRGB(clWindow));
 }
 
+TEST(TreeView, ASelectedNodeWithChildrenKeepsItsHighlightBehindTheText) {
+  World world;
+  TTreeNode *root, *child;
+  TTreeView* tree = FolderTree(world, root, child);
+  tree->SetHideSelection(false);
+  tree->SetSelected(root);  // root has a child, so a button is drawn before its text
+  world.form->Show();
+  const TRect text = root->DisplayRect(true);
+  EXPECT_EQ(PixelAt(tree, text.Left + 1, text.Top + 1), ColorToRGB(clHighlight));
+}
+
 TEST(TreeView, HitTestAnswersEachPartOfARow) {
   World world;
   TTreeNode *root, *child;
