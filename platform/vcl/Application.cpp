@@ -38,6 +38,11 @@ TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
 TApplication::~TApplication() = default;
 
 // Once per process: a test's recording theme library installed afterwards stays.
+void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FMainForm) FMainForm = nullptr;
+}
+
 void TApplication::Initialize() {
   static bool initialized = false;
   if (initialized || !QCoreApplication::instance()) return;

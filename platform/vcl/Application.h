@@ -67,6 +67,10 @@ class TApplication : public TComponent {
   TNotifyEvent OnMinimize;
   std::function<void(String& HintStr, bool& CanShow, struct THintInfo& HintInfo)> OnShowHint;
 
+ protected:
+  // A freed main form is forgotten.
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
  private:
   bool IsKeyMsg(MSG& Msg, TWinControl* Target);
   bool FilterMessage(MSG& Msg);

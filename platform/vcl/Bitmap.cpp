@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "platform/vcl/rtl/BmpCodec.h"
+#include "platform/vcl/rtl/PngCodec.h"
 #include "platform/vcl/GdiPrivate.h"
 #include "platform/vcl/Jpeg.h"
 #include "platform/vcl/rtl/Streams.h"
@@ -46,6 +47,7 @@ std::map<String, TPicture::TGraphicFactory>& Formats() {
   static std::map<String, TPicture::TGraphicFactory> formats = {
       {u"BMP", [] { return static_cast<TGraphic*>(new TBitmap); }},
       {u"ICO", [] { return static_cast<TGraphic*>(new TIcon); }},
+      {u"PNG", [] { return static_cast<TGraphic*>(new TPngImage); }},
       {u"JPG", [] { return static_cast<TGraphic*>(new TJPEGImage); }},
       {u"JPEG", [] { return static_cast<TGraphic*>(new TJPEGImage); }}};
   return formats;
@@ -287,6 +289,17 @@ void TBitmap::LoadFromResourceName(LONG_PTR, const String& ResName) {
   LoadFromFile(path);
 }
 
+void TPngImage::LoadFromStream(TStream* Stream) {
+  const std::vector<BYTE> bytes = ReadAll(Stream);
+  const auto pixels = png::Decode(bytes.data(), bytes.size());
+  if (!pixels) throw EInvalidGraphic(u"PNG image is not valid");
+  SetPixelFormat(pf32bit);
+  SetSize(pixels->width, pixels->height);
+  for (int y = 0; y < pixels->height; ++y)
+    std::memcpy(ScanLine(y), &pixels->words[static_cast<size_t>(y) * pixels->width], static_cast<size_t>(pixels->width) * 4);
+  Changed(this);
+}
+
 TIcon::~TIcon() { DestroyIcon(FHandle); }
 
 int TIcon::Width() const { return FHandle ? FHandle->image.width() : 0; }
@@ -408,9 +421,13 @@ String ResourceFile(const String& Name, const String& Extension) {
   std::error_code error;
   const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
   if (!error) folders.push_back(program.parent_path() / "resources");
-  const std::string file = StringToUtf8(Name) + "." + StringToUtf8(Extension);
+  // "brennor/splash": the file "splash" in the sub-folder "brennor".
+  const std::string name = StringToUtf8(Name);
+  const std::size_t slash = name.rfind('/');
+  const std::string sub = slash == std::string::npos ? std::string() : name.substr(0, slash);
+  const std::string file = name.substr(slash + 1) + "." + StringToUtf8(Extension);
   for (const auto& folder : folders) {
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder / sub, error)) {
       const String candidate = Utf8ToString(entry.path().filename().string());
       if (EqualsNoCase(candidate, Utf8ToString(file))) return Utf8ToString(entry.path().string());
     }

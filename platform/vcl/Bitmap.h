@@ -128,6 +128,13 @@ class TBitmap : public TGraphic {
   int FWidth = 0, FHeight = 0;
 };
 
+// A PNG picture: its pixels as a 32-bit bitmap, the fourth byte the file's alpha.
+class TPngImage : public TBitmap {
+ public:
+  TGraphic* NewOfSameKind() const override { return new TPngImage; }
+  void LoadFromStream(TStream* Stream) override;
+};
+
 class TIcon : public TGraphic {
  public:
   TIcon() = default;
@@ -182,5 +189,6 @@ class TPicture : public TPersistent {
 };
 
 // Where named resources ("MAINICON", "RGB", cursors) are looked up: resources/ beside the
-// program, or $ZORB_RESOURCE_DIR. Empty when no file of that name and extension exists.
+// program, or $ZORB_RESOURCE_DIR; a Name with "/" names a sub-folder there. Empty when no file of
+// that name and extension exists.
 String ResourceFile(const String& Name, const String& Extension);

@@ -34,7 +34,9 @@ TCanvas::~TCanvas() {
 }
 
 HDC TCanvas::Handle() {
-  RequiredState({csHandleValid});
+  // As the class library's canvas: a caller drawing on the handle finds font, pen and brush
+  // selected (a label's DrawText in its font, a clear brush drawing no text background).
+  RequiredState({csHandleValid, csFontValid, csPenValid, csBrushValid});
   return FHandle;
 }
 

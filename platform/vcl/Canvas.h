@@ -1,7 +1,7 @@
 #pragma once
 // A drawing surface with font, pen and brush, over a GDI device context. The tools are
-// selected into the context when a drawing call needs them after a change, so calls made on
-// Handle() directly (SetBkColor, ExtTextOut) keep their effect until a tool changes.
+// selected into the context when a drawing call or Handle() needs them after a change, so calls
+// made on Handle() directly (SetBkColor, ExtTextOut) keep their effect until a tool changes.
 
 #include <mutex>
 #include <vector>

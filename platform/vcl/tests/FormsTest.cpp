@@ -370,3 +370,13 @@ TEST(Forms, LoadedReachesOwnedComponentsBeforeTheConstructorGoesOn) {
 }
 
 }  // namespace
+
+TEST(Forms, AFreedMainFormIsForgotten) {
+  InitVclTesting();
+  if (Application->MainForm()) GTEST_SKIP() << "another main form exists";
+  TForm* form = nullptr;
+  Application->CreateForm(form);
+  EXPECT_EQ(Application->MainForm(), form);
+  delete form;
+  EXPECT_EQ(Application->MainForm(), nullptr);
+}
