@@ -57,14 +57,15 @@ function(zorb_com_server target)
   endif()
 endfunction()
 
-# zorb_tests(TARGET SOURCES ... LIBS ... [GUI])
+# zorb_tests(TARGET SOURCES ... LIBS ... [GUI] [LOCK NAME])
 # One GoogleTest executable per folder, each test discovered by CTest. GUI tests carry the label
-# "gui" and run on Qt's offscreen platform.
+# "gui" and run on Qt's offscreen platform. Tests with a LOCK never run beside another test of the
+# same lock.
 function(zorb_tests target)
   if(NOT ZORB_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "LOCK" "SOURCES;LIBS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -74,11 +75,15 @@ function(zorb_tests target)
   if(ARG_GUI)
     set(labels gui)
   endif()
+  set(properties LABELS "${labels}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(ARG_LOCK)
+    list(APPEND properties RESOURCE_LOCK ${ARG_LOCK})
+  endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     # Listing the tests of a big executable can take seconds on a loaded machine.
     DISCOVERY_TIMEOUT 120
-    PROPERTIES LABELS "${labels}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ${properties})
 endfunction()
 
 # zorb_benchmark(TARGET SOURCES ... LIBS ...): a Google Benchmark program in build/PRESET/benchmarks/

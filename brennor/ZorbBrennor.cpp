@@ -1,0 +1,3 @@
+#include "brennor/Program.h"
+
+int main() { return RunZorbBrennor(); }

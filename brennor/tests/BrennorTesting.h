@@ -1,0 +1,30 @@
+#pragma once
+// The program's forms under test: a temporary registry and runtime folder, the resources of the
+// build, and the shared data module.
+
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include "brennor/Common.h"
+#include "platform/vcl/VclTesting.h"
+#include "platform/win/tests/TempFolder.h"
+#include "shared/tests/SharedTesting.h"
+
+class BrennorTest : public RegistryTest {
+ protected:
+  void SetUp() override {
+    InitVclTesting();
+    RegistryTest::SetUp();
+    setenv("ZORB_RESOURCE_DIR", ZORB_BINARY_DIR "/bin/resources", 1);
+    ::chmod(runtime_.Path().c_str(), 0700);
+    setenv("XDG_RUNTIME_DIR", runtime_.Path().c_str(), 1);
+    dmCommon = new TdmCommon(nullptr);
+  }
+  void TearDown() override {
+    delete dmCommon;
+    dmCommon = nullptr;
+    unsetenv("ZORB_RESOURCE_DIR");
+    unsetenv("XDG_RUNTIME_DIR");
+  }
+  TempFolder runtime_;
+};

@@ -1,0 +1,100 @@
+// brennorshot: saves ZorbBrennor's windows as PNGs for a person to look at, offscreen, on a
+// temporary registry and drive folder. Usage: brennorshot FOLDER SUBCOMMAND...
+//   start  the start window: one picture per category, and one with a task pointed at
+//   box    the message box: a question, and a warning with its check box
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "brennor/Common.h"
+#include "brennor/Manager.h"
+#include "brennor/Mymessagedlg.h"
+#include "platform/skinpack/SkinButtons.h"
+#include "platform/vcl/ModalFormsTesting.h"
+#include "platform/vcl/VclTesting.h"
+#include "platform/win/WinStrings.h"
+
+namespace {
+
+std::filesystem::path folder;
+
+bool Save(TControl* control, const std::string& name) {
+  const std::filesystem::path file = folder / (name + ".png");
+  if (!SaveControlPng(control, Utf8ToString(file.string()))) {
+    std::fprintf(stderr, "brennorshot: cannot write %s\n", file.c_str());
+    return false;
+  }
+  std::printf("%s\n", file.c_str());
+  return true;
+}
+
+bool StartWindow() {
+  TfrmManager form(nullptr);
+  form.Show();
+  bool saved = true;
+  for (int category = 1; category <= CategoryCount; ++category) {
+    form.btnCategory[category - 1]->SetDown(true);
+    form.btnCategoryClick(form.btnCategory[category - 1]);
+    saved &= Save(&form, "start-category-" + std::to_string(category));
+  }
+  form.btnCategory[0]->SetDown(true);
+  form.btnCategoryClick(form.btnCategory[0]);
+  InjectMouse(form.btnTask[3], TestMouse::Move, 20, 20);
+  saved &= Save(&form, "start-task-pointed");
+  return saved;
+}
+
+bool MessageBoxes() {
+  bool saved = true;
+  auto shoot = [&saved](const std::string& name) {
+    SetModalFormHandler(u"frmDlg", [&saved, name](TCustomForm* box) {
+      saved &= Save(box, name);
+      box->SetModalResult(2);
+    });
+  };
+  shoot("box-question");
+  ShowMessageBox(u"Zorb Brennor", u"The disc in the drive is not empty. Do you want to erase it first?", 3, 3, 0, u"");
+  shoot("box-warning-check");
+  std::int16_t state = 1;
+  ShowMessageBoxEx(u"Zorb Brennor", u"The Favorite category is completely filled.", 4, 4, state,
+                   u"Do not show this message again", 0, u"");
+  SetModalFormHandler(u"frmDlg", nullptr);
+  return saved;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: brennorshot FOLDER start|box...\n");
+    return 2;
+  }
+  folder = argv[1];
+  std::filesystem::create_directories(folder);
+  // A registry and runtime folder of this run only: the pictures show the defaults.
+  std::string scratch = (std::filesystem::temp_directory_path() / "brennorshot-XXXXXX").string();
+  if (!::mkdtemp(scratch.data())) return 1;
+  setenv("ZORB_REGISTRY_DIR", (scratch + "/registry").c_str(), 1);
+  setenv("ZORB_DRIVES_DIR", (scratch + "/drives").c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", scratch.c_str(), 1);
+  InitVclTesting();
+  dmCommon = new TdmCommon(nullptr);
+  const std::map<std::string, std::function<bool()>> commands = {{"start", StartWindow}, {"box", MessageBoxes}};
+  int status = 0;
+  for (int i = 2; i < argc; ++i) {
+    const auto command = commands.find(argv[i]);
+    if (command == commands.end()) {
+      std::fprintf(stderr, "brennorshot: unknown subcommand %s\n", argv[i]);
+      status = 2;
+    } else if (!command->second()) {
+      status = 1;
+    }
+  }
+  delete dmCommon;
+  std::filesystem::remove_all(scratch);
+  return status;
+}
