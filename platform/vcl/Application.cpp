@@ -1,6 +1,8 @@
 #include "platform/vcl/Application.h"
 
 #include <QApplication>
+#include <filesystem>
+#include <string>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
@@ -37,15 +39,22 @@ TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
 
 TApplication::~TApplication() = default;
 
-// Once per process: a test's recording theme library installed afterwards stays.
 void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
   if (Operation == opRemove && AComponent == FMainForm) FMainForm = nullptr;
 }
 
+// Once per process: a test's recording theme library installed afterwards stays. A program
+// gets its window system here; tests have made theirs before.
 void TApplication::Initialize() {
   static bool initialized = false;
-  if (initialized || !QCoreApplication::instance()) return;
+  if (initialized) return;
+  if (!QCoreApplication::instance()) {
+    static std::string program = std::filesystem::read_symlink("/proc/self/exe").filename().string();
+    static int argc = 1;
+    static char* argv[] = {program.data(), nullptr};
+    new QApplication(argc, argv);
+  }
   initialized = true;
   InstallUxTheme();
 }
@@ -75,6 +84,7 @@ void TApplication::Run() {
   HookSynchronize();
   HookGuiQueue();
   if (!QCoreApplication::instance()) return;
+  if (FMainForm && !FTerminated) FMainForm->SetVisible(true);
   while (!FTerminated) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 

@@ -20,7 +20,7 @@ class TApplication : public TComponent {
   void Initialize();
   // Handles the messages and events waiting now (never blocks).
   void ProcessMessages();
-  // Runs the message loop until Terminate.
+  // Shows the main form and runs the message loop until Terminate.
   void Run();
   void Terminate();
   bool Terminated() const { return FTerminated; }

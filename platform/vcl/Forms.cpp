@@ -12,6 +12,7 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/ModalScript.h"
 #include "platform/vcl/WindowFunctions.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/WindowState.h"
 #include "platform/vcl/rtl/SysUtils.h"
 
@@ -328,6 +329,8 @@ void TCustomForm::Close() {
     case caFree: Release(); break;
     case caNone: break;
   }
+  // Closing the main form ends the program.
+  if ((action == caHide || action == caFree) && Application->MainForm() == this) Application->Terminate();
 }
 
 void TCustomForm::CloseModal() {

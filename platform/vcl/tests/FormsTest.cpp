@@ -371,12 +371,20 @@ TEST(Forms, LoadedReachesOwnedComponentsBeforeTheConstructorGoesOn) {
 
 }  // namespace
 
-TEST(Forms, AFreedMainFormIsForgotten) {
+TEST(Forms, ClosingTheMainFormEndsTheProgramAndAFreedOneIsForgotten) {
   InitVclTesting();
-  if (Application->MainForm()) GTEST_SKIP() << "another main form exists";
+  if (Application->MainForm() || Application->Terminated()) GTEST_SKIP() << "another main form exists";
+  TForm* other = new TForm(nullptr);
   TForm* form = nullptr;
   Application->CreateForm(form);
   EXPECT_EQ(Application->MainForm(), form);
+  other->Show();
+  other->Close();
+  EXPECT_FALSE(Application->Terminated());
+  form->Show();
+  form->Close();
+  EXPECT_TRUE(Application->Terminated());
   delete form;
+  delete other;
   EXPECT_EQ(Application->MainForm(), nullptr);
 }
