@@ -10,19 +10,18 @@ build="$root/build/default"
 cmake --preset default -S "$root" >/dev/null
 # The program, its resources, the installer step, and the COM server libraries it creates objects
 # of (those that exist in this tree).
-targets=(zorb_resources brennor-install)
+targets=(zorb_resources brennor-install zorb-regsvr)
 for target in ZorbBrennor ZorbDupliq3 ZorbCantel3 ZorbPellamy; do
   ninja -C "$build" -t query "$target" >/dev/null 2>&1 && targets+=("$target")
 done
 cmake --build "$build" --parallel "$jobs" --target "${targets[@]}"
 program="$build/bin/ZorbBrennor"
 
-# Installer step: writes only what is missing or different, so a second run changes nothing.
+# Installer step: writes only what is missing or different, so a second run changes nothing; the
+# server libraries register their classes in the user's registry files.
 "$build/bin/brennor-install" "$build"
-if [[ ! -x "$program" ]]; then
-  echo "ZorbBrennor is not built yet: the libraries and tests are, see scripts/test.sh." >&2
-  exit 0
-fi
+servers=("$build"/lib/libZorb*.so)
+[[ -e "${servers[0]}" ]] && "$build/bin/zorb-regsvr" "${servers[@]}" >/dev/null
 
 if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
   exec "$program" "$@"
