@@ -17,13 +17,20 @@ class KytEnvironment : public testing::Environment {
 
 [[maybe_unused]] testing::Environment* const environment = testing::AddGlobalTestEnvironment(new KytEnvironment);
 
+// The process's own folder, gone when the process ends.
 std::filesystem::path Folder() {
-  static const std::filesystem::path folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kyt-tests-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
-    return std::filesystem::path(pattern);
-  }();
-  return folder;
+  static const struct Scratch {
+    std::filesystem::path path = [] {
+      std::string pattern = (std::filesystem::temp_directory_path() / "kyt-tests-XXXXXX").string();
+      if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
+      return std::filesystem::path(pattern);
+    }();
+    ~Scratch() {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+  } scratch;
+  return scratch.path;
 }
 
 int counter = 0;

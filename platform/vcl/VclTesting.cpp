@@ -17,8 +17,15 @@ void InitVclTesting() {
   if (QCoreApplication::instance()) return;
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   if (!std::getenv("ZORB_REGISTRY_DIR")) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zorb-vcl-XXXXXX").string();
-    if (mkdtemp(pattern.data())) setenv("ZORB_REGISTRY_DIR", pattern.c_str(), 1);
+    // The process's own registry, gone when the process ends.
+    static struct Scratch {
+      std::string path = (std::filesystem::temp_directory_path() / "zorb-vcl-XXXXXX").string();
+      ~Scratch() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+      }
+    } scratch;
+    if (mkdtemp(scratch.path.data())) setenv("ZORB_REGISTRY_DIR", scratch.path.c_str(), 1);
   }
   static int argc = 1;
   static char name[] = "zorb-vcl-test";

@@ -90,6 +90,11 @@ TEST_F(InstanceChannelTest, ASocketLeftByAKilledInstanceCountsAsNone) {
 
 TEST_F(InstanceChannelTest, ARuntimeFolderOthersMayEnterIsNotUsed) {
   ::chmod(runtime_.Path().c_str(), 0755);
+  // A temporary folder of this test's own, so a program running meanwhile is not met there.
+  const TempFolder temporary;
+  const char* saved = std::getenv("TMPDIR");
+  const std::string savedTmp = saved ? saved : "";
+  setenv("TMPDIR", temporary.Path().c_str(), 1);
   HWND window = CreateWindowExW(0, u"Listener", u"", 0, nullptr, nullptr, nullptr);
   HANDLE channel = CreateInstanceChannel(kName, window, kComeForward);
   ASSERT_NE(channel, nullptr);
@@ -101,6 +106,8 @@ TEST_F(InstanceChannelTest, ARuntimeFolderOthersMayEnterIsNotUsed) {
   EXPECT_TRUE(SignalInstanceChannel(kName));
   CloseHandle(channel);
   DestroyWindow(window);
+  if (saved) setenv("TMPDIR", savedTmp.c_str(), 1);
+  else unsetenv("TMPDIR");
 }
 
 }  // namespace
