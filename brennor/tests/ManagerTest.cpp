@@ -17,6 +17,7 @@
 #include "platform/vcl/Screen.h"
 #include "platform/vcl/Timer.h"
 #include "platform/win/Clock.h"
+#include "platform/win/InstanceChannel.h"
 #include "platform/win/WinUser.h"
 #include "shared/Zorbregistry.h"
 
@@ -203,9 +204,12 @@ TEST_F(ManagerTest, ShowingCentresTheWindowFreesTheSplashAndStartsTheTimerOnce) 
   form->Show();
   EXPECT_FALSE(form->Timer1->Enabled());
 
+  // While it has its caption, a later start of the program reaches it; once closed, none does.
+  EXPECT_TRUE(SignalInstanceChannel(ManagerInstanceChannel.c_str()));
   form->Close();
   EXPECT_EQ(form->Caption(), u"");
   EXPECT_FALSE(form->Visible());
+  EXPECT_FALSE(SignalInstanceChannel(ManagerInstanceChannel.c_str()));
 }
 
 }  // namespace
