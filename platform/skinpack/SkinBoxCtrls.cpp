@@ -236,7 +236,7 @@ void TspSkinComboBox::DrawEntry(TCanvas* Canvas, int Index, const TRect& Rect, T
     else FImages->Draw(Canvas, x, y, Index);
     x += FImages->Width() + 4;
   }
-  DrawSkinText(Canvas, FItems->Strings(Index), {x, Rect.Top, Rect.Right - 2, Rect.Bottom}, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+  DrawSkinText(Canvas, FItems->Strings(Index), {x, Rect.Top, Rect.Right - 2, Rect.Bottom}, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
 void TspSkinComboBox::Paint() {

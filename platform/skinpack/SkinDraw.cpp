@@ -127,5 +127,5 @@ void DrawSkinText(TCanvas* Canvas, const String& Text, const TRect& Rect, UINT F
   Canvas->TextExtent(Text);  // selects the font and its colour into the context
   SetBkMode(Canvas->Handle(), TRANSPARENT);
   RECT r{Rect.Left, Rect.Top, Rect.Right, Rect.Bottom};
-  DrawTextW(Canvas->Handle(), Text.c_str(), static_cast<int>(Text.size()), &r, Format | DT_NOPREFIX);
+  DrawTextW(Canvas->Handle(), Text.c_str(), static_cast<int>(Text.size()), &r, Format);
 }

@@ -27,7 +27,8 @@ void DrawNineSlice(TCanvas* Canvas, const TRect& Dest, TBitmap* Picture, const T
 // Draws Source of Picture unstretched with its top-left at (X, Y).
 void DrawPicturePart(TCanvas* Canvas, int X, int Y, TBitmap* Picture, const TRect& Source);
 
-// Text in the canvas's font and colour, without a background (DrawTextW's formats).
+// Text in the canvas's font and colour, without a background (DrawTextW's formats: captions show
+// "&" as an underlined key and "&&" as "&"; data text passes DT_NOPREFIX).
 void DrawSkinText(TCanvas* Canvas, const String& Text, const TRect& Rect, UINT Format);
 
 // The rectangle of Dest that Data's "clientrect" marks: its distances from skinrect's edges kept.

@@ -62,7 +62,7 @@ void TspSkinPopupMenu::DrawItem(TMenuItem* Item, TCanvas* Canvas, const TRect& R
   if (data->Font.Height) Canvas->Font()->SetHeight(data->Font.Height);
   Canvas->Font()->SetStyle(data->Font.Style);
   Canvas->Font()->SetColor(!Item->Enabled() ? data->DisabledFontColor : hot ? data->ActiveFontColor : data->Font.Color);
-  DrawSkinText(Canvas, StripHotkey(Item->Caption()), {Rect.Left + 24, Rect.Top, Rect.Right - 8, Rect.Bottom}, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+  DrawSkinText(Canvas, StripHotkey(Item->Caption()), {Rect.Left + 24, Rect.Top, Rect.Right - 8, Rect.Bottom}, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   if (Item->Checked()) {
     const int cx = Rect.Left + 11, cy = Rect.Top + Rect.Height() / 2;
     Canvas->Pen()->SetColor(Canvas->Font()->Color());
