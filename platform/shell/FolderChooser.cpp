@@ -122,6 +122,11 @@ class ChooserDialog : public QDialog, public FolderChooserDriver {
   ~ChooserDialog() override { DestroyWindow(window_); }
 
   PIDLIST_ABSOLUTE Run() {
+    // Over the middle of its owner, as the system's chooser stands; without one Qt centres it.
+    RECT owner{};
+    if (info_.hwndOwner && GetWindowRect(info_.hwndOwner, &owner)) {
+      move((owner.left + owner.right - width()) / 2, (owner.top + owner.bottom - height()) / 2);
+    }
     QTimer::singleShot(0, this, [this] { Started(); });
     exec();
     return result_;
@@ -147,6 +152,7 @@ class ChooserDialog : public QDialog, public FolderChooserDriver {
     return tree_->currentItem() ? FromQt(tree_->currentItem()->text(0)) : String();
   }
   bool Topmost() const override { return windowFlags() & Qt::WindowStaysOnTopHint; }
+  RECT Bounds() const override { return {x(), y(), x() + width(), y() + height()}; }
   void PressOk() override {
     if (!ok_->isEnabled() || !tree_->currentItem()) return;
     QByteArray chosen = tree_->currentItem()->data(0, kListRole).toByteArray();

@@ -51,6 +51,8 @@ class FolderChooserDriver {
   virtual String StatusText() const = 0;
   virtual String SelectedName() const = 0;
   virtual bool Topmost() const = 0;
+  // Where the chooser stands on the screen.
+  virtual RECT Bounds() const = 0;
   virtual void PressOk() = 0;
   virtual void PressCancel() = 0;
   virtual void PressMakeNewFolder() = 0;

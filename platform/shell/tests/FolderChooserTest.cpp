@@ -2,6 +2,7 @@
 
 #include "platform/shell/FolderChooser.h"
 #include "platform/shell/tests/ShellFixture.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/VclTesting.h"
 #include "platform/vcl/WindowFunctions.h"
 #include "platform/win/Drives.h"
@@ -78,10 +79,10 @@ class FolderChooser : public ShellFixture {
     WriteMounts({"cd", "stick", "ram"});
   }
   // Runs a chooser whose hook is `drive`; answers the chosen path ("" when none).
-  String Choose(Rules& rules, std::function<void(FolderChooserDriver&)> drive) {
+  String Choose(Rules& rules, std::function<void(FolderChooserDriver&)> drive, HWND owner = nullptr) {
     SetFolderChooserHook(std::move(drive));
     WCHAR name[MAX_PATH] = u"";
-    BROWSEINFOW info{nullptr, nullptr, name, u"Choose a folder",
+    BROWSEINFOW info{owner, nullptr, name, u"Choose a folder",
                      BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT | BIF_NEWDIALOGSTYLE, Callback,
                      reinterpret_cast<LPARAM>(&rules), 0};
     LPITEMIDLIST chosen = SHBrowseForFolderW(&info);
@@ -117,6 +118,25 @@ TEST_F(FolderChooser, ItsWindowGoesTopmost) {
     EXPECT_TRUE(chooser.Topmost());
     chooser.PressCancel();
   });
+}
+
+TEST_F(FolderChooser, ItStandsOverTheMiddleOfItsOwner) {
+  TForm owner(nullptr);
+  owner.SetBounds(100, 80, 600, 500);
+  owner.Show();
+  RECT frame{};
+  ASSERT_TRUE(GetWindowRect(owner.Handle(), &frame));
+  Rules rules;
+  RECT bounds{};
+  Choose(
+      rules,
+      [&](FolderChooserDriver& chooser) {
+        bounds = chooser.Bounds();
+        chooser.PressCancel();
+      },
+      owner.Handle());
+  EXPECT_EQ((bounds.left + bounds.right) / 2, (frame.left + frame.right) / 2);
+  EXPECT_EQ((bounds.top + bounds.bottom) / 2, (frame.top + frame.bottom) / 2);
 }
 
 TEST_F(FolderChooser, CancelReturnsNothing) {
