@@ -31,11 +31,13 @@ ControlForm::~ControlForm() { delete form; }
 
 void ControlForm::Skin() { container->SetPath(WriteSkinFile(TestSkinBytes())); }
 
-void ControlForm::Skin(const kytskin::ElementSpec& Element) {
+void ControlForm::Skin(const kytskin::ElementSpec& Element) { Skin(std::vector<kytskin::ElementSpec>{Element}); }
+
+void ControlForm::Skin(std::vector<kytskin::ElementSpec> Elements) {
   kytskin::SkinSpec skin;
   skin.version = 1;
   skin.productId = 2;
-  skin.elements.push_back(Element);
+  skin.elements = std::move(Elements);
   container->SetPath(WriteSkinFile(skin));
 }
 

@@ -32,8 +32,9 @@ struct ControlForm {
   }
   // Loads the generated test skin.
   void Skin();
-  // A skin of one element.
+  // A skin of one element, or of several (a control's element and the ones it links).
   void Skin(const kytskin::ElementSpec& Element);
+  void Skin(std::vector<kytskin::ElementSpec> Elements);
   // The theme manager opens classes and UseTheme is on.
   void Theme();
 

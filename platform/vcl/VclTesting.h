@@ -1,6 +1,8 @@
 #pragma once
 // Hooks for tests: fixed fonts and the other replaceable parts of the layer.
 
+#include <vector>
+
 #include "platform/vcl/rtl/Sets.h"
 #include "platform/win/WinTypes.h"
 
@@ -30,6 +32,9 @@ void InjectKey(WORD virtualKey, TShiftState shift = {}, const String& text = {})
 // The window's picture as it is now (frame, client and child windows); the caller frees it.
 TBitmap* GrabControl(TControl* control);
 bool SaveControlPng(TControl* control, const String& fileName);
+
+// While set, MessageBeep appends its type to Beeps instead of sounding; null sounds again.
+void RecordBeeps(std::vector<UINT>* beeps);
 
 // GetDC(0) copies from this picture instead of the real screen (null: the real screen again).
 void SetScreenPicture(TBitmap* picture);

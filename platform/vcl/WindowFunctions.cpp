@@ -1,5 +1,6 @@
 #include "platform/vcl/WindowFunctions.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
@@ -247,6 +248,20 @@ HWND GetCapture() {
 HWND GetFocus() {
   TWinControl* control = FocusedControl();
   return control && control->HandleAllocated() ? control->Handle() : nullptr;
+}
+
+namespace {
+std::vector<UINT>* recordedBeeps = nullptr;
+}  // namespace
+
+void RecordBeeps(std::vector<UINT>* beeps) { recordedBeeps = beeps; }
+
+BOOL MessageBeep(UINT type) {
+  if (recordedBeeps)
+    recordedBeeps->push_back(type);
+  else
+    QApplication::beep();
+  return TRUE;
 }
 
 BOOL GetCursorPos(POINT* point) {

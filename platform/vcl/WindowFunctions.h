@@ -46,6 +46,8 @@ BOOL ReleaseCapture();
 HWND GetCapture();
 HWND GetFocus();
 BOOL GetCursorPos(POINT* point);
+// The desktop's beep (tests record it instead: RecordBeeps in VclTesting.h).
+BOOL MessageBeep(UINT type);
 SHORT GetKeyState(int key);
 SHORT GetAsyncKeyState(int key);
 // The 32-bit window longs of platform/win's window table. Setting GWL_STYLE or GWL_EXSTYLE

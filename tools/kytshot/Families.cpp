@@ -20,6 +20,7 @@ const std::vector<Family>& Families() {
       {"frame", "the form frame: active, inactive, maximised, MDI child", BuildFrame},
       {"scrollbars", "horizontal and vertical scroll bars in every state", BuildScrollBars},
       {"spinbuttons", "up/down buttons in every state", BuildSpinButtons},
+      {"edits", "edits and spin edits in every state", BuildEdits},
   };
   return families;
 }

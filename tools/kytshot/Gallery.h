@@ -72,5 +72,6 @@ void BuildMenus(Sheet& S);
 void BuildFrame(Sheet& S);
 void BuildScrollBars(Sheet& S);
 void BuildSpinButtons(Sheet& S);
+void BuildEdits(Sheet& S);
 
 }  // namespace kytshot

@@ -1,6 +1,6 @@
 #pragma once
 // The run-time library's exceptions and the few text helpers the class library and its callers
-// share: trimming, case-insensitive comparison, integer texts.
+// share: trimming, case-insensitive comparison, integer and floating-point texts.
 
 #include <exception>
 #include <string>
@@ -43,3 +43,16 @@ String IntToStr(long long value);
 // Decimal with optional sign, or hexadecimal after "$" / "0x" (up to 32 bits, as a signed value);
 // surrounding blanks allowed; anything else, or a number out of range, gives Default.
 int StrToIntDef(const String& s, int Default);
+
+// The user's decimal separator, read once from the locale (LOCALE_SDECIMAL); settable, as
+// programs and tests do.
+char16_t DecimalSeparator();
+void SetDecimalSeparator(char16_t Value);
+
+// The general text of a number: the shortest of at most 15 significant digits that reads back to
+// the same value, in exponent form ("1E20", "1.5E-7") at and above 1E15 and below 1E-5;
+// "NAN", "INF", "-INF".
+String FloatToStr(double Value, char16_t Separator);
+// A complete number: blanks around it, a sign, digits with at most one Separator ("1." and ".5"
+// count), an exponent after "E" or "e". Anything else, or a number out of range, is false.
+bool TryStrToFloat(const String& S, double& Value, char16_t Separator);

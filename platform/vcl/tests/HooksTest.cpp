@@ -5,7 +5,10 @@
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Hooks.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Screen.h"
+#include "platform/vcl/VclTesting.h"
+#include "platform/vcl/WindowFunctions.h"
 
 namespace {
 
@@ -67,6 +70,15 @@ TEST(Screen, CursorsByNumberAndTestSizes) {
   EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1280);
   EXPECT_EQ(Screen->WorkAreaHeight(), 990);
   EXPECT_EQ(Screen->MonitorFromPoint(Point(5, 5))->Width(), 1280);
+}
+
+TEST(MessageBeep, IsRecordedWhileATestAsks) {
+  std::vector<UINT> beeps;
+  RecordBeeps(&beeps);
+  MessageBeep(MB_OK);
+  MessageBeep(0x10);
+  RecordBeeps(nullptr);
+  EXPECT_EQ(beeps, (std::vector<UINT>{MB_OK, 0x10}));
 }
 
 // A cursor of our own (not a shared system one), as a caller hands it to the screen.

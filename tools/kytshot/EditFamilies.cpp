@@ -1,0 +1,37 @@
+// The edit and the spin edits in every state and look.
+
+#include "kyt/Kytedit.h"
+#include "tools/kytshot/Gallery.h"
+
+namespace kytshot {
+
+namespace {
+
+TKytEdit* PlaceEdit(Sheet& S, int Left, int Top, const String& Text) {
+  auto* edit = Place<TKytEdit>(S.form, Left, Top, 120, 22);
+  edit->SetSkinContainer(S.container);
+  edit->SetText(Text);
+  return edit;
+}
+
+}  // namespace
+
+void BuildEdits(Sheet& S) {
+  S.form->SetBounds(20, 20, 420, 200);
+  Note(S.form, 8, 4, u"Edits: normal, hot, focused, disabled, password");
+  // Placed first: the shown form gives the focus to its first control.
+  PlaceEdit(S, 264, 24, u"Focused");
+  PlaceEdit(S, 8, 24, u"Normal");
+  Hover(PlaceEdit(S, 136, 24, u"Hot"));
+  PlaceEdit(S, 8, 52, u"Disabled")->SetEnabled(false);
+  PlaceEdit(S, 136, 52, u"secret")->SetPasswordChar(u'*');
+  Note(S.form, 8, 84, u"Plain styles: flat, round");
+  const TKytBorderStyle styles[] = {sFlatRect, sFlatRoundRect};
+  for (int i = 0; i < 2; ++i) {
+    TKytEdit* edit = PlaceEdit(S, 8 + i * 128, 104, i == 0 ? u"Flat" : u"Round");
+    edit->SetStyle(styles[i]);
+    edit->SetBorderColor(0x806040);
+  }
+}
+
+}  // namespace kytshot
