@@ -87,5 +87,5 @@ void ApplyFrameRegion(TWinControl* Control, TKytBorderStyle Style) {
   SetWindowRgn(Control->Handle(),
                Style == sFlatRoundRect ? CreateRoundRectRgn(0, 0, Control->Width() + 1, Control->Height() + 1, 5, 5)
                                        : nullptr,
-               true);
+               false);
 }

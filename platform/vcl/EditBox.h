@@ -102,16 +102,22 @@ struct EditBox : QObject {
     else memo->insertPlainText(text);
   }
   // A key the editor handles itself (caret moves, deletes), without text.
+  // A key the editor ignores (Up in a one-line edit) goes no further: passed up to the window it
+  // would come back here as WM_KEYDOWN.
   void Replay(int qtKey, Qt::KeyboardModifiers modifiers) {
     QKeyEvent press(QEvent::KeyPress, qtKey, modifiers);
+    QWidget* window = edit->Window() ? edit->Window()->widget : nullptr;
+    if (window) window->installEventFilter(this);
     replaying = true;
     QApplication::sendEvent(Widget(), &press);
     replaying = false;
+    if (window) window->removeEventFilter(this);
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     QWidget* window = edit->Window() ? edit->Window()->widget : nullptr;
     if (!window) return false;
+    if (watched == window) return replaying && event->type() == QEvent::KeyPress;
     switch (event->type()) {
       case QEvent::KeyPress:
       case QEvent::KeyRelease:

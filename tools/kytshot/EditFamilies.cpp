@@ -1,6 +1,9 @@
 // The edit and the spin edits in every state and look.
 
 #include "kyt/Kytedit.h"
+#include "kyt/Kytfloatspin.h"
+#include "kyt/Kytspin.h"
+#include "platform/vcl/WindowFunctions.h"
 #include "tools/kytshot/Gallery.h"
 
 namespace kytshot {
@@ -17,7 +20,7 @@ TKytEdit* PlaceEdit(Sheet& S, int Left, int Top, const String& Text) {
 }  // namespace
 
 void BuildEdits(Sheet& S) {
-  S.form->SetBounds(20, 20, 420, 200);
+  S.form->SetBounds(20, 20, 420, 250);
   Note(S.form, 8, 4, u"Edits: normal, hot, focused, disabled, password");
   // Placed first: the shown form gives the focus to its first control.
   PlaceEdit(S, 264, 24, u"Focused");
@@ -32,6 +35,24 @@ void BuildEdits(Sheet& S) {
     edit->SetStyle(styles[i]);
     edit->SetBorderColor(0x806040);
   }
+  Note(S.form, 8, 136, u"Spins: integer, hot, up held, disabled; float, flat, round");
+  auto spinAt = [&S](auto* Spin, int Left, int Top) {
+    Spin->SetParent(S.form);
+    Spin->SetBounds(Left, Top, 90, 22);
+    Spin->SetSkinContainer(S.container);
+    return Spin;
+  };
+  TComponent* owner = S.form;
+  spinAt(new TKytSpin(owner), 8, 156)->SetValue(42);
+  Hover(spinAt(new TKytSpin(owner), 106, 156));
+  TKytSpin* held = spinAt(new TKytSpin(owner), 204, 156);
+  held->SpinButton()->Perform(WM_LBUTTONDOWN, MK_LBUTTON, PointToLParam(5, 3));
+  spinAt(new TKytSpin(owner), 302, 156)->SetEnabled(false);
+  spinAt(new TKytFloatSpin(owner), 8, 186)->SetValue(2.5);
+  TKytFloatSpin* flat = spinAt(new TKytFloatSpin(owner), 106, 186);
+  flat->SetStyle(sFlatRect);
+  flat->SetValue(-0.1);
+  spinAt(new TKytFloatSpin(owner), 204, 186)->SetStyle(sFlatRoundRect);
 }
 
 }  // namespace kytshot

@@ -61,6 +61,17 @@ TEST_F(Edits, TypingGoesThroughKeyEventsAndChangesFollowEveryText) {
   EXPECT_EQ(edit->Text(), u"setz");
 }
 
+TEST_F(Edits, KeysAOneLineEditIgnoresAreHeardOnceAndGoNoFurther) {
+  TEdit* edit = Make<TEdit>();
+  edit->SetText(u"abc");
+  std::vector<WORD> heard;
+  edit->OnKeyDown = [&](TObject*, WORD& key, TShiftState) { heard.push_back(key); };
+  InjectKey(VK_UP);
+  InjectKey(VK_PRIOR);
+  EXPECT_EQ(heard, (std::vector<WORD>{VK_UP, VK_PRIOR}));
+  EXPECT_EQ(edit->Text(), u"abc");
+}
+
 TEST_F(Edits, SelectionClipboardAndUndo) {
   TEdit* edit = Make<TEdit>();
   edit->SetText(u"hello world");
