@@ -2,6 +2,7 @@
 
 #include "kyt/Kytedit.h"
 #include "kyt/Kytfloatspin.h"
+#include "kyt/Kytmaskspin.h"
 #include "kyt/Kytspin.h"
 #include "platform/vcl/WindowFunctions.h"
 #include "tools/kytshot/Gallery.h"
@@ -35,7 +36,7 @@ void BuildEdits(Sheet& S) {
     edit->SetStyle(styles[i]);
     edit->SetBorderColor(0x806040);
   }
-  Note(S.form, 8, 136, u"Spins: integer, hot, up held, disabled; float, flat, round");
+  Note(S.form, 8, 136, u"Spins: integer, hot, up held, disabled; float, flat, round; time");
   auto spinAt = [&S](auto* Spin, int Left, int Top) {
     Spin->SetParent(S.form);
     Spin->SetBounds(Left, Top, 90, 22);
@@ -53,6 +54,9 @@ void BuildEdits(Sheet& S) {
   flat->SetStyle(sFlatRect);
   flat->SetValue(-0.1);
   spinAt(new TKytFloatSpin(owner), 204, 186)->SetStyle(sFlatRoundRect);
+  TKytMaskSpin* time = spinAt(new TKytMaskSpin(owner), 302, 186);
+  time->SetWidth(110);
+  time->SetValue(3723456);
 }
 
 }  // namespace kytshot
