@@ -59,7 +59,10 @@ struct UpdateLock {
 }  // namespace
 
 TfrmManager::TfrmManager(TComponent* AOwner)
-    : TForm(AOwner), FNames(new TStringList), FDescriptions(new TStringList), FCaptions(new TStringList) {
+    : TForm(AOwner),
+      FNames(std::make_unique<TStringList>()),
+      FDescriptions(std::make_unique<TStringList>()),
+      FCaptions(std::make_unique<TStringList>()) {
   SetName(u"frmManager");
   BuildControls();
   Loaded();
@@ -100,9 +103,6 @@ TfrmManager::~TfrmManager() {
   } catch (const ERegistryException&) {
     // a registry that cannot be written keeps the last category
   }
-  delete FNames;
-  delete FDescriptions;
-  delete FCaptions;
   if (frmManager == this) frmManager = nullptr;
 }
 

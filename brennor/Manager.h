@@ -5,6 +5,7 @@
 // running instance: while it has it, a second start of the program brings this one forward.
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "brennor/TaskTable.h"
@@ -61,9 +62,9 @@ class TfrmManager : public TForm {
   TsiLang* siLang1;
 
   // Texts of task n at index n - 1, in the active language.
-  TStringList* TaskNames() const { return FNames; }
-  TStringList* TaskDescriptions() const { return FDescriptions; }
-  TStringList* TaskCaptions() const { return FCaptions; }
+  TStringList* TaskNames() const { return FNames.get(); }
+  TStringList* TaskDescriptions() const { return FDescriptions.get(); }
+  TStringList* TaskCaptions() const { return FCaptions.get(); }
   int CurrentCategory() const { return FCategory; }
   // Task buttons and categories react only while ready.
   bool Ready() const { return FReady; }
@@ -96,9 +97,10 @@ class TfrmManager : public TForm {
   TaskNumber PointedTask() const;
   TspSkinSpeedButton* MenuButton() const;
 
-  TStringList* FNames;
-  TStringList* FDescriptions;
-  TStringList* FCaptions;
+  // Owned here, so a constructor that raises (a registry value of the wrong type) frees them.
+  std::unique_ptr<TStringList> FNames;
+  std::unique_ptr<TStringList> FDescriptions;
+  std::unique_ptr<TStringList> FCaptions;
   std::array<String, CategoryCount + 1> FCategoryTitles;
   String FDescribe;
   String FFavoriteFilled;

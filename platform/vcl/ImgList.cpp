@@ -71,7 +71,8 @@ void TChangeLink::Change() {
   if (OnChange) OnChange(FSender);
 }
 
-TCustomImageList::TCustomImageList(TComponent* AOwner) : TComponent(AOwner), FData(ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 0, 4)) {}
+TCustomImageList::TCustomImageList(TComponent* AOwner)
+    : TComponent(AOwner), FData(ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 0, 4)), FOwnData(true) {}
 
 TCustomImageList::TCustomImageList(int AWidth, int AHeight) : TCustomImageList(nullptr) {
   SetSize(AWidth, AHeight);
@@ -83,8 +84,9 @@ TCustomImageList::~TCustomImageList() {
 }
 
 void TCustomImageList::Release() {
-  if (!FShareImages) delete FData;
+  if (FOwnData || !FShareImages) delete FData;
   FData = nullptr;
+  FOwnData = false;
 }
 
 int TCustomImageList::Count() const { return FData ? FData->count : 0; }
@@ -99,6 +101,7 @@ void TCustomImageList::SetSize(int AWidth, int AHeight) {
   Release();
   FShareImages = false;
   FData = ImageList_Create(AWidth, AHeight, ILC_COLOR32 | ILC_MASK, 0, 4);
+  FOwnData = true;
   Change();
 }
 
@@ -139,6 +142,7 @@ void TCustomImageList::Assign(TPersistent* Source) {
     Release();
     FShareImages = false;
     FData = ImageList_Create(other->Width(), other->Height(), ILC_COLOR32 | ILC_MASK, 0, 4);
+    FOwnData = true;
     if (other->FData) {
       FData->count = other->FData->count;
       FData->images = other->FData->images.copy();

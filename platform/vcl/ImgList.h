@@ -63,7 +63,8 @@ class TCustomImageList : public TComponent {
   void SetShareImages(bool Value) { FShareImages = Value; }
 
   HIMAGELIST Handle() const { return FData; }
-  // Uses another list's images (ShareImages keeps them alive after this list).
+  // Uses another list's images (ShareImages keeps them alive after this list; the list's own
+  // images go).
   void SetHandle(HIMAGELIST Value);
   bool HandleAllocated() const { return FData != nullptr; }
   // The one bitmap holding all images, and its mask.
@@ -97,6 +98,9 @@ class TCustomImageList : public TComponent {
  private:
   void Release();
   HIMAGELIST FData = nullptr;
+  // FData was made by this list (not handed over by SetHandle): it goes with the list whatever
+  // ShareImages says.
+  bool FOwnData = false;
   bool FMasked = true;
   TColor FBkColor = clNone;
   TColor FBlendColor = clNone;
