@@ -277,9 +277,9 @@ void TfrmDlg::SetUpButtonSet(int ButtonSet) {
 
 namespace {
 
-TfrmDlg* NewBox(const String& Caption, const String& Text, int IconKind) {
-  auto* box = new TfrmDlg(BoxOwner());
-  box->LoadButtonTexts();
+// A box with its caption, text and icon; the button set-up follows.
+TfrmDlg* NewBox(TComponent* Owner, const String& Caption, const String& Text, int IconKind) {
+  auto* box = new TfrmDlg(Owner);
   box->SetCaptionBase(Caption);
   box->Label1->SetCaption(Text);
   box->SetIcon(IconKind);
@@ -296,8 +296,8 @@ int ShowMessageBox(const String& Caption, const String& Text, int IconKind, int 
 
 int ShowMessageBoxEx(const String& Caption, const String& Text, int IconKind, int ButtonSet, std::int16_t& CheckState,
                      const String& CheckText, int, const String&) {
-  TfrmDlg* box = NewBox(Caption, Text, IconKind);
-  std::unique_ptr<TfrmDlg> owned(box);
+  std::unique_ptr<TfrmDlg> box(NewBox(BoxOwner(), Caption, Text, IconKind));
+  box->LoadButtonTexts();
   box->chInFuture->SetVisible(CheckState != 0);
   box->chInFuture->SetChecked(CheckState != 1);
   box->chInFuture->SetCaption(CheckText);
@@ -310,10 +310,7 @@ int ShowMessageBoxEx(const String& Caption, const String& Text, int IconKind, in
 
 int ShowOwnedMessageBox(TComponent* Owner, const String& Caption, const String& Text, int IconKind,
                         const String& Button1, const String& Button2, int, const String&) {
-  std::unique_ptr<TfrmDlg> box(new TfrmDlg(Owner));
-  box->SetCaptionBase(Caption);
-  box->Label1->SetCaption(Text);
-  box->SetIcon(IconKind);
+  std::unique_ptr<TfrmDlg> box(NewBox(Owner, Caption, Text, IconKind));
   box->chInFuture->SetVisible(false);
   box->chInFuture->SetCaption(String());
   box->bRequeried->SetVisible(false);
@@ -324,7 +321,8 @@ int ShowOwnedMessageBox(TComponent* Owner, const String& Caption, const String& 
 
 int ShowLinkMessageBox(const String& Caption, const String& Text, int IconKind, int ButtonSet, int,
                        const String& LinkText, const String& LinkAddress, const String&) {
-  std::unique_ptr<TfrmDlg> box(NewBox(Caption, Text, IconKind));
+  std::unique_ptr<TfrmDlg> box(NewBox(BoxOwner(), Caption, Text, IconKind));
+  box->LoadButtonTexts();
   box->SetLink(LinkText, LinkAddress);
   box->SetUpButtonSet(ButtonSet >= 1 && ButtonSet <= 8 ? ButtonSet : 0);
   return box->ShowModal();

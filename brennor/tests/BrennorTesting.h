@@ -10,7 +10,8 @@
 #include "platform/win/tests/TempFolder.h"
 #include "shared/tests/SharedTesting.h"
 
-class BrennorTest : public RegistryTest {
+// The surroundings of the program: registry, runtime folder and the build's resources.
+class BrennorEnvironmentTest : public RegistryTest {
  protected:
   void SetUp() override {
     InitVclTesting();
@@ -18,13 +19,24 @@ class BrennorTest : public RegistryTest {
     setenv("ZORB_RESOURCE_DIR", ZORB_BINARY_DIR "/bin/resources", 1);
     ::chmod(runtime_.Path().c_str(), 0700);
     setenv("XDG_RUNTIME_DIR", runtime_.Path().c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("ZORB_RESOURCE_DIR");
+    unsetenv("XDG_RUNTIME_DIR");
+  }
+  TempFolder runtime_;
+};
+
+// ...and the shared data module the forms bind to.
+class BrennorTest : public BrennorEnvironmentTest {
+ protected:
+  void SetUp() override {
+    BrennorEnvironmentTest::SetUp();
     dmCommon = new TdmCommon(nullptr);
   }
   void TearDown() override {
     delete dmCommon;
     dmCommon = nullptr;
-    unsetenv("ZORB_RESOURCE_DIR");
-    unsetenv("XDG_RUNTIME_DIR");
+    BrennorEnvironmentTest::TearDown();
   }
-  TempFolder runtime_;
 };

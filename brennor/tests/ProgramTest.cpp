@@ -1,37 +1,21 @@
 #include "brennor/Program.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 
 #include "brennor/Common.h"
 #include "brennor/Manager.h"
 #include "brennor/Run.h"
+#include "brennor/tests/BrennorTesting.h"
 #include "platform/vcl/FormsTesting.h"
-#include "platform/vcl/VclTesting.h"
 #include "platform/win/Processes.h"
 #include "platform/win/Sync.h"
-#include "platform/win/tests/TempFolder.h"
 #include "shared/Zorbheader.h"
-#include "shared/tests/SharedTesting.h"
 
 namespace {
 
-class ProgramTest : public RegistryTest {
- protected:
-  void SetUp() override {
-    InitVclTesting();
-    RegistryTest::SetUp();
-    setenv("ZORB_RESOURCE_DIR", ZORB_BINARY_DIR "/bin/resources", 1);
-    setenv("XDG_RUNTIME_DIR", runtime_.Path().c_str(), 1);
-  }
-  void TearDown() override {
-    unsetenv("ZORB_RESOURCE_DIR");
-    unsetenv("XDG_RUNTIME_DIR");
-  }
-  TempFolder runtime_;
-};
+using ProgramTest = BrennorEnvironmentTest;
 
 TEST_F(ProgramTest, ASecondStartHandsOverToTheFirstWithoutASplash) {
   const std::string marker = runtime_.Native("listening");
