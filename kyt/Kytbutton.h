@@ -14,9 +14,6 @@
 #include "platform/vcl/rtl/StringList.h"
 
 enum TKytButtonStyle { bsButton, bsChecks, bsChecksHotlight, bsHotlight };
-// Where the image stands beside the caption (the check box and radio button: where the caption
-// stands beside the indicator).
-enum TKytPositionImage { sLeft, sRight, sTop, sBottom };
 
 class TKytButton : public TKytSkinned<TCustomControl> {
  public:

@@ -3,3 +3,6 @@
 
 enum TKytBorderStyle { sRect3D, sFlatRect, sFlatRoundRect };
 enum TKytPositionCaption { pLeft, pRight, pCenter };
+// Where the image stands beside the caption (the check box and radio button: where the caption
+// stands beside the indicator; the scale: the edge its ticks stand on, top or else bottom).
+enum TKytPositionImage { sLeft, sRight, sTop, sBottom };

@@ -40,6 +40,7 @@ RecordedCallScope::RecordedCallScope(HDC dc, const char* name, std::initializer_
     call.TextColor = state.textColor;
     call.BkColor = state.bkColor;
     call.BkMode = state.bkMode;
+    call.TextAlign = state.textAlign;
     if (state.brush) call.BrushColor = state.brush->color;
     if (state.pen) call.PenColor = state.pen->color;
     const GdiFont* font = state.font ? state.font : gdi::DefaultFont();

@@ -1,9 +1,9 @@
 #pragma once
 // A test recorder of drawing calls: while a TCanvasRecorder exists, every GDI drawing call (the
 // TCanvas members go through them; Draw, StretchDraw and CopyRect log under their own names) is
-// logged with its arguments and the device context's text
-// colour, background, brush, pen and font at that moment. The calls still draw. Nested calls the
-// layer makes inside a call are not logged.
+// logged with its arguments and the device context's text colour, background, text alignment,
+// brush, pen and font at that moment. The calls still draw. Nested calls the layer makes inside
+// a call are not logged.
 
 #include <string>
 #include <vector>
@@ -21,6 +21,7 @@ struct TRecordedCall {
   COLORREF TextColor = 0;
   COLORREF BkColor = 0;
   int BkMode = 0;
+  UINT TextAlign = 0;     // TA_* of the device context
   COLORREF BrushColor = 0;  // the brush argument's colour for FillRect, FrameRect and FillRgn
   COLORREF PenColor = 0;
   String FontFace;

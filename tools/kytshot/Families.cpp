@@ -21,6 +21,7 @@ const std::vector<Family>& Families() {
       {"scrollbars", "horizontal and vertical scroll bars in every state", BuildScrollBars},
       {"spinbuttons", "up/down buttons in every state", BuildSpinButtons},
       {"edits", "edits and spin edits in every state", BuildEdits},
+      {"scales", "measuring scales: ticks, labels, bands, styles, skin colours", BuildScales},
   };
   return families;
 }

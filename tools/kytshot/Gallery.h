@@ -73,5 +73,6 @@ void BuildFrame(Sheet& S);
 void BuildScrollBars(Sheet& S);
 void BuildSpinButtons(Sheet& S);
 void BuildEdits(Sheet& S);
+void BuildScales(Sheet& S);
 
 }  // namespace kytshot

@@ -93,4 +93,19 @@ TEST(CanvasRecorder, AnsiTextCallsLogTheirDecodedText) {
   EXPECT_EQ(margins.uiLengthDrawn, 4u);
 }
 
+// A centred label's alignment is part of what it drew: the same point means another place.
+TEST(CanvasRecorder, LogsTheTextAlignmentOfEachCall) {
+  TBitmap target;
+  target.SetSize(60, 20);
+  HDC dc = target.Canvas()->Handle();
+  TCanvasRecorder recorder;
+  TextOutW(dc, 30, 2, u"Left", 4);
+  SetTextAlign(dc, TA_CENTER | TA_TOP);
+  TextOutW(dc, 30, 2, u"Mid", 3);
+  const auto calls = recorder.Named("TextOutW");
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].TextAlign, TA_LEFT | TA_TOP);
+  EXPECT_EQ(calls[1].TextAlign, TA_CENTER | TA_TOP);
+}
+
 }  // namespace
