@@ -20,9 +20,10 @@ constexpr ErrorRow kErrors[] = {
 #undef ERROR_ROW
 };
 
-// Success, and the item-cursor and adding answers that their callers judge themselves.
-constexpr LONG kSilentCodes[] = {0,    257,  3840, 7936, 3845, 3846,
-                                 3847, 3850, 3855, 3882, 3884, 3886};
+// Success, and the item-cursor and adding answers that their callers judge themselves; 16 (no
+// drives) is told by the drive count's callers with a text of their own.
+constexpr LONG kSilentCodes[] = {0,    257,  3840, 7936, 3845, 3846, 3847,
+                                 3850, 3855, 3882, 3884, 3886, 16};
 
 String Translated(TsiLang* lang, const char16_t* key, const String& english) {
   const String text = lang ? lang->GetTextOrDefault(key) : String();

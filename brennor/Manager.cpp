@@ -1,8 +1,11 @@
 #include "brennor/Manager.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <exception>
 
 #include "brennor/Common.h"
+#include "brennor/Main.h"
 #include "brennor/Mymessagedlg.h"
 #include "brennor/Run.h"
 #include "platform/langpack/siComp.h"
@@ -28,6 +31,8 @@
 #include "shared/Zorbhelp.h"
 #include "shared/Zorbheader.h"
 #include "shared/Zorbregistry.h"
+#include "shared/Zorbstrings.h"
+#include "platform/win/WinStrings.h"
 
 TfrmManager* frmManager = nullptr;
 std::array<TaskNumber, TasksPerCategory> Favorites = DefaultFavorites;
@@ -221,6 +226,7 @@ void TfrmManager::BuildControls() {
     button->SetUseSkinFont(false);
     button->DefaultFont()->SetName(u"Tahoma");
     button->DefaultFont()->SetColor(kTaskTextColor);
+    button->OnClick = [this](TObject* Sender) { btnTaskClick(Sender); };
     button->OnMouseEnter = [this](TObject* Sender) { btnTaskMouseEnter(Sender); };
     button->OnMouseLeave = [this](TObject* Sender) { btnTaskMouseLeave(Sender); };
     btnTask[i] = button;
@@ -269,6 +275,7 @@ void TfrmManager::LoadTexts() {
   for (int i = 0; i <= CategoryCount; ++i) FCategoryTitles[i] = LoadLangText(siLang1, Category(i).TitleKey, Category(i).Title);
   FDescribe = LoadLangText(siLang1, u"cptDescribe", u"Move the mouse cursor over the task below for more info about it");
   FFavoriteFilled = LoadLangText(siLang1, u"msgFavoriteFilled", u"The Favorite category is completely filled.");
+  FUnexpectedError = LoadLangText(siLang1, u"msgUnexpectedError", u"Unexpected error: %1");
 }
 
 void TfrmManager::ReadSettings() {
@@ -333,6 +340,33 @@ void TfrmManager::LeaveLook(TspSkinSpeedButton* Button) {
   lblTaskDesc->Font()->SetColor(kRestTextColor);
   lblTaskDesc->SetLeft((ClientWidth() - lblTaskDesc->Width()) / 2);
   lblTaskDesc->SetVisible(true);
+}
+
+void TfrmManager::btnTaskClick(TObject* Sender) {
+  if (!frmMainB || !frmMainB->ready || !FReady) return;
+  FReady = false;
+  // A failing dispatch is told, not dropped: the user would otherwise see nothing happen.
+  try {
+    const TaskNumber task = static_cast<TaskNumber>(static_cast<TComponent*>(Sender)->Tag());
+    switch (task) {
+      case 18:
+        break;
+      case 20: case 21: case 22: case 28: case 29: case 36:
+        // Erasing, drive information, the About box and the cover program have windows of their own.
+        break;
+      default:
+        frmMainB->OpenTask(task, FNames->Strings(task - 1), FCaptions->Strings(task - 1));
+        break;
+    }
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "ZorbBrennor: %s\n", error.what());
+    ShowMessageBox(Application->Title(), ZorbUTILS::FormatString(FUnexpectedError, Utf8ToString(error.what()), u"", u""),
+                   2, 4, 0, u"");
+  } catch (...) {
+    std::fprintf(stderr, "ZorbBrennor: unexpected error\n");
+    ShowMessageBox(Application->Title(), ZorbUTILS::FormatString(FUnexpectedError, u"?", u"", u""), 2, 4, 0, u"");
+  }
+  FReady = true;
 }
 
 void TfrmManager::btnTaskMouseEnter(TObject* Sender) {
@@ -456,6 +490,8 @@ void TfrmManager::Timer1Timer(TObject*) {
   const TCursor cursor = Screen->Cursor();
   Screen->SetCursor(crHourGlass);
   try {
+    Application->CreateForm(frmMainB);
+    Application->ProcessMessages();
     Application->CreateForm(frmDlg);
     Application->ProcessMessages();
   } catch (...) {

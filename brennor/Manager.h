@@ -71,6 +71,7 @@ class TfrmManager : public TForm {
   void SetReady(bool Value) { FReady = Value; }
 
   void btnCategoryClick(TObject* Sender);
+  void btnTaskClick(TObject* Sender);
   void btnTaskMouseEnter(TObject* Sender);
   void btnTaskMouseLeave(TObject* Sender);
 
@@ -104,6 +105,7 @@ class TfrmManager : public TForm {
   std::array<String, CategoryCount + 1> FCategoryTitles;
   String FDescribe;
   String FFavoriteFilled;
+  String FUnexpectedError;
   // The task buttons in position order: row by row.
   std::vector<TspSkinSpeedButton*> FPositions;
   int FCategory = 0;

@@ -46,6 +46,7 @@ TEST(ErrorText, EnglishRowsSilentAnswersAndUnknownCodes) {
       {3882, u""},
       {3884, u""},
       {3886, u""},
+      {16, u""},  // no drives: the drive count's callers say so
       // A code without a text of its own fails visibly.
       {7948, u"Unknown error (code 7948)."},
       {4242, u"Unknown error (code 4242)."},

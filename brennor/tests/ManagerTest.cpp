@@ -5,11 +5,13 @@
 #include <memory>
 #include <vector>
 
+#include "brennor/Main.h"
 #include "brennor/Mymessagedlg.h"
 #include "brennor/Run.h"
 #include "brennor/tests/BrennorTesting.h"
 #include "platform/skinpack/SkinButtons.h"
 #include "platform/skinpack/SkinMenus.h"
+#include "platform/com/Com.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Menus.h"
@@ -25,11 +27,19 @@ namespace {
 
 class ManagerTest : public BrennorTest {
  protected:
+  // The first timer tick makes the task window, with its engines over a drives folder of the test.
   void SetUp() override {
     BrennorTest::SetUp();
+    setenv("ZORB_DRIVES_DIR", (folder_.Path() + "/drives").c_str(), 1);
+    setenv("XDG_DATA_HOME", (folder_.Path() + "/data").c_str(), 1);
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
     SetClock(&clock_);
   }
   void TearDown() override {
+    delete frmMainB;
+    CoUninitialize();
+    unsetenv("ZORB_DRIVES_DIR");
+    unsetenv("XDG_DATA_HOME");
     form_.reset();
     SetModalFormHandler(u"frmDlg", nullptr);
     delete frmDlg;

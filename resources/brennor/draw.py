@@ -3,7 +3,8 @@
 
 Writes, beside this script: splash.png (500 x 250), tasks/NN.png (the start window's 72 task
 pictures, 32 x 32: 2n-2 task n at rest, 2n-1 pointed at), box/N.png (the message box's six
-60 x 85 pictures) and ../CURSOR_MOVETOFOLDER.cur (the drag cursor). Every picture is a disc face
+60 x 85 pictures), the task window's bookmarks/N.png, mainbig/N.png, caption/N.png and
+mainicon.png and ../CURSOR_MOVETOFOLDER.cur (the drag cursor). Every picture is a disc face
 with one badge, in the same light and colours, so they read as one set. Running it again gives
 the same bytes.
 """
@@ -220,6 +221,10 @@ def emblem(c, kind, x, y, s):
         c.shape(union(line(*P(3, 7), *P(7.2, 2.8), 1.8 * u), polygon([P(2, 8), P(2.4, 6.2), P(3.8, 7.6)])), WHITE)
     elif kind == "info":  # "i"
         c.shape(union(circle(*P(5, 2.6), 0.9 * u), rect(*P(4.2, 4), *P(5.8, 8), 0.4 * u)), WHITE)
+    elif kind == "web":  # a globe
+        c.shape(union(ring(*P(5, 5), 2.6 * u, 3.4 * u), line(*P(1.8, 5), *P(8.2, 5), 0.7 * u),
+                      minus(circle(*P(5, 5), 3.4 * u), union(circle(*P(3.4, 5), 2.9 * u), circle(*P(6.6, 5), 2.9 * u)))),
+                WHITE)
     elif kind == "cover":  # a case with a brush stroke
         c.shape(minus(rect(*P(1.8, 2), *P(8.2, 8), 0.4 * u), rect(*P(2.6, 2.8), *P(7.4, 7.2))), WHITE)
         c.shape(line(*P(3.4, 6.4), *P(6.6, 3.6), 1.4 * u), WHITE)
@@ -230,7 +235,7 @@ CD, DVD, BD = (176, 184, 198), (214, 178, 88), (70, 120, 220)
 BADGE = {"data": (46, 110, 200), "audio": (214, 88, 40), "mp3": (200, 60, 110), "wma": (20, 140, 150), "video": (120, 70, 190),
          "photo": (30, 150, 110), "boot": (220, 150, 20), "copy": (40, 140, 190), "erase": (200, 50, 50),
          "image_from": (70, 100, 130), "image_to": (70, 100, 130), "edit": (110, 120, 60),
-         "info": (40, 120, 200), "cover": (170, 80, 170)}
+         "info": (40, 120, 200), "cover": (170, 80, 170), "web": (40, 150, 90)}
 TASKS = {
     1: (CD, "data"), 2: (DVD, "data"), 3: (BD, "data"), 4: (CD, "audio"), 5: (CD, "mp3"),
     6: (DVD, "mp3"), 7: (CD, "wma"), 8: (DVD, "wma"), 9: (DVD, "video"), 10: (CD, "video"),
@@ -243,18 +248,41 @@ TASKS = {
 }
 
 
-def task_picture(task, pointed):
+def task_picture(task, pointed, size=32):
     tint, kind = TASKS[task]
-    c = Canvas(32, 32)
+    k = size / 32.0
+    c = Canvas(size, size)
     if pointed:
-        c.shape(circle(13, 13, 13.2), (255, 210, 90, 90))  # glow of the pointed-at task
-    disc(c, 13, 13, 11.5, tint, bright=pointed)
+        c.shape(circle(13 * k, 13 * k, 13.2 * k), (255, 210, 90, 90))  # glow of the pointed-at task
+    disc(c, 13 * k, 13 * k, 11.5 * k, tint, bright=pointed)
     colour = BADGE[kind]
     if pointed:
         colour = mix(colour, (255, 255, 255), 0.18)
-    badge_back(c, 15, 15, 15, colour)
-    glyph(c, kind, 15, 15, 15)
+    badge_back(c, 15 * k, 15 * k, 15 * k, colour)
+    glyph(c, kind, 15 * k, 15 * k, 15 * k)
     return c
+
+
+def badge_picture(size, tint, kind):
+    """A disc with a badge, or the badge alone (tint None), filling a square of size."""
+    c = Canvas(size, size)
+    if tint is None:
+        badge_back(c, size * 0.06, size * 0.06, size * 0.86, BADGE[kind])
+        glyph(c, kind, size * 0.06, size * 0.06, size * 0.86)
+        return c
+    k = size / 32.0
+    disc(c, 13 * k, 13 * k, 11.5 * k, tint)
+    badge_back(c, 15 * k, 15 * k, 15 * k, BADGE[kind])
+    glyph(c, kind, 15 * k, 15 * k, 15 * k)
+    return c
+
+
+# The task window's pictures: the drive list's three (a drive, the entry that asks for an image
+# file, an image file), the side buttons' eight (copy DVD, copy CD, DVD video, data, image, audio,
+# help, web site) and the program's small icon.
+BOOKMARKS = [(CD, "data"), (None, "image_to"), (None, "image_from")]
+MAIN_BIG = [(DVD, "copy"), (CD, "copy"), (DVD, "video"), (CD, "data"), (CD, "image_to"), (CD, "audio"),
+            (None, "info"), (None, "web")]
 
 
 def box_picture(index):
@@ -372,6 +400,15 @@ def main():
             task_picture(task, pointed).save_png(os.path.join(HERE, "tasks", "%02d.png" % index))
     for index in range(6):
         box_picture(index).save_png(os.path.join(HERE, "box", "%d.png" % index))
+    for sub in ("bookmarks", "mainbig", "caption"):
+        os.makedirs(os.path.join(HERE, sub), exist_ok=True)
+    for index, (tint, kind) in enumerate(BOOKMARKS):
+        badge_picture(16, tint, kind).save_png(os.path.join(HERE, "bookmarks", "%d.png" % index))
+    for index, (tint, kind) in enumerate(MAIN_BIG):
+        badge_picture(32, tint, kind).save_png(os.path.join(HERE, "mainbig", "%d.png" % index))
+    for task in range(1, 37):
+        task_picture(task, False, 48).save_png(os.path.join(HERE, "caption", "%d.png" % (task - 1)))
+    badge_picture(16, CD, "data").save_png(os.path.join(HERE, "mainicon.png"))
     cursor().save_cur(os.path.join(HERE, "..", "CURSOR_MOVETOFOLDER.cur"), (1, 1))
 
 

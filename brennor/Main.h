@@ -1,0 +1,269 @@
+#pragma once
+// The task window: the one window in which every compile task is put together and started. The
+// start window makes it once, hidden; each task reconfigures it (OpenTask). It owns the data
+// writer and the core drive object for the whole run, the drive lists with the remembered image
+// files, and the medium status that the lists and the capacity scale show.
+
+#include <memory>
+
+#include "brennor/MainHelp.h"
+#include "brennor/MainWaits.h"
+#include "brennor/TaskTable.h"
+#include "platform/vcl/Forms.h"
+
+class TAction;
+class TActionList;
+class TCanvas;
+class TImage;
+class TImageList;
+class TLabel;
+class TMenuItem;
+class TPopupMenu;
+class TSaveDialog;
+class TStringList;
+class TTimer;
+class TframeCopyCD;
+class TframeCreateCDA;
+class TsiLang;
+class TspDynamicSkinForm;
+class TspKytScale;
+class TspSkinButton;
+class TspSkinComboBox;
+class TspSkinListView;
+class TspSkinPanel;
+class TspSkinSpeedButton;
+class TspSkinSplitter;
+class TspSkinTreeView;
+class MyRegistry;
+
+// The object of each entry of the drive lists.
+class SourceInfo : public TObject {
+ public:
+  enum Kind { Drive = 100, ImageFile = 101, AskImageFile = 102 };
+  SourceInfo(int AKind, const String& APath) : kind(AKind), path(APath) {}
+  int kind;
+  String path;
+};
+
+// Under HKEY_CURRENT_USER.
+inline const String BrennorKey = u"SOFTWARE\\Quenta\\Brennor";
+inline const String ImagePathsKey = BrennorKey + u"\\Burn\\" + u"PathsISO";
+
+// Set while the drive lists are filled or a drive choice is handled: the lists' change handlers
+// do nothing meanwhile.
+extern bool driveListsBusy;
+
+class TfrmMainB : public TForm, public TMainWaits, public TMainHelp {
+ public:
+  explicit TfrmMainB(TComponent* AOwner);
+  ~TfrmMainB() override;
+
+  // Controls.
+  TspDynamicSkinForm* spDynamicSkinForm1;
+  TsiLang* siLang1;
+  TspSkinPanel* pnlButtons;
+  TspSkinSpeedButton* tbtnCopy;
+  TspSkinSpeedButton* tbtnCopyCD;
+  TspSkinSpeedButton* tbtnBurnDVD;
+  TspSkinSpeedButton* tbtnData;
+  TspSkinSpeedButton* tbtnISO;
+  TspSkinSpeedButton* tbtnTutorials;
+  TspSkinSpeedButton* tbtnWWW;
+  TspSkinPanel* pnlWizard;
+  TImage* imgCaption;
+  TLabel* lblBold;
+  TLabel* lblCapt;
+  TLabel* lblCapt2;
+  TLabel* lblCaptLink;
+  TspSkinPanel* pnlData;
+  TspSkinPanel* pnlCmbData;
+  TspSkinComboBox* cmbDrive;
+  TspSkinComboBox* cmbDriveISO;
+  TspSkinPanel* pnlScaleData;
+  TspKytScale* scSize;
+  TspSkinPanel* pnlTreeListView;
+  TspSkinPanel* pnlTV;
+  TspSkinTreeView* tvFolders;
+  TspSkinSplitter* sptrSplitter;
+  TspSkinListView* lvFolders;
+  TspSkinPanel* pnlAddHint;
+  TLabel* lblAddHint;
+  TspSkinPanel* pnlISO;
+  TspSkinPanel* pnlControlData;
+  TspSkinSpeedButton* btnAddData;
+  TspSkinButton* btnErase;
+  TspSkinButton* btnOptions;
+  TspSkinButton* btnBurn;
+  TspSkinPanel* pnlPlayAudio;
+  TImage* imgResize;
+  TframeCopyCD* frameCopyCD1;
+  TframeCreateCDA* frameCreateCDA1;
+  TActionList* ActionList1;
+  TAction* acAdd;
+  TAction* acAddISO;
+  TAction* acAddImage;
+  TAction* acBurn;
+  TAction* acCreate;
+  TAction* acErase;
+  TAction* acSettings;
+  TAction* acRootLevel;
+  TAction* acHideSession;
+  TAction* acRenameList;
+  TAction* acDelete;
+  TAction* acRenameTree;
+  TAction* acDeleteNode;
+  TImageList* ilBookmarks;
+  TImageList* ilMainBig;
+  TImageList* ilCaption;
+  TImageList* m_ImageListAdd;
+  TPopupMenu* pmView;
+  TMenuItem* View1;  // Details, List, Icons
+  TTimer* Timer1;
+  TSaveDialog* SaveDialog1;
+
+  std::unique_ptr<TDataWriter3> writer;
+  std::unique_ptr<TAnvikDrive> drive;
+
+  // State shared by the task window's routines.
+  TaskNumber taskNumber = 0;
+  int mode = 0;
+  int previousMode = -1;
+  int contentKind = -1;
+  bool foreignContent = false;
+  double speedUnit = 176.4;
+  String discLabel;
+  String windowsFolder;
+  String projectFileName;
+  String statusText;
+  String readyText;
+  String discTypeText;
+  String discStateText;
+  String pendingNotice;
+  int sortMode = 4;
+  bool firstMediaChange = true;
+  bool drivePreparePending = true;
+  bool ready = false;
+  int sizableLeft = 0, sizableTop = 0, sizableRight = 0, sizableBottom = 0;
+  bool sizableMaximized = false;
+  int fixedLeft = 0, fixedTop = 0;
+  bool stopAdding = false;
+  bool discWritable = false;
+  bool driveStateRead = false;
+  bool toImageFile = false;
+  bool editImageMode = false;
+  bool busy = false;
+  bool sessionImported = false;
+  bool skipSessionImport = false;
+  bool expandingOnDrag = false;
+  bool imageDrivesDetected = false;
+  bool treeEventsOn = true;
+  bool idle = true;
+  bool addEnabled = true;
+  bool refreshDriveOnShow = false;
+  bool driveListsReady = true;
+  String imageFileName;
+
+  // Texts kept from the language at construction.
+  String appTitle;
+  String msgMyDisc, msgDiscType, msgNoDisc, msgUnknown, msgRefreshNeeded, msgDiscEmpty, msgDiscOpen,
+      msgDiscClosed, msgDiscUnknown, msgFormattable, msgUnrecognized, msgDetectTypeDisc,
+      msgISOImage, msgSaveISO, msgCreateISO, msgCreate, msgBurnDisc, msgSize, msgDiscIsReady,
+      msgErrorNoDrives, msgDlgNoDisc, msgDlgNotWritable, msgEraseNeeded, msgOpenISO, msgOpenDVD,
+      msgOpenBD, msgAddFiles, msgCopyDVDTip, msgCopyCDTip, msgBurnDVDTip, msgBurnDataTip,
+      msgBurnISOTip, msgWWWTip, msgTutorialsTip, msgWWW, msgHelp, msgDriveTip, msgDriveISOTip,
+      msgBootableBD, msgBurnWithoutImport, msgErasingComplete, msgAdvAC, msgDiscDoesntCorrespond,
+      msgImportSession, msgBurningList, cptHintAddData, cptHintAddDVD, cptHintAddBD, cptHintBurn,
+      cptHintCreate, cptHintSave, msgUnexpectedError;
+
+  // Opening a task.
+  void OpenTask(TaskNumber Task, const String& Title, const String& Description);
+  void PrepareDrives();
+  void InitDriveView();
+  void InitDriveViewIfRunning();
+  int TaskCapacityMB(int Default) const;
+
+  // Drives and the medium.
+  void EnumerateDrives();
+  void FillDriveLists(TStringList* DriveTexts, TStringList* OtherDriveTexts);
+  void SaveImagePaths();
+  void LoadImagePaths();
+  bool HasImagePath(const String& Path);
+  int AddImagePath(const String& Path);
+  void cmbDriveClick(TObject* Sender);
+  void SelectDrive(int Index);
+  void SelectImageOutput();
+  void ChooseImageFile(const String& Title, const String& FileName);
+  void DrawDriveItem(TCanvas* Canvas, int Index, TspSkinComboBox* List, const TRect& Rect);
+  void acHideSessionExecute(TObject* Sender);
+
+  void RefreshDrive();
+  void ReloadDriveState();
+  void writerMediaChange(TObject* Sender);
+  void UpdateDiscInfo();
+  void SetupCDMedium(LONG State, bool WriteOnce);
+  void SetupDVDMedium(LONG State, bool WriteOnce, bool DoubleLayer);
+  void SetupBDMedium(LONG State, bool WriteOnce, bool DoubleLayer);
+  void SetDiscStatus(int Code);
+  void ClearDiscStatus();
+  void RepaintDriveLists();
+  double DiscCapacityMB();
+  void UpdateUsedSize();
+  void ImportLastSession();
+  void RemoveSessionItems();
+  String VolumeLabelOf(const String& DriveLetter);
+
+  // Panel kinds.
+  void tbtnCopyClick(TObject* Sender);
+  void ApplyPanelKind();
+  void ShowCopyFrame();
+  void ShowDataPanel();
+
+  // The least of the compilation views that these routines need.
+  void RemoveCompilationItems();
+  void DeleteAllItems();
+  void RebuildViews();
+  void UpdateHintPanels();
+  bool CompilationEmpty();
+
+  void FormShortCut(TWMKey& Msg, bool& Handled);
+  void Timer1Timer(TObject* Sender);
+
+ protected:
+  IDataWriter3* WaitsWriter() override { return writer->DefaultInterface(); }
+  IAnvikDrive* WaitsDrive() override { return drive->DefaultInterface(); }
+  TsiLang* WaitsLang() override { return siLang1; }
+  TWriterWaitWindow* WaitsWriteWindow() override;
+  int ShowErrorBox(const String& Text) override;
+  void ShowErrorHelp(int Code) override { TMainHelp::ShowErrorHelp(Code); }
+
+ private:
+  void BuildControls();
+  void BuildDataPanel();
+  void LoadTexts();
+  void SetEngineLog();
+  void SetEngineParameters();
+  void StartDriveDetection();
+  void SetButtonHints();
+  void FormCreate();
+  void WriteSettings();
+  void FormShow(TObject* Sender);
+  void FormHide(TObject* Sender);
+  void FormClose(TObject* Sender, TCloseAction& Action);
+  void FormResize(TObject* Sender);
+  void ApplyTaskRow();
+  void CheckMedium(const String& Expected);
+  void CopySetUp(const String& Medium);
+  void SetBurnCaption(const String& Caption, const String& Hint);
+  void ViewItemClick(TObject* Sender);
+  void SetBusy(bool Value);
+
+  std::unique_ptr<MyRegistry> registry;
+  bool FDestroying = false;
+};
+
+extern TfrmMainB* frmMainB;
+
+// Task groups.
+bool IsResizableTask(TaskNumber Task);
+bool IsBootTask(TaskNumber Task);
+bool IsImageFromDiscTask(TaskNumber Task);

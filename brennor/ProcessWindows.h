@@ -1,0 +1,97 @@
+#pragma once
+// The process and option windows and the two frames the task window makes once, reduced to what
+// the task window reaches of them: their drive lists, flags and captions. Each grows into its
+// own unit when its window is built.
+
+#include "brennor/MainWaits.h"
+#include "platform/vcl/Forms.h"
+
+class TLabel;
+class TStrings;
+class TspSkinButton;
+class TspSkinCheckRadioBox;
+class TspSkinComboBox;
+
+// The write progress window.
+class TfrmWrite : public TForm, public TWriterWaitWindow {
+ public:
+  explicit TfrmWrite(TComponent* AOwner);
+  void WriterProgress(LONG, LONG) override {}
+  void WriteFinished() override {}
+};
+
+class TfrmBurnOptions : public TForm {
+ public:
+  explicit TfrmBurnOptions(TComponent* AOwner);
+  TspSkinCheckRadioBox* rbJoliet;
+  TspSkinCheckRadioBox* rbUDF;
+  TLabel* lblJoliet;
+  TLabel* lblUDF;
+  TLabel* lblSpeed;
+  // The drive whose write speeds the list shows; -1 reads them again at the next show.
+  int speedListDrive = -1;
+  void rbJolietClick(TObject*) {}
+  void rbUDFClick(TObject*) {}
+};
+
+class TfrmAudioOptions : public TForm {
+ public:
+  explicit TfrmAudioOptions(TComponent* AOwner);
+  void LoadSettings() {}
+};
+
+class TfrmErase : public TForm {
+ public:
+  explicit TfrmErase(TComponent* AOwner);
+  TspSkinComboBox* cmbDrive;
+  TspSkinButton* btnErase;
+};
+
+// The source browser.
+class TfrmSource : public TForm {
+ public:
+  explicit TfrmSource(TComponent* AOwner);
+  // Its position and size are kept only once it has been shown.
+  bool shownOnce = false;
+};
+
+class TfrmInfo : public TForm {
+ public:
+  explicit TfrmInfo(TComponent* AOwner);
+  TspSkinComboBox* cmbDrive;
+  void ShowDriveInfo() {}
+};
+
+// The copy frame.
+class TframeCopyCD : public TFrame {
+ public:
+  explicit TframeCopyCD(TComponent* AOwner);
+  void LoadTexts();
+  void UpdateOptions() {}
+  void FillDrives(TStrings* Drives);
+  TspSkinCheckRadioBox* chIgnoreReadErrors;
+  TLabel* lblNote3Message;
+  // The two captions as loaded, rewritten per medium by the copy tasks.
+  String ignoreReadErrorsCaption;
+  String note3Caption;
+  TspSkinComboBox* cmbSource;
+  TspSkinComboBox* cmbTarget;
+};
+
+// The audio CD frame.
+class TframeCreateCDA : public TFrame {
+ public:
+  explicit TframeCreateCDA(TComponent* AOwner);
+  void DetectDrives() {}
+  void FinishDetectDrives() {}
+  void SelectDrive(int) {}
+  void DeleteAllTracks() {}
+  bool wmaAvailable = true;
+};
+
+extern TfrmWrite* frmWrite;
+extern TfrmBurnOptions* frmBurnOptions;
+extern TfrmAudioOptions* frmAudioOptions;
+extern TfrmErase* frmErase;
+extern TfrmSource* frmSource;
+extern TfrmInfo* frmInfo;
