@@ -22,6 +22,7 @@ const std::vector<Family>& Families() {
       {"spinbuttons", "up/down buttons in every state", BuildSpinButtons},
       {"edits", "edits and spin edits in every state", BuildEdits},
       {"scales", "measuring scales: ticks, labels, bands, styles, skin colours", BuildScales},
+      {"documentview", "an RTF document scrolling over a picture", BuildDocumentView},
   };
   return families;
 }

@@ -74,5 +74,6 @@ void BuildScrollBars(Sheet& S);
 void BuildSpinButtons(Sheet& S);
 void BuildEdits(Sheet& S);
 void BuildScales(Sheet& S);
+void BuildDocumentView(Sheet& S);
 
 }  // namespace kytshot

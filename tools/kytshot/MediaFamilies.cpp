@@ -1,8 +1,17 @@
-// The media families: the measuring scales. The skinned looks give the skinning pack's scale
-// the colours of the Main skin; the others leave it on the system's colours.
+// The media families: the measuring scales and the document view. The skinned looks give the
+// skinning pack's scale the colours of the Main skin; the others leave it on the system's colours.
+// The document view has no skin: it looks the same in every look.
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "kyt-media/KytDocumentView.h"
 #include "kyt-media/SpKytScale.h"
 #include "kyt-media/Zorbscale.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/WindowFunctions.h"
 #include "platform/win/WinStrings.h"
 #include "tools/kytshot/Gallery.h"
 
@@ -74,6 +83,50 @@ void BuildScales(Sheet& S) {
   disabled->SetEndSelect(30000);
   disabled->SetCriticalPos(60000);
   disabled->SetEnabled(false);
+}
+
+namespace {
+
+// A picture of soft diagonal bands behind the text.
+void Backdrop(TPicture* Picture, int Width, int Height) {
+  TBitmap* bitmap = Picture->Bitmap();
+  bitmap->SetSize(Width, Height);
+  for (int y = 0; y < Height; ++y)
+    for (int x = 0; x < Width; ++x)
+      bitmap->Canvas()->SetPixels(x, y, static_cast<TColor>(RGB(150 + (x + y) / 8 % 40, 185 + y % 30, 225)));
+}
+
+}  // namespace
+
+void BuildDocumentView(Sheet& S) {
+  S.form->SetBounds(20, 20, 560, 260);
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("kytshot-" + std::to_string(getpid()) + "-licence.rtf");
+  std::ofstream(file, std::ios::binary)
+      << "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\info{\\title hidden}}ZORB \\ldblquote LICENCE\\rdblquote\\par\\par "
+         "You may copy, burn and give away the discs you make with this program. The program itself "
+         "stays ours: caf\\'e9 prices, \\'80 5, {\\*\\unknown no text here}and no warranty.\\par\\par "
+         "The text rises from below the view, runs through it and comes again from below.\\par}";
+  Note(S.form, 8, 4, u"Document view: text entering from below, and the text just under the top edge");
+  const int offsets[] = {-70, 10};  // the row of the document at the view's top
+  for (int i = 0; i < 2; ++i) {
+    auto* view = Place<TKytDocumentView>(S.form, 8 + i * 270, 24, 260, 200);
+    TPicture picture;
+    Backdrop(&picture, 260, 200);
+    view->SetPictureBack(&picture);
+    view->Font()->SetSize(9);
+    view->SetFileName(Utf8ToString(file.string()));
+    // A repaint shows only the picture: the form is painted first, the frame comes after.
+    S.form->Show();
+    Application->ProcessMessages();
+    view->Execute();
+    // The text dragged into its place: pressed on the bottom row (document row -1), moved up.
+    view->Perform(WM_LBUTTONDOWN, MK_LBUTTON, PointToLParam(100, 199));
+    view->Perform(WM_MOUSEMOVE, MK_LBUTTON, PointToLParam(100, -1 - offsets[i]));
+    view->Perform(WM_LBUTTONUP, 0, PointToLParam(100, -1 - offsets[i]));
+    view->Stop();
+  }
+  std::filesystem::remove(file);
 }
 
 }  // namespace kytshot
