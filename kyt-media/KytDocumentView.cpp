@@ -1,6 +1,7 @@
 #include "kyt-media/KytDocumentView.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <exception>
 #include <filesystem>
@@ -188,7 +189,8 @@ void TKytDocumentView::MouseMove1(TObject*, TShiftState, int, int Y) {
   if (!FDragging || FTimer->Enabled()) return;
   const double position = static_cast<double>(FDragAnchor) - Y;
   // Dragged down, the text runs down afterwards.
-  FScrollSpeed = position < std::trunc(FPosition) ? -std::abs(FScrollSpeed) : std::abs(FScrollSpeed);
+  const int speed = FScrollSpeed == INT_MIN ? INT_MAX : std::abs(FScrollSpeed);
+  FScrollSpeed = position < std::trunc(FPosition) ? -speed : speed;
   FPosition = position;
   Show();
 }

@@ -32,8 +32,8 @@ String ScaleTimeText(int ScaleType, int Milliseconds) {
 }
 
 int ScaleFrameToTime(int Frame, int Framerate) {
+  if (Framerate == 0) return Frame > 0 ? INT_MAX : Frame < 0 ? INT_MIN : 0;
   const double time = Frame * 1000.0 / Framerate;
-  if (std::isnan(time)) return 0;
   return static_cast<int>(std::trunc(std::clamp(time, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX))));
 }
 

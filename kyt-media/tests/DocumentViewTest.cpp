@@ -243,6 +243,26 @@ TEST_F(DocumentView, AFrameShowsTheTextOverThePicture) {
   EXPECT_GT(darker, 20);
 }
 
+TEST_F(DocumentView, ResizingRendersAgainAtTheNewWidthKeepingTheRelativePlace) {
+  view->SetFileName(Write("doc.rtf", kText));
+  view->SetScrollSpeed(1000);  // 25 pixels a tick
+  view->Execute();
+  Tick(5);
+  const double wide = view->DocumentHeight(), position = view->ScrollPosition();
+  ASSERT_GT(position, 0);
+  view->SetWidth(80);  // the words wrap onto more lines
+  ASSERT_GT(view->DocumentHeight(), wide);
+  EXPECT_NEAR(view->ScrollPosition(), position / wide * view->DocumentHeight(), 1e-9);
+
+  // Nothing drawn: no relative place in a document 0 rows high, so the new load's start stands.
+  view->Stop();
+  view->SetFileName(Write("empty.rtf", "{}"));
+  view->Execute();
+  EXPECT_EQ(view->DocumentHeight(), 0);
+  view->SetHeight(90);
+  EXPECT_EQ(view->ScrollPosition(), -90);
+}
+
 // The two hands the view puts in the screen's cursor slots come with the program.
 TEST(DocumentViewCursors, HandAndFistAreCursorsWithTheHotSpotInThePalm) {
   setenv("ZORB_RESOURCE_DIR", ZORB_SOURCE_DIR "/resources", 1);

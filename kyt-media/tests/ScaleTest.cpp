@@ -100,6 +100,7 @@ TEST(ScaleLabels, FrameToTimeTruncatesAndSaturates) {
   EXPECT_EQ(ScaleFrameToTime(5000000, 1), INT_MAX);
   EXPECT_EQ(ScaleFrameToTime(-5000000, 1), INT_MIN);
   EXPECT_EQ(ScaleFrameToTime(5, 0), INT_MAX);
+  EXPECT_EQ(ScaleFrameToTime(-5, 0), INT_MIN);
   EXPECT_EQ(ScaleFrameToTime(0, 0), 0);
 }
 
