@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "brennor/Common.h"
-#include "brennor/KytScale.h"
 #include "brennor/Mymessagedlg.h"
 #include "brennor/ProcessWindows.h"
+#include "kyt-media/SpKytScale.h"
 #include "platform/langpack/siComp.h"
 #include "platform/skinpack/DynamicSkinForm.h"
 #include "platform/skinpack/SkinBoxCtrls.h"
@@ -154,6 +154,7 @@ TfrmMainB::~TfrmMainB() {
   }
   if (writer) {
     writer->OnMediaChange = nullptr;
+    writer->DefaultInterface()->StopReciveMediaChange();
     WaitWriterTimeout(3000, 100);
     writer.reset();
   }

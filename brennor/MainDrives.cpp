@@ -1,9 +1,9 @@
 // The task window's drive lists: drives, remembered image files and the entry that asks for a
 // new one; choosing an entry makes a drive current or an image file the output.
 
-#include "brennor/KytScale.h"
 #include "brennor/Main.h"
 #include "brennor/ProcessWindows.h"
+#include "kyt-media/SpKytScale.h"
 #include "platform/skinpack/SkinBoxCtrls.h"
 #include "platform/skinpack/SkinButtons.h"
 #include "platform/vcl/ActnList.h"

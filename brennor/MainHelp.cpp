@@ -17,7 +17,8 @@ const String kConverterKey = u"SOFTWARE\\Quenta\\Sonvert";
 
 // The files beside the program ($ZORB_RESOURCE_DIR when set, as for the pictures).
 String ResourceFolder() {
-  if (const char* folder = std::getenv("ZORB_RESOURCE_DIR"); folder && *folder) return Utf8ToString(folder) + u"/";
+  if (const char* folder = std::getenv("ZORB_RESOURCE_DIR"); folder && *folder)
+    return Utf8ToString(folder) + u"/";
   char16_t path[1024] = {};
   const DWORD length = GetModuleFileNameW(nullptr, path, 1024);
   return ExtractFilePath(String(path, length)) + u"resources/";
@@ -60,8 +61,7 @@ void TMainHelp::ShowHelpTopic(const String& Topic) {
 }
 
 void TMainHelp::ShowErrorHelp(int Code) {
-  StartViewer(ResourceFolder() + u"help/ZorbBrennorTS/brennor/e" + IntToStr(Code) +
-              u".htm");
+  StartViewer(ResourceFolder() + u"help/ZorbBrennorTS/brennor/e" + IntToStr(Code) + u".htm");
 }
 
 void TMainHelp::StartViewer(const String& Page) {

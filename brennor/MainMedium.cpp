@@ -2,11 +2,11 @@
 // offer to import its last session, and the used-size mark.
 
 #include "brennor/DiscTypes.h"
-#include "brennor/KytScale.h"
 #include "brennor/Main.h"
 #include "brennor/Manager.h"
 #include "brennor/Mymessagedlg.h"
 #include "brennor/ProcessWindows.h"
+#include "kyt-media/SpKytScale.h"
 #include "platform/skinpack/SkinBoxCtrls.h"
 #include "platform/skinpack/SkinButtons.h"
 #include "platform/skinpack/SkinStdCtrls.h"
@@ -56,6 +56,9 @@ LONG IntegerOf(const VARIANT& value) {
 
 constexpr LONG kNoMoreItems = 3847;
 
+// An item move that lands on an item.
+bool Found(LONG Error) { return Error == 0 || Error == 3840; }
+
 }  // namespace
 
 void TfrmMainB::writerMediaChange(TObject*) {
@@ -97,8 +100,11 @@ void TfrmMainB::RefreshDrive() {
 String TfrmMainB::VolumeLabelOf(const String& DriveLetter) {
   const String root = DriveLetter.substr(0, 1) + u":\\";
   char16_t name[MAX_PATH + 1] = {};
-  if (DriveLetter.empty() || !GetVolumeInformationW(root.c_str(), name, MAX_PATH + 1, nullptr,
-                                                    nullptr, nullptr, nullptr, 0))
+  // A disc without a label is named as the writer names its items: "My Disc".
+  if (DriveLetter.empty() ||
+      !GetVolumeInformationW(root.c_str(), name, MAX_PATH + 1, nullptr, nullptr, nullptr, nullptr,
+                             0) ||
+      name[0] == 0)
     return msgMyDisc;
   return name;
 }
@@ -479,7 +485,7 @@ void TfrmMainB::RemoveSessionItems() {
     WaitWriterOperation();
     dw->ItemMoveToChild();
     WaitWriterOperation();
-    return lastWriterError == 0;
+    return Found(lastWriterError);
   };
   if (toFirstChild()) {
     SetBusy(true);
@@ -527,7 +533,7 @@ void TfrmMainB::RebuildViews() {
   WaitWriterBrief();
   LONG error = 0;
   dw->get_operationLastError(&error);
-  while (error == 0) {
+  while (Found(error)) {
     Bstr destination;
     Bstr name;
     Bstr source;
@@ -563,7 +569,7 @@ void TfrmMainB::RemoveCompilationItems() {
     WaitWriterBrief();
     LONG error = 0;
     dw->get_operationLastError(&error);
-    return error == 0;
+    return Found(error);
   };
   bool more = toFirstChild();
   while (more) {
@@ -576,7 +582,7 @@ void TfrmMainB::RemoveCompilationItems() {
       WaitWriterBrief();
       LONG error = 0;
       dw->get_operationLastError(&error);
-      more = error == 0;
+      more = Found(error);
     } else {
       dw->ItemDelete();
       WaitWriterBrief();

@@ -3,11 +3,11 @@
 
 #include "brennor/Common.h"
 #include "brennor/DiscTypes.h"
-#include "brennor/KytScale.h"
 #include "brennor/Main.h"
 #include "brennor/Manager.h"
 #include "brennor/Mymessagedlg.h"
 #include "brennor/ProcessWindows.h"
+#include "kyt-media/SpKytScale.h"
 #include "platform/skinpack/DynamicSkinForm.h"
 #include "platform/skinpack/SkinBoxCtrls.h"
 #include "platform/skinpack/SkinButtons.h"

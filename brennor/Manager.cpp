@@ -27,19 +27,19 @@
 #include "platform/vcl/rtl/StringList.h"
 #include "platform/vcl/rtl/SysUtils.h"
 #include "platform/win/InstanceChannel.h"
+#include "platform/win/WinStrings.h"
 #include "platform/win/WinUser.h"
-#include "shared/Zorbhelp.h"
 #include "shared/Zorbheader.h"
+#include "shared/Zorbhelp.h"
 #include "shared/Zorbregistry.h"
 #include "shared/Zorbstrings.h"
-#include "platform/win/WinStrings.h"
 
 TfrmManager* frmManager = nullptr;
 std::array<TaskNumber, TasksPerCategory> Favorites = DefaultFavorites;
 
 namespace {
 
-constexpr TColor kTaskTextColor = 5263440;  // red = green = blue = 80
+constexpr TColor kTaskTextColor = 5263440;   // red = green = blue = 80
 constexpr TColor kRestTextColor = 10526880;  // red = green = blue = 160
 constexpr TColor kBodyColor = 0xF4EFEC;
 constexpr TColor kTitleColor = 0x483226;
@@ -94,11 +94,13 @@ TfrmManager::TfrmManager(TComponent* AOwner)
   if (category >= 1) btnCategory[category - 1]->SetDown(true);
   ShowCategory(category);
   // 7.
-  ZorbHelp::Initialize(ZorbRegistry(HKEY_LOCAL_MACHINE, MakerKey).ReadString(u"HelpPath", u""), ZorbHelp::htFile);
+  ZorbHelp::Initialize(ZorbRegistry(HKEY_LOCAL_MACHINE, MakerKey).ReadString(u"HelpPath", u""),
+                       ZorbHelp::htFile);
   // 8.
   btnTaskMouseLeave(nullptr);
 
-  FInstanceChannel = CreateInstanceChannel(ManagerInstanceChannel.c_str(), Handle(), WM_ZORB_INSTANCE);
+  FInstanceChannel =
+      CreateInstanceChannel(ManagerInstanceChannel.c_str(), Handle(), WM_ZORB_INSTANCE);
 }
 
 TfrmManager::~TfrmManager() {
@@ -160,7 +162,8 @@ void TfrmManager::BuildControls() {
   btnClose->OnClick = [this](TObject*) { Close(); };
 
   for (int i = 0; i < CategoryCount; ++i) {
-    auto* button = Named(new TspSkinButton(this), u"btnCategory" + IntToStr(i + 1), spSkinPanelHeader);
+    auto* button =
+        Named(new TspSkinButton(this), u"btnCategory" + IntToStr(i + 1), spSkinPanelHeader);
     button->SetSkinDataName(u"categorybutton" + IntToStr(i + 1));
     button->SetSkinData(spSkinData1);
     button->SetGroupIndex(1);
@@ -188,7 +191,8 @@ void TfrmManager::BuildControls() {
   spPNGImageList1->SetHeight(32);
   for (int i = 0; i < 2 * TaskCount; ++i) {
     const String number = IntToStr(i);
-    spPNGImageList1->AddPngFile(ResourceFile(u"brennor/tasks/" + (i < 10 ? u"0" + number : number), u"png"));
+    spPNGImageList1->AddPngFile(
+        ResourceFile(u"brennor/tasks/" + (i < 10 ? u"0" + number : number), u"png"));
   }
 
   pmTasks = new TspSkinPopupMenu(this);
@@ -254,8 +258,12 @@ void TfrmManager::BuildControls() {
 
   OnShow = [this](TObject* Sender) { FormShow(Sender); };
   OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
-  OnKeyDown = [this](TObject* Sender, WORD& Key, TShiftState Shift) { FormKeyDown(Sender, Key, Shift); };
-  spDynamicSkinForm1->OnShortCut = [this](TWMKey& Msg, bool& Handled) { spDynamicSkinForm1ShortCut(Msg, Handled); };
+  OnKeyDown = [this](TObject* Sender, WORD& Key, TShiftState Shift) {
+    FormKeyDown(Sender, Key, Shift);
+  };
+  spDynamicSkinForm1->OnShortCut = [this](TWMKey& Msg, bool& Handled) {
+    spDynamicSkinForm1ShortCut(Msg, Handled);
+  };
 }
 
 void TfrmManager::LoadTexts() {
@@ -272,9 +280,12 @@ void TfrmManager::LoadTexts() {
     FDescriptions->Add(LoadLangText(siLang1, TaskDescriptionKey(task), texts.Description));
     FCaptions->Add(LoadLangText(siLang1, TaskCaptionKey(task), texts.Caption));
   }
-  for (int i = 0; i <= CategoryCount; ++i) FCategoryTitles[i] = LoadLangText(siLang1, Category(i).TitleKey, Category(i).Title);
-  FDescribe = LoadLangText(siLang1, u"cptDescribe", u"Move the mouse cursor over the task below for more info about it");
-  FFavoriteFilled = LoadLangText(siLang1, u"msgFavoriteFilled", u"The Favorite category is completely filled.");
+  for (int i = 0; i <= CategoryCount; ++i)
+    FCategoryTitles[i] = LoadLangText(siLang1, Category(i).TitleKey, Category(i).Title);
+  FDescribe = LoadLangText(siLang1, u"cptDescribe",
+                           u"Move the mouse cursor over the task below for more info about it");
+  FFavoriteFilled =
+      LoadLangText(siLang1, u"msgFavoriteFilled", u"The Favorite category is completely filled.");
   FUnexpectedError = LoadLangText(siLang1, u"msgUnexpectedError", u"Unexpected error: %1");
 }
 
@@ -297,7 +308,8 @@ void TfrmManager::ShowCategory(int Category) {
   pmiTasksRemove->SetVisible(Category == 0);
   for (int position = 0; position < TasksPerCategory; ++position) {
     TspSkinSpeedButton* button = FPositions[position];
-    const TaskNumber task = Category == 0 ? Favorites[position] : ::Category(Category).Positions[position];
+    const TaskNumber task =
+        Category == 0 ? Favorites[position] : ::Category(Category).Positions[position];
     button->SetTag(task);
     if (task > 0 && task <= FNames->Count()) {
       button->SetVisible(true);
@@ -319,7 +331,8 @@ void TfrmManager::EnterLook(TspSkinSpeedButton* Button) {
   lblTask->SetCaption(FNames->Strings(task - 1));
   lblTaskDesc->SetCaption(u" - " + FDescriptions->Strings(task - 1));
   lblTaskDesc->Font()->SetColor(clWindowText);
-  lblTask->SetLeft(std::max(kTextMargin, (ClientWidth() - lblTask->Width() - lblTaskDesc->Width()) / 2));
+  lblTask->SetLeft(
+      std::max(kTextMargin, (ClientWidth() - lblTask->Width() - lblTaskDesc->Width()) / 2));
   lblTaskDesc->SetAutoSize(false);
   lblTaskDesc->SetLeft(lblTask->Left() + lblTask->Width());
   lblTaskDesc->SetWidth(ClientWidth() - kTextMargin - lblTaskDesc->Left());
@@ -351,8 +364,14 @@ void TfrmManager::btnTaskClick(TObject* Sender) {
     switch (task) {
       case 18:
         break;
-      case 20: case 21: case 22: case 28: case 29: case 36:
-        // Erasing, drive information, the About box and the cover program have windows of their own.
+      case 20:
+      case 21:
+      case 22:
+      case 28:
+      case 29:
+      case 36:
+        // Erasing, drive information, the About box and the cover program have windows of their
+        // own.
         break;
       default:
         frmMainB->OpenTask(task, FNames->Strings(task - 1), FCaptions->Strings(task - 1));
@@ -360,11 +379,13 @@ void TfrmManager::btnTaskClick(TObject* Sender) {
     }
   } catch (const std::exception& error) {
     std::fprintf(stderr, "ZorbBrennor: %s\n", error.what());
-    ShowMessageBox(Application->Title(), ZorbUTILS::FormatString(FUnexpectedError, Utf8ToString(error.what()), u"", u""),
+    ShowMessageBox(Application->Title(),
+                   ZorbUTILS::FormatString(FUnexpectedError, Utf8ToString(error.what()), u"", u""),
                    2, 4, 0, u"");
   } catch (...) {
     std::fprintf(stderr, "ZorbBrennor: unexpected error\n");
-    ShowMessageBox(Application->Title(), ZorbUTILS::FormatString(FUnexpectedError, u"?", u"", u""), 2, 4, 0, u"");
+    ShowMessageBox(Application->Title(), ZorbUTILS::FormatString(FUnexpectedError, u"?", u"", u""),
+                   2, 4, 0, u"");
   }
   FReady = true;
 }
@@ -413,7 +434,8 @@ void TfrmManager::pmiTasksOpenClick(TObject*) {
 
 void TfrmManager::pmiTasksAddClick(TObject*) {
   const TaskNumber task = PointedTask();
-  const auto slot = std::find_if(Favorites.begin(), Favorites.end(), [](TaskNumber n) { return n <= 0; });
+  const auto slot =
+      std::find_if(Favorites.begin(), Favorites.end(), [](TaskNumber n) { return n <= 0; });
   if (slot == Favorites.end()) {
     ShowMessageBox(Application->Title(), FFavoriteFilled, 4, 4, 0, u"");
     return;
@@ -453,8 +475,10 @@ void TfrmManager::spDynamicSkinForm1ShortCut(TWMKey& Msg, bool&) {
   FToggle = !FToggle;
   if (!act) return;
   int next = 0;
-  if (Msg.CharCode() == VK_LEFT && FCategory >= 2 && FCategory <= CategoryCount) next = FCategory - 1;
-  if (Msg.CharCode() == VK_RIGHT && FCategory >= 1 && FCategory < CategoryCount) next = FCategory + 1;
+  if (Msg.CharCode() == VK_LEFT && FCategory >= 2 && FCategory <= CategoryCount)
+    next = FCategory - 1;
+  if (Msg.CharCode() == VK_RIGHT && FCategory >= 1 && FCategory < CategoryCount)
+    next = FCategory + 1;
   if (next == 0) return;
   btnCategory[next - 1]->SetDown(true);
   btnCategoryClick(btnCategory[next - 1]);

@@ -2,9 +2,9 @@
 
 #include <sstream>
 
-#include "brennor/KytScale.h"
 #include "brennor/ProcessWindows.h"
 #include "brennor/tests/MainTesting.h"
+#include "kyt-media/SpKytScale.h"
 #include "platform/skinpack/SkinBoxCtrls.h"
 #include "platform/skinpack/SkinButtons.h"
 #include "platform/skinpack/SkinStdCtrls.h"

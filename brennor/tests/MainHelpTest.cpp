@@ -40,8 +40,8 @@ class MainHelpTest : public RegistryTest {
     ::chmod(script.c_str(), 0755);
     setenv("ZORB_OPENER", script.c_str(), 1);
     setenv("ZORB_RESOURCE_DIR", ZORB_BINARY_DIR "/bin/resources", 1);
-    for (const char* page : {"index.htm", "Velmar/Working/overview.htm", "Velmar/ProgramInterface/main.htm",
-                             "Working/settings.htm"}) {
+    for (const char* page : {"index.htm", "Velmar/Working/overview.htm",
+                             "Velmar/ProgramInterface/main.htm", "Working/settings.htm"}) {
       const std::filesystem::path file = folder_.Path() + "/help/" + page;
       std::filesystem::create_directories(file.parent_path());
       std::ofstream(file) << "<p>page";

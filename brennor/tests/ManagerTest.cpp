@@ -1,17 +1,16 @@
-#include "brennor/Manager.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
 #include "brennor/Main.h"
+#include "brennor/Manager.h"
 #include "brennor/Mymessagedlg.h"
 #include "brennor/Run.h"
 #include "brennor/tests/BrennorTesting.h"
+#include "platform/com/Com.h"
 #include "platform/skinpack/SkinButtons.h"
 #include "platform/skinpack/SkinMenus.h"
-#include "platform/com/Com.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Menus.h"
@@ -60,7 +59,9 @@ class ManagerTest : public BrennorTest {
     }
     return tasks;
   }
-  int Stored(const char16_t* name) { return ZorbRegistry(HKEY_CURRENT_USER, ManagerKey).ReadInteger(name, -1); }
+  int Stored(const char16_t* name) {
+    return ZorbRegistry(HKEY_CURRENT_USER, ManagerKey).ReadInteger(name, -1);
+  }
   TestClock clock_;
   std::unique_ptr<TfrmManager> form_;
 };
@@ -102,7 +103,8 @@ TEST_F(ManagerTest, PointingAtATaskNamesAndDescribesIt) {
 
   InjectMouse(form->lblCategory->Parent(), TestMouse::Move, 2, 2);
   EXPECT_FALSE(form->lblTask->Visible());
-  EXPECT_EQ(form->lblTaskDesc->Caption(), u"Move the mouse cursor over the task below for more info about it");
+  EXPECT_EQ(form->lblTaskDesc->Caption(),
+            u"Move the mouse cursor over the task below for more info about it");
   EXPECT_EQ(form->lblTaskDesc->Font()->Color(), TColor(10526880));
   EXPECT_EQ(form->lblTaskDesc->Left(), (form->ClientWidth() - form->lblTaskDesc->Width()) / 2);
   EXPECT_EQ(button->DefaultFont()->Color(), TColor(5263440));
@@ -115,7 +117,9 @@ TEST_F(ManagerTest, KeysPickTasksAndCategories) {
   form->SetFocus();
   std::vector<LONG_PTR> clicked;
   for (TspSkinSpeedButton* button : form->btnTask)
-    button->OnClick = [&clicked](TObject* Sender) { clicked.push_back(static_cast<TComponent*>(Sender)->Tag()); };
+    button->OnClick = [&clicked](TObject* Sender) {
+      clicked.push_back(static_cast<TComponent*>(Sender)->Tag());
+    };
   InjectKey('2', {ssCtrl});
   EXPECT_EQ(clicked, std::vector<LONG_PTR>{25});  // btnTask2: the middle row's left button
 
