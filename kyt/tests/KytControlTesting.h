@@ -10,9 +10,25 @@
 #include "kyt/tests/KytTestSupport.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/ImgList.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/UxThemeRecorder.h"
+#include "platform/win/Clock.h"
 
 namespace kyttest {
+
+// A test clock for the process while it lives; Run advances it in 10 ms steps, handling the
+// messages after each.
+struct Clocked {
+  TestClock clock{1000};
+  Clocked() { SetClock(&clock); }
+  ~Clocked() { SetClock(nullptr); }
+  void Run(int Milliseconds) {
+    for (int t = 0; t < Milliseconds; t += 10) {
+      clock.Advance(10);
+      Application->ProcessMessages();
+    }
+  }
+};
 
 // The colour of the forms the controls stand on: what shows through transparent parts.
 constexpr TColor kFormColor = 0x336699;

@@ -45,18 +45,6 @@ struct Bar {
   }
 };
 
-struct Clocked {
-  TestClock clock{1000};
-  Clocked() { SetClock(&clock); }
-  ~Clocked() { SetClock(nullptr); }
-  void Run(int milliseconds) {
-    for (int t = 0; t < milliseconds; t += 10) {
-      clock.Advance(10);
-      Application->ProcessMessages();
-    }
-  }
-};
-
 }  // namespace
 
 TEST(KytScrollBar, GeometryOfTheThumbOnBothAxes) {

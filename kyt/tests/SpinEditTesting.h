@@ -8,21 +8,8 @@
 #include "kyt/tests/KytControlTesting.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/VclTesting.h"
-#include "platform/win/Clock.h"
 
 namespace kyttest {
-
-struct Clocked {
-  TestClock clock{1000};
-  Clocked() { SetClock(&clock); }
-  ~Clocked() { SetClock(nullptr); }
-  void Run(int Milliseconds) {
-    for (int t = 0; t < Milliseconds; t += 10) {
-      clock.Advance(10);
-      Application->ProcessMessages();
-    }
-  }
-};
 
 // Types Text into the focused window, key by key.
 void Type(const String& Text);

@@ -75,5 +75,6 @@ void BuildSpinButtons(Sheet& S);
 void BuildEdits(Sheet& S);
 void BuildScales(Sheet& S);
 void BuildDocumentView(Sheet& S);
+void BuildTrees(Sheet& S);
 
 }  // namespace kytshot
