@@ -405,8 +405,19 @@ void TfrmMainB::BuildDataPanel() {
   button(&btnErase, u"btnErase", u"Erase", 0, 80);
   button(&btnOptions, u"btnOptions", u"Options", 0, 80);
   button(&btnBurn, u"btnBurn", u"Start burning !", 0, 120);
+  // The buttons show what their actions say.
+  const auto follow = [](TspSkinButton* control, TAction* action) {
+    control->SetAction(action);
+    action->RegisterChanges(control, [control, action] {
+      control->SetCaption(action->Caption());
+      control->SetVisible(action->Visible());
+      control->SetEnabled(action->Enabled());
+    });
+  };
+  follow(btnErase, acErase);
+  follow(btnOptions, acSettings);
+  follow(btnBurn, acBurn);
   btnAddData->SetAction(acAdd);
-  btnBurn->SetAction(acBurn);
 
   pnlScaleData = Made(new TspSkinPanel(this), u"pnlScaleData", pnlData);
   pnlScaleData->SetSkinData(skin);

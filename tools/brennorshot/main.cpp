@@ -2,6 +2,10 @@
 // temporary registry and drive folder. Usage: brennorshot FOLDER SUBCOMMAND...
 //   start  the start window: one picture per category, and one with a task pointed at
 //   box    the message box: a question, and a warning with its check box
+//   task   the task window: one picture per task layout, with a blank disc in the drive and
+//          with none
+#include "brennor/Main.h"
+
 #include <stdlib.h>
 
 #include <cstdio>
@@ -13,7 +17,10 @@
 #include "brennor/Common.h"
 #include "brennor/Manager.h"
 #include "brennor/Mymessagedlg.h"
+#include "platform/com/Com.h"
+#include "platform/skinpack/SkinBoxCtrls.h"
 #include "platform/skinpack/SkinButtons.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/ModalFormsTesting.h"
 #include "platform/vcl/VclTesting.h"
 #include "platform/win/WinStrings.h"
@@ -57,7 +64,9 @@ bool MessageBoxes() {
     });
   };
   shoot("box-question");
-  ShowMessageBox(u"Zorb Brennor", u"The disc in the drive is not empty. Do you want to erase it first?", 3, 3, 0, u"");
+  ShowMessageBox(u"Zorb Brennor",
+                 u"The disc in the drive is not empty. Do you want to erase it first?", 3, 3, 0,
+                 u"");
   shoot("box-warning-check");
   std::int16_t state = 1;
   ShowMessageBoxEx(u"Zorb Brennor", u"The Favorite category is completely filled.", 4, 4, state,
@@ -66,11 +75,55 @@ bool MessageBoxes() {
   return saved;
 }
 
+// Runs zorb-drive beside this tool's build; false when it fails.
+bool DriveTool(const std::string& arguments) {
+  return std::system(
+             (std::string(ZORB_DRIVE_TOOL) + " " + arguments + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+bool TaskWindow() {
+  // The notices a layout gives (no disc, a disc of another kind) close themselves.
+  SetModalFormHandler(u"frmDlg", [](TCustomForm* box) { box->SetModalResult(1); });
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  bool saved = true;
+  {
+    TfrmMainB window(nullptr);
+    window.WaitWriterOperation();
+    Bstr letter;
+    window.writer->DefaultInterface()->get_driveLetter(letter.ReleaseAndGetAddressOf());
+    const std::string drive = StringToUtf8(letter.ToString());
+    const struct {
+      TaskNumber task;
+      const char* name;
+      const char* disc;
+    } layouts[] = {{1, "data-cd", "CD-R"},       {3, "data-bd", "BD-R"},
+                   {5, "mp3-cd", "CD-R"},        {9, "dvd-video", "DVD+R"},
+                   {16, "copy-cd", "CD-R"},      {23, "image-from-cd", "CD-R"},
+                   {25, "image-to-cd", "CD-RW"}, {27, "edit-image", "CD-R"}};
+    for (const auto& layout : layouts) {
+      for (bool disc : {true, false}) {
+        saved &= DriveTool(disc ? "insert " + drive + " --blank " + layout.disc : "eject " + drive);
+        window.writer->DefaultInterface()->Refresh();
+        window.WaitWriterOperation();
+        window.OpenTask(layout.task, DefaultTexts(layout.task).Name,
+                        DefaultTexts(layout.task).Caption);
+        window.cmbDriveClick(window.cmbDriveISO->Visible() ? window.cmbDriveISO : window.cmbDrive);
+        Application->ProcessMessages();
+        saved &= Save(&window, "task-" + std::string(layout.name) + (disc ? "-disc" : "-none"));
+        window.Hide();
+      }
+    }
+  }
+  CoUninitialize();
+  SetModalFormHandler(u"frmDlg", nullptr);
+  return saved;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: brennorshot FOLDER start|box...\n");
+    std::fprintf(stderr, "usage: brennorshot FOLDER start|box|task...\n");
     return 2;
   }
   folder = argv[1];
@@ -81,9 +134,11 @@ int main(int argc, char** argv) {
   setenv("ZORB_REGISTRY_DIR", (scratch + "/registry").c_str(), 1);
   setenv("ZORB_DRIVES_DIR", (scratch + "/drives").c_str(), 1);
   setenv("XDG_RUNTIME_DIR", scratch.c_str(), 1);
+  setenv("XDG_DATA_HOME", (scratch + "/data").c_str(), 1);
   InitVclTesting();
   dmCommon = new TdmCommon(nullptr);
-  const std::map<std::string, std::function<bool()>> commands = {{"start", StartWindow}, {"box", MessageBoxes}};
+  const std::map<std::string, std::function<bool()>> commands = {
+      {"start", StartWindow}, {"box", MessageBoxes}, {"task", TaskWindow}};
   int status = 0;
   for (int i = 2; i < argc; ++i) {
     const auto command = commands.find(argv[i]);
