@@ -14,6 +14,7 @@
 #include "platform/vcl/CanvasRecorder.h"
 #include "platform/vcl/FormsTesting.h"
 #include "platform/vcl/ListView.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/Screen.h"
 #include "platform/vcl/rtl/StringList.h"
 #include "shared/Zorbheader.h"
@@ -252,6 +253,8 @@ TEST_F(MainDrivesTest, WindowSettingsRoundTrip) {
     window->Close();
   }
   window_.reset();
+  MyRegistry(BrennorKey, HKEY_CURRENT_USER)
+      .WriteInteger(u"View", 2);  // Icons: not offered at a show
   TfrmMainB* window = Window();
   EXPECT_EQ(window->mode, 4);
   EXPECT_EQ(window->sizableLeft, 40);
@@ -261,6 +264,8 @@ TEST_F(MainDrivesTest, WindowSettingsRoundTrip) {
   window->OpenTask(2, u"Create Data DVD", u"Data");
   EXPECT_EQ(window->Width(), 900);
   EXPECT_EQ(window->Left(), 40);
+  EXPECT_TRUE(window->View1->Items(0)->Checked());  // Details
+  EXPECT_EQ(window->lvFolders->ViewStyle(), vsReport);
   window->Hide();
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <map>
 
@@ -13,6 +14,8 @@
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Bitmap.h"
+#include "platform/win/WinUser.h"
+#include "shared/Zorbheader.h"
 
 namespace {
 
@@ -202,6 +205,77 @@ TEST_F(MainTaskTest, ReopeningTheSameTaskKeepsCompilationAndPlace) {
   dw->get_operationLastError(&error);
   EXPECT_EQ(error, 3845);
   window_->Hide();
+}
+
+TEST_F(MainTaskTest, AMediumInsertedLaterIsReadThroughTheWritersEvent) {
+  Window();
+  Eject();
+  Open(2);
+  ASSERT_EQ(window_->discTypeText, u"No Disc");
+  ASSERT_EQ(Drive("insert " + letter_ + " --blank DVD+R"), 0);
+  // The writer looks at the drive about once a second of real time, and hands its event over on
+  // a timer of the platform clock.
+  for (int tries = 0; tries < 1000 && window_->discTypeText != u"DVD+R"; ++tries) {
+    Sleep(10);
+    Application->ProcessMessages();
+    usleep(10000);
+  }
+  EXPECT_EQ(window_->discTypeText, u"DVD+R");
+  EXPECT_EQ(window_->discStateText, u"Disc Empty");
+  EXPECT_EQ(window_->readyText, u"Disc is ready for burning");
+  EXPECT_TRUE(window_->discWritable);
+  EXPECT_EQ(window_->scSize->MaxPos(), 5120);
+  window_->Hide();
+}
+
+TEST_F(MainTaskTest, F1OpensTheTopicOfThePanelOrOfTheSourceBrowser) {
+  const std::string started = folder_.Path() + "/started";
+  const std::string opener = folder_.Path() + "/opener";
+  std::ofstream(opener) << "#!/bin/sh\necho \"$1\" >> '" << started << "'\n";
+  ::chmod(opener.c_str(), 0755);
+  setenv("ZORB_OPENER", opener.c_str(), 1);
+  const String help = Utf8ToString(folder_.Path() + "/help");
+  for (const char* page : {"Velmar/CopyCD/overview.htm", "Velmar/Working/overview.htm",
+                           "Velmar/ProgramInterface/main.htm", "Velmar/Working/adding.htm"}) {
+    const std::filesystem::path file = folder_.Path() + "/help/" + page;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << "<p>page";
+  }
+  MyRegistry settings(u"SOFTWARE\\Quenta", HKEY_LOCAL_MACHINE);
+  settings.WriteString(u"HelpPath", help);
+  settings.WriteInteger(u"HelpType", 1);
+  TfrmMainB* window = Window();
+  std::vector<std::string> pages;
+  // Each viewer ends the one before: a page is read once its opener wrote it.
+  const auto press = [&](WORD key, std::size_t opened) {
+    TWMKey message{};
+    message.SetCharCode(key);
+    bool handled = false;
+    window->FormShortCut(message, handled);
+    EXPECT_FALSE(handled);  // the skinned form goes on with the key
+    for (int tries = 0; tries < 500; ++tries) {
+      pages.clear();
+      std::ifstream file(started);
+      for (std::string line; std::getline(file, line);) pages.push_back(line);
+      if (pages.size() >= opened) break;
+      usleep(10000);
+    }
+  };
+  std::size_t opened = 0;
+  for (int mode : {1, 3, 7}) {
+    window->mode = mode;
+    press(VK_F1, ++opened);
+  }
+  press(VK_F2, opened);
+  frmSource->Show();
+  press(VK_F1, ++opened);
+  frmSource->Hide();
+  const std::string root = folder_.Path() + "/help/";
+  EXPECT_EQ(pages,
+            (std::vector<std::string>{
+                root + "Velmar/CopyCD/overview.htm", root + "Velmar/Working/overview.htm",
+                root + "Velmar/ProgramInterface/main.htm", root + "Velmar/Working/adding.htm"}));
+  unsetenv("ZORB_OPENER");
 }
 
 // A medium as the writer reports it.
