@@ -422,6 +422,7 @@ bool TKytTreeView::EditText(TKytTreeNode* Node) {
   FEditor->SetFont(Font());
   FEditor->SetBounds(x, rowTop + (FRowHeight - th) / 2 - 1, FEditor->Width(), FRowHeight - (FRowHeight - th) / 2 + 1);
   FEditor->SetText(Node->Text());
+  FEditor->SetCtl3D(false);
   EditChange();
   FEditor->OnChange = [this](TObject*) { EditChange(); };
   FEditor->SetVisible(true);

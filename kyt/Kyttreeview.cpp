@@ -301,7 +301,9 @@ void TKytTreeView::NodeSelected(TKytTreeNode* Node) {
         FSelectionList.clear();
         FSelectTracking = true;
       }
-      FSelectionList.push_back(Node);
+      // A node shown selected with tracking off (a right press) may be listed already.
+      if (std::find(FSelectionList.begin(), FSelectionList.end(), Node) == FSelectionList.end())
+        FSelectionList.push_back(Node);
       if (!FMultiSelect && FFocusedNode != Node) {
         if (FFocusedNode) FFocusedNode->SetFocused(false);
         FFocusedNode = Node;

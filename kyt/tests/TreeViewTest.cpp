@@ -14,6 +14,9 @@
 #include "kyt/tests/KytControlTesting.h"
 #include "kyt/tests/PanelsTestSupport.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/CommCtrl.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/WindowFunctions.h"
 #include "platform/vcl/VclTesting.h"
 #include "platform/vcl/rtl/Lists.h"
 #include "platform/win/Clock.h"
@@ -563,4 +566,107 @@ TEST(KytTreeView, ASkinDrawsItsFrameAndAShortElementCountsAsNone) {
   EXPECT_EQ(s.tree->GetBorderWidth(-1), 2);
   s.Roots(2);
   Shot(s.tree);  // draws plain
+}
+
+TEST(KytTreeView, AnEmptyViewPaintsItsBackgroundAndBorder) {
+  View v;
+  InjectMouseLeave(v.tree);
+  Application->ProcessMessages();
+  v.tree->SetColorBack(clYellow);
+  auto shot = Shot(v.tree);
+  EXPECT_EQ(At(shot.get(), 0, 0), ColorToRGB(clBtnShadow));        // outer top-left, sunken
+  EXPECT_EQ(At(shot.get(), 199, 149), ColorToRGB(clBtnHighlight));  // outer bottom-right
+  EXPECT_EQ(At(shot.get(), 1, 1), ColorToRGB(clYellow));            // the inner line takes ColorBack
+  EXPECT_EQ(At(shot.get(), 198, 75), ColorToRGB(clBtnFace));        // no vertical bar: face colour
+  EXPECT_EQ(At(shot.get(), 100, 75), ColorToRGB(clYellow));
+}
+
+TEST(KytTreeView, TheCornerBetweenBothBarsTakesTheBackground) {
+  View v(120, 80);
+  InjectMouseLeave(v.tree);
+  Application->ProcessMessages();
+  v.tree->SetColorBack(clYellow);
+  v.Roots(20)[0]->SetText(String(40, u'W'));
+  ASSERT_TRUE(v.tree->VScrollBar()->Visible() && v.tree->HScrollBar()->Visible());
+  auto shot = Shot(v.tree);
+  // The corner's square, less one pixel of each border.
+  EXPECT_EQ(At(shot.get(), 120 - 1 - 17 + 8, 80 - 1 - 17 + 8), ColorToRGB(clYellow));
+}
+
+TEST(KytTreeView, MaskedImagesComposeOverTheBackOfTheMoment) {
+  View v;
+  InjectMouseLeave(v.tree);
+  Application->ProcessMessages();
+  auto images = SolidImages(16, 16, {clRed});
+  auto masks = SolidImages(16, 16, {clGray});
+  v.tree->SetColorBack(clYellow);
+  v.tree->SetColorBackActive(clLime);
+  v.tree->SetImages(images.get());
+  v.Roots(1)[0]->SetImageIndex(0);
+  // The image's middle: P = X + 7 + 9 (Indent 16 < 16 / 2 + 9), centred in the row.
+  const int x = 2 + 16 + 8, y = 3 + v.Rh() / 2;
+  EXPECT_EQ(At(Shot(v.tree).get(), x, y), ColorToRGB(clRed));
+  v.tree->SetMaskImages(masks.get());
+  const TColor normal = At(Shot(v.tree).get(), x, y);
+  EXPECT_NE(normal, ColorToRGB(clRed));
+  EXPECT_NE(normal, ColorToRGB(clYellow));
+  v.tree->SetFocus();
+  Application->ProcessMessages();
+  const TColor active = At(Shot(v.tree).get(), x, y);
+  EXPECT_NE(active, normal);
+  EXPECT_NE(active, ColorToRGB(clLime));
+  // Equal back colours: only the normal list is made and used.
+  v.tree->SetColorBackActive(clYellow);
+  EXPECT_EQ(At(Shot(v.tree).get(), x, y), normal);
+  v.tree->SetImages(nullptr);  // masks without images: nothing masked, no picture
+  EXPECT_EQ(At(Shot(v.tree).get(), x, y), ColorToRGB(clYellow));
+}
+
+TEST(KytTreeView, HoveringASkinnedViewSwitchesToTheActiveButtons) {
+  View v;
+  v.f.Skin();
+  v.tree->SetSkinPostfix(u"Masked");
+  v.tree->SetSkinContainer(v.f.container);
+  ASSERT_NE(v.tree->Element(), nullptr);
+  v.Roots(1, 1);
+  InjectMouseLeave(v.tree);
+  Application->ProcessMessages();
+  const int x = v.tree->GetBorderWidth(-1) + 3 + 2, y = v.tree->GetBorderHeight(-1) + 1 + v.Rh() / 2;
+  const TColor normal = At(Shot(v.tree).get(), x, y);
+  v.tree->Perform(CM_MOUSEENTER, 0, 0);
+  ASSERT_TRUE(v.tree->MouseInside());
+  const TColor hovered = At(Shot(v.tree).get(), x, y);
+  EXPECT_NE(hovered, normal);
+  EXPECT_NE(hovered, ColorToRGB(v.tree->ColorBackActive()));
+}
+
+TEST(KytTreeView, TheTooltipGoesExactlyOverTheNodeText) {
+  View v(120, 100);
+  v.Roots(1)[0]->SetText(String(40, u'W'));
+  InjectMouse(v.tree, TestMouse::Move, v.TextX(0) + 2, v.RowY(0));
+  HWND tip = v.tree->ToolTipWindow();
+  ASSERT_NE(tip, nullptr);
+  NMHDR show{tip, 0, TTN_SHOW};
+  EXPECT_EQ(v.tree->Perform(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&show)), 1);
+  TBitmap measure;
+  measure.Canvas()->SetFont(v.tree->Font());
+  const int th = measure.Canvas()->TextHeight(String(40, u'W'));
+  const TPoint at = v.tree->ClientToScreen({2 + 16 + 4, 3 + (v.Rh() - th) / 2});
+  RECT expected{at.X, at.Y, at.X + 100, at.Y + 100};
+  SendMessageW(tip, TTM_ADJUSTRECT, TRUE, reinterpret_cast<LPARAM>(&expected));
+  RECT placed{};
+  GetWindowRect(tip, &placed);
+  EXPECT_EQ(placed.left, expected.left);
+  EXPECT_EQ(placed.top, expected.top);
+}
+
+TEST(KytTreeView, TabMovesTheFocusToTheNextControl) {
+  View v;
+  v.Roots(2);
+  auto* edit = v.f.Add<TEdit>(10, 170, 100, 20);
+  v.tree->SetFocus();
+  Application->ProcessMessages();
+  v.Key(VK_TAB);
+  Application->ProcessMessages();
+  EXPECT_TRUE(edit->Focused());
 }

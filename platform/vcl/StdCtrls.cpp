@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <cstring>
+#include <span>
 
 #include "platform/vcl/Clipboard.h"
 #include "platform/vcl/EditBox.h"
@@ -54,7 +55,7 @@ void TCustomEdit::CreateBox() {
 void TCustomEdit::ApplyLook() {
   if (!box_) return;
   QWidget* widget = box_->Widget();
-  const int inset = borderStyle_ == bsSingle ? kFrame : 0;
+  const int inset = borderStyle_ == bsSingle ? (ctl3D_ ? kFrame : 1) : 0;
   widget->setGeometry(inset, inset, std::max(0, Width() - 2 * inset), std::max(0, Height() - 2 * inset));
   widget->setFont(Font()->Handle()->native->font);
   QPalette palette = widget->palette();
@@ -90,6 +91,13 @@ void TCustomEdit::Change() {
 void TCustomEdit::SetBorderStyle(TBorderStyle Value) {
   if (borderStyle_ == Value) return;
   borderStyle_ = Value;
+  ApplyLook();
+  Invalidate();
+}
+
+void TCustomEdit::SetCtl3D(bool Value) {
+  if (ctl3D_ == Value) return;
+  ctl3D_ = Value;
   ApplyLook();
   Invalidate();
 }
@@ -201,7 +209,8 @@ void TCustomEdit::WndProc(TMessage& Message) {
         HDC dc = GetDC(Handle());
         RECT r{0, 0, Width(), Height()};
         const int rings[][2] = {{COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT}, {COLOR_3DDKSHADOW, COLOR_3DLIGHT}};
-        for (const auto& ring : rings) {
+        const int flat[][2] = {{COLOR_WINDOWFRAME, COLOR_WINDOWFRAME}};
+        for (const auto& ring : ctl3D_ ? std::span<const int[2]>(rings) : std::span<const int[2]>(flat)) {
           HBRUSH dark = CreateSolidBrush(GetSysColor(ring[0])), light = CreateSolidBrush(GetSysColor(ring[1]));
           const RECT edges[] = {{r.left, r.top, r.right, r.top + 1}, {r.left, r.top, r.left + 1, r.bottom},
                                 {r.left, r.bottom - 1, r.right, r.bottom}, {r.right - 1, r.top, r.right, r.bottom}};

@@ -29,6 +29,9 @@ class TCustomEdit : public TWinControl {
   // bsSingle draws a sunken two-pixel frame around the text.
   TBorderStyle BorderStyle() const { return borderStyle_; }
   void SetBorderStyle(TBorderStyle Value);
+  // Off: bsSingle draws a flat one-pixel frame instead of the sunken one.
+  bool Ctl3D() const { return ctl3D_; }
+  void SetCtl3D(bool Value);
   // 0: no limit. Typing and pasting stop at the limit; setting Text does not.
   int MaxLength() const { return maxLength_; }
   void SetMaxLength(int Value);
@@ -86,6 +89,7 @@ class TCustomEdit : public TWinControl {
   void BoxChanged();
 
   TBorderStyle borderStyle_ = bsSingle;
+  bool ctl3D_ = true;
   int maxLength_ = 0;
   bool readOnly_ = false;
   char16_t passwordChar_ = 0;

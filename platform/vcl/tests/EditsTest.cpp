@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Clipboard.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Mask.h"
@@ -156,3 +157,21 @@ TEST_F(Edits, MaskedEditsFillInputPositionsAndSkipLiterals) {
 }
 
 }  // namespace
+
+TEST_F(Edits, WithoutCtl3DTheFrameIsOneFlatPixel) {
+  TEdit* edit = Make<TEdit>();
+  edit->SetBounds(10, 10, 80, 22);
+  edit->SetColor(clWhite);
+  auto frameAt = [&](int x, int y) {
+    std::unique_ptr<TBitmap> shot(GrabControl(edit));
+    return shot->Canvas()->Pixels(x, y);
+  };
+  // Sunken: the outer ring's bottom is the highlight, the second ring's top the dark shadow.
+  EXPECT_EQ(ColorToRGB(frameAt(40, 21)), ColorToRGB(clBtnHighlight));
+  EXPECT_EQ(ColorToRGB(frameAt(40, 1)), ColorToRGB(cl3DDkShadow));
+  edit->SetCtl3D(false);
+  EXPECT_FALSE(edit->Ctl3D());
+  EXPECT_EQ(ColorToRGB(frameAt(40, 0)), ColorToRGB(clWindowFrame));
+  EXPECT_EQ(ColorToRGB(frameAt(40, 21)), ColorToRGB(clWindowFrame));
+  EXPECT_EQ(ColorToRGB(frameAt(40, 1)), ColorToRGB(clWhite));  // the text's face from the second pixel
+}
