@@ -322,8 +322,26 @@ void TKytTreeView::NodeFocused(TKytTreeNode* Node) {
 }
 
 void TKytTreeView::NodeAdded(TKytTreeNode* Node) {
-  if (FSortType != sNone) SortOneLevel(Node->Parent());
+  if (FSortType != sNone) PlaceSorted(Node);
   if (OnAddition) OnAddition(this, Node);
+}
+
+// Sorting the whole level after every add costs n log n comparisons each time. Sorted by text
+// with the rest of the level in order already (the usual case), the new node's place is found by
+// binary search instead: the same order, but equal texts keep the order they were added in.
+void TKytTreeView::PlaceSorted(TKytTreeNode* Node) {
+  if (FSortType == sText || !OnCompare) {
+    std::vector<TKytTreeNode*>& list = FItems->ListOf(Node->Parent());
+    const auto index = std::find(list.begin(), list.end(), Node) - list.begin();
+    list.erase(list.begin() + index);
+    auto byText = [](const TKytTreeNode* a, const TKytTreeNode* b) { return a->Text() < b->Text(); };
+    if (std::is_sorted(list.begin(), list.end(), byText)) {
+      list.insert(std::upper_bound(list.begin(), list.end(), Node, byText), Node);
+      return;
+    }
+    list.insert(list.begin() + index, Node);
+  }
+  SortOneLevel(Node->Parent());
 }
 
 void TKytTreeView::NodeCollapsed(TKytTreeNode* Node) {

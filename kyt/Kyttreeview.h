@@ -220,6 +220,7 @@ class TKytTreeView : public TKytSkinned<TKytCustomTreeView> {
   void SelectAndExpand(TKytTreeNode* Node);
   void CheckExpanded();
   int Compare(TKytTreeNode* Item1, TKytTreeNode* Item2);
+  void PlaceSorted(TKytTreeNode* Node);
   void QSort(std::vector<TKytTreeNode*>& List, int Lo, int Hi);
   void GetFullMetrics();
   void ScrollChange();

@@ -126,6 +126,16 @@ TEST(KytTreeView, SortsByteWiseAndKeepsEachLevelSortedOnAdding) {
   EXPECT_EQ(v.Texts(p), (std::vector<String>{u"B", u"a", u"b"}));
   v.Add(nullptr, u"A");
   EXPECT_EQ(v.Texts(nullptr), (std::vector<String>{u"A", u"p"}));
+  // A level put out of order by a later text is sorted whole at the next add.
+  (*p)[0]->SetText(u"z");
+  v.Add(p, u"c");
+  EXPECT_EQ(v.Texts(p), (std::vector<String>{u"a", u"b", u"c", u"z"}));
+  // Equal texts stay in the order they were added.
+  int first = 0, second = 0;
+  v.tree->Items()->AddChildObject(p, u"c", &first);
+  v.tree->Items()->AddChildObject(p, u"c", &second);
+  EXPECT_EQ((*p)[3]->Data(), &first);
+  EXPECT_EQ((*p)[4]->Data(), &second);
 
   // A comparison that puts every node after every other, the pivot after itself included.
   View w;
