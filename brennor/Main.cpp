@@ -315,14 +315,10 @@ void TfrmMainB::BuildControls() {
   acRenameTree = action(u"acRenameTree", u"Rename");
   acDeleteNode = action(u"acDeleteNode", u"Delete");
 
-  frameCopyCD1 = new TframeCopyCD(this);
-  frameCopyCD1->SetVisible(false);
+  frameCopyCD1 = new TframeCopyCD(this, this);
   frameCopyCD1->SetBounds(100, 70, width - 100, ClientHeight() - 70);
-  frameCopyCD1->SetParent(this);
-  frameCreateCDA1 = new TframeCreateCDA(this);
-  frameCreateCDA1->SetVisible(false);
+  frameCreateCDA1 = new TframeCreateCDA(this, this);
   frameCreateCDA1->SetBounds(100, 70, width - 100, ClientHeight() - 70);
-  frameCreateCDA1->SetParent(this);
   BuildDataPanel();
 
   pmView = new TPopupMenu(this);

@@ -73,8 +73,10 @@ TfrmInfo::TfrmInfo(TComponent* AOwner) : TForm(AOwner) {
   Loaded();
 }
 
-TframeCopyCD::TframeCopyCD(TComponent* AOwner) : TFrame(AOwner) {
+TframeCopyCD::TframeCopyCD(TComponent* AOwner, TWinControl* AParent) : TFrame(AOwner) {
   SetName(u"frameCopyCD1");
+  SetVisible(false);
+  SetParent(AParent);
   chIgnoreReadErrors = Made(new TspSkinCheckRadioBox(this), u"chIgnoreReadErrors", this);
   chIgnoreReadErrors->SetBounds(16, 120, 400, 20);
   lblNote3Message = Made(new TLabel(this), u"lblNote3Message", this);
@@ -108,7 +110,9 @@ void TframeCopyCD::FillDrives(TStrings* Drives) {
   }
 }
 
-TframeCreateCDA::TframeCreateCDA(TComponent* AOwner) : TFrame(AOwner) {
+TframeCreateCDA::TframeCreateCDA(TComponent* AOwner, TWinControl* AParent) : TFrame(AOwner) {
   SetName(u"frameCreateCDA1");
+  SetVisible(false);
+  SetParent(AParent);
   Loaded();
 }

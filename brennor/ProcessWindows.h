@@ -65,7 +65,8 @@ class TfrmInfo : public TForm {
 // The copy frame.
 class TframeCopyCD : public TFrame {
  public:
-  explicit TframeCopyCD(TComponent* AOwner);
+  // Placed on AParent before its controls are made, so their windows are made inside it.
+  TframeCopyCD(TComponent* AOwner, TWinControl* AParent);
   void LoadTexts();
   void UpdateOptions() {}
   void FillDrives(TStrings* Drives);
@@ -81,7 +82,7 @@ class TframeCopyCD : public TFrame {
 // The audio CD frame.
 class TframeCreateCDA : public TFrame {
  public:
-  explicit TframeCreateCDA(TComponent* AOwner);
+  TframeCreateCDA(TComponent* AOwner, TWinControl* AParent);
   void DetectDrives() {}
   void FinishDetectDrives() {}
   void SelectDrive(int) {}
