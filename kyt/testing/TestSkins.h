@@ -16,7 +16,7 @@ constexpr int kCornerSize = 2;       // with a 2 × 2 clFuchsia corner
 constexpr int kPictureCount = 64;
 constexpr int kColorCount = 16;
 constexpr int kDataCount = 16;
-constexpr int kFontCount = 2;
+constexpr int kFontCount = 3;
 
 // Every element name of the test skin, plain and "Masked" variants and link targets.
 const std::vector<std::string>& TestSkinNames();

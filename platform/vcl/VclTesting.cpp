@@ -132,17 +132,37 @@ void InjectMouseLeave(TControl* control) {
   QApplication::sendEvent(target.widget, &leave);
 }
 
-void InjectKey(WORD virtualKey, TShiftState shift, const String& text) {
+namespace {
+
+void SendKey(QEvent::Type type, WORD virtualKey, TShiftState shift, const String& text) {
   QWidget* receiver = QApplication::focusWidget();
   if (TWinControl* focused = FocusedControl(); focused && focused->Window()) receiver = focused->Window()->widget;
   if (!receiver) return;
   int key = QtKey(virtualKey);
   if (key == Qt::Key_Tab && shift.Contains(ssShift)) key = Qt::Key_Backtab;
-  const QString typed = QString::fromStdU16String(text);
-  QKeyEvent press(QEvent::KeyPress, key, Modifiers(shift), typed);
-  QApplication::sendEvent(receiver, &press);
-  QKeyEvent release(QEvent::KeyRelease, key, Modifiers(shift), typed);
-  QApplication::sendEvent(receiver, &release);
+  QKeyEvent event(type, key, Modifiers(shift), QString::fromStdU16String(text));
+  QApplication::sendEvent(receiver, &event);
+}
+
+}  // namespace
+
+void InjectKey(WORD virtualKey, TShiftState shift, const String& text) {
+  SendKey(QEvent::KeyPress, virtualKey, shift, text);
+  SendKey(QEvent::KeyRelease, virtualKey, shift, text);
+}
+
+void InjectKeyDown(WORD virtualKey, TShiftState shift, const String& text) {
+  SendKey(QEvent::KeyPress, virtualKey, shift, text);
+}
+
+void InjectKeyUp(WORD virtualKey, TShiftState shift) {
+  SendKey(QEvent::KeyRelease, virtualKey, shift, {});
+  // Qt takes its modifier state from key presses only: a press of no key carries the state after
+  // the release.
+  if (QWidget* receiver = QApplication::focusWidget()) {
+    QKeyEvent none(QEvent::KeyPress, Qt::Key_unknown, Modifiers(shift));
+    QApplication::sendEvent(receiver, &none);
+  }
 }
 
 TBitmap* GrabControl(TControl* control) {

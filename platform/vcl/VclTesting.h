@@ -28,6 +28,9 @@ void InjectWheel(TControl* control, int x, int y, int delta, TShiftState shift =
 void InjectMouseLeave(TControl* control);
 // A key press and release to the focused window; text is what the key types.
 void InjectKey(WORD virtualKey, TShiftState shift = {}, const String& text = {});
+// Only the press, or only the release, of a key (VK_SHIFT held over several other keys).
+void InjectKeyDown(WORD virtualKey, TShiftState shift = {}, const String& text = {});
+void InjectKeyUp(WORD virtualKey, TShiftState shift = {});
 
 // The window's picture as it is now (frame, client and child windows); the caller frees it.
 TBitmap* GrabControl(TControl* control);

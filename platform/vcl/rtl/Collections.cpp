@@ -118,7 +118,8 @@ void TCollection::InsertItem(TCollectionItem* Item) {
 
 void TCollection::RemoveItem(TCollectionItem* Item) {
   Notify(Item, cnExtracting);
-  items_.erase(std::find(items_.begin(), items_.end(), Item));
+  // From the back: clearing removes the last item each time.
+  items_.erase(std::find(items_.rbegin(), items_.rend(), Item).base() - 1);
   Item->collection_ = nullptr;
   Changed();
 }

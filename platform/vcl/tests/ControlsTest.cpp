@@ -38,6 +38,7 @@ class TLoggingControl : public TCustomControl {
       case WM_LBUTTONUP: log.push_back("WM_LBUTTONUP"); break;
       case WM_LBUTTONDBLCLK: log.push_back("WM_LBUTTONDBLCLK"); break;
       case WM_KEYDOWN: log.push_back("WM_KEYDOWN"); break;
+      case WM_KEYUP: log.push_back("WM_KEYUP"); break;
       case CN_KEYDOWN:
         log.push_back("CN_KEYDOWN");
         if (consumeKeys) {
@@ -184,6 +185,19 @@ TEST_F(Controls, KeyRoutingTable) {
     InjectKey('A', {}, u"a");
     EXPECT_EQ(keyDowns, c.expectedKeyDowns) << c.consume << c.shortCut;
   }
+}
+
+TEST_F(Controls, AKeyHeldDownStaysDownUntilItsRelease) {
+  control->SetFocus();
+  control->log.clear();
+  InjectKeyDown(VK_SHIFT);
+  EXPECT_TRUE(GetKeyState(VK_SHIFT) & 0x8000);
+  InjectKey(VK_DOWN, {ssShift});
+  EXPECT_TRUE(GetKeyState(VK_SHIFT) & 0x8000);
+  InjectKeyUp(VK_SHIFT);
+  EXPECT_FALSE(GetKeyState(VK_SHIFT) & 0x8000);
+  EXPECT_EQ(Only(control->log, {"WM_KEYDOWN"}).size(), 2u);
+  EXPECT_EQ(Only(control->log, {"WM_KEYUP"}).size(), 2u);
 }
 
 TEST_F(Controls, OnMessageSeesInputFirstAndCanStopIt) {

@@ -106,4 +106,19 @@ TEST(Collection, AssignCopiesItemsThroughTheirAssign) {
   EXPECT_THROW(copy.Assign(nullptr), EConvertError);
 }
 
+TEST(Collection, FreeingAnyItemKeepsTheOthersInOrder) {
+  struct Case {
+    int freed;
+    std::vector<String> left;
+  };
+  for (const Case& c : {Case{0, {u"b", u"c", u"d"}}, Case{2, {u"a", u"b", u"d"}}, Case{3, {u"a", u"b", u"c"}}}) {
+    Columns columns;
+    for (const char16_t* caption : {u"a", u"b", u"c", u"d"}) static_cast<Column*>(columns.Add())->caption = caption;
+    delete columns.Items(c.freed);
+    std::vector<String> left;
+    for (int i = 0; i < columns.Count(); ++i) left.push_back(columns.At(i)->caption);
+    EXPECT_EQ(left, c.left) << c.freed;
+  }
+}
+
 }  // namespace
