@@ -19,6 +19,7 @@ const std::vector<Family>& Families() {
       {"menus", "a menu bar and an open pop-up menu", BuildMenus},
       {"frame", "the form frame: active, inactive, maximised, MDI child", BuildFrame},
       {"scrollbars", "horizontal and vertical scroll bars in every state", BuildScrollBars},
+      {"listviews", "list views in their four view styles, empty and full", BuildListViews},
       {"spinbuttons", "up/down buttons in every state", BuildSpinButtons},
       {"edits", "edits and spin edits in every state", BuildEdits},
       {"scales", "measuring scales: ticks, labels, bands, styles, skin colours", BuildScales},

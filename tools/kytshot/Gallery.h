@@ -71,6 +71,7 @@ void BuildPanels(Sheet& S);
 void BuildMenus(Sheet& S);
 void BuildFrame(Sheet& S);
 void BuildScrollBars(Sheet& S);
+void BuildListViews(Sheet& S);
 void BuildSpinButtons(Sheet& S);
 void BuildEdits(Sheet& S);
 void BuildScales(Sheet& S);
