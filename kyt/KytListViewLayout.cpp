@@ -1,6 +1,7 @@
 // The list view's metrics, layout, scroll bars, hit testing and item rectangles.
 
 #include <algorithm>
+#include <iterator>
 
 #include "kyt/Kythscrollbar.h"
 #include "kyt/Kytlistview.h"
@@ -479,4 +480,61 @@ void TKytListView::FitColumn(TKytListColumn* Column) {
   int minimum = n == 0 && FCheckBoxes ? FCheckBoxSize + 22 : 18;
   if (FSmallImages) minimum += FSmallImages->Width() + 4;
   Column->SetWidth(static_cast<TWidth>(widest > minimum ? widest : minimum + 1));
+}
+
+// The rubber band.
+
+std::vector<int> TKytListView::BandItems(TPoint A, TPoint B) {
+  std::vector<int> inside;
+  const TRect band(std::min(A.X, B.X), std::min(A.Y, B.Y), std::max(A.X, B.X), std::max(A.Y, B.Y));
+  if (band.Width() <= 3 && band.Height() <= 3) return inside;
+  auto overlaps = [&band](int Left, int Top, int Right, int Bottom) {
+    return band.Left < Right && band.Right > Left && band.Top < Bottom && band.Bottom > Top;
+  };
+  const int l = GetBorderWidth(-1), t = GetBorderHeight(-1), count = FItems->Count();
+  switch (FViewStyle) {
+    case vsIcon:
+    case vsSmallIcon: {
+      const int margin = FViewStyle == vsSmallIcon || FLargeImages ? 24 : 4;
+      const int first = FVScroll->Value() / FRowHeight;
+      const int last = (Height() + FVScroll->Value() - GetBorderHeight(0)) / FRowHeight;
+      for (int i = first; i <= last; ++i)
+        for (int j = 0; j < FItemsPerLine && i * FItemsPerLine + j < count; ++j)
+          if (overlaps(l + j * FCellWidth, t + i * FRowHeight, l + (j + 1) * FCellWidth, t + (i + 1) * FRowHeight - margin))
+            inside.push_back(i * FItemsPerLine + j);
+      break;
+    }
+    case vsList: {
+      const int pitch = FListColWidth + 10;
+      const int columns = (Width() - GetBorderWidth(0) + 10) / pitch;
+      for (int k = 0; k <= columns; ++k) {
+        const int column = FHScroll->Value() + k, left = l + column * pitch;
+        for (int r = 0; r < FItemsPerLine && column * FItemsPerLine + r < count; ++r)
+          if (overlaps(left, t + r * FRowHeight, left + FListColWidth, t + (r + 1) * FRowHeight))
+            inside.push_back(column * FItemsPerLine + r);
+      }
+      break;
+    }
+    case vsReport: {
+      const int first = FVScroll->Value() / FRowHeight;
+      const int last = std::min(first + (Height() - FHeaderBandHeight) / FRowHeight + 2, count - 1);
+      const int limit = FRowSelect || FColumns->Count() == 0 ? FTotalColumnWidth + 1
+                                                             : static_cast<int>(FColumns->GetItem(0)->Width()) + 1;
+      for (int r = first; r <= last; ++r) {
+        const int top = t + FHeaderBandHeight + r * FRowHeight;
+        if (band.Left < l + limit && band.Top < top + FRowHeight && band.Bottom > top) inside.push_back(r);
+      }
+      break;
+    }
+  }
+  return inside;
+}
+
+std::vector<int> TKytListView::UpdateBand(TPoint A, TPoint B) {
+  const std::vector<int> inside = BandItems(A, B);
+  std::vector<int> changed;
+  std::set_symmetric_difference(FBandItems.begin(), FBandItems.end(), inside.begin(), inside.end(),
+                                std::back_inserter(changed));
+  FBandItems = inside;
+  return changed;
 }

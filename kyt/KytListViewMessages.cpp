@@ -24,6 +24,12 @@ void TKytListView::Dispatch(TMessage& Message) {
     case CM_MOUSELEAVE: return CMMouseLeave();
     case CM_ENTER: return CMEnter();
     case CM_EXIT: return CMExit();
+    case WM_CONTEXTMENU: return WMContextMenu(Message);
+    case WM_KEYDOWN: return WMKeyDown(Message);
+    case WM_KEYUP: return WMKeyUp(Message);
+    case WM_CHAR: return;  // OnKeyPress fires at the key's release instead
+    case WM_LBUTTONDBLCLK: return WMLButtonDblClk(Message);
+    case CN_KEYDOWN: return CNKeyDown(Message);
     default: TKytSkinned::Dispatch(Message);
   }
 }

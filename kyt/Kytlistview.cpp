@@ -57,7 +57,7 @@ TKytListView::TKytListView(TComponent* AOwner) : TKytSkinned(AOwner, u"TKytListV
     t->OnTimer = [Tick = std::move(Tick)](TObject*) { Tick(); };
     return t;
   };
-  FScrollTimer = timer(250, [] {});
+  FScrollTimer = timer(250, [this] { TimerExec(); });
   FEditTimer = timer(500, [this] { FEditTimer->SetEnabled(false); });
   FSortTimer = timer(10, [this] {
     FSortTimer->SetEnabled(false);

@@ -263,6 +263,12 @@ class TKytListView : public TKytSkinned<TCustomControl> {
   void ChangeScale(int M, int D) override;
   void Paint() override;
   void Dispatch(TMessage& Message) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseWheelHandler(TMessage& Message) override;
+  void DragDrop(TObject* Source, int X, int Y) override;
+  void DoEndDrag(TObject* Target, int X, int Y) override;
 
  private:
   template <class T>
@@ -295,6 +301,36 @@ class TKytListView : public TKytSkinned<TCustomControl> {
   void CMExit();
   void DeleteItem(TKytListItem* Item);
 
+  // Mouse (KytListViewMouse.cpp).
+  // A client point plus the scroll offset of the view style.
+  TPoint ContentPoint(int X, int Y) const;
+  // The view style's part of a press; false for an early exit (no OnMouseDown, no repaint).
+  bool PressReport(TMouseButton Button, bool HadFocus, int X, int Y);
+  bool PressList(TMouseButton Button, bool HadFocus, int X, int Y);
+  bool PressIcons(TMouseButton Button, bool HadFocus, int X, int Y);
+  // The selection rules of a press on Index (-1: none); false when the press ends there.
+  bool SelectOnPress(int Index, bool HadFocus, bool& DeselectedOthers);
+  bool ShiftDown() const { return FShiftHeld || FPressShift.Contains(ssShift); }
+  bool CtrlDown() const { return FCtrlHeld || FPressShift.Contains(ssCtrl); }
+  void Select(TKytListItem* Item, bool Value);
+  // Deselects (and unfocuses) every read item but Except.
+  void DeselectOthers(int Except, bool Unfocus);
+  void SelectRange(int From, int To);
+  void TrackHotItem(int X, int Y);
+  void ResizeColumn(int X);
+  void TimerExec();
+  void WMLButtonDblClk(TMessage& Message);
+  void WMContextMenu(TMessage& Message);
+
+  // Keyboard (KytListViewKeys.cpp).
+  void WMKeyDown(TMessage& Message);
+  void WMKeyUp(TMessage& Message);
+  void CNKeyDown(TMessage& Message);
+  // The index a navigation key leads to, or -2 when the key does nothing in this view style.
+  int NavigationTarget(WORD Key) const;
+  void Navigate(int Index);
+  void ScrollFocusedIntoView();
+
   // Sorting (KytListViewSort.cpp).
   int Compare(TKytListItem* Item1, TKytListItem* Item2);
   void QSort(int Lo, int Hi);
@@ -312,6 +348,10 @@ class TKytListView : public TKytSkinned<TCustomControl> {
   int ItemIndexAtIcons(int X, int Y);
   // Part of an item at X inside its first column (0 check box, 1 image, 2 caption) or -1 past it.
   int PartAt(long Index, int X);
+  // The rubber band from A to B (content points): the items inside it, and the change of the
+  // band list (the indexes that entered or left it).
+  std::vector<int> BandItems(TPoint A, TPoint B);
+  std::vector<int> UpdateBand(TPoint A, TPoint B);
   int CaptionLineCount(const String& Caption, int Width);
 
   TKytListColumns* FColumns;
@@ -399,6 +439,7 @@ class TKytListView : public TKytSkinned<TCustomControl> {
   TPoint FPressPoint{-1, -1};
   TPoint FLastMouse{-1, -1}, FPreviousMouse{0, 0};
   int FWidthAtPress = 0;
+  TShiftState FPressShift;  // the key flags of the press being handled
 
   // Metrics.
   int FHeaderBandHeight = 0;
