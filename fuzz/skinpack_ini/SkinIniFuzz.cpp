@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "kyt-media/SkinDataTypes.h"
 #include "platform/skinpack/SpSkinData.h"
 #include "platform/vcl/rtl/IniFiles.h"
 #include "platform/vcl/rtl/StringList.h"
@@ -20,6 +21,11 @@ String Written(TspSkinData& data) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  RegisterKytMediaSkinDataTypes();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   TStringList lines;
