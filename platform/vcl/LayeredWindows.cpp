@@ -66,9 +66,12 @@ BOOL UpdateLayeredWindow(HWND window, HDC, POINT* dst, SIZE* size, HDC source, P
     const QImage pixels = source->surface->copy(QRect(from + source->origin, QSize(width, height)));
     const bool perPixel = (flags & ULW_ALPHA) && blend && (blend->AlphaFormat & AC_SRC_ALPHA);
     // The fourth byte is the alpha of a 32-bit picture; without per-pixel alpha it is opaque.
+    // A deep copy: a conversion to the format the view already has would keep pointing into
+    // `pixels`, which goes at the end of this block.
     layered.picture = QImage(pixels.constBits(), pixels.width(), pixels.height(), pixels.bytesPerLine(),
                              perPixel ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32)
-                          .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+                          .convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                          .copy();
     // The picture is the window's content: nothing waiting to be painted covers it.
     state->EnsureBacking();
     state->invalid = QRegion();

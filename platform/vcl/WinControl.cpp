@@ -113,6 +113,8 @@ void TWinControl::ApplyShowing() {
   if (!FWindow) return;
   const bool show = Visible() && (!Parent() || Parent()->HandleAllocated());
   const DWORD style = WindowStyle();
+  // As the system does, before the window is shown or hidden.
+  if (show != ((style & WS_VISIBLE) != 0)) SendSystemMessage(this, WM_SHOWWINDOW, show, 0);
   SetWindowLongPtrW(FWindow->handle, GWL_STYLE, show ? (style | WS_VISIBLE) : (style & ~WS_VISIBLE));
   // A hidden window shows again the way its style says (SW_SHOWNA lasts one showing).
   if (!show) FWindow->widget->setAttribute(Qt::WA_ShowWithoutActivating, (WindowExStyle() & WS_EX_NOACTIVATE) != 0);

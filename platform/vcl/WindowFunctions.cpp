@@ -201,8 +201,17 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
     control->Invalidate();
   }
   if (!(flags & SWP_NOZORDER)) {
+    TWinControl* above = FindControl(insertAfter);
     if (insertAfter == HWND_BOTTOM) {
       control->SendToBack();
+    } else if (above && above != control && !control->Parent() && !above->Parent()) {
+      // Directly behind another top-level window: this one raised, then that one over it,
+      // neither activated.
+      if (control->Window() && above->Window() && CanRestackTopLevelWindows() &&
+          QGuiApplication::platformName() != u"offscreen") {  // nothing to restack there
+        control->Window()->widget->raise();
+        above->Window()->widget->raise();
+      }
     } else {
       control->BringToFront();
     }
@@ -217,6 +226,8 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
   if (flags & SWP_HIDEWINDOW) ShowWindow(window, SW_HIDE);
   return TRUE;
 }
+
+bool CanRestackTopLevelWindows() { return !QGuiApplication::platformName().startsWith(u"wayland"); }
 
 HWND SetCapture(HWND window) {
   HWND previous = GetCapture();

@@ -41,6 +41,9 @@ struct WINDOWPOS {
 // A window of another library than this one (no control of ours) is sent WM_WINDOWPOSCHANGED
 // with a WINDOWPOS of the call and places itself.
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
+// False where a program cannot place its own top-level windows in z-order (Wayland): there a
+// window given as insertAfter above changes nothing.
+bool CanRestackTopLevelWindows();
 HWND SetCapture(HWND window);
 BOOL ReleaseCapture();
 HWND GetCapture();

@@ -76,6 +76,7 @@ void BuildSpinButtons(Sheet& S);
 void BuildEdits(Sheet& S);
 void BuildScales(Sheet& S);
 void BuildDocumentView(Sheet& S);
+void BuildFormShadow(Sheet& S);
 void BuildTrees(Sheet& S);
 
 }  // namespace kytshot

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "kyt-media/SkinDataTypes.h"
 #include "kyt/Zorbthememanager.h"
 #include "kyt/testing/TestSkins.h"
 #include "platform/vcl/Application.h"
@@ -151,6 +152,7 @@ int Usage() {
 
 int main(int argc, char** argv) {
   InitVclTesting();
+  RegisterKytMediaSkinDataTypes();
   std::vector<Look> looks;
   std::vector<const Family*> chosen;
   fs::path out = fs::path(ZORB_SOURCE_DIR) / "build" / "screenshots" / "kyt";

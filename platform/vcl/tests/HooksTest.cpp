@@ -5,7 +5,9 @@
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Hooks.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/Screen.h"
 #include "platform/vcl/VclTesting.h"
 #include "platform/vcl/WindowFunctions.h"
@@ -103,3 +105,44 @@ TEST(Screen, OwnsTheCursorsItIsGivenAndFreesTheOneItReplaces) {
 }
 
 }  // namespace
+
+TEST(Hooks, ShowingAndHidingAWindowSendsWmShowWindowFirst) {
+  TForm form(nullptr);
+  form.SetBounds(10, 10, 120, 80);
+  form.HandleNeeded();
+  std::vector<std::pair<WPARAM, bool>> heard;  // wParam, and whether the window had WS_VISIBLE then
+  const TWndMethod previous = form.WindowProc;
+  form.WindowProc = [&](TMessage& Message) {
+    if (Message.Msg == WM_SHOWWINDOW) heard.emplace_back(Message.WParam, (GetWindowLongW(form.Handle(), GWL_STYLE) & WS_VISIBLE) != 0);
+    previous(Message);
+  };
+  form.Show();
+  form.Show();  // no change: nothing sent
+  form.SetEnabled(false);
+  form.Hide();
+  const std::vector<std::pair<WPARAM, bool>> expected{{1, false}, {0, true}};
+  EXPECT_EQ(heard, expected);
+  form.WindowProc = previous;
+}
+
+TEST(Hooks, AWindowGivenAsInsertAfterPlacesWithoutActivating) {
+  EXPECT_TRUE(CanRestackTopLevelWindows());  // offscreen, as on X11
+  TForm front(nullptr), back(nullptr);
+  front.SetBounds(10, 10, 120, 80);
+  back.SetBounds(300, 10, 120, 80);
+  front.Show();
+  back.Show();
+  Application->ProcessMessages();
+  std::vector<UINT> heard;
+  const TWndMethod previous = front.WindowProc;
+  front.WindowProc = [&](TMessage& Message) {
+    if (Message.Msg == WM_ACTIVATE || Message.Msg == WM_NCACTIVATE) heard.push_back(Message.Msg);
+    previous(Message);
+  };
+  EXPECT_TRUE(SetWindowPos(back.Handle(), front.Handle(), 40, 50, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE));
+  Application->ProcessMessages();
+  EXPECT_EQ(back.BoundsRect(), TRect(40, 50, 160, 130));
+  EXPECT_EQ(front.BoundsRect(), TRect(10, 10, 130, 90));
+  EXPECT_TRUE(heard.empty());
+  front.WindowProc = previous;
+}
