@@ -31,7 +31,12 @@ String Trim(const String& s) {
 String IntToStr(long long value) { return Utf8ToString(std::to_string(value)); }
 
 int StrToIntDef(const String& s, int Default) {
-  String text = Trim(s);
+  int value = Default;
+  return TryStrToInt(s, value) ? value : Default;
+}
+
+bool TryStrToInt(const String& S, int& Value) {
+  String text = Trim(S);
   size_t i = 0;
   bool negative = false;
   if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
@@ -43,7 +48,7 @@ int StrToIntDef(const String& s, int Default) {
     base = 16;
     i += 2;
   }
-  if (i == text.size()) return Default;
+  if (i == text.size()) return false;
   unsigned long long value = 0;
   for (; i < text.size(); ++i) {
     char16_t c = text[i];
@@ -51,18 +56,19 @@ int StrToIntDef(const String& s, int Default) {
                 : c >= u'a' && c <= u'f' ? c - u'a' + 10
                 : c >= u'A' && c <= u'F' ? c - u'A' + 10
                                          : 99;
-    if (digit >= base) return Default;
+    if (digit >= base) return false;
     value = value * base + digit;
-    if (value > 0xFFFFFFFFull) return Default;
+    if (value > 0xFFFFFFFFull) return false;
   }
   if (base == 16) {
     auto bits = static_cast<std::uint32_t>(value);
-    return static_cast<int>(negative ? 0u - bits : bits);
+    Value = static_cast<int>(negative ? 0u - bits : bits);
+    return true;
   }
   long long signedValue = negative ? -static_cast<long long>(value) : static_cast<long long>(value);
-  if (signedValue < std::numeric_limits<int>::min() || signedValue > std::numeric_limits<int>::max())
-    return Default;
-  return static_cast<int>(signedValue);
+  if (signedValue < std::numeric_limits<int>::min() || signedValue > std::numeric_limits<int>::max()) return false;
+  Value = static_cast<int>(signedValue);
+  return true;
 }
 
 namespace {

@@ -43,6 +43,8 @@ String IntToStr(long long value);
 // Decimal with optional sign, or hexadecimal after "$" / "0x" (up to 32 bits, as a signed value);
 // surrounding blanks allowed; anything else, or a number out of range, gives Default.
 int StrToIntDef(const String& s, int Default);
+// The same rule; false (and Value kept) where StrToIntDef gives its default.
+bool TryStrToInt(const String& S, int& Value);
 
 // The user's decimal separator, read once from the locale (LOCALE_SDECIMAL); settable, as
 // programs and tests do.

@@ -67,6 +67,25 @@ TEST(TryStrToFloat, TakesOnlyCompleteNumbers) {
   EXPECT_FALSE(TryStrToFloat(u"1.50", value, u','));
 }
 
+TEST(TryStrToInt, TakesDecimalAndHexadecimal32BitNumbers) {
+  const struct {
+    const char16_t* text;
+    bool ok;
+    int value;
+  } cases[] = {
+      {u" 42 ", true, 42},           {u"-2147483648", true, -2147483647 - 1}, {u"+7", true, 7},
+      {u"$FF", true, 255},           {u"0xFFFFFFFF", true, -1},              {u"2147483648", false, 0},
+      {u"4294967295", false, 0},     {u"1.5", false, 0},                     {u"", false, 0},
+      {u"-", false, 0},              {u"12a", false, 0},                     {u"$", false, 0},
+  };
+  for (const auto& c : cases) {
+    int value = -42;
+    EXPECT_EQ(TryStrToInt(c.text, value), c.ok) << std::u16string(c.text).size();
+    EXPECT_EQ(value, c.ok ? c.value : -42);
+    EXPECT_EQ(StrToIntDef(c.text, -42), c.ok ? c.value : -42);
+  }
+}
+
 TEST(DecimalSeparator, ComesFromTheLocaleAndCanBeSet) {
   const char16_t initial = DecimalSeparator();
   EXPECT_TRUE(initial == u'.' || initial == u',');

@@ -1,0 +1,9 @@
+#pragma once
+// The layer unit of the cover document model: drawing context, picture storage, pens and
+// brushes, and the layer contents.
+
+#include "faltis/LayersContent.h"
+#include "faltis/LayersDrawing.h"
+#include "faltis/LayersRectContents.h"
+#include "faltis/LayersStorage.h"
+#include "faltis/LayersStyle.h"

@@ -1,0 +1,37 @@
+#pragma once
+// The XML frame of the layer readers and writers: elements written one per line as hand-built
+// text, and read from the DOM by name with an exact number of children, each name once.
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+#include <string_view>
+
+#include "platform/msxml/MsXml.h"
+#include "platform/win/WinTypes.h"
+
+namespace Layers {
+
+String NodeName(IXMLDOMNode* Node);
+String NodeText(IXMLDOMNode* Node);
+
+// Node must be named Name and have exactly as many child nodes (of any type) as Names holds.
+// Each child whose name is one of Names goes to Read with that name's index, in document order;
+// other children are passed over. False when the name or the count is wrong, a name comes twice,
+// Read returns false (the reading stops there) or a name never came.
+bool ReadChildElements(IXMLDOMNode* Node, std::u16string_view Name, const std::vector<std::u16string_view>& Names,
+                       const std::function<bool(size_t Index, IXMLDOMNode* Child)>& Read);
+
+// The child's text as a 32-bit integer (the class library's conversion), as an unsigned 32-bit
+// number (0..4294967295, or what the integer conversion reads, taken as its bits), or as a real
+// with the decimal comma. False (and Value kept) when it does not convert.
+bool ReadInt32(IXMLDOMNode* Child, int& Value);
+bool ReadUInt32(IXMLDOMNode* Child, std::uint32_t& Value);
+bool ReadReal(IXMLDOMNode* Child, double& Value);
+
+// "<Name>Value</Name>\n", the value with "&", "<" and ">" escaped.
+void AppendElement(String& Xml, std::u16string_view Name, std::u16string_view Value);
+void AppendElement(String& Xml, std::u16string_view Name, long long Value);
+void AppendRealElement(String& Xml, std::u16string_view Name, double Value);
+
+}  // namespace Layers

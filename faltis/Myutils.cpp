@@ -1,0 +1,246 @@
+#include "faltis/Myutils.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "platform/win/CodePages.h"
+#include "platform/win/WinStrings.h"
+
+namespace Myutils {
+
+namespace {
+
+// Bounds are kept last dimension first: rgsabound[0] is the height, [1] the width, [2] the bytes
+// per pixel.
+bool IsImage(const SAFEARRAY* Image) {
+  return Image != nullptr && Image->cDims == 3 && Image->cbElements == 1;
+}
+
+}  // namespace
+
+int ImageWidth(const SAFEARRAY* Image) { return IsImage(Image) ? int(Image->rgsabound[1].cElements) : 0; }
+
+int ImageHeight(const SAFEARRAY* Image) { return IsImage(Image) ? int(Image->rgsabound[0].cElements) : 0; }
+
+std::uint32_t* ImagePixels(SAFEARRAY* Image) {
+  if (!IsImage(Image) || Image->rgsabound[2].cElements != 4 || ImageWidth(Image) == 0 || ImageHeight(Image) == 0)
+    return nullptr;
+  return static_cast<std::uint32_t*>(Image->pvData);
+}
+
+SAFEARRAY* CreateImageArray(int Width, int Height, int BytesPerPixel) {
+  if (Width < 0 || Height < 0 || BytesPerPixel <= 0) return nullptr;
+  // SafeArrayCreate clears the elements of a plain array.
+  const SAFEARRAYBOUND bounds[3] = {{ULONG(BytesPerPixel), 0}, {ULONG(Width), 0}, {ULONG(Height), 0}};
+  return SafeArrayCreate(VT_UI1, 3, bounds);
+}
+
+void FillPixels(SAFEARRAY* Image, std::uint32_t Value, int Width, int Height) {
+  std::uint32_t* pixels = ImagePixels(Image);
+  if (pixels == nullptr) return;
+  const int w = ImageWidth(Image), h = ImageHeight(Image);
+  const int fillWidth = std::clamp(Width, 0, w), fillHeight = std::clamp(Height, 0, h);
+  for (int row = h - fillHeight; row < h; ++row) {
+    std::uint32_t* line = pixels + std::size_t(row) * w;
+    std::fill(line, line + fillWidth, Value);
+  }
+}
+
+void FillImage(SAFEARRAY* Image, std::uint32_t Value) { FillPixels(Image, Value, ImageWidth(Image), ImageHeight(Image)); }
+
+namespace {
+
+// Copies every source pixel (r, c) to the destination index Target(r, c), in tiles, so that the
+// scattered writes stay within a few cache lines.
+template <typename Target>
+SAFEARRAY* Turn(SAFEARRAY* Image, Target target) {
+  if (!IsImage(Image) || Image->rgsabound[2].cElements != 4) return nullptr;
+  const std::uint32_t* source = ImagePixels(Image);
+  const int w = ImageWidth(Image), h = ImageHeight(Image);
+  SAFEARRAY* result = CreateImageArray(h, w);
+  if (result == nullptr || source == nullptr) return result;
+  std::uint32_t* destination = ImagePixels(result);
+  constexpr int kTile = 64;
+  for (int r0 = 0; r0 < h; r0 += kTile) {
+    const int r1 = std::min(h, r0 + kTile);
+    for (int c0 = 0; c0 < w; c0 += kTile) {
+      const int c1 = std::min(w, c0 + kTile);
+      for (int r = r0; r < r1; ++r) {
+        const std::uint32_t* line = source + std::size_t(r) * w;
+        for (int c = c0; c < c1; ++c) destination[target(r, c, w, h)] = line[c];
+      }
+    }
+  }
+  return result;
+}
+
+}  // namespace
+
+SAFEARRAY* RotateImageLeft(SAFEARRAY* Image) {
+  return Turn(Image, [](int r, int c, int w, int h) { return std::size_t(w - 1 - c) * h + r; });
+}
+
+SAFEARRAY* RotateImageRight(SAFEARRAY* Image) {
+  return Turn(Image, [](int r, int c, int, int h) { return std::size_t(c) * h + (h - 1 - r); });
+}
+
+void CopyImageChannel(SAFEARRAY* Source, SAFEARRAY* Destination, int SourceChannel, int DestinationChannel) {
+  const auto* source = reinterpret_cast<const std::uint8_t*>(ImagePixels(Source));
+  auto* destination = reinterpret_cast<std::uint8_t*>(ImagePixels(Destination));
+  if (source == nullptr || destination == nullptr) return;
+  const int from = std::clamp(SourceChannel, 0, 3), to = std::clamp(DestinationChannel, 0, 3);
+  const int sw = ImageWidth(Source), dw = ImageWidth(Destination);
+  const int width = std::min(sw, dw), height = std::min(ImageHeight(Source), ImageHeight(Destination));
+  for (int row = 0; row < height; ++row) {
+    const std::uint8_t* s = source + std::size_t(row) * sw * 4 + from;
+    std::uint8_t* d = destination + std::size_t(row) * dw * 4 + to;
+    for (int x = 0; x < width; ++x) d[x * 4] = s[x * 4];
+  }
+}
+
+namespace {
+
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+const std::array<std::uint8_t, 256>& DecodeTable() {
+  static const std::array<std::uint8_t, 256> table = [] {
+    std::array<std::uint8_t, 256> values{};  // "=" and every other byte decode as 0
+    for (int i = 0; i < 64; ++i) values[std::uint8_t(kAlphabet[i])] = std::uint8_t(i);
+    return values;
+  }();
+  return table;
+}
+
+}  // namespace
+
+std::string Base64Encode(std::string_view Bytes) {
+  const std::size_t groups = Bytes.size() / 3, rest = Bytes.size() % 3;
+  std::string text((groups + (rest != 0)) * 4, '\0');
+  const auto* in = reinterpret_cast<const std::uint8_t*>(Bytes.data());
+  char* out = text.data();
+  for (std::size_t g = 0; g < groups; ++g, in += 3, out += 4) {
+    const std::uint32_t v = std::uint32_t(in[0]) << 16 | std::uint32_t(in[1]) << 8 | in[2];
+    out[0] = kAlphabet[v >> 18];
+    out[1] = kAlphabet[v >> 12 & 63];
+    out[2] = kAlphabet[v >> 6 & 63];
+    out[3] = kAlphabet[v & 63];
+  }
+  if (rest != 0) {
+    const std::uint32_t v = std::uint32_t(in[0]) << 16 | (rest == 2 ? std::uint32_t(in[1]) << 8 : 0);
+    out[0] = kAlphabet[v >> 18];
+    out[1] = kAlphabet[v >> 12 & 63];
+    out[2] = rest == 2 ? kAlphabet[v >> 6 & 63] : '=';
+    out[3] = '=';
+  }
+  return text;
+}
+
+std::optional<std::string> Base64DecodeSized(const char* Text, std::size_t Length, int& Count) {
+  Count = 0;
+  if (Length % 4 != 0) return std::nullopt;
+  if (Length == 0 && Text != nullptr) Length = std::strlen(Text) / 4 * 4;
+  const auto& table = DecodeTable();
+  const std::size_t groups = Length / 4;
+  std::string bytes(groups * 3, '\0');
+  const auto* in = reinterpret_cast<const std::uint8_t*>(Text);
+  std::uint8_t* out = reinterpret_cast<std::uint8_t*>(bytes.data());
+  std::size_t count = 0;
+  for (std::size_t g = 0; g < groups; ++g, in += 4) {
+    const std::uint32_t p = table[in[0]], q = table[in[1]], r = table[in[2]], s = table[in[3]];
+    out[count] = std::uint8_t(p << 2 | q >> 4);
+    if (in[2] == '=') {
+      count += 1;
+      continue;
+    }
+    out[count + 1] = std::uint8_t((q & 15) << 4 | r >> 2);
+    if (in[3] == '=') {
+      count += 2;
+      continue;
+    }
+    out[count + 2] = std::uint8_t((r & 3) << 6 | s);
+    count += 3;
+  }
+  bytes.resize(count);
+  Count = int(count);
+  return bytes;
+}
+
+std::optional<std::string> Base64Decode(const char* Text, std::size_t Length) {
+  int count = 0;
+  return Base64DecodeSized(Text, Length, count);
+}
+
+namespace {
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool IsUtf8(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  const std::size_t n = bytes.size();
+  for (std::size_t i = 0; i < n;) {
+    const std::uint8_t b = p[i];
+    if (b < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t length;
+    std::uint8_t low = 0x80, high = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+      length = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      length = 3;
+      if (b == 0xE0) low = 0xA0;
+      if (b == 0xED) high = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      length = 4;
+      if (b == 0xF0) low = 0x90;
+      if (b == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (i + length > n || p[i + 1] < low || p[i + 1] > high) return false;
+    for (std::size_t k = 2; k < length; ++k)
+      if (p[i + k] < 0x80 || p[i + k] > 0xBF) return false;
+    i += length;
+  }
+  return true;
+}
+
+}  // namespace
+
+String BytesToText(std::string_view Bytes) {
+  Bytes = Bytes.substr(0, Bytes.find('\0'));
+  if (IsUtf8(Bytes)) return Utf8ToString(Bytes);
+  String text(Bytes.size(), u'\0');
+  MultiByteToWideChar(CP_WINDOWS_1252, 0, Bytes.data(), int(Bytes.size()), reinterpret_cast<LPWSTR>(text.data()),
+                      int(text.size()));
+  return text;
+}
+
+std::string TextToBase64(const String& Text) {
+  std::string bytes = StringToUtf8(Text);
+  bytes.push_back('\0');
+  return Base64Encode(bytes);
+}
+
+bool Base64ToText(const char* Encoded, std::size_t Length, String& Text) {
+  const std::optional<std::string> bytes = Base64Decode(Encoded, Length);
+  if (!bytes) return false;
+  Text = BytesToText(*bytes);
+  return true;
+}
+
+String NewLinesToSpaces(const String& Text) {
+  String result = Text;
+  std::replace(result.begin(), result.end(), u'\n', u' ');
+  return result;
+}
+
+String RemoveFileExt(const String& Path) {
+  const std::size_t dot = Path.rfind(u'.');
+  const std::size_t slash = Path.rfind(u'/');
+  if (dot == String::npos || (slash != String::npos && dot < slash)) return Path;
+  return Path.substr(0, dot);
+}
+
+}  // namespace Myutils
