@@ -4,6 +4,10 @@
 
 #include "faltis/LayersContent.h"
 #include "faltis/LayersDrawing.h"
+#include "faltis/LayersPolyContents.h"
+#include "faltis/LayersRasterContent.h"
 #include "faltis/LayersRectContents.h"
+#include "faltis/LayersShapes.h"
 #include "faltis/LayersStorage.h"
 #include "faltis/LayersStyle.h"
+#include "faltis/LayersTextContents.h"

@@ -35,16 +35,8 @@ void TLayerContent::DrawTo(SAFEARRAY* Bitmap) {
 }
 
 bool TLayerContent::LoadFromXML(const String& Text) {
-  ComPtr<IXMLDOMDocument> document;
-  if (FAILED(CreateDomDocument(document.GetAddressOf()))) return false;
-  VARIANT_BOOL loaded = VARIANT_FALSE;
-  if (FAILED(document->loadXML(Bstr(Text).Get(), &loaded)) || loaded != VARIANT_TRUE) return false;
-  // The element must come first: a declaration before it makes the text fail.
-  ComPtr<IXMLDOMNode> first;
-  if (FAILED(document->get_firstChild(first.GetAddressOf())) || !first) return false;
-  DOMNodeType type{};
-  if (FAILED(first->get_nodeType(&type)) || type != NODE_ELEMENT || NodeName(first.Get()) != u"content") return false;
-  return ReadXML(first.Get());
+  TParsedContent parsed;
+  return ParseContentElement(Text, parsed) && ReadXML(parsed.Element.Get());
 }
 
 String TLayerContent::ContentElement(const String& Children) const {
@@ -92,16 +84,19 @@ bool TVectorLayerContent::ReadShapeXML(IXMLDOMNode* Node, const std::vector<TSha
   names.push_back(u"brush");
   bool styleRead = true;
   const bool read = ReadChildElements(Node, u"content", names, [&](size_t index, IXMLDOMNode* child) {
-    if (index < Fields.size()) return Fields[index].Read(child);
-    styleRead &= index == Fields.size() ? FPen.ReadXML(child) : FBrush.ReadXML(child);
+    if (index < Fields.size() && !Fields[index].Soft) return Fields[index].Read(child);
+    const bool fieldRead = index < Fields.size()      ? Fields[index].Read(child)
+                           : index == Fields.size() ? FPen.ReadXML(child)
+                                                      : FBrush.ReadXML(child);
+    styleRead = styleRead && fieldRead;
     return true;
   });
   StyleChanged();
   return read && styleRead;
 }
 
-String TVectorLayerContent::SaveShapeXML(const String& Children) const {
-  return ContentElement(Children + FPen.SaveToXML() + FBrush.SaveToXML());
+String TVectorLayerContent::SaveShapeXML(const String& Children, const String& Trailer) const {
+  return ContentElement(Children + FPen.SaveToXML() + FBrush.SaveToXML() + Trailer);
 }
 
 void TVectorLayerContent::StyleChanged() {

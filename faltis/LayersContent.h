@@ -114,18 +114,23 @@ class TVectorLayerContent : public TLayerContent {
   struct TShapeField {
     std::u16string_view Name;
     std::function<bool(IXMLDOMNode* Child)> Read;
+    // A soft field that does not read only makes the result false, as the pen and brush do.
+    bool Soft = false;
   };
   // A real element; the field is written only when the text converts.
   static TShapeField RealField(std::u16string_view Name, double& Field);
 
   TVectorLayerContent(const TVectorLayerContent& Source);
   // The shape reader: "content" with exactly the Fields, "pen" and "brush" as children, each
-  // once, in any order. A field that does not read stops it; a pen or brush that does not read
-  // only makes the result false. Either way the cached settings are dropped and Changed called;
+  // once, in any order. A field that does not read stops it; a soft field, pen or brush that does
+  // not read only makes the result false. Either way the cached settings are dropped and Changed called;
   // what was read before a fault is kept.
   bool ReadShapeXML(IXMLDOMNode* Node, const std::vector<TShapeField>& Fields);
-  // The "content" element of Children followed by the pen and the brush.
-  String SaveShapeXML(const String& Children) const;
+  // For readers of more than the pen and brush elements: changed in place, then StyleChanged.
+  TLayerPen& PenField() { return FPen; }
+  TLayerBrush& BrushField() { return FBrush; }
+  // The "content" element of Children followed by the pen, the brush and Trailer.
+  String SaveShapeXML(const String& Children, const String& Trailer = {}) const;
   void StyleChanged();
 
  private:

@@ -58,6 +58,13 @@ void DestroyPainters() {
 
 double Scaled(double Value) { return ScaledDrawing ? Value * double(DrawScale) : Value; }
 
+int TruncToInt(double Value) {
+  if (std::isnan(Value)) return 0;
+  if (Value >= 2147483647.0) return std::numeric_limits<int>::max();
+  if (Value <= -2147483648.0) return std::numeric_limits<int>::min();
+  return int(Value);
+}
+
 int FontSizeAt(int Index) { return Index >= 0 && Index < 17 ? FontSizes[Index] : 0; }
 
 int FontSizeIndex(int Size) {

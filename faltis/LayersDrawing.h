@@ -24,6 +24,8 @@ extern bool ScaledDrawing;
 extern float DrawScale;
 // The coordinate or size as it reaches the painter.
 double Scaled(double Value);
+// Toward zero, held to the 32-bit range (NaN gives 0): numbers from files may be anything.
+int TruncToInt(double Value);
 // How far from an outline (in canvas pixels) a point still hits it.
 extern double HitTolerance;
 

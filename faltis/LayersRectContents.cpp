@@ -67,20 +67,22 @@ std::unique_ptr<TLayerContent> TLineContent::Clone() const {
   return std::unique_ptr<TLayerContent>(new TLineContent(*this));
 }
 
-bool TLineContent::HitTest(double X, double Y) const {
-  const float px = float(X - Left), py = float(Y - Top);
-  const float dx = float(Right - Left), dy = float(Bottom - Top);
+bool Layers::HitsLineBand(double X1, double Y1, double X2, double Y2, double PenWidth, double X, double Y) {
+  const float px = float(X - X1), py = float(Y - Y1);
+  const float dx = float(X2 - X1), dy = float(Y2 - Y1);
   const float length = std::sqrt(dx * dx + dy * dy);
-  if (length == 0) return false;
+  if (!(length > 0)) return false;
   const float ux = dx / length, uy = dy / length;
   const float along = px * ux + py * uy;
   const float tolerance = float(HitTolerance);
   if (along < -tolerance || along > length + tolerance) return false;
   const float across = -px * uy + py * ux;
-  const float half = float(Pen().width * 0.5);
-  const float band = Pen().width < 3.0 ? tolerance + half : half;
+  const float half = float(PenWidth * 0.5);
+  const float band = PenWidth < 3.0 ? tolerance + half : half;
   return -band <= across && across <= band;
 }
+
+bool TLineContent::HitTest(double X, double Y) const { return HitsLineBand(Left, Top, Right, Bottom, Pen().width, X, Y); }
 
 void TRectContent::Draw() {
   ApplyStyle();

@@ -5,6 +5,16 @@
 
 #include "faltis/LayersContent.h"
 
+namespace Layers {
+
+// Whether (X, Y) lies in the band around the segment: the hit tolerance beyond both ends, and
+// across it the tolerance plus half the pen for pens thinner than 3, half the pen alone for
+// thicker ones. A segment of no length is never hit. Single precision, as the tests of the
+// canvas expect.
+bool HitsLineBand(double X1, double Y1, double X2, double Y2, double PenWidth, double X, double Y);
+
+}  // namespace Layers
+
 class TRectBoundableContent : public TVectorLayerContent {
  public:
   double Left = 0, Top = 0, Right = 0, Bottom = 0;
@@ -37,8 +47,7 @@ class TLineContent : public TRectBoundableContent {
   TLineContent() : TRectBoundableContent(1) {}
   void Draw() override;
   std::unique_ptr<TLayerContent> Clone() const override;
-  // Within a band around the segment: the hit tolerance plus half the pen for pens thinner than
-  // 3, half the pen alone for thicker ones; the tolerance also beyond both ends.
+  // Within the band around the segment (Layers::HitsLineBand).
   bool HitTest(double X, double Y) const override;
 
  protected:

@@ -13,6 +13,17 @@ String NodeName(IXMLDOMNode* Node) {
   return name.ToString();
 }
 
+bool ParseContentElement(const String& Text, TParsedContent& Parsed) {
+  if (FAILED(CreateDomDocument(Parsed.Document.ReleaseAndGetAddressOf()))) return false;
+  VARIANT_BOOL loaded = VARIANT_FALSE;
+  if (FAILED(Parsed.Document->loadXML(Bstr(Text).Get(), &loaded)) || loaded != VARIANT_TRUE) return false;
+  if (FAILED(Parsed.Document->get_firstChild(Parsed.Element.ReleaseAndGetAddressOf())) || !Parsed.Element)
+    return false;
+  DOMNodeType type{};
+  return SUCCEEDED(Parsed.Element->get_nodeType(&type)) && type == NODE_ELEMENT &&
+         NodeName(Parsed.Element.Get()) == u"content";
+}
+
 String NodeText(IXMLDOMNode* Node) {
   Bstr text;
   Node->get_text(text.ReleaseAndGetAddressOf());
@@ -73,12 +84,25 @@ bool ReadReal(IXMLDOMNode* Child, double& Value) { return StrToFloatComma(NodeTe
 
 void AppendElement(String& Xml, std::u16string_view Name, std::u16string_view Value) {
   Xml.append(u"<").append(Name).append(u">");
-  for (const char16_t c : Value) {
+  // The parser drops a text of blanks alone and turns a carriage return into a line feed: such
+  // characters go as references, so that the text reads back as it was.
+  const bool blanks = Value.find_first_not_of(u" \t\n\r") == std::u16string_view::npos;
+  for (size_t i = 0; i < Value.size(); ++i) {
+    const char16_t c = Value[i];
+    const bool high = c >= 0xD800 && c < 0xDC00, low = c >= 0xDC00 && c < 0xE000;
+    if (high && i + 1 < Value.size() && Value[i + 1] >= 0xDC00 && Value[i + 1] < 0xE000) {
+      Xml.append(Value.substr(i++, 2));
+      continue;
+    }
     switch (c) {
       case u'&': Xml += u"&amp;"; break;
       case u'<': Xml += u"&lt;"; break;
       case u'>': Xml += u"&gt;"; break;
-      default: Xml += c;
+      case u'\r': Xml += u"&#13;"; break;
+      default:
+        if (high || low) Xml += u'\uFFFD';  // a lone surrogate has no place in a document
+        else if (blanks) Xml += u"&#" + IntToStr(c) + u";";
+        else Xml += c;
     }
   }
   Xml.append(u"</").append(Name).append(u">\n");

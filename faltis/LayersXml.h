@@ -13,6 +13,14 @@
 namespace Layers {
 
 String NodeName(IXMLDOMNode* Node);
+
+// Text parsed into a document whose first node is the element named "content" (a declaration
+// before it makes the text fail).
+struct TParsedContent {
+  ComPtr<IXMLDOMDocument> Document;
+  ComPtr<IXMLDOMNode> Element;
+};
+bool ParseContentElement(const String& Text, TParsedContent& Parsed);
 String NodeText(IXMLDOMNode* Node);
 
 // Node must be named Name and have exactly as many child nodes (of any type) as Names holds.
@@ -29,7 +37,9 @@ bool ReadInt32(IXMLDOMNode* Child, int& Value);
 bool ReadUInt32(IXMLDOMNode* Child, std::uint32_t& Value);
 bool ReadReal(IXMLDOMNode* Child, double& Value);
 
-// "<Name>Value</Name>\n", the value with "&", "<" and ">" escaped.
+// "<Name>Value</Name>\n", the value with "&", "<" and ">" escaped, carriage returns and a value
+// of blanks alone as character references, and a lone surrogate (from a name that was not
+// UTF-8) as U+FFFD, so that the document parses and reads back as written.
 void AppendElement(String& Xml, std::u16string_view Name, std::u16string_view Value);
 void AppendElement(String& Xml, std::u16string_view Name, long long Value);
 void AppendRealElement(String& Xml, std::u16string_view Name, double Value);

@@ -1,5 +1,5 @@
 #pragma once
-// A fixture for the layer tests: the recording painter in place of the image painter, created as
+// A fixture for the layer tests: the recording painters in place of the real ones, created as
 // start-up creates the painters, and the drawing state put back afterwards.
 
 #include <gtest/gtest.h>
@@ -22,6 +22,7 @@ class LayersTest : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
     RegisterRecordingPainter();
+    RegisterRecordingTextPainter();
     Layers::CreatePainters();
     ClearPainterLog();
   }

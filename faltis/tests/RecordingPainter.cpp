@@ -17,11 +17,17 @@ std::vector<std::string>& Log() {
   return log;
 }
 
-std::string Number(double value) {
+}  // namespace
+
+std::string PainterNumber(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.12g", value);
   return text;
 }
+
+void RecordPainterCall(std::string entry) { Log().push_back(std::move(entry)); }
+
+namespace {
 
 class CRecordingPainter final : public ComClass<CRecordingPainter, DispatchImpl<IImagePaint3>> {
  public:
@@ -90,7 +96,7 @@ class CRecordingPainter final : public ComClass<CRecordingPainter, DispatchImpl<
   }
   HRESULT DrawPolyline(SAFEARRAY* points) override { return Record("DrawPolyline(" + Points(points) + ")"); }
   HRESULT DrawPolygon(SAFEARRAY* points, VARIANT_BOOL fill) override {
-    return Record("DrawPolygon(" + Points(points) + "," + Number(fill) + ")");
+    return Record("DrawPolygon(" + Points(points) + "," + PainterNumber(fill) + ")");
   }
   HRESULT DrawImageScale(DOUBLE l, DOUBLE t, DOUBLE r, DOUBLE b, SAFEARRAY*) override {
     return Record("DrawImageScale(" + Numbers({l, t, r, b}) + ")");
@@ -109,18 +115,18 @@ class CRecordingPainter final : public ComClass<CRecordingPainter, DispatchImpl<
   template <typename T>
   static HRESULT Set(const char* name, T& field, T value) {
     field = value;
-    return Record(std::string(name) + "=" + Number(double(value)));
+    return Record(std::string(name) + "=" + PainterNumber(double(value)));
   }
   static std::string Numbers(std::initializer_list<double> values) {
     std::string text;
-    for (double v : values) text += (text.empty() ? "" : ",") + Number(v);
+    for (double v : values) text += (text.empty() ? "" : ",") + PainterNumber(v);
     return text;
   }
   static std::string Points(SAFEARRAY* points) {
     if (points == nullptr || points->pvData == nullptr) return "";
     const auto* values = static_cast<const double*>(points->pvData);
     std::string text;
-    for (ULONG i = 0; i < points->rgsabound[0].cElements; ++i) text += (i ? "," : "") + Number(values[i]);
+    for (ULONG i = 0; i < points->rgsabound[0].cElements; ++i) text += (i ? "," : "") + PainterNumber(values[i]);
     return text;
   }
 
