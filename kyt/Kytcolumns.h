@@ -93,6 +93,8 @@ class TKytListColumn : public TCollectionItem {
 class TKytListColumns : public TCollection {
  public:
   explicit TKytListColumns(TWinControl* AOwner);
+  // The columns go while this is still their collection: each asks it on the way out.
+  ~TKytListColumns() override { Clear(); }
 
   TKytListColumn* GetItem(int Index) const { return static_cast<TKytListColumn*>(Items(Index)); }
   // Assigns Value into the column at Index.
