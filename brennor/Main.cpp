@@ -132,11 +132,9 @@ TfrmMainB::~TfrmMainB() {
     }
     helpViewerProcessId = 0;
   }
-  // 6. The stand-in lists' entries carry records of ours.
-  for (TspSkinComboBox* list : {frmErase->cmbDrive, frmInfo->cmbDrive}) {
-    for (int i = 0; i < list->Items()->Count(); ++i) delete static_cast<SourceInfo*>(list->Items()->Objects(i));
-    list->Items()->Clear();
-  }
+  // 6.
+  ClearDriveEntries(frmErase->cmbDrive);
+  ClearDriveEntries(frmInfo->cmbDrive);
   delete frmWrite;
   frmWrite = nullptr;
   delete frmAudioOptions;

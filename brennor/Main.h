@@ -185,6 +185,8 @@ class TfrmMainB : public TForm, public TMainWaits, public TMainHelp {
   // Drives and the medium.
   void EnumerateDrives();
   void FillDriveLists(TStringList* DriveTexts, TStringList* OtherDriveTexts);
+  // Empties a list of drives, with the records of its entries.
+  static void ClearDriveEntries(TspSkinComboBox* List);
   void SaveImagePaths();
   void LoadImagePaths();
   bool HasImagePath(const String& Path);

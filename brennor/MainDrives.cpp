@@ -28,12 +28,6 @@ SourceInfo* InfoOf(TspSkinComboBox* List, int Index) {
   return static_cast<SourceInfo*>(List->Items()->Objects(Index));
 }
 
-// Empties a list of drives, with the records of its entries.
-void ClearDriveEntries(TspSkinComboBox* List) {
-  for (int i = 0; i < List->Items()->Count(); ++i) delete List->Items()->Objects(i);
-  List->Items()->Clear();
-}
-
 // Sets a flag for the length of a scope, and restores it also when an exception passes.
 class FlagScope {
  public:
@@ -48,6 +42,11 @@ class FlagScope {
 };
 
 }  // namespace
+
+void TfrmMainB::ClearDriveEntries(TspSkinComboBox* List) {
+  for (int i = 0; i < List->Items()->Count(); ++i) delete List->Items()->Objects(i);
+  List->Items()->Clear();
+}
 
 void TfrmMainB::FillDriveLists(TStringList* DriveTexts, TStringList* OtherDriveTexts) {
   SaveImagePaths();
