@@ -6,6 +6,7 @@
 
 #include "brennor/Common.h"
 #include "brennor/Mymessagedlg.h"
+#include "brennor/Placing.h"
 #include "brennor/ProcessWindows.h"
 #include "kyt-media/SpKytScale.h"
 #include "platform/langpack/siComp.h"
@@ -35,13 +36,6 @@
 TfrmMainB* frmMainB = nullptr;
 
 namespace {
-
-template <class T>
-T* Made(T* Control, const String& Name, TWinControl* Parent) {
-  Control->SetName(Name);
-  Control->SetParent(Parent);
-  return Control;
-}
 
 // The designed widths of the file list's columns.
 constexpr int kColumnWidths[] = {200, 80, 120};

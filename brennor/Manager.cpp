@@ -7,6 +7,7 @@
 #include "brennor/Common.h"
 #include "brennor/Main.h"
 #include "brennor/Mymessagedlg.h"
+#include "brennor/Placing.h"
 #include "brennor/Run.h"
 #include "platform/langpack/siComp.h"
 #include "platform/skinpack/CompressedSkin.h"
@@ -47,13 +48,6 @@ constexpr int kTextMargin = 26;
 // The task buttons' grid inside the task panel: btnTask1 to btnTask3 form the left column.
 constexpr int kColumns[] = {10, 190, 370};
 constexpr int kRows[] = {6, 46, 86};
-
-template <class T>
-T* Named(T* Control, const String& Name, TWinControl* Parent) {
-  Control->SetName(Name);
-  Control->SetParent(Parent);
-  return Control;
-}
 
 // Closes a window-update lock when the category has been shown, also on failure.
 struct UpdateLock {
@@ -133,11 +127,11 @@ void TfrmManager::BuildControls() {
   spDynamicSkinForm1->SetSkinData(spSkinData1);
   const int width = ClientWidth();
 
-  spSkinPanelHeader = Named(new TspSkinPanel(this), u"spSkinPanelHeader", this);
+  spSkinPanelHeader = Made(new TspSkinPanel(this), u"spSkinPanelHeader", this);
   spSkinPanelHeader->SetSkinDataName(u"headerpanel");
   spSkinPanelHeader->SetSkinData(spSkinData1);
   spSkinPanelHeader->SetBounds(0, 0, width, 128);
-  lblTitle = Named(new TLabel(this), u"lblTitle", spSkinPanelHeader);
+  lblTitle = Made(new TLabel(this), u"lblTitle", spSkinPanelHeader);
   lblTitle->SetTransparent(true);
   lblTitle->SetAutoSize(true);
   lblTitle->Font()->SetName(u"Tahoma");
@@ -151,7 +145,7 @@ void TfrmManager::BuildControls() {
   TspSkinButton** smallButtons[] = {&btnHelp, &btnMin, &btnClose};
   const char16_t* smallNames[] = {u"btnHelp", u"btnMin", u"btnClose"};
   for (int i = 0; i < 3; ++i) {
-    auto* button = Named(new TspSkinButton(this), smallNames[i], spSkinPanelHeader);
+    auto* button = Made(new TspSkinButton(this), smallNames[i], spSkinPanelHeader);
     button->SetSkinDataName(small[i]);
     button->SetSkinData(spSkinData1);
     button->SetTabStop(false);
@@ -163,7 +157,7 @@ void TfrmManager::BuildControls() {
 
   for (int i = 0; i < CategoryCount; ++i) {
     auto* button =
-        Named(new TspSkinButton(this), u"btnCategory" + IntToStr(i + 1), spSkinPanelHeader);
+        Made(new TspSkinButton(this), u"btnCategory" + IntToStr(i + 1), spSkinPanelHeader);
     button->SetSkinDataName(u"categorybutton" + IntToStr(i + 1));
     button->SetSkinData(spSkinData1);
     button->SetGroupIndex(1);
@@ -175,7 +169,7 @@ void TfrmManager::BuildControls() {
   }
   btnCategory[0]->SetDown(true);
 
-  lblCategory = Named(new TLabel(this), u"lblCategory", this);
+  lblCategory = Made(new TLabel(this), u"lblCategory", this);
   lblCategory->SetAutoSize(false);
   lblCategory->SetAlignment(taCenter);
   lblCategory->Font()->SetName(u"Tahoma");
@@ -214,12 +208,12 @@ void TfrmManager::BuildControls() {
   pmTasks->OnPopup = [this](TObject* Sender) { pmTasksPopup(Sender); };
   pmTasks->OnMenuClose = [this](TObject* Sender) { pmTasksMenuClose(Sender); };
 
-  spSkinPanel1 = Named(new TspSkinPanel(this), u"spSkinPanel1", this);
+  spSkinPanel1 = Made(new TspSkinPanel(this), u"spSkinPanel1", this);
   spSkinPanel1->SetSkinDataName(u"taskspanel");
   spSkinPanel1->SetSkinData(spSkinData1);
   spSkinPanel1->SetBounds((width - 545) / 2, 172, 545, 177);
   for (int i = 0; i < TasksPerCategory; ++i) {
-    auto* button = Named(new TspSkinSpeedButton(this), u"btnTask" + IntToStr(i + 1), spSkinPanel1);
+    auto* button = Made(new TspSkinSpeedButton(this), u"btnTask" + IntToStr(i + 1), spSkinPanel1);
     const int row = i % 3;
     button->SetSkinDataName(u"taskbutton" + IntToStr(row + 1));
     button->SetSkinData(spSkinData1);
@@ -236,12 +230,12 @@ void TfrmManager::BuildControls() {
     btnTask[i] = button;
   }
 
-  lblTask = Named(new TLabel(this), u"lblTask", this);
+  lblTask = Made(new TLabel(this), u"lblTask", this);
   lblTask->Font()->SetStyle({fsBold});
   lblTask->SetTransparent(true);
   lblTask->SetAutoSize(true);
   lblTask->SetBounds(kTextMargin, 372, 100, 16);
-  lblTaskDesc = Named(new TLabel(this), u"lblTaskDesc", this);
+  lblTaskDesc = Made(new TLabel(this), u"lblTaskDesc", this);
   lblTaskDesc->SetTransparent(true);
   lblTaskDesc->SetAutoSize(true);
   lblTaskDesc->SetBounds(kTextMargin, 372, 100, 16);

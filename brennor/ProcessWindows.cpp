@@ -1,6 +1,7 @@
 #include "brennor/ProcessWindows.h"
 
 #include "brennor/Common.h"
+#include "brennor/Placing.h"
 #include "platform/langpack/siComp.h"
 #include "platform/skinpack/SkinBoxCtrls.h"
 #include "platform/skinpack/SkinButtons.h"
@@ -15,13 +16,6 @@ TfrmSource* frmSource = nullptr;
 TfrmInfo* frmInfo = nullptr;
 
 namespace {
-
-template <class T>
-T* Made(T* Control, const String& Name, TWinControl* Parent) {
-  Control->SetName(Name);
-  Control->SetParent(Parent);
-  return Control;
-}
 
 TsiLang* LangOf(TComponent* Owner) {
   auto* lang = new TsiLang(Owner);
