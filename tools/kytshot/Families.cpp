@@ -26,6 +26,8 @@ const std::vector<Family>& Families() {
       {"documentview", "an RTF document scrolling over a picture", BuildDocumentView},
       {"formshadow", "a form's shadow from the skin, at full and half strength", BuildFormShadow},
       {"trees", "tree views: lines, buttons, images, selection, bars, editing", BuildTrees},
+      {"boundlesssliders", "indeterminate bars: spot, thumbs, caption grey, borders", BuildBoundlessSliders},
+      {"pagecontrols", "page controls: tab strips, hot and selected tabs, images, borders", BuildPageControls},
   };
   return families;
 }

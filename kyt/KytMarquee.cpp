@@ -1,0 +1,124 @@
+// The marquee's motion and painters. Positions are kept in int but every sum and product is
+// formed in 64 bits and saturated, so extreme lengths, counts and intervals never wrap.
+
+#include <algorithm>
+#include <limits>
+
+#include "kyt/Kytboundlessslider.h"
+#include "kyt/Kytdrawing.h"
+
+namespace {
+
+int Saturate(std::int64_t Value) {
+  return static_cast<int>(std::clamp<std::int64_t>(Value, std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max()));
+}
+
+// One colour of a fade: From moved by Step / Steps of the way to To, per channel, truncated.
+COLORREF Fade(COLORREF From, COLORREF To, std::int64_t Step, std::int64_t Steps) {
+  auto channel = [&](BYTE a, BYTE b) {
+    return static_cast<BYTE>(a + static_cast<double>(Step) * (static_cast<double>(b) - a) / static_cast<double>(Steps));
+  };
+  return RGB(channel(GetRValue(From), GetRValue(To)), channel(GetGValue(From), GetGValue(To)),
+             channel(GetBValue(From), GetBValue(To)));
+}
+
+void Fill(TCanvas* Canvas, COLORREF Color, std::int64_t Left, int Top, std::int64_t Right, int Bottom) {
+  SetBkColor(Canvas->Handle(), Color);
+  FillSolidRect(Canvas, Saturate(Left), Top, Saturate(Right), Bottom);
+}
+
+}  // namespace
+
+int TKytMarquee::Gap(int Height) { return std::max(1, Saturate((std::int64_t{Height} - 4) / 10)); }
+
+int TKytMarquee::AutoThumbLength(int Height) { return Saturate((std::int64_t{Height} - 4) / 2); }
+
+void TKytMarquee::Tick(TKytBlsSliderStyle Style, int Interval, int ThumbLength, int ThumbCount, int Width,
+                       int Height) {
+  FShown = true;
+  FPosition = Saturate(std::int64_t{FPosition} + Interval);
+  const std::int64_t position = FPosition;
+  FThumbLeft = Saturate(position - ThumbLength);
+  FThumbRight = FPosition;
+  if (position > Width) {
+    FWrapLeft = Saturate(position - Width - ThumbLength);
+    FWrapRight = Saturate(position - Width);
+  } else {
+    FWrapLeft = Saturate(-std::int64_t{ThumbLength});
+    FWrapRight = 0;
+  }
+  // The pieces above still show this tick's place; the reset takes effect at the next one.
+  if (Style == bsGradient) {
+    if (position > std::int64_t{Width} + ThumbLength) FPosition = ThumbLength;
+  } else if (position > Width) {
+    FPosition = Saturate(2 - (std::int64_t{ThumbLength} + Gap(Height)) * ThumbCount);
+  }
+}
+
+void TKytMarquee::Clear() {
+  FShown = false;
+  FPosition = 0;
+}
+
+void TKytMarquee::ThumbLengthChanged(int ThumbLength) {
+  FWrapLeft = Saturate(std::int64_t{FPosition} - ThumbLength);
+  FWrapRight = FPosition;
+}
+
+int TKytMarquee::CaptionGrey(int TextX, int ThumbLength) const {
+  if (!FShown || ThumbLength <= 0) return 0;
+  auto cover = [&](std::int64_t Left) {
+    const std::int64_t right = Left + ThumbLength + 1;
+    return Left < TextX && TextX < right ? static_cast<double>(right - TextX) / ThumbLength : 0.0;
+  };
+  double f = cover(FThumbLeft);
+  if (f == 0) f = cover(FWrapLeft);
+  if (f == 0) return 0;
+  return static_cast<int>(f < 0.5 ? f * 2 * 255 : (1 - f) * 2 * 255);
+}
+
+void TKytMarquee::DrawSpot(TCanvas* Canvas, TColor Color, TColor ColorEnd, int Left, int ThumbLength, int Height) {
+  const std::int64_t n = (std::int64_t{ThumbLength} - 2) / 2;
+  if (n <= 0 || Height < 3) return;
+  const COLORREF from = ColorToRGB(Color), to = ColorToRGB(ColorEnd);
+  const COLORREF saved = GetBkColor(Canvas->Handle());
+  const std::int64_t centre = std::int64_t{Left} + 1 + n;
+  for (std::int64_t i = 0; i < n; ++i) {
+    const COLORREF colour = Fade(from, to, i, n);
+    Fill(Canvas, colour, centre - i, 1, centre - i + 1, Height - 1);
+    Fill(Canvas, colour, centre + i, 1, centre + i + 1, Height - 1);
+  }
+  SetBkColor(Canvas->Handle(), saved);
+}
+
+void TKytMarquee::DrawBlock(TCanvas* Canvas, TColor Color, TColor ColorEnd, int Left, int ThumbLength, int Height) {
+  const int rows = Saturate(std::int64_t{Height} - 4);
+  if (ThumbLength <= 0 || rows <= 0) return;
+  const COLORREF from = ColorToRGB(Color), to = ColorToRGB(ColorEnd);
+  const COLORREF saved = GetBkColor(Canvas->Handle());
+  for (int k = 0; k < rows; ++k)
+    Fill(Canvas, Fade(from, to, k, rows), Left, 2 + k, std::int64_t{Left} + ThumbLength, 3 + k);
+  SetBkColor(Canvas->Handle(), saved);
+}
+
+void TKytMarquee::DrawSpots(TCanvas* Canvas, TColor Color, TColor ColorEnd, int ThumbLength, int Height) const {
+  if (!FShown) return;
+  DrawSpot(Canvas, Color, ColorEnd, FThumbLeft, ThumbLength, Height);
+  DrawSpot(Canvas, Color, ColorEnd, FWrapLeft, ThumbLength, Height);
+}
+
+void TKytMarquee::DrawThumbs(TCanvas* Canvas, TColor Color, TColor ColorEnd, int ThumbLength, int ThumbCount,
+                             int Width, int Height) const {
+  if (ThumbLength <= 0) return;
+  const std::int64_t step = std::int64_t{ThumbLength} + Gap(Height);
+  const std::int64_t origin = std::int64_t{FPosition} + 2;
+  // Only the thumbs that reach into the bar: the first whose right edge passes 0, up to the
+  // first that starts beyond the right edge.
+  const std::int64_t before = -(origin + ThumbLength);
+  for (std::int64_t i = before < 0 ? 0 : before / step + 1; i < ThumbCount; ++i) {
+    const std::int64_t left = origin + i * step;
+    if (left >= Width) break;
+    DrawBlock(Canvas, Color, ColorEnd, Saturate(left), ThumbLength, Height);
+  }
+}
