@@ -17,12 +17,25 @@
 int TKytListView::GetBorderWidth(int Side) const {
   if (!FShowBorder) return 0;
   if (BindingThemed()) return 1;
-  // A skinned view measures as the plain styles until its border pictures are built.
+  // A skinned view measures as the plain styles until its border pieces are built.
+  if (Element() && HasSkinPieces()) {
+    const int left = FSkinPieces[6]->Width(), right = FSkinPieces[7]->Width();
+    return Side == -1 ? left : Side == 1 ? right : Side == 0 ? left + right : 0;
+  }
   const int side = FBorderStyle == sRect3D ? 2 : 1;
   return Side == 0 ? 2 * side : side;
 }
 
-int TKytListView::GetBorderHeight(int Side) const { return GetBorderWidth(Side); }
+int TKytListView::GetBorderHeight(int Side) const {
+  if (!FShowBorder) return 0;
+  if (BindingThemed()) return 1;
+  if (Element() && HasSkinPieces()) {
+    const int top = FSkinPieces[4]->Height(), bottom = FSkinPieces[5]->Height();
+    return Side == -1 ? top : Side == 1 ? bottom : Side == 0 ? top + bottom : 0;
+  }
+  const int side = FBorderStyle == sRect3D ? 2 : 1;
+  return Side == 0 ? 2 * side : side;
+}
 
 int TKytListView::PlacementBorder(int Side, bool Vertical) const {
   const int border = Vertical ? GetBorderHeight(Side) : GetBorderWidth(Side);
@@ -41,6 +54,10 @@ void TKytListView::CalculateHeaderMetrics(TCanvas* Canvas) {
   if (FViewStyle != vsReport) return;
   Canvas->Font()->Assign(FHeaderFont);
   if (!FShowColumnHeaders) return;
+  if (TKytSkinElement* element = Element(); element && HasSkinPieces()) {
+    FHeaderBandHeight = element->GetPicture(element->Masked ? 32 : 16)->Height();
+    return;
+  }
   int height = Canvas->TextHeight(u"AQqyg12") + 4;
   if (FSmallImages) {
     for (int i = 0; i < FColumns->Count(); ++i)

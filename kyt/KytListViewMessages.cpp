@@ -14,6 +14,7 @@ void TKytListView::Dispatch(TMessage& Message) {
     case WM_SIZE: return WMSize(Message);
     case WM_ERASEBKGND: Message.Result = 1; return;
     case WM_APP:
+      GenerateHeaderMaskedPictures();
       if (HandleAllocated()) InheritedInvalidate();
       return;
     case MSG_LISTITEM: return ItemNotice(Message);
@@ -36,6 +37,7 @@ void TKytListView::Dispatch(TMessage& Message) {
 
 void TKytListView::WMMove() {
   if (!HandleAllocated()) return;
+  GenerateSkinPictures();
   FRelayoutBeforePaint = true;
   InheritedInvalidate();
 }
@@ -45,6 +47,7 @@ void TKytListView::WMSize(TMessage&) {
   ReSize(true);
   FEditTimer->SetEnabled(false);
   if (IsEditing()) HideEditors();
+  GenerateSkinPictures();
   FRelayoutBeforePaint = true;
   InheritedInvalidate();
   if (OnResize) OnResize(this);

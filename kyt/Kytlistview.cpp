@@ -139,18 +139,6 @@ void TKytListView::RecalculateMetrics() {
   CalculateItemsMetrics(MeasureCanvas());
 }
 
-// Until the drawing is built the view shows its background in the look of the moment.
-void TKytListView::Paint() {
-  if (FSortPending) return;
-  if (FRelayoutBeforePaint) {
-    FRelayoutBeforePaint = false;
-    ReSize(true);
-  }
-  FRegenerate = false;
-  Canvas()->Brush()->SetColor(Active() ? FColorBackActive : FColorBack);
-  Canvas()->FillRect(Rect(0, 0, Width(), Height()));
-}
-
 void TKytListView::CreateWnd() {
   TKytSkinned::CreateWnd();
   CalculateHeaderMetrics(MeasureCanvas());
@@ -197,6 +185,7 @@ void TKytListView::SetMultiSelect(bool Value) {
 
 void TKytListView::SetShowBorder(bool Value) {
   FShowBorder = Value;
+  GenerateSkinPictures();
   ReSize(true);
   InheritedInvalidate();
 }
@@ -274,6 +263,7 @@ void TKytListView::SetSortType(TKytSortType Value) {
 void TKytListView::SetHeaderFont(TFont* Value) {
   FHeaderFont->Assign(Value);
   RecalculateMetrics();
+  GenerateHeaderMaskedPictures();
   InheritedInvalidate();
 }
 
@@ -301,11 +291,18 @@ void TKytListView::SetActBorderColor(TColor Value) {
 
 void TKytListView::SetBackColor(TColor Value) {
   FColorBack = Value;
+  GenerateSMaskedPictures();
+  GenerateLMaskedPictures();
   ForEachScrollBar([Value](TKytScrollBar* bar) { bar->SetBackColor(Value); });
   InheritedInvalidate();
 }
 
-void TKytListView::SetActBackColor(TColor Value) { StoreAndRepaint(FColorBackActive, Value); }
+void TKytListView::SetActBackColor(TColor Value) {
+  FColorBackActive = Value;
+  GenerateSActMaskedPictures();
+  GenerateLActMaskedPictures();
+  InheritedInvalidate();
+}
 
 void TKytListView::SetFaceColor(TColor& Field, TColor Value, void (TKytScrollBar::*BarSetter)(TColor)) {
   Field = Value;
@@ -341,23 +338,27 @@ void TKytListView::SetImageList(TCustomImageList*& Field, TCustomImageList* Valu
 
 void TKytListView::SetSmallImages(TCustomImageList* Value) {
   SetImageList(FSmallImages, Value, FSmallLink, true);
+  GenerateSmallMaskedPictures();
   RecalculateMetrics();
   Invalidate();
 }
 
 void TKytListView::SetLargeImages(TCustomImageList* Value) {
   SetImageList(FLargeImages, Value, FLargeLink, true);
+  GenerateLargeMaskedPictures();
   RecalculateMetrics();
   Invalidate();
 }
 
 void TKytListView::SetMaskSmallImages(TCustomImageList* Value) {
   SetImageList(FMaskSmallImages, Value, FSmallLink, false);
+  GenerateSmallMaskedPictures();
   Invalidate();
 }
 
 void TKytListView::SetMaskLargeImages(TCustomImageList* Value) {
   SetImageList(FMaskLargeImages, Value, FLargeLink, false);
+  GenerateLargeMaskedPictures();
   Invalidate();
 }
 
@@ -373,9 +374,15 @@ void TKytListView::ChangeImageListNoRepaint(const String& Name, TCustomImageList
   } else if (Name == u"MaskLargeImages" && List != FMaskLargeImages) {
     SetImageList(FMaskLargeImages, List, FLargeLink, false);
   }
+  GenerateSmallMaskedPictures();
+  GenerateLargeMaskedPictures();
 }
 
-void TKytListView::ImageListChange(TObject*) { InheritedInvalidate(); }
+void TKytListView::ImageListChange(TObject* Sender) {
+  if (Sender == FSmallImages || Sender == FMaskSmallImages) GenerateSmallMaskedPictures();
+  if (Sender == FLargeImages || Sender == FMaskLargeImages) GenerateLargeMaskedPictures();
+  InheritedInvalidate();
+}
 
 void TKytListView::SetColumnEdit(long Value) {
   FColumnEdit = Value >= 0 && Value < FColumns->Count() ? Value : 0;
@@ -410,7 +417,11 @@ void TKytListView::SetOnOwnerData(TKytLVOwnerDataEvent Value) {
 
 void TKytListView::SetNoSkinGeneration(bool Value) {
   FNoSkinGeneration = Value;
-  if (!Value) Invalidate();
+  if (Value) return;
+  GenerateSkinPictures();
+  GenerateSmallMaskedPictures();
+  GenerateLargeMaskedPictures();
+  Invalidate();
 }
 
 TColor TKytListView::GetHighlightColor() {
@@ -466,8 +477,17 @@ void TKytListView::ApplyElement() {
 
 void TKytListView::SkinChanged() {
   ApplyElement();
+  GenerateSkinPictures();
+  GenerateSmallMaskedPictures();
+  GenerateLargeMaskedPictures();
   RecalculateMetrics();
   Invalidate();
 }
 
 void TKytListView::ThemaChanged(bool) { Invalidate(); }
+
+void TKytListView::SetHeaderTone(TColor& Field, TColor Value) {
+  Field = Value;
+  GenerateHeaderMaskedPictures();
+  InheritedInvalidate();
+}

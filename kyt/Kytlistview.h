@@ -48,6 +48,15 @@ using TKytLVShortCutEvent = std::function<void(TObject* Sender, TWMKey& Key)>;
 using TKytLVItemIndexEvent = std::function<void(TObject* Sender, long Left)>;
 using TKytLVEditStartEvent = std::function<void(TObject* Sender, TKytListItem* Item, bool& Process)>;
 
+// Text shortened to fit Width on Canvas: cut before "...", or the first character with "..", "."
+// or alone.
+String FitToWidth(TCanvas* Canvas, const String& Text, int Width);
+// Text broken into at most two lines of Width (at the last space, which is dropped, or before the
+// character that does not fit), the rest on a third line shortened as above.
+std::vector<String> FitToWidthLines(TCanvas* Canvas, const String& Text, int Width);
+// Rows of a vertical gradient from Start to End.
+void DrawGradient(TCanvas* Canvas, TColor Start, TColor End, int Left, int Top, int Right, int Height, int Style);
+
 class TKytListView : public TKytSkinned<TCustomControl> {
  public:
   explicit TKytListView(TComponent* AOwner);
@@ -121,13 +130,13 @@ class TKytListView : public TKytSkinned<TCustomControl> {
   TColor ColorBackActive() const { return FColorBackActive; }
   void SetActBackColor(TColor Value);
   TColor ColorHeader() const { return FColorHeader; }
-  void SetHeaderColor(TColor Value) { StoreAndRepaint(FColorHeader, Value); }
+  void SetHeaderColor(TColor Value) { SetHeaderTone(FColorHeader, Value); }
   TColor ColorHeaderEnd() const { return FColorHeaderEnd; }
-  void SetHeaderColorEnd(TColor Value) { StoreAndRepaint(FColorHeaderEnd, Value); }
+  void SetHeaderColorEnd(TColor Value) { SetHeaderTone(FColorHeaderEnd, Value); }
   TColor ColorHeaderActive() const { return FColorHeaderActive; }
-  void SetActHeaderColor(TColor Value) { StoreAndRepaint(FColorHeaderActive, Value); }
+  void SetActHeaderColor(TColor Value) { SetHeaderTone(FColorHeaderActive, Value); }
   TColor ColorHeaderActiveEnd() const { return FColorHeaderActiveEnd; }
-  void SetActHeaderColorEnd(TColor Value) { StoreAndRepaint(FColorHeaderActiveEnd, Value); }
+  void SetActHeaderColorEnd(TColor Value) { SetHeaderTone(FColorHeaderActiveEnd, Value); }
   TColor ColorScrollFace() const { return FColorScrollFace; }
   void SetScrollFaceColor(TColor Value);
   TColor ColorScrollFaceEnd() const { return FColorScrollFaceEnd; }
@@ -249,12 +258,21 @@ class TKytListView : public TKytSkinned<TCustomControl> {
   TTimer* ScrollTimer() const { return FScrollTimer; }
   TTimer* EditTimer() const { return FEditTimer; }
   TTimer* InvalidateTimer() const { return FInvalidateTimer; }
+  // The skin pieces (border 0-15, check boxes 16-19, header strips 20-22); empty while unskinned.
+  TBitmap* SkinPiece(int Index) const;
+  // The pre-composed image lists: 0 small, 1 small active, 2 large, 3 large active, 4 header icons.
+  TImageList* MaskedImages(int Index) const { return FInternalImages[Index]; }
+  int CheckBoxSize() const { return FCheckBoxSize; }
+  TBitmap* BackBuffer() const { return FBackBuffer.get(); }
   bool Themed() const { return BindingThemed(); }
   // The measuring canvas, with no window needed.
   TCanvas* MeasureCanvas() const;
 
  protected:
   void SkinChanged() override;
+  void DrawFocusRectangle(TCanvas* Canvas, int Left, int Top, int Right, int Bottom);
+  void DrawFocusLine(TCanvas* Canvas, int X1, int Y1, int X2, int Y2);
+  void DrawCheckBox(TCanvas* Canvas, int X, int Y, bool Checked, TColor BorderColor, TColor TickColor, TColor BoxColor);
   void ThemaChanged(bool Flag) override;
   // Link 0 (the item check box) and the pictures the layout reads.
   bool FitsSkinElement(const TKytSkinElement& Element) const override;
@@ -277,6 +295,7 @@ class TKytListView : public TKytSkinned<TCustomControl> {
     InheritedInvalidate();
   }
   bool Active() const { return FHot || FFocusedFlag; }
+  void SetHeaderTone(TColor& Field, TColor Value);
   void ApplyElement();
   void SetBlendColors(TColor Color);
   void SetImageList(TCustomImageList*& Field, TCustomImageList* Value, TChangeLink* Link, bool Blend);
@@ -336,6 +355,44 @@ class TKytListView : public TKytSkinned<TCustomControl> {
   void QSort(int Lo, int Hi);
   void Exchange(int A, int B);
 
+  // Painting (KytListViewPaint.cpp).
+  void GenerateBitmap();
+  void DrawBorder(TCanvas* Canvas);
+  void PrepareForEdit(long Index);
+  // The rubber band from the anchor to Corner (client point), drawn with its origin at Origin.
+  void DrawBand(TCanvas* Canvas, TPoint Corner, TPoint Origin);
+  void ThemeBackground(TCanvas* Canvas, const TRect& Rect);
+  TColor BackNow() const { return Active() ? FColorBackActive : FColorBack; }
+  TColor PenNow() const { return Active() ? FColorBorderActive : FColorBorder; }
+  // Items (KytListViewItems.cpp).
+  void DrawElements(TCanvas* Canvas, int X, int Y);
+  void DrawNeedBeRefreshed(TCanvas* Canvas, int X, int Y);
+  void DrawIconItem(TCanvas* Canvas, int X, int Y, long Index);
+  void DrawListItem(TCanvas* Canvas, int X, int Y, long Index);
+  // One report row at top T; the partial pass draws the grid line after the cells.
+  void DrawReportRow(TCanvas* Canvas, int X, int T, long Index, bool Partial);
+  void DrawElement(TCanvas* Canvas, int X, int Y, int Decorations, int RowHeight, long Index, int Column, bool InBand);
+  void DrawIconElement(TCanvas* Canvas, int X, int Y, long Index, bool InBand);
+  void UseItemFont(TCanvas* Canvas, long Index);
+  bool InBand(long Index) const;
+  bool ShownSelected(TKytListItem* Item, bool InBand) const;
+  // The masked list of the current look (small or large).
+  TImageList* MaskedOfLook(bool Large) const;
+  // Header (KytListViewHeader.cpp).
+  void DrawHeader(TCanvas* Canvas, int X, int Y);
+  void DrawSkinHeaderSplit(TCanvas* Canvas, int X, int Y, int Column);
+  void DrawHeaderElement(TCanvas* Canvas, int X, int Y, int Unused, int Height, int Column);
+  // Skin pictures (KytListViewPictures.cpp).
+  void GenerateSkinPictures();
+  void GenerateSmallMaskedPictures();
+  void GenerateLargeMaskedPictures();
+  void GenerateSMaskedPictures();
+  void GenerateSActMaskedPictures();
+  void GenerateLMaskedPictures();
+  void GenerateLActMaskedPictures();
+  void GenerateHeaderMaskedPictures();
+  bool HasSkinPieces() const { return !FSkinPieces.empty(); }
+
   // Layout (KytListViewLayout.cpp).
   void ReSizeIcons();
   void ReSizeList();
@@ -367,6 +424,7 @@ class TKytListView : public TKytSkinned<TCustomControl> {
   std::vector<TImageList*> FInternalImages;
   std::unique_ptr<TBitmap> FBackBuffer, FFrameBuffer, FMeasure;
   std::vector<int> FDirtyItems, FBandItems;
+  std::vector<std::unique_ptr<TBitmap>> FSkinPieces;
   TTimer* FScrollTimer;
   TTimer* FEditTimer;
   TTimer* FSortTimer;
@@ -437,7 +495,8 @@ class TKytListView : public TKytSkinned<TCustomControl> {
   int FPressedItem = -1, FPressedColumn = -1;
   int FHitRow = -1, FHitColumn = -1;
   TPoint FPressPoint{-1, -1};
-  TPoint FLastMouse{-1, -1}, FPreviousMouse{0, 0};
+  TPoint FLastMouse{-1, -1}, FPreviousMouse{-1, -1};
+  TPoint FBandDrawn{-1, -1};  // the corner of the band the window shows
   int FWidthAtPress = 0;
   TShiftState FPressShift;  // the key flags of the press being handled
 
