@@ -6,20 +6,6 @@
 
 using namespace Layers;
 
-int TLayer::Release() {
-  if (--FRefCount > 0) return FRefCount;
-  delete this;
-  return 0;
-}
-
-TLayer::~TLayer() = default;
-
-void TLayer::SetContent(std::unique_ptr<TLayerContent> Content) {
-  if (!Content || Content->FOwner != nullptr) return;
-  Content->FOwner = this;
-  FContent = std::move(Content);
-}
-
 void TLayerContent::Changed() {
   if (FOwner != nullptr) FOwner->Changed();
 }

@@ -10,37 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "faltis/LayersLayer.h"
 #include "faltis/LayersStyle.h"
 #include "platform/com/SafeArray.h"
 #include "platform/msxml/MsXml.h"
-
-class TLayerContent;
-
-// One entry of a view's layer stack; it owns its content and is reference counted.
-class TLayer {
- public:
-  TLayer() = default;
-  TLayer(const TLayer&) = delete;
-  TLayer& operator=(const TLayer&) = delete;
-
-  int AddRef() { return ++FRefCount; }
-  // At 0 the layer is deleted with its content.
-  int Release();
-  // A content of the layer changed. Nothing holds layers yet that must hear of it.
-  void Changed() {}
-  TLayerContent* GetContent() const { return FContent.get(); }
-  // Ignored for none or for a content another layer holds; the old content is deleted.
-  void SetContent(std::unique_ptr<TLayerContent> Content);
-  String GetName() const { return FName; }
-  void SetName(const String& Name) { FName = Name; }
-
- private:
-  ~TLayer();
-
-  std::unique_ptr<TLayerContent> FContent;
-  String FName;
-  int FRefCount = 1;
-};
 
 class TLayerContent {
  public:

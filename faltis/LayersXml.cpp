@@ -14,6 +14,10 @@ String NodeName(IXMLDOMNode* Node) {
 }
 
 bool ParseContentElement(const String& Text, TParsedContent& Parsed) {
+  return ParseElement(Text, u"content", Parsed);
+}
+
+bool ParseElement(const String& Text, std::u16string_view Name, TParsedContent& Parsed) {
   if (FAILED(CreateDomDocument(Parsed.Document.ReleaseAndGetAddressOf()))) return false;
   VARIANT_BOOL loaded = VARIANT_FALSE;
   if (FAILED(Parsed.Document->loadXML(Bstr(Text).Get(), &loaded)) || loaded != VARIANT_TRUE) return false;
@@ -21,7 +25,7 @@ bool ParseContentElement(const String& Text, TParsedContent& Parsed) {
     return false;
   DOMNodeType type{};
   return SUCCEEDED(Parsed.Element->get_nodeType(&type)) && type == NODE_ELEMENT &&
-         NodeName(Parsed.Element.Get()) == u"content";
+         NodeName(Parsed.Element.Get()) == Name;
 }
 
 String NodeText(IXMLDOMNode* Node) {
@@ -82,8 +86,8 @@ bool ReadUInt32(IXMLDOMNode* Child, std::uint32_t& Value) {
 
 bool ReadReal(IXMLDOMNode* Child, double& Value) { return StrToFloatComma(NodeText(Child), Value); }
 
-void AppendElement(String& Xml, std::u16string_view Name, std::u16string_view Value) {
-  Xml.append(u"<").append(Name).append(u">");
+String EscapeText(std::u16string_view Value) {
+  String text;
   // The parser drops a text of blanks alone and turns a carriage return into a line feed: such
   // characters go as references, so that the text reads back as it was.
   const bool blanks = Value.find_first_not_of(u" \t\n\r") == std::u16string_view::npos;
@@ -91,21 +95,25 @@ void AppendElement(String& Xml, std::u16string_view Name, std::u16string_view Va
     const char16_t c = Value[i];
     const bool high = c >= 0xD800 && c < 0xDC00, low = c >= 0xDC00 && c < 0xE000;
     if (high && i + 1 < Value.size() && Value[i + 1] >= 0xDC00 && Value[i + 1] < 0xE000) {
-      Xml.append(Value.substr(i++, 2));
+      text.append(Value.substr(i++, 2));
       continue;
     }
     switch (c) {
-      case u'&': Xml += u"&amp;"; break;
-      case u'<': Xml += u"&lt;"; break;
-      case u'>': Xml += u"&gt;"; break;
-      case u'\r': Xml += u"&#13;"; break;
+      case u'&': text += u"&amp;"; break;
+      case u'<': text += u"&lt;"; break;
+      case u'>': text += u"&gt;"; break;
+      case u'\r': text += u"&#13;"; break;
       default:
-        if (high || low) Xml += u'\uFFFD';  // a lone surrogate has no place in a document
-        else if (blanks) Xml += u"&#" + IntToStr(c) + u";";
-        else Xml += c;
+        if (high || low) text += u'\uFFFD';  // a lone surrogate has no place in a document
+        else if (blanks) text += u"&#" + IntToStr(c) + u";";
+        else text += c;
     }
   }
-  Xml.append(u"</").append(Name).append(u">\n");
+  return text;
+}
+
+void AppendElement(String& Xml, std::u16string_view Name, std::u16string_view Value) {
+  Xml.append(u"<").append(Name).append(u">").append(EscapeText(Value)).append(u"</").append(Name).append(u">\n");
 }
 
 void AppendElement(String& Xml, std::u16string_view Name, long long Value) {

@@ -21,6 +21,8 @@ struct TParsedContent {
   ComPtr<IXMLDOMNode> Element;
 };
 bool ParseContentElement(const String& Text, TParsedContent& Parsed);
+// The same for the element named Name.
+bool ParseElement(const String& Text, std::u16string_view Name, TParsedContent& Parsed);
 String NodeText(IXMLDOMNode* Node);
 
 // Node must be named Name and have exactly as many child nodes (of any type) as Names holds.
@@ -37,6 +39,10 @@ bool ReadInt32(IXMLDOMNode* Child, int& Value);
 bool ReadUInt32(IXMLDOMNode* Child, std::uint32_t& Value);
 bool ReadReal(IXMLDOMNode* Child, double& Value);
 
+// Value as element text: "&", "<" and ">" escaped, carriage returns and a value of blanks alone
+// as character references, and a lone surrogate (from a name that was not UTF-8) as U+FFFD, so
+// that the document parses and reads back as written.
+String EscapeText(std::u16string_view Value);
 // "<Name>Value</Name>\n", the value with "&", "<" and ">" escaped, carriage returns and a value
 // of blanks alone as character references, and a lone surrogate (from a name that was not
 // UTF-8) as U+FFFD, so that the document parses and reads back as written.
