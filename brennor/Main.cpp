@@ -127,6 +127,7 @@ TfrmMainB::~TfrmMainB() {
     helpViewerProcessId = 0;
   }
   // 6.
+  ClearDriveEntries(cmbDriveISO);
   ClearDriveEntries(frmErase->cmbDrive);
   ClearDriveEntries(frmInfo->cmbDrive);
   delete frmWrite;
@@ -644,9 +645,6 @@ void TfrmMainB::EnumerateDrives() {
   TStringList shortTexts;
   SHORT count = 0;
   dw->get_driveCount(&count);
-  cmbDrive->Items()->Clear();
-  frmErase->cmbDrive->Items()->Clear();
-  frmInfo->cmbDrive->Items()->Clear();
   const auto read = [dw](HRESULT (IDataWriter3::*getter)(BSTR*)) {
     Bstr value;
     (dw->*getter)(value.ReleaseAndGetAddressOf());

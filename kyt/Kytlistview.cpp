@@ -328,7 +328,8 @@ void TKytListView::SetDownScrollFaceColorEnd(TColor Value) {
 }
 
 void TKytListView::SetImageList(TCustomImageList*& Field, TCustomImageList* Value, TChangeLink* Link, bool Blend) {
-  if (Field) Field->UnRegisterChanges(Link);
+  // A list being destroyed has already let its links go; it is no image list any more.
+  if (Field && Link->Sender() == Field) Field->UnRegisterChanges(Link);
   Field = Value;
   if (!Value) return;
   Value->RegisterChanges(Link);
