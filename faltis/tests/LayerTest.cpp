@@ -83,7 +83,8 @@ TEST_F(Layer, EveryKindCodeMakesItsContent) {
         << code;
     EXPECT_EQ(Kind(layer.layer), kind);
   }
-  auto* ellipse = dynamic_cast<TEllipseContent*>(NewLayerContent(5).get());
+  const std::unique_ptr<TLayerContent> made = NewLayerContent(5);
+  auto* ellipse = dynamic_cast<TEllipseContent*>(made.get());
   ASSERT_NE(ellipse, nullptr);
   EXPECT_FALSE(ellipse->IsCircle());
   EXPECT_EQ(NewLayerContent(8), nullptr);
