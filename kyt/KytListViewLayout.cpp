@@ -274,11 +274,17 @@ void TKytListView::HideEditors() {
 
 bool TKytListView::IsEditing() const { return FEdit->Visible() || FMemo->Visible(); }
 
-void TKytListView::ScrollChange(TObject*) {
+void TKytListView::ScrollChange(TObject* Sender) {
   if (IsEditing()) HideEditors();
   FHotItem = -1;
-  FRepaintAfterPress = true;
-  InheritedInvalidate();
+  // The icon views move their old picture; every other change rebuilds it.
+  if (Sender == FVScroll && (FViewStyle == vsIcon || FViewStyle == vsSmallIcon) && HandleAllocated() && !FSortPending &&
+      FVScroll->Value() != FPaintedVertical) {
+    ScrollPaint();
+  } else {
+    FRepaintAfterPress = true;
+    InheritedInvalidate();
+  }
   if (OnScroll) OnScroll(this);
 }
 

@@ -47,6 +47,7 @@ void TKytListView::WMSize(TMessage&) {
   ReSize(true);
   FEditTimer->SetEnabled(false);
   if (IsEditing()) HideEditors();
+  if (!FSortPending) ResizingPaint();
   GenerateSkinPictures();
   FRelayoutBeforePaint = true;
   InheritedInvalidate();

@@ -310,7 +310,11 @@ void TKytListView::ResizeColumn(int X) {
   if (width != -1) column->SetWidth(static_cast<TWidth>(width));
   CalculateHeaderMetrics(MeasureCanvas());
   ReSize(true);
-  InheritedInvalidate();
+  // A plain view redraws the dragged column and moves the rest; other looks rebuild.
+  if (!full && !Element() && !Themed() && !FShareImage && !FSortPending)
+    ResColPaint();
+  else
+    InheritedInvalidate();
 }
 
 void TKytListView::TimerExec() {

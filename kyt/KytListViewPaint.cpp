@@ -46,6 +46,7 @@ void TKytListView::Paint() {
   if (FRegenerate || FBackBuffer->Empty()) {
     GenerateBitmap();
     FRegenerate = false;
+    FPaintedVertical = FVScroll->Value();
     if (IsEditing()) PrepareForEdit(FItemIndex);
     if (themed) {
       const int b = FShowBorder ? 1 : 0;

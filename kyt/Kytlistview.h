@@ -364,6 +364,12 @@ class TKytListView : public TKytSkinned<TCustomControl> {
   void ThemeBackground(TCanvas* Canvas, const TRect& Rect);
   TColor BackNow() const { return Active() ? FColorBackActive : FColorBack; }
   TColor PenNow() const { return Active() ? FColorBorderActive : FColorBorder; }
+  // Fast paths (KytListViewFast.cpp).
+  void ScrollPaint();
+  void ResizingPaint();
+  void ResColPaint();
+  void DrawColumn(TCanvas* Canvas, int Column);
+  void DrawRow(TCanvas* Canvas, int Row);
   // Items (KytListViewItems.cpp).
   void DrawElements(TCanvas* Canvas, int X, int Y);
   void DrawNeedBeRefreshed(TCanvas* Canvas, int X, int Y);

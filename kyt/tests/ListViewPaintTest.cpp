@@ -19,6 +19,7 @@
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/VclTesting.h"
 #include "platform/vcl/WindowFunctions.h"
+#include "platform/vcl/rtl/SysUtils.h"
 
 using namespace kyttest;
 
@@ -529,4 +530,105 @@ TEST_F(ListViewPaint, MaskedListsBlendOverEachBackAndHeaderIconsTakeThreeEntries
   t.list->SetMaskSmallImages(nullptr);
   EXPECT_EQ(t.list->MaskedImages(0)->Count(), 0);
   t.list->SetSmallImages(nullptr);
+}
+
+// --- Fast paths ----------------------------------------------------------------------------------
+
+TEST_F(ListViewPaint, AOneRowScrollOfTheIconViewsEqualsAFullRepaintAndALongOneRebuilds) {
+  for (TViewStyle style : {vsIcon, vsSmallIcon}) {
+    ListFixture t;
+    t.f.form->Show();
+    auto large = SolidImages(32, 32, {clRed, clLime, clBlue});
+    auto thumbs = SolidImages(40, 40, {clTeal, clNavy});
+    t.list->SetLargeImages(large.get());
+    t.list->SetThumbImages(thumbs.get());
+    t.list->SetViewStyle(style);
+    for (int i = 0; i < 60; ++i) {
+      TKytListItem* item = t.list->Items()->Add();
+      item->SetCaption(u"item " + IntToStr(i));
+      item->SetImageIndex(i % 3);
+      item->SetStateIndex(i % 5 == 0 ? -1 : i % 2);
+    }
+    t.list->Items()->GetItem(7)->SetSelected(true);
+    Grab(t);
+    ASSERT_TRUE(t.list->VScrollBar()->Visible());
+    const int rh = t.list->RowHeight();
+    for (int value : {rh, 2 * rh + 5, rh / 2}) {  // down, further down, back up
+      const int paints = t.list->paints;
+      t.list->VScrollBar()->SetValue(value);
+      auto fast = Grab(t);
+      EXPECT_EQ(t.list->paints, paints) << style << " " << value;  // straight onto the window
+      t.list->Invalidate();
+      auto full = Grab(t);
+      EXPECT_EQ(Differences(fast.get(), full.get()), 0) << style << " " << value;
+    }
+    const int paints = t.list->paints;
+    t.list->VScrollBar()->SetValue(t.list->VScrollBar()->Max());  // past the visible rows
+    Grab(t);
+    EXPECT_GT(t.list->paints, paints) << style;
+    t.list->SetLargeImages(nullptr);
+    t.list->SetThumbImages(nullptr);
+  }
+}
+
+TEST_F(ListViewPaint, WideningShowsTheNewStripAtOnceWithTheHeaderContinued) {
+  ListFixture t;
+  t.f.form->Show();
+  t.AddColumns();
+  t.AddItems(3);
+  t.list->SetBackColor(clYellow);
+  t.list->SetActBackColor(clYellow);
+  t.list->SetHeaderColor(clAqua);
+  t.list->SetActHeaderColor(clAqua);
+  Grab(t);
+  const int bufferWidth = t.list->BackBuffer()->Width(), band = t.list->GetHeaderHeight();
+  TCanvasRecorder recorder;
+  t.list->SetBounds(10, 10, 430, 300);
+  auto filled = [&](TColor Color, RECT R) {
+    for (const TRecordedCall& call : recorder.Calls())
+      if (call.BkColor == ColorToRGB(Color) && call.Rect.left == R.left && call.Rect.top == R.top &&
+          call.Rect.right == R.right && call.Rect.bottom == R.bottom)
+        return true;
+    return false;
+  };
+  // Right of the old picture, inside the 2-pixel border less the one the plain border shares.
+  EXPECT_TRUE(filled(clYellow, {bufferWidth + 2, band + 2, 430 - 3 + 2, 300 - 3 + 2}));
+  EXPECT_TRUE(filled(clAqua, {bufferWidth + 2, 2, 430 - 3 + 2, 2 + band}));
+}
+
+TEST_F(ListViewPaint, DraggingADividerRedrawsOneColumnAndMovesTheRest) {
+  ListFixture t;
+  t.f.form->Show();
+  t.AddColumns();
+  t.AddItems(12);
+  t.list->SetGridLines(true);
+  t.list->SetHeaderColor(clAqua);
+  t.list->SetActHeaderColor(clAqua);
+  t.list->SetBorderColor(clRed);
+  t.list->SetActBorderColor(clRed);
+  Grab(t);
+  const int band = t.list->GetHeaderHeight(), rh = t.list->RowHeight(), y = 2 + band / 2;
+  InjectMouse(t.list, TestMouse::Down, 2 + 100, y);
+  auto before = Grab(t);
+  InjectMouse(t.list, TestMouse::Move, 2 + 120, y, {ssLeft});
+  const int paints = t.list->paints;
+  auto dragged = Grab(t);
+  EXPECT_EQ(t.list->paints, paints);
+  EXPECT_EQ(t.list->Columns()->GetItem(0)->Width(), 120u);
+  int compared = 0;
+  for (int x = 2 + 121; x < 396; x += 3)
+    for (int yy = 2; yy < 2 + band + 10 * rh; yy += 2, ++compared)
+      ASSERT_EQ(At(dragged.get(), x, yy), At(before.get(), x - 20, yy)) << x << "," << yy;
+  EXPECT_GT(compared, 100);
+  InjectMouse(t.list, TestMouse::Up, 2 + 120, y);
+
+  // Narrowing the last column: the empty header and the row lines fill what it left.
+  const int right = 2 + 120 + 80 + 90;
+  InjectMouse(t.list, TestMouse::Down, right, y);
+  InjectMouse(t.list, TestMouse::Move, right - 40, y, {ssLeft});
+  auto narrowed = Grab(t);
+  EXPECT_EQ(At(narrowed.get(), right - 20, y), ColorToRGB(clAqua));
+  EXPECT_EQ(At(narrowed.get(), right - 20, 2 + band + rh - 1), ColorToRGB(clRed));
+  EXPECT_EQ(At(narrowed.get(), right - 20, 2 + band + rh / 2), ColorToRGB(clWindow));
+  InjectMouse(t.list, TestMouse::Up, right - 40, y);
 }
