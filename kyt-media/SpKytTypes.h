@@ -3,3 +3,4 @@
 
 enum TspKytPositionImage { sppiLeft, sppiRight, sppiTop, sppiBottom };
 enum TspKytBorderStyle { spbsRect3D, spbsFlatRect, spbsFlatRoundRect };
+enum TspKytBlsSliderStyle { spblsGradient, spblsThumbs };

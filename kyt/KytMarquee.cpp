@@ -122,3 +122,41 @@ void TKytMarquee::DrawThumbs(TCanvas* Canvas, TColor Color, TColor ColorEnd, int
     DrawBlock(Canvas, Color, ColorEnd, Saturate(left), ThumbLength, Height);
   }
 }
+
+void TKytMarquee::DrawCaption(TCanvas* Canvas, TFont* Font, const String& Caption, int ThumbLength, int Width,
+                              int Height) const {
+  Canvas->Font()->Assign(Font);
+  Canvas->Brush()->SetStyle(bsClear);
+  const TSize size = Canvas->TextExtent(Caption);
+  const int tx = (Width - size.cx) / 2, ty = (Height - size.cy) / 2;
+  const int grey = CaptionGrey(tx, ThumbLength);
+  Canvas->Font()->SetColor(static_cast<TColor>(RGB(grey, grey, grey)));
+  Canvas->TextOut(tx, ty, Caption);
+}
+
+void TKytMarquee::DrawBorder(TCanvas* Canvas, TKytBorderStyle Style, TColor Color, int Width, int Height) {
+  Canvas->Brush()->SetStyle(bsClear);
+  switch (Style) {
+    case sRect3D: {
+      const COLORREF saved = GetBkColor(Canvas->Handle());
+      auto fill = [Canvas](TColor Fill, int Left, int Top, int Right, int Bottom) {
+        SetBkColor(Canvas->Handle(), ColorToRGB(Fill));
+        FillSolidRect(Canvas, Left, Top, Right, Bottom);
+      };
+      fill(clBtnShadow, 0, 0, Width - 1, 1);
+      fill(clBtnShadow, 0, 0, 1, Height - 1);
+      fill(clBtnHighlight, 0, Height - 1, Width - 1, Height);
+      fill(clBtnHighlight, Width - 1, 0, Width, Height);
+      SetBkColor(Canvas->Handle(), saved);
+      break;
+    }
+    case sFlatRect:
+      Canvas->Pen()->SetColor(Color);
+      Canvas->Rectangle(0, 0, Width, Height);
+      break;
+    case sFlatRoundRect:
+      Canvas->Pen()->SetColor(Color);
+      Canvas->RoundRect(0, 0, Width, Height, 5, 5);
+      break;
+  }
+}

@@ -47,6 +47,14 @@ class TKytSkinned : public TBase, public TKytSkinnableComponent {
 
   // No element, a container using the theme, and every theme class open: asked at each paint.
   bool BindingThemed() const { return FBinding.Themed(); }
+  // A control whose element name or fit depends on its properties binds again when they change.
+  void SetElementBaseName(const String& Value) {
+    if (FBinding.SetBaseName(Value)) SkinChanged();
+  }
+  void RebindSkinElement() {
+    FBinding.Rebind();
+    SkinChanged();
+  }
 
  private:
   TKytSkinBinding FBinding;

@@ -5,7 +5,6 @@
 
 #include <memory>
 
-#include "kyt/Kytdrawing.h"
 #include "kyt/Zorbthememanager.h"
 #include "platform/vcl/WindowFunctions.h"
 
@@ -158,40 +157,11 @@ void TKytBoundlessSlider::PaintPlain(TCanvas* Canvas) {
   Canvas->Rectangle(0, 0, w, h);
   if (FSliderStyle == bsGradient) {
     FMarquee.DrawSpots(Canvas, FColorThumb, FColorThumbEnd, FThumbLength, h);
-    Canvas->Font()->Assign(Font());
-    Canvas->Brush()->SetStyle(bsClear);
-    const TSize size = Canvas->TextExtent(FCaption);
-    const int tx = (w - size.cx) / 2, ty = (h - size.cy) / 2;
-    const int grey = FMarquee.CaptionGrey(tx, FThumbLength);
-    Canvas->Font()->SetColor(static_cast<TColor>(RGB(grey, grey, grey)));
-    Canvas->TextOut(tx, ty, FCaption);
+    FMarquee.DrawCaption(Canvas, Font(), FCaption, FThumbLength, w, h);
   } else {
     Canvas->Pen()->SetColor(FColorThumb);
     Canvas->Brush()->SetColor(FColorThumb);
     FMarquee.DrawThumbs(Canvas, FColorThumb, FColorThumbEnd, FThumbLength, FThumbCount, w, h);
   }
-  Canvas->Brush()->SetStyle(bsClear);
-  switch (FBorderStyle) {
-    case sRect3D: {
-      const COLORREF saved = GetBkColor(Canvas->Handle());
-      auto fill = [Canvas](TColor Color, int Left, int Top, int Right, int Bottom) {
-        SetBkColor(Canvas->Handle(), ColorToRGB(Color));
-        FillSolidRect(Canvas, Left, Top, Right, Bottom);
-      };
-      fill(clBtnShadow, 0, 0, w - 1, 1);
-      fill(clBtnShadow, 0, 0, 1, h - 1);
-      fill(clBtnHighlight, 0, h - 1, w - 1, h);
-      fill(clBtnHighlight, w - 1, 0, w, h);
-      SetBkColor(Canvas->Handle(), saved);
-      break;
-    }
-    case sFlatRect:
-      Canvas->Pen()->SetColor(FColorBorder);
-      Canvas->Rectangle(0, 0, w, h);
-      break;
-    case sFlatRoundRect:
-      Canvas->Pen()->SetColor(FColorBorder);
-      Canvas->RoundRect(0, 0, w, h, 5, 5);
-      break;
-  }
+  TKytMarquee::DrawBorder(Canvas, FBorderStyle, FColorBorder, w, h);
 }

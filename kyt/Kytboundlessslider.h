@@ -48,6 +48,11 @@ class TKytMarquee {
   // The train of ThumbCount thumbs, only those inside Width.
   void DrawThumbs(TCanvas* Canvas, TColor Color, TColor ColorEnd, int ThumbLength, int ThumbCount, int Width,
                   int Height) const;
+  // The caption centred in Font, its grey following the spot (black while none is shown).
+  void DrawCaption(TCanvas* Canvas, TFont* Font, const String& Caption, int ThumbLength, int Width, int Height) const;
+  // The frame of a plain bar: sunken in the system colours, or an outline in Color, square or
+  // with 5 × 5 round corners.
+  static void DrawBorder(TCanvas* Canvas, TKytBorderStyle Style, TColor Color, int Width, int Height);
 
  private:
   int FPosition = 0;

@@ -57,7 +57,7 @@ void TKytPageControl::PageControlDrawTab(TObject*, int TabIndex, const TRect& Re
     FRememberedColor = Color();
     for (int p = 0; p < PageCount(); ++p) {
       TTabSheet* page = Pages(p);
-      for (int c = 0; c < page->ControlCount(); ++c) page->Controls(c)->Perform(MSG_PARENTCOLORCHANGED, 0, 0);
+      for (int c = 0; c < page->ControlCount(); ++c) page->Controls(c)->Perform(MSG_REFRESHBKGRND, 0, 0);
     }
   }
   FStoreMade = true;

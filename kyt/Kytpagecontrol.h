@@ -13,9 +13,6 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Timer.h"
 
-// Sent to the pages' children when the control's colour changed: rebuild your parent background.
-constexpr UINT MSG_PARENTCOLORCHANGED = 0x8079;
-
 class TKytPageControl : public TKytSkinned<TPageControl> {
  public:
   explicit TKytPageControl(TComponent* AOwner);

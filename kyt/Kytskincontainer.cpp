@@ -381,6 +381,21 @@ bool TKytSkinBinding::SetSkinPostfix(const String& Value) {
   return true;
 }
 
+bool TKytSkinBinding::SetBaseName(const String& Value) {
+  if (Value == FBaseName) return false;
+  FBaseName = Value;
+  Rebind();
+  return true;
+}
+
+// The new element is taken before the old one is left, so an element both use is not reloaded.
+void TKytSkinBinding::Rebind() {
+  TKytSkinElement* old = FElement;
+  FElement = nullptr;
+  if (FContainer) Bind();
+  if (old) old->DecreaseRef();
+}
+
 bool TKytSkinBinding::RefreshSkin(TKytSkinContainer* Container) {
   if (!FContainer || Container != FContainer) return false;
   Bind();

@@ -156,6 +156,11 @@ class TKytSkinBinding {
   void ChangeThema(bool Flag);
   // True when the container went away (the component then has no container).
   bool Notification(TComponent* AComponent, TOperation Operation);
+  // The component's kind changed its element name: the element of the new name, when it fits,
+  // replaces the old one. The component stays registered. False when unchanged.
+  bool SetBaseName(const String& Value);
+  // What the component reads changed: the element is taken again when it fits.
+  void Rebind();
 
  private:
   // Registers with the container and takes the element when it fits the component.

@@ -26,7 +26,7 @@ class TNoticed : public TWinControl {
 
  protected:
   void Dispatch(TMessage& Message) override {
-    if (Message.Msg == MSG_PARENTCOLORCHANGED) ++notices;
+    if (Message.Msg == MSG_REFRESHBKGRND) ++notices;
     TWinControl::Dispatch(Message);
   }
 };

@@ -1,8 +1,11 @@
-// The boundless slider in its motion states and border styles, and the page control: live
-// controls (as a paint leaves them) and the strip's back buffer in each hot and selected state.
+// The sliders of every kind, orientation and style; the boundless slider in its motion states and
+// border styles, with the media controls' one; and the page control: live controls (as a paint
+// leaves them) and the strip's back buffer in each hot and selected state.
 
+#include "kyt-media/SpKytBoundlessSlider.h"
 #include "kyt/Kytboundlessslider.h"
 #include "kyt/Kytpagecontrol.h"
+#include "kyt/Kytslider.h"
 #include "tools/kytshot/Gallery.h"
 
 namespace kytshot {
@@ -53,7 +56,7 @@ void PlaceStrip(Sheet& S, TKytPageControl* Pages, int Left, int Top, int Selecte
 }  // namespace
 
 void BuildBoundlessSliders(Sheet& S) {
-  S.form->SetBounds(20, 20, 560, 300);
+  S.form->SetBounds(20, 20, 560, 320);
   Note(S.form, 8, 4, u"Gradient: at rest, moving, wrapping, cleared");
   PlaceSlider(S, 8, 22, 260, 20, 0, 2, u"Please wait...");
   PlaceSlider(S, 8, 48, 260, 20, 1, 118, u"Please wait...");
@@ -85,6 +88,71 @@ void BuildBoundlessSliders(Sheet& S) {
   auto* wide = PlaceSlider(S, 290, 202, 260, 20, 0, 60);
   wide->SetThumbLength(60);
   wide->Timer1Timer();
+  Note(S.form, 8, 232, u"Media slider: process windows, gradient with caption");
+  auto* media = Place<TspKytBoundlessSlider>(S.form, 8, 252, 260, 12);
+  media->SetSliderStyle(spblsThumbs);
+  media->SetAutoThumbLength(false);
+  media->SetThumbLength(8);
+  media->SetThumbCount(5);
+  media->SetInterval(3);
+  media->SetBorderStyle(spbsFlatRect);
+  for (int i = 0; i < 30; ++i) media->Timer1Timer();
+  auto* spot = Place<TspKytBoundlessSlider>(S.form, 290, 248, 260, 20);
+  spot->SetCaption(u"Erasing...");
+  spot->SetInterval(122);
+  spot->Timer1Timer();
+}
+
+void BuildSliders(Sheet& S) {
+  S.form->SetBounds(20, 20, 560, 420);
+  auto place = [&](int Left, int Top, int Width, int Height, TKytSliderType Type, TKytOrientation Orientation,
+                   TKytSliderStyle Style, int Value) {
+    auto* slider = Place<TKytSlider>(S.form, Left, Top, Width, Height);
+    slider->SetType(Type);
+    slider->SetOrientation(Orientation);
+    slider->SetBorderStyle(Style);
+    slider->SetSkinContainer(S.container);
+    slider->SetValue(Value);
+    return slider;
+  };
+  Note(S.form, 8, 4, u"Slider: flat, lowered, raised, gradient, marks, hot");
+  const TKytSliderStyle styles[] = {bsFlatRect, bsRect3DLowered, bsRect3DRaised};
+  for (int i = 0; i < 3; ++i) place(8, 22 + i * 24, 200, 20, tSlider, Horizontal, styles[i], 250 + 250 * i);
+  auto* gradient = place(8, 94, 200, 20, tSlider, Horizontal, bsFlatRect, 400);
+  gradient->SetGradient(true);
+  auto* marked = place(8, 118, 200, 20, tSlider, Horizontal, bsFlatRect, 600);
+  marked->SetNeedLines(true);
+  marked->SetNeedArrows(true);
+  Hover(place(8, 142, 200, 20, tSlider, Horizontal, bsRect3DLowered, 800));
+  Note(S.form, 220, 4, u"Progress: smooth, blocks, %, caption, 3D");
+  auto progress = [&](int Top, bool Smooth, TKytSliderStyle Style, int Value) {
+    auto* bar = place(220, Top, 200, 18, tProgress, Horizontal, Style, Value);
+    bar->SetSmooth(Smooth);
+    return bar;
+  };
+  progress(22, true, bsFlatRect, 300);
+  progress(44, false, bsFlatRect, 550);
+  progress(66, true, bsFlatRect, 333)->SetNumericValue(true);
+  progress(88, true, bsRect3DLowered, 700)->SetCaption(u"Writing");
+  auto* graded = progress(110, false, bsRect3DRaised, 900);
+  graded->SetGradient(true);
+  graded->SetNumericValue(true);
+  Note(S.form, 8, 172, u"Inner: flat, lowered, gradient, arrows");
+  place(8, 190, 200, 16, tInnerSlider, Horizontal, bsFlatRect, 200);
+  place(8, 210, 200, 16, tInnerSlider, Horizontal, bsRect3DLowered, 500);
+  auto* inner = place(8, 230, 200, 16, tInnerSlider, Horizontal, bsFlatRect, 1000);
+  inner->SetGradient(true);
+  inner->SetNeedArrows(true);
+  Note(S.form, 220, 172, u"Vertical: slider, lowered, progress, blocks, inner");
+  place(230, 190, 20, 150, tSlider, Vertical, bsFlatRect, 300);
+  auto* arrows = place(260, 190, 20, 150, tSlider, Vertical, bsRect3DLowered, 700);
+  arrows->SetNeedArrows(true);
+  place(290, 190, 18, 150, tProgress, Vertical, bsFlatRect, 600);
+  place(320, 190, 18, 150, tProgress, Vertical, bsRect3DLowered, 450)->SetSmooth(false);
+  place(350, 190, 16, 150, tInnerSlider, Vertical, bsFlatRect, 800);
+  auto* disabled = place(8, 260, 200, 20, tSlider, Horizontal, bsFlatRect, 500);
+  disabled->SetEnabled(false);
+  Note(S.form, 8, 284, u"Disabled");
 }
 
 void BuildPageControls(Sheet& S) {

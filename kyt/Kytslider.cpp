@@ -1,0 +1,295 @@
+// The slider's properties, skin binding, size rules, messages, mouse, keys and wheel.
+
+#include "kyt/Kytslider.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/vcl/Forms.h"
+
+namespace {
+
+const String& ElementName(TKytSliderType Type) {
+  static const String names[] = {u"TKytSlider_tSlider", u"TKytSlider_tProgress", u"TKytSlider_tInnerSlider"};
+  return names[Type];
+}
+
+// A × B div C (truncating) in 128 bits, saturated to 64; C is not 0.
+std::int64_t MulDiv(std::int64_t A, std::int64_t B, std::int64_t C) {
+  const __int128 q = static_cast<__int128>(A) * B / C;
+  return static_cast<std::int64_t>(std::clamp<__int128>(q, std::numeric_limits<std::int64_t>::min(),
+                                                        std::numeric_limits<std::int64_t>::max()));
+}
+
+int Saturate(std::int64_t Value) {
+  return static_cast<int>(std::clamp<std::int64_t>(Value, std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+TKytSlider::TKytSlider(TComponent* AOwner)
+    : TKytSkinned(AOwner, ElementName(tSlider), {u"TRACKBAR", u"PROGRESS"}) {
+  SetControlStyle({csCaptureMouse, csDoubleClicks});
+  SetParentColor(true);
+  SetTabStop(false);
+}
+
+TKytSlider::~TKytSlider() = default;
+
+// Properties.
+
+void TKytSlider::SetThumbLength(int Value) {
+  if (TKytSkinElement* element = Element(); element && FType != tProgress) {
+    if (!Vertical())
+      Value = element->GetPicture(WORD{3})->Width();
+    else
+      Value = element->GetPicture(WORD(element->Masked ? 19 : 11))->Height();
+  }
+  Store(FThumbLength, Value);
+}
+
+void TKytSlider::SetThumbInterval(int Value) {
+  if (Value != FThumbInterval) Store(FThumbInterval, Value);
+}
+
+void TKytSlider::SetLineHeight(int Value) {
+  FLineHeight = std::min(Value, Vertical() ? Width() : Height());
+  if (Element()) CreatePictures();
+  Invalidate();
+}
+
+void TKytSlider::SetMaxValue(int Value) {
+  if (Value <= FMinValue) return;
+  FMaxValue = Value;
+  if (FValue > Value)
+    SetValue(Value);
+  else
+    Invalidate();
+}
+
+void TKytSlider::SetMinValue(int Value) {
+  if (Value >= FMaxValue) return;
+  FMinValue = Value;
+  if (FValue < Value)
+    SetValue(Value);
+  else
+    Invalidate();
+}
+
+void TKytSlider::SetValue(int Value) { SetValue64(Value); }
+
+void TKytSlider::SetValue64(std::int64_t Value) {
+  const int value = static_cast<int>(std::max<std::int64_t>(std::min<std::int64_t>(Value, FMaxValue), FMinValue));
+  if (value == FValue) return;
+  FValue = value;
+  if (OnChange) OnChange(this);
+  Invalidate();
+}
+
+void TKytSlider::SetCaption(const String& Value) {
+  if (Value != FCaption) Store(FCaption, Value);
+}
+
+void TKytSlider::SetSmooth(bool Value) {
+  if (Value != FSmooth) Store(FSmooth, Value);
+}
+
+void TKytSlider::SetTransparent(bool Value) {
+  FTransparent = Value;
+  CreatePictures();
+  Invalidate();
+}
+
+void TKytSlider::SetType(TKytSliderType Value) {
+  FType = Value;
+  SetElementBaseName(ElementName(Value));
+  SetThumbLength(FThumbLength);
+  CreatePictures();
+  Invalidate();
+}
+
+void TKytSlider::SetOrientation(TKytOrientation Value) {
+  FOrientation = Value;
+  RebindSkinElement();  // another orientation reads other pictures
+  ApplySizeRule();
+  Invalidate();
+}
+
+void TKytSlider::Click() {
+  if (OnClick && Enabled()) OnClick(this);
+}
+
+// Skin binding.
+
+bool TKytSlider::BarPictures(const TKytSkinElement& Element, TKytSliderType Type) {
+  return Type == tProgress && Element.GetData(WORD{1}) > 0 && const_cast<TKytSkinElement&>(Element).Data().size() > 1;
+}
+
+bool TKytSlider::FitsSkinElement(const TKytSkinElement& Element) const {
+  // The highest picture the set reads for this kind and orientation, with its mask in the
+  // masked layout.
+  const bool masked = Element.Masked != 0, twelve = BarPictures(Element, FType);
+  const int set = twelve ? 12 : 8;
+  const int count = Vertical() ? (masked ? 4 * set : 2 * set) : (masked ? 2 * set : set);
+  if (Element.GetPicturesCount() < count) return false;
+  for (int i = Vertical() ? count - (masked ? 2 : 1) * set : 0; i < count; ++i) {
+    TKytShareResBmp* picture = Element.GetPicture(static_cast<WORD>(i));
+    if (!picture || picture->Width() <= 0 || picture->Height() <= 0) return false;
+  }
+  // The horizontal end caps set the smallest size of either orientation.
+  for (int i : {0, 2})
+    if (Element.GetPicture(static_cast<WORD>(i))->Width() <= 0) return false;
+  return true;
+}
+
+void TKytSlider::SkinChanged() {
+  SetThumbLength(FThumbLength);
+  CreatePictures();
+  Invalidate();
+}
+
+int TKytSlider::Margin() const {
+  if (TKytSkinElement* element = Element()) return element->Data().empty() ? 0 : element->GetData(WORD{0});
+  switch (FType) {
+    case tSlider: return 0;
+    case tInnerSlider: return 1;
+    case tProgress: return FBorderStyle == bsFlatRect || FBorderStyle == bsFlatRoundRect ? 1 : 2;
+  }
+  return 0;
+}
+
+// Size and messages.
+
+void TKytSlider::ApplySizeRule() {
+  if (TKytSkinElement* element = Element()) {
+    TKytShareResBmp *start = element->GetPicture(WORD{0}), *end = element->GetPicture(WORD{2});
+    if (!Vertical() && Width() < start->Width() + end->Width()) SetWidth(start->Width() + end->Width());
+    if (Vertical() && Height() < start->Height() + end->Height()) SetHeight(start->Height() + end->Height());
+  }
+  CreatePictures();
+  SetLineHeight(FLineHeight);
+}
+
+void TKytSlider::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_MOVE:
+    case MSG_REFRESHBKGRND:
+      CreatePictures();
+      return Invalidate();
+    case WM_SIZE:
+      // The layer sizes a new window from nothing: a control of no area yet keeps its line.
+      if (Width() <= 0 || Height() <= 0) return;
+      return ApplySizeRule();
+    case WM_ERASEBKGND:
+      Message.Result = 1;
+      return;
+    case CM_MOUSEENTER:
+      FHot = Enabled();
+      return Invalidate();
+    case CM_MOUSELEAVE:
+      FHot = false;
+      return Invalidate();
+    case CN_KEYDOWN:
+      return HandleKey(Message);
+    default:
+      return TKytSkinned::Dispatch(Message);
+  }
+}
+
+// Mouse.
+
+void TKytSlider::MapPointer(int X, int Y) {
+  const std::int64_t m = Margin(), t = FType == tProgress ? 0 : FThumbLength, span = Span();
+  const std::int64_t whole = std::int64_t{Vertical() ? Height() : Width()} - 2 * m;
+  const std::int64_t length = whole - t;
+  if (length <= 0) return;  // no room to move in: the value stays
+  const std::int64_t half = whole / (2 * span);
+  const std::int64_t along = std::int64_t{Vertical() ? Y : X} + FGrab - m - t / 2 + half;
+  const std::int64_t moved = MulDiv(along, span, length);
+  SetValue64(Vertical() ? FMaxValue - moved : FMinValue + moved);
+}
+
+void TKytSlider::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  FPressed = Enabled();
+  if (FPressed && TabStop() && CanFocus()) SetFocus();
+  FGrab = 0;
+  if (FType != tProgress) {
+    const std::int64_t m = Element() ? Margin() : FType == tInnerSlider ? 1 : 0;
+    const std::int64_t tl = FThumbLength, span = Span(), d = Offset();
+    std::int64_t centre, at;
+    if (!Vertical()) {
+      centre = MulDiv(d, Width() - 2 * m - tl, span) + tl / 2 + m + 1;
+      at = X;
+    } else {
+      centre = Height() - (MulDiv(Height() - tl - 2 * m, d, span) + m) - tl / 2;
+      at = Y;
+    }
+    if (std::abs(at - centre) < tl / 2) FGrab = Saturate(centre - at);
+  }
+  MouseMove(Shift, X, Y);
+  if (OnMouseDown && Enabled()) OnMouseDown(this, Button, Shift, X, Y);
+}
+
+void TKytSlider::MouseMove(TShiftState Shift, int X, int Y) {
+  if (!FPressed) {
+    if (!FHot) {
+      FHot = true;
+      Invalidate();
+    }
+  } else {
+    MapPointer(X, Y);
+  }
+  if (OnMouseMove && Enabled()) OnMouseMove(this, Shift, X, Y);
+}
+
+void TKytSlider::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  FHot = X >= 0 && Y >= 0 && X < Width() && Y < Height();
+  FPressed = false;
+  MapPointer(X, Y);
+  if (OnMouseUp && Enabled()) OnMouseUp(this, Button, Shift, X, Y);
+  Invalidate();
+}
+
+void TKytSlider::MouseWheelHandler(TMessage& Message) {
+  TKytSkinned::MouseWheelHandler(Message);
+  const int notches = static_cast<short>(HIWORD(Message.WParam)) / 120;
+  SetValue64(std::int64_t{FValue} + 5 * notches);
+}
+
+// Keys: Shift is not looked at, so Shift+Tab also moves forward.
+
+void TKytSlider::HandleKey(TMessage& Message) {
+  const WORD key = static_cast<WORD>(Message.WParam);
+  const std::int64_t value = FValue;
+  switch (key) {
+    case VK_TAB: {
+      TControl* owner = dynamic_cast<TControl*>(Owner());
+      TForm* form = nullptr;
+      for (TControl* c = owner ? owner : this; c && !form; c = c->Parent()) form = dynamic_cast<TForm*>(c);
+      if (form) form->Perform(WM_NEXTDLGCTL, 0, 0);
+      Message.Result = 0;
+      return;
+    }
+    case VK_END: return SetValue64(FMaxValue);
+    case VK_HOME: return SetValue64(FMinValue);
+    case VK_LEFT:
+      if (!Vertical()) return SetValue64(value - 1);
+      break;
+    case VK_RIGHT:
+      if (!Vertical()) return SetValue64(value + 1);
+      break;
+    case VK_UP:
+      if (Vertical()) return SetValue64(value + 1);
+      break;
+    case VK_DOWN:
+      if (Vertical()) return SetValue64(value - 1);
+      break;
+    default:
+      break;
+  }
+  TWMKey record = MessageAs<TWMKey>(Message);
+  record.Result = 0;
+  if (OnShortCut) OnShortCut(this, record);
+  if (record.Result == 7) TKytSkinned::Dispatch(Message);
+}
