@@ -62,7 +62,7 @@ void BuildBoundlessSliders(Sheet& S) {
   PlaceSlider(S, 8, 48, 260, 20, 1, 118, u"Please wait...");
   PlaceSlider(S, 8, 74, 260, 20, 1, 275, u"Please wait...");
   PlaceSlider(S, 8, 100, 260, 20, 1, 118, u"Please wait...")->Clear();
-  Note(S.form, 290, 4, u"Thumbs: process windows, re-entering, auto length");
+  Note(S.form, 290, 4, u"Thumbs: process, re-entering, auto");
   auto thumbs = [&](int Top, int Height, int Ticks, bool Auto) {
     auto* slider = Place<TKytBoundlessSlider>(S.form, 290, Top, 260, Height);
     slider->SetSkinContainer(S.container);
@@ -115,7 +115,7 @@ void BuildSliders(Sheet& S) {
     slider->SetValue(Value);
     return slider;
   };
-  Note(S.form, 8, 4, u"Slider: flat, lowered, raised, gradient, marks, hot");
+  Note(S.form, 8, 4, u"Slider: styles, gradient, marks, hot");
   const TKytSliderStyle styles[] = {bsFlatRect, bsRect3DLowered, bsRect3DRaised};
   for (int i = 0; i < 3; ++i) place(8, 22 + i * 24, 200, 20, tSlider, Horizontal, styles[i], 250 + 250 * i);
   auto* gradient = place(8, 94, 200, 20, tSlider, Horizontal, bsFlatRect, 400);
