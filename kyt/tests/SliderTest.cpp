@@ -42,15 +42,19 @@ struct Slider {
   TColor Pixel(int X, int Y) { return At(Shot(s).get(), X, Y); }
 };
 
-// An element of plain solid pictures of the given sizes, picture i in PictureColor(9, i).
+// An element of solid pictures of the given sizes, picture i in PictureColor(9, i); masked, the
+// second half are its half-grey masks.
 kytskin::ElementSpec Pictures(const std::string& Name, const std::vector<std::pair<int, int>>& Sizes,
                               std::vector<std::int32_t> Data, bool Masked = false) {
   kytskin::ElementSpec element;
   element.name = Name;
   element.masked = Masked ? 1 : 0;
   std::vector<bmp::Pixels> pictures;
-  for (std::size_t i = 0; i < Sizes.size(); ++i)
-    pictures.push_back(SolidPicture(Sizes[i].first, Sizes[i].second, PictureColor(9, static_cast<int>(i)), false));
+  for (std::size_t i = 0; i < Sizes.size(); ++i) {
+    const bool mask = Masked && i >= Sizes.size() / 2;
+    pictures.push_back(SolidPicture(Sizes[i].first, Sizes[i].second,
+                                    mask ? 0x808080 : PictureColor(9, static_cast<int>(i)), false));
+  }
   kytskin::PackedPictures packed = kytskin::PackPictures(pictures);
   element.bitmap = kytskin::MakeBitmapBlock(packed.bitmap);
   element.rects = std::move(packed.rects);
@@ -478,4 +482,24 @@ TEST(KytSlider, OwnSlidersPlaceTheThumbAndTheirEdges) {
     EXPECT_LE(call.Rect.bottom, 10);
   }
   EXPECT_EQ(fills, 2 * 3);  // s 10, half 5: y 2, n 6, 4, 2
+}
+
+TEST(KytSlider, MaskedCapsOfDifferentSizesBlendOverPatchesOfTheirOwnSize) {
+  // Start cap 3 wide, end cap 5 wide, all masks half grey: every column of a cap blends the same
+  // picture over the same background, so a patch of the wrong size would show at its far side.
+  std::vector<std::pair<int, int>> sizes(16, {4, 8});
+  sizes[0] = sizes[8] = {3, 8};
+  sizes[2] = sizes[10] = {5, 8};
+  Slider t(100, 20);
+  t.f.Skin(Pictures("TKytSlider_tSlider", sizes, {0}, true));
+  t.s->SetSkinContainer(t.f.container);
+  ASSERT_NE(t.s->Element(), nullptr);
+  t.s->SetValue(500);  // the thumb away from both caps
+  auto shot = Shot(t.s);
+  const TColor start = At(shot.get(), 0, 10), end = At(shot.get(), 95, 10);
+  EXPECT_NE(start, Colour(0));
+  EXPECT_NE(start, Rgb(kFormColor));
+  EXPECT_EQ(At(shot.get(), 2, 10), start);
+  EXPECT_NE(end, Colour(2));
+  for (int x = 96; x < 100; ++x) EXPECT_EQ(At(shot.get(), x, 10), end) << x;
 }
