@@ -38,7 +38,7 @@ TfrmMainB* frmMainB = nullptr;
 namespace {
 
 // The designed widths of the file list's columns.
-constexpr int kColumnWidths[] = {200, 80, 120};
+constexpr int kColumnWidths[] = {222, 70, 99};
 
 }  // namespace
 
@@ -112,6 +112,10 @@ TfrmMainB::TfrmMainB(TComponent* AOwner) : TForm(AOwner) {
 
 TfrmMainB::~TfrmMainB() {
   FDestroying = true;
+  // The views' records go with their entries.
+  treeEventsOn = false;
+  tvFolders->Items()->Clear();
+  lvFolders->Items()->Clear();
   // 3.
   try {
     WriteSettings();
@@ -311,6 +315,18 @@ void TfrmMainB::BuildControls() {
   acDelete = action(u"acDelete", u"Delete");
   acRenameTree = action(u"acRenameTree", u"Rename");
   acDeleteNode = action(u"acDeleteNode", u"Delete");
+  acUpDisc = action(u"acUpDisc", u"Level Up");
+  acUpDisc->SetEnabled(false);
+  acUpDisc->OnExecute = [this](TObject* Sender) { acUpDiscExecute(Sender); };
+  acExpandAll = action(u"acExpandAll", u"Expand All");
+  acExpandAll->OnExecute = [this](TObject* Sender) { acExpandAllExecute(Sender); };
+  acCollapseAll = action(u"acCollapseAll", u"Collapse All");
+  acCollapseAll->OnExecute = [this](TObject* Sender) { acCollapseAllExecute(Sender); };
+  acClear = action(u"acClear", u"Delete All");
+  acClear->SetEnabled(false);
+  acSelectAllList = action(u"acSelectAllList", u"Select All");
+  acSelectAllList->SetShortCut(ShortCut(u'A', {ssCtrl}));
+  acSelectAllList->OnExecute = [this](TObject* Sender) { acSelectAllListExecute(Sender); };
 
   frameCopyCD1 = new TframeCopyCD(this, this);
   frameCopyCD1->SetBounds(100, 70, width - 100, ClientHeight() - 70);
@@ -449,7 +465,7 @@ void TfrmMainB::BuildDataPanel() {
   for (int columnWidth : kColumnWidths) lvFolders->Columns()->Add()->SetWidth(columnWidth);
   lvFolders->Columns()->Items(0)->SetCaption(u"Name");
   lvFolders->Columns()->Items(1)->SetCaption(u"Size");
-  lvFolders->Columns()->Items(2)->SetCaption(u"Source");
+  lvFolders->Columns()->Items(2)->SetCaption(u"Date");
 
   pnlAddHint = Made(new TspSkinPanel(this), u"pnlAddHint", pnlTreeListView);
   pnlAddHint->SetSkinData(skin);
@@ -464,6 +480,14 @@ void TfrmMainB::BuildDataPanel() {
   pnlISO->SetSkinData(skin);
   pnlISO->SetBounds(200, 0, 240, 60);
   pnlISO->SetVisible(false);
+  lblISO = Made(new TLabel(this), u"lblISO", pnlISO);
+  lblISO->SetWordWrap(true);
+  lblISO->SetTransparent(true);
+  lblISO->SetBounds(8, 8, 224, 44);
+  m_ImageList = new TImageList(this);
+  m_ImageList->SetName(u"m_ImageList");
+  m_ImageList->SetShareImages(true);
+  BuildViewEvents();
 }
 
 void TfrmMainB::LoadTexts() {
@@ -547,6 +571,31 @@ void TfrmMainB::LoadTexts() {
   cptHintCreate = text(u"cptHintCreate", u"Start creating ISO");
   cptHintSave = text(u"cptHintSave", u"Save ISO-image");
   msgUnexpectedError = text(u"msgUnexpectedError", u"Unexpected error: %1");
+  msgMyNewFolder = text(u"msgMyNewFolder", u"My New Folder");
+  msgFileAlreadyAdded = text(u"msgFileAlreadyAdded", u"File '%1' has already been added.");
+  msgFolderAlreadyAdded =
+      text(u"msgFolderAlreadyAdded", u"Folder '%1' has already been added. Merge folders?");
+  msgFileCantAdd = text(u"msgFileCantAdd", u"Cannot add the file '%1'.");
+  msgPlaylist = text(u"msgPlaylist", u"Do you want to add the files from the playlist?");
+  msgPlaylistEmpty = text(u"msgPlaylistEmpty", u"The playlist is empty.");
+  msgPlaylistSkipped = text(u"msgPlaylistSkipped",
+                            u"%1 playlist entries are not audio files and were skipped.");
+  msgVideoTSAdded = text(
+      u"msgVideoTSAdded",
+      u"You have added a VIDEO_TS folder. Please use the 'Burn DVD-Video Files' task if you would "
+      u"like to burn a DVD-Video disc that will be compatible with the hardware players.");
+  msgVideoTSCDAdded = text(
+      u"msgVideoTSCDAdded",
+      u"You have added a VIDEO_TS folder. Please use the 'Create MiniDVD' task if you would like "
+      u"to burn a MiniDVD disc that will be compatible with the hardware players.");
+  msgDlgAddISOEdit = text(u"msgDlgAddISOEdit", u"No opened ISO-image");
+  msgDlgAddFilesCreate = text(u"msgDlgAddFilesCreate", u"No files for image");
+  msgDlgAddFilesBurn = text(u"msgDlgAddFilesBurn", u"No files for burning");
+  msgISOSuccess = text(u"msgISOSuccess",
+                       u"Your ISO-image was successfully added. Click the Start burning! button "
+                       u"to begin recording.");
+  msgMegabytes = text(u"msgMegabytes", u"MB");
+  msgKilobytes = text(u"msgKilobytes", u"KB");
   publisherSuffix = PublisherSuffix;
 }
 
@@ -722,7 +771,3 @@ int TfrmMainB::ShowErrorBox(const String& Text) {
   return ShowMessageBox(Application->Title(), Text, 2, 9, 0, u"");
 }
 
-void TfrmMainB::SetBusy(bool Value) {
-  busy = Value;
-  idle = !Value;
-}

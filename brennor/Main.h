@@ -4,12 +4,15 @@
 // writer and the core drive object for the whole run, the drive lists with the remembered image
 // files, and the medium status that the lists and the capacity scale show.
 
+#include <functional>
 #include <memory>
 
 #include "brennor/MainHelp.h"
 #include "brennor/MainWaits.h"
 #include "brennor/TaskTable.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/ListView.h"
+#include "platform/vcl/TreeView.h"
 
 class TAction;
 class TActionList;
@@ -34,7 +37,25 @@ class TspSkinPanel;
 class TspSkinSpeedButton;
 class TspSkinSplitter;
 class TspSkinTreeView;
+class TspKytDragFiles;
+class TListItem;
+class TStrings;
+class TTreeNode;
 class MyRegistry;
+
+// The data of every node of the folder tree: the writer's item and whether the user added it
+// (false for an imported session's items).
+struct TNodeData {
+  LONG itemID = 0;
+  bool ownItem = true;
+};
+
+// The date of a file list entry, owned by the entry.
+class TDateValue : public TObject {
+ public:
+  explicit TDateValue(double AValue) : value(AValue) {}
+  double value;
+};
 
 // The object of each entry of the drive lists.
 class SourceInfo : public TObject {
@@ -88,7 +109,12 @@ class TfrmMainB : public TForm, public TMainWaits, public TMainHelp {
   TspSkinListView* lvFolders;
   TspSkinPanel* pnlAddHint;
   TLabel* lblAddHint;
+  TspKytDragFiles* KytDragFiles1;  // on lvFolders
+  TspKytDragFiles* KytDragFiles2;  // on tvFolders
+  TspKytDragFiles* KytDragFiles3;  // on pnlAddHint
+  TImageList* m_ImageList;         // the shell's small icons
   TspSkinPanel* pnlISO;
+  TLabel* lblISO;
   TspSkinPanel* pnlControlData;
   TspSkinSpeedButton* btnAddData;
   TspSkinButton* btnErase;
@@ -112,6 +138,11 @@ class TfrmMainB : public TForm, public TMainWaits, public TMainHelp {
   TAction* acDelete;
   TAction* acRenameTree;
   TAction* acDeleteNode;
+  TAction* acUpDisc;
+  TAction* acExpandAll;
+  TAction* acCollapseAll;
+  TAction* acClear;
+  TAction* acSelectAllList;
   TImageList* ilBookmarks;
   TImageList* ilMainBig;
   TImageList* ilCaption;
@@ -173,7 +204,10 @@ class TfrmMainB : public TForm, public TMainWaits, public TMainHelp {
       msgBurnISOTip, msgWWWTip, msgTutorialsTip, msgWWW, msgHelp, msgDriveTip, msgDriveISOTip,
       msgBootableBD, msgBurnWithoutImport, msgErasingComplete, msgAdvAC, msgDiscDoesntCorrespond,
       msgImportSession, msgBurningList, cptHintAddData, cptHintAddDVD, cptHintAddBD, cptHintBurn,
-      cptHintCreate, cptHintSave, msgUnexpectedError;
+      cptHintCreate, cptHintSave, msgUnexpectedError, msgMyNewFolder, msgFileAlreadyAdded,
+      msgFolderAlreadyAdded, msgFileCantAdd, msgPlaylist, msgPlaylistEmpty, msgPlaylistSkipped,
+      msgVideoTSAdded, msgVideoTSCDAdded, msgDlgAddISOEdit, msgDlgAddFilesCreate,
+      msgDlgAddFilesBurn, msgISOSuccess, msgMegabytes, msgKilobytes;
 
   // Opening a task.
   void OpenTask(TaskNumber Task, const String& Title, const String& Description);
@@ -220,13 +254,56 @@ class TfrmMainB : public TForm, public TMainWaits, public TMainHelp {
   void ShowCopyFrame();
   void ShowDataPanel();
 
-  // The least of the compilation views that these routines need.
-  void RemoveCompilationItems();
-  void DeleteAllItems();
+  // The compilation's mirror: the folder tree and the file list, built from the writer.
+  TTreeNode* AddTreeNode(TTreeNode* Parent, const String& Caption);
+  TListItem* AddListItem(const String& Caption);
+  bool HasUserItems();
+  bool FindUserItemBelow();
+  bool HasFolderChildren();
+  void lvFoldersCompare(TObject* Sender, TListItem* Item1, TListItem* Item2, int Data,
+                        int& Compare);
+  void lvFoldersDblClick(TObject* Sender);
+  TTreeNode* FindNodeByItemID(LONG ItemID);
+  void ResetTree();
   void RebuildViews();
+  void SetViewsEnabled(bool On);
+  void LoadNodeChildren(TTreeNode* Node);
+  void FillTreeLevel(TTreeNode* Node);
+  void FillFileList();
   void UpdateHintPanels();
   bool CompilationEmpty();
+  void tvFoldersChange(TObject* Sender, TTreeNode* Node);
+  void tvFoldersExpanding(TObject* Sender, TTreeNode* Node, bool& AllowExpansion);
+  void tvFoldersKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+  void lvFoldersKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+  void lvFoldersChange(TObject* Sender, TListItem* Item, TItemChange Change);
+  void acUpDiscExecute(TObject* Sender);
+  void acExpandAllExecute(TObject* Sender);
+  void acCollapseAllExecute(TObject* Sender);
+  void acSelectAllListExecute(TObject* Sender);
+  // The font colour an entry is drawn in; a node's, when it is not the view's own.
+  TColor ListItemColor(TListItem* Item);
+  bool TreeNodeColor(TTreeNode* Node, TColor& Color);
 
+  // Adding files and folders.
+  bool AddItem(const String& Path, bool& SkipAll, TStrings* Filter);
+  void AddFoldersAndFiles(TStrings* Files, TStrings* Folders, TStrings* Filter);
+  void AddDroppedFilesAndFolders(TStrings* Files, TStrings* Folders);
+  // The entries of a playlist (".m3u", ".pls", ".wpl"); the caller owns the list.
+  static TStringList* ReadPlaylist(const String& Path);
+  void SetVolumeFileSystem(LONG Kind);
+  void DeleteAllItems();
+  void RemoveCompilationItems();
+  void RefreshAfterAdding();
+  static bool IsPathMissing(const String& Path);
+  void KytDragFiles1DragFinish(TObject* Sender, TStrings* Files);
+  // The video-folder and disc-image routines that drops reach.
+  void AddVideoFolder(const String& Path);
+  void AddBDVideoFolder(const String& Path);
+  void ImportImage(const String& Path);
+  void AddFilesToImage(TStrings* Files, TStrings* Folders, TStrings* Filter);
+
+  void SetBusy(bool Value);
   void FormShortCut(TWMKey& Msg, bool& Handled);
   void Timer1Timer(TObject* Sender);
 
@@ -257,9 +334,17 @@ class TfrmMainB : public TForm, public TMainWaits, public TMainHelp {
   void CopySetUp(const String& Medium);
   void SetBurnCaption(const String& Caption, const String& Hint);
   void ViewItemClick(TObject* Sender);
-  void SetBusy(bool Value);
+  void BuildViewEvents();
+  void AddSources(TStrings* Files, TStrings* Folders, TStrings* Filter, bool ExpandRoot);
+  // Playlist entries that exist, resolved against the playlist's folder; false after the
+  // question was answered No (the playlist itself is added then).
+  bool ExpandPlaylist(TStrings* Files, TStrings* Folders, bool& Guard,
+                      const std::function<void(TStrings*)>& AddEntries);
 
   std::unique_ptr<MyRegistry> registry;
+  int focusMemory = 0;  // 1 the tree had the focus, 2 the list, 0 none
+  bool addFilesGuard = false;
+  bool addDroppedGuard = false;
   bool FDestroying = false;
 };
 

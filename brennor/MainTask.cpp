@@ -164,7 +164,10 @@ void TfrmMainB::OpenTask(TaskNumber Task, const String& Title, const String& Des
       lblCapt->SetTop(35);
     }
   }
+  const bool changed = Task != taskNumber;
   taskNumber = Task;
+  // The hint panels were set for the task before: the image-from-disc tasks never show the hint.
+  if (changed) UpdateHintPanels();
   lblBold->SetCaption(Title);
   lblCapt->SetCaption(Description);
   pnlWizard->BringToFront();

@@ -56,10 +56,12 @@ std::vector<String> LocalFiles(const QMimeData* data) {
   return files;
 }
 
+const QString kDropFilterName = QStringLiteral("zorb-drop-filter");
+
 // Turns Qt's drag and drop on an accepting window into WM_DROPFILES.
 class DropFilter : public QObject {
  public:
-  explicit DropFilter(QObject* parent) : QObject(parent) {}
+  explicit DropFilter(QObject* parent) : QObject(parent) { setObjectName(kDropFilterName); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -93,7 +95,9 @@ class DropFilter : public QObject {
 void DragAcceptFiles(HWND hWnd, BOOL fAccept) {
   VclWidget* widget = WidgetOf(hWnd);
   if (widget == nullptr) return;
-  auto* filter = widget->findChild<DropFilter*>(QString(), Qt::FindDirectChildrenOnly);
+  // Found by name: the filter has no meta-object of its own, and a window with children (an
+  // item view's parts) would answer with any of them.
+  QObject* filter = widget->findChild<QObject*>(kDropFilterName, Qt::FindDirectChildrenOnly);
   if (fAccept && filter == nullptr) widget->installEventFilter(new DropFilter(widget));
   if (!fAccept && filter != nullptr) delete filter;
   widget->setAcceptDrops(fAccept != FALSE);

@@ -3,13 +3,14 @@
 //   start  the start window: one picture per category, and one with a task pointed at
 //   box    the message box: a question, and a warning with its check box
 //   task   the task window: one picture per task layout, with a blank disc in the drive and
-//          with none
+//          with none, and the data CD task with a small compilation
 #include "brennor/Main.h"
 
 #include <stdlib.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -20,9 +21,11 @@
 #include "platform/com/Com.h"
 #include "platform/skinpack/SkinBoxCtrls.h"
 #include "platform/skinpack/SkinButtons.h"
+#include "platform/skinpack/SkinViews.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ModalFormsTesting.h"
 #include "platform/vcl/VclTesting.h"
+#include "platform/vcl/rtl/StringList.h"
 #include "platform/win/WinStrings.h"
 
 namespace {
@@ -81,6 +84,35 @@ bool DriveTool(const std::string& arguments) {
              (std::string(ZORB_DRIVE_TOOL) + " " + arguments + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+// Task 1 with a small compilation: two folders and three files, the root expanded.
+bool Compilation(TfrmMainB& window, const std::string& drive) {
+  const std::filesystem::path sources = folder / "compilation-sources";
+  for (const char* name : {"Photos/2024/beach.jpg", "Photos/2024/hills.jpg", "Photos/cover.png",
+                           "Music/song.mp3", "notes.txt", "report.pdf", "budget.ods"}) {
+    const std::filesystem::path file = sources / name;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << std::string(std::string(name).size() * 40000, 'x');
+  }
+  bool saved = DriveTool("insert " + drive + " --blank CD-R");
+  window.writer->DefaultInterface()->Refresh();
+  window.WaitWriterOperation();
+  window.OpenTask(1, DefaultTexts(1).Name, DefaultTexts(1).Caption);
+  window.cmbDriveClick(window.cmbDrive);
+  TStringList folders;
+  TStringList files;
+  for (const char* name : {"Photos", "Music"}) folders.Add(Utf8ToString((sources / name).string()));
+  for (const char* name : {"notes.txt", "report.pdf", "budget.ods"})
+    files.Add(Utf8ToString((sources / name).string()));
+  window.AddFoldersAndFiles(&files, &folders, nullptr);
+  window.tvFolders->Items()->GetFirstNode()->Expand(false);
+  Application->ProcessMessages();
+  saved &= Save(&window, "task-data-cd-compilation");
+  window.Hide();
+  std::error_code error;
+  std::filesystem::remove_all(sources, error);
+  return saved;
+}
+
 bool TaskWindow() {
   // The notices a layout gives (no disc, a disc of another kind) close themselves.
   SetModalFormHandler(u"frmDlg", [](TCustomForm* box) { box->SetModalResult(1); });
@@ -113,6 +145,7 @@ bool TaskWindow() {
         window.Hide();
       }
     }
+    saved &= Compilation(window, drive);
   }
   CoUninitialize();
   SetModalFormHandler(u"frmDlg", nullptr);

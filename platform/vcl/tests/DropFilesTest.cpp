@@ -5,6 +5,9 @@
 #include "platform/vcl/DropFiles.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/FormsTesting.h"
+#include "platform/vcl/ListView.h"
+#include "platform/vcl/MessageHooks.h"
+#include "platform/vcl/TreeView.h"
 #include "platform/vcl/VclTesting.h"
 
 namespace {
@@ -84,6 +87,39 @@ TEST(DropFiles, ADropOnAnAcceptingWindowGivesWmDropFiles) {
   DragAcceptFiles(target->Handle(), FALSE);
   InjectFileDrop(target, files, POINT{5, 6});
   EXPECT_EQ(target->drops.size(), 1u);
+}
+
+// Item views are windows with children of their own (the view's parts): they take drops too,
+// once each, and stop when told.
+TEST(DropFiles, ItemViewsTakeDropsLikeAnyWindow) {
+  InitVclTesting();
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 300, 200);
+  auto* list = new TListView(&form);
+  list->SetParent(&form);
+  list->SetBounds(0, 0, 140, 100);
+  auto* tree = new TTreeView(&form);
+  tree->SetParent(&form);
+  tree->SetBounds(150, 0, 140, 100);
+  form.Show();
+  for (TWinControl* view : {static_cast<TWinControl*>(list), static_cast<TWinControl*>(tree)}) {
+    std::vector<std::vector<String>> drops;
+    const int hook = AddMessageHook(view, [&](TMessage& Message) {
+      if (Message.Msg != WM_DROPFILES) return false;
+      auto drop = reinterpret_cast<HDROP>(Message.WParam);
+      drops.push_back(ReadDrop(drop));
+      DragFinish(drop);
+      return true;
+    });
+    DragAcceptFiles(view->Handle(), TRUE);
+    DragAcceptFiles(view->Handle(), TRUE);
+    InjectFileDrop(view, {u"/tmp/a.txt"}, POINT{5, 5});
+    EXPECT_EQ(drops, (std::vector<std::vector<String>>{{u"/tmp/a.txt"}}));
+    DragAcceptFiles(view->Handle(), FALSE);
+    InjectFileDrop(view, {u"/tmp/a.txt"}, POINT{5, 5});
+    EXPECT_EQ(drops.size(), 1u);
+    RemoveMessageHook(view, hook);
+  }
 }
 
 TEST(DropFiles, User32OffersTheMessageFilterByName) {
