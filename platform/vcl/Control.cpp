@@ -499,9 +499,12 @@ struct DragState {
 };
 DragState gDrag;
 
+// The control under a screen point; the inner parts of a window (an item view's viewport, its
+// line editor) belong to the nearest window of ours above them.
 TControl* ControlAtScreen(TPoint screen) {
-  QWidget* widget = QApplication::widgetAt(screen.X, screen.Y);
-  auto* vcl = dynamic_cast<VclWidget*>(widget);
+  VclWidget* vcl = nullptr;
+  for (QWidget* widget = QApplication::widgetAt(screen.X, screen.Y); widget && !vcl; widget = widget->parentWidget())
+    vcl = dynamic_cast<VclWidget*>(widget);
   if (!vcl) return nullptr;
   TWinControl* window = vcl->control;
   const TPoint client = window->ScreenToClient(screen);

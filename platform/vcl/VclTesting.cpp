@@ -82,6 +82,10 @@ void InjectMouse(TControl* control, TestMouse kind, int x, int y, TShiftState sh
   QEvent::Type type = QEvent::MouseMove;
   Qt::MouseButton changed = Qt::NoButton;
   Qt::MouseButtons held = QApplication::mouseButtons();
+  // Buttons named in the shift state are held down (a drag moves with the left button down).
+  if (shift.Contains(ssLeft)) held |= Qt::LeftButton;
+  if (shift.Contains(ssRight)) held |= Qt::RightButton;
+  if (shift.Contains(ssMiddle)) held |= Qt::MiddleButton;
   switch (kind) {
     case TestMouse::Down:
       type = QEvent::MouseButtonPress, changed = button, held |= button;

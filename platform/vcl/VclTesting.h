@@ -19,7 +19,7 @@ class TBitmap;
 enum TMouseButton : int;
 
 // Input injected on the path real input takes (Qt events to the control's window). Points are
-// in the control's client coordinates.
+// in the control's client coordinates; ssLeft, ssRight, ssMiddle in shift hold those buttons.
 enum class TestMouse { Down, Up, Move, DoubleClick };
 void InjectMouse(TControl* control, TestMouse kind, int x, int y, TShiftState shift = {}, bool rightButton = false);
 void InjectClick(TControl* control, int x, int y);
