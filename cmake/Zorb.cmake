@@ -24,6 +24,7 @@ function(zorb_library target)
   endif()
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_LIBS})
+  zorb_fuzz_coverage(${target})
   if(ARG_ENGINE)
     target_link_options(${target} INTERFACE
       "LINKER:--push-state,--no-as-needed,$<TARGET_FILE:${target}>,--pop-state")
@@ -42,6 +43,7 @@ function(zorb_com_server target)
   add_library(${target} SHARED ${ARG_SOURCES})
   set_target_properties(${target} PROPERTIES DEFINE_SYMBOL "")
   target_link_libraries(${target} PRIVATE zorb_com ${ARG_LIBS})
+  zorb_fuzz_coverage(${target})
   set(exports ${PROJECT_SOURCE_DIR}/cmake/ComServerExports.map)
   target_link_options(${target} PRIVATE "LINKER:--version-script=${exports}")
   set_target_properties(${target} PROPERTIES
@@ -96,12 +98,22 @@ function(zorb_benchmark target)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/benchmarks)
 endfunction()
 
-# zorb_fuzzer(TARGET SOURCES ... LIBS ...): a libFuzzer target in build/fuzz/fuzzers/, which
-# scripts/fuzz.sh runs over fuzz/seeds/TARGET and build/fuzz/seeds/TARGET.
+# zorb_fuzz_coverage(TARGET): with ZORB_FUZZ, the fuzzers' coverage instrumentation on a library's
+# own code. Tests link the same libraries (the sanitizer runtime answers the coverage calls); their
+# own files go without it, since it only slows them down.
+function(zorb_fuzz_coverage target)
+  if(ZORB_FUZZ)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
+endfunction()
+
+# zorb_fuzzer(TARGET SOURCES ... LIBS ...): a libFuzzer target in build/PRESET/fuzzers/, which
+# scripts/fuzz.sh runs over fuzz/seeds/TARGET and build/PRESET/seeds/TARGET.
 function(zorb_fuzzer target)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+  target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
   target_link_options(${target} PRIVATE -fsanitize=fuzzer)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzzers)
 endfunction()

@@ -91,9 +91,10 @@ TEST_F(MymessagedlgTest, TheTenButtonSets) {
 
 TEST_F(MymessagedlgTest, IconKindsPickTheirPictures) {
   const int pictures[][2] = {{2, 0}, {3, 1}, {4, 5}, {5, 4}, {6, 3}, {1, 2}, {7, 2}};
-  for (const auto& [kind, picture] : pictures) {
+  for (const auto& row : pictures) {
+    const int kind = row[0];
     Run([&] { return ShowMessageBox(u"Zorb Brennor", u"Text", kind, 4, 0, u""); }, [](TfrmDlg* box) { box->MyButton1->Click(); });
-    EXPECT_EQ(shown_.picture, picture) << kind;
+    EXPECT_EQ(shown_.picture, row[1]) << kind;
   }
 }
 

@@ -655,11 +655,11 @@ TEST(AppPerfect, PostfixAndRefreshRebindTheElement) {
 }
 
 TEST(AppPerfect, AnMDIFrameHasChildButtonsThatActOnlyOnAMaximisedChild) {
+  std::vector<WPARAM> commands;
   TForm form(nullptr);
   form.SetFormStyle(fsMDIForm);
-  std::vector<WPARAM> commands;
   TWndMethod own = form.WindowProc;
-  form.WindowProc = [&](TMessage& Message) {
+  form.WindowProc = [&commands, own](TMessage& Message) {
     if (Message.Msg == WM_SYSCOMMAND) return commands.push_back(Message.WParam);
     own(Message);
   };

@@ -71,7 +71,7 @@ TEST(NonClient, WindowProcPaintingTheFrameShowsInTheGrab) {
   window.SetBounds(50, 50, 200, 120);
   window.HandleNeeded();
   auto previous = window.WindowProc;
-  window.WindowProc = [&](TMessage& Message) {
+  window.WindowProc = [&window, previous](TMessage& Message) {
     if (Message.Msg != WM_NCPAINT) return previous(Message);
     HDC dc = GetWindowDC(window.Handle());
     HBRUSH brush = CreateSolidBrush(RGB(0, 128, 0));
@@ -114,14 +114,14 @@ std::string Name(const TMessage& message) {
 }
 
 TEST(NonClient, LeavingTheFrameGivesOneNcMouseLeave) {
+  std::vector<std::string> log;  // outlives the window, which still sends messages as it goes
   TSizeableWindow window;
   window.SetBounds(50, 50, 200, 120);
   window.HandleNeeded();
   ShowWindow(window.Handle(), SW_SHOW);
   Application->ProcessMessages();
-  std::vector<std::string> log;
   auto previous = window.WindowProc;
-  window.WindowProc = [&](TMessage& Message) {
+  window.WindowProc = [&log, previous](TMessage& Message) {
     if (const std::string name = Name(Message); !name.empty()) log.push_back(name);
     previous(Message);
   };
@@ -154,7 +154,7 @@ TEST(NonClient, StylesLiveInTheWindowTableAndACaptionPaintsOnlyWithWsVisible) {
     EXPECT_TRUE(style & WS_VISIBLE);
     EXPECT_EQ(static_cast<DWORD>(style), window.WindowStyle());
     auto previous = window.WindowProc;
-    window.WindowProc = [&](TMessage& Message) {
+    window.WindowProc = [&window, &c, previous](TMessage& Message) {
       if (Message.Msg != WM_NCACTIVATE || !c.clearVisible) return previous(Message);
       // A skinned frame hides the caption from the default painting this way.
       const LONG kept = GetWindowLong(window.Handle(), GWL_STYLE);
@@ -180,13 +180,13 @@ namespace {
 
 // A window that draws its own frame answers WM_NCCALCSIZE with its own borders.
 TEST(NonClient, AWindowsOwnAnswerToNcCalcSizeSetsItsInsets) {
+  bool own = false;
   TSizeableWindow window;
   window.HandleNeeded();
   auto* child = new TSizeableWindow;  // owned through the parent's controls below
   std::unique_ptr<TSizeableWindow> owned(child);
   const TWndMethod previous = window.WindowProc;
-  bool own = false;
-  window.WindowProc = [&](TMessage& Message) {
+  window.WindowProc = [&own, previous](TMessage& Message) {
     if (Message.Msg == WM_NCCALCSIZE && own) {
       auto* r = reinterpret_cast<RECT*>(Message.LParam);
       r->left += 5, r->top += 28, r->right -= 6, r->bottom -= 7;
@@ -212,10 +212,10 @@ TEST(NonClient, AWindowsOwnAnswerToNcCalcSizeSetsItsInsets) {
 }
 
 TEST(MessageHooks, HooksSeeMessagesFirstAndComeOffInAnyOrder) {
-  TSizeableWindow window;
   std::vector<std::string> seen;
+  TSizeableWindow window;
   const TWndMethod previous = window.WindowProc;
-  window.WindowProc = [&](TMessage& Message) {
+  window.WindowProc = [&seen, previous](TMessage& Message) {
     if (Message.Msg == WM_USER) seen.push_back("proc");
     previous(Message);
   };
