@@ -1,106 +1,15 @@
-// Bytes as a layout file: loading, reading every cell (also outside the tables), putting outside
-// the tables, saving and loading again. A load without error must come back to equal tables.
+// The layout round trip over every cell, indices -1 to 100.
 
-#include <unistd.h>
+#include <numeric>
 
-#include <cstdlib>
-#include <string>
-#include <vector>
+#include "fuzz/dupliq_layout_load/LayoutRoundTrip.h"
 
-#include "dupliq/DataLayout.h"
-#include "platform/win/Windows.h"
-
-namespace {
-
-const std::string& Folder() {
-  static const std::string folder = [] {
-    char pattern[] = "/tmp/dupliq-layout-fuzz-XXXXXX";
-    return std::string(mkdtemp(pattern));
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
+  static const std::vector<LONG> indices = [] {
+    std::vector<LONG> all(102);
+    std::iota(all.begin(), all.end(), -1);
+    return all;
   }();
-  return folder;
-}
-
-LONG Call(CDataLayout* layout, HRESULT (CDataLayout::*method)(BSTR*), const std::string& path) {
-  Bstr name(Utf8ToString(path));
-  BSTR raw = name.Get();
-  (layout->*method)(&raw);
-  LONG error = 0;
-  layout->get_lastError(&error);
-  return error;
-}
-
-// Everything a layout holds, read through its members, for indices -1 to 100.
-std::vector<long long> Tables(CDataLayout* layout) {
-  std::vector<long long> values;
-  LONG value = 0;
-  layout->get_sessionCount(&value);
-  values.push_back(value);
-  layout->get_discCloseType(&value);
-  values.push_back(value);
-  layout->get_discCopyMode(&value);
-  values.push_back(value);
-  layout->get_discSizeSectors(&value);
-  values.push_back(value);
-  for (LONG s = -1; s <= 100; ++s) {
-    layout->put_sessionNum(s);
-    layout->get_trackCount(&value);
-    values.push_back(value);
-    for (LONG t = -1; t <= 100; ++t) {
-      layout->put_trackNum(t);
-      SHORT small = 0;
-      layout->get_trackBeginSector(&value);
-      values.push_back(value);
-      layout->get_trackEndSector(&value);
-      values.push_back(value);
-      layout->get_trackCtrl(&small);
-      values.push_back(small);
-      layout->get_trackType(&small);
-      values.push_back(small);
-    }
-  }
-  return values;
-}
-
-void PutOutside(CDataLayout* layout) {
-  for (LONG s : {-1, 99, 100}) {
-    layout->put_sessionNum(s);
-    layout->put_trackCount(5);
-    layout->put_trackNum(0);
-    layout->put_trackBeginSector(1);
-    layout->put_trackType(1);
-  }
-  layout->put_sessionNum(0);
-  for (LONG t : {-1, 99, 100}) {
-    layout->put_trackNum(t);
-    layout->put_trackEndSector(1);
-    layout->put_trackCtrl(1);
-  }
-  layout->put_sessionCount(100);
-  layout->put_sessionCount(-1);
-}
-
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
-  const std::string input = Folder() + "/input.icd";
-  const std::string saved = Folder() + "/saved.icd";
-  FILE* file = std::fopen(input.c_str(), "wb");
-  if (file == nullptr) std::abort();
-  std::fwrite(data, 1, size, file);
-  std::fclose(file);
-
-  ComPtr<CDataLayout> layout;
-  if (FAILED(CDataLayout::Create(layout))) std::abort();
-  const LONG loaded = Call(layout.Get(), &CDataLayout::LoadLayout, input);
-  const std::vector<long long> before = Tables(layout.Get());
-  PutOutside(layout.Get());
-  if (Tables(layout.Get()) != before) std::abort();
-  if (Call(layout.Get(), &CDataLayout::SaveLayout, saved) != 0) std::abort();
-  if (loaded != 0) return 0;
-
-  ComPtr<CDataLayout> again;
-  if (FAILED(CDataLayout::Create(again))) std::abort();
-  if (Call(again.Get(), &CDataLayout::LoadLayout, saved) != 0) std::abort();
-  if (Tables(again.Get()) != before) std::abort();
+  LayoutRoundTrip(data, size, indices);
   return 0;
 }
