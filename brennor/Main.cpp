@@ -308,6 +308,9 @@ void TfrmMainB::BuildControls() {
   acSettings = action(u"acSettings", u"Options");
   acRootLevel = action(u"acRootLevel", u"Root level");
   acRootLevel->SetVisible(false);
+  acBurn->OnExecute = [this](TObject* Sender) { acBurnExecute(Sender); };
+  acSettings->OnExecute = [this](TObject* Sender) { acSettingsExecute(Sender); };
+  acRootLevel->OnExecute = [this](TObject* Sender) { acRootLevelExecute(Sender); };
   acHideSession = action(u"acHideSession", u"Cancel Last Session Importing");
   acHideSession->SetVisible(false);
   acHideSession->OnExecute = [this](TObject* Sender) { acHideSessionExecute(Sender); };

@@ -303,6 +303,12 @@ class TfrmMainB : public TForm, public TMainWaits, public TMainHelp {
   void ImportImage(const String& Path);
   void AddFilesToImage(TStrings* Files, TStrings* Folders, TStrings* Filter);
 
+  // The burn command and its checks, the options as a settings dialog, files to the root.
+  bool CheckBeforeBurn();
+  void acBurnExecute(TObject* Sender);
+  void acSettingsExecute(TObject* Sender);
+  void acRootLevelExecute(TObject* Sender);
+
   void SetBusy(bool Value);
   void FormShortCut(TWMKey& Msg, bool& Handled);
   void Timer1Timer(TObject* Sender);
@@ -317,6 +323,7 @@ class TfrmMainB : public TForm, public TMainWaits, public TMainHelp {
 
  private:
   void BuildControls();
+  String Text(const char16_t* Key, const char16_t* English);
   void BuildDataPanel();
   void LoadTexts();
   void SetEngineLog();
@@ -354,3 +361,5 @@ extern TfrmMainB* frmMainB;
 bool IsResizableTask(TaskNumber Task);
 bool IsBootTask(TaskNumber Task);
 bool IsImageFromDiscTask(TaskNumber Task);
+// The MP3, WMA and photo discs.
+bool IsMusicOrPhotoTask(TaskNumber Task);

@@ -9,7 +9,6 @@
 #include "platform/vcl/rtl/StringList.h"
 
 TfrmWrite* frmWrite = nullptr;
-TfrmBurnOptions* frmBurnOptions = nullptr;
 TfrmAudioOptions* frmAudioOptions = nullptr;
 TfrmErase* frmErase = nullptr;
 TfrmSource* frmSource = nullptr;
@@ -28,19 +27,6 @@ TsiLang* LangOf(TComponent* Owner) {
 
 TfrmWrite::TfrmWrite(TComponent* AOwner) : TForm(AOwner) {
   SetName(u"frmWrite");
-  Loaded();
-}
-
-TfrmBurnOptions::TfrmBurnOptions(TComponent* AOwner) : TForm(AOwner) {
-  SetName(u"frmBurnOptions");
-  rbJoliet = Made(new TspSkinCheckRadioBox(this), u"rbJoliet", this);
-  rbJoliet->SetRadio(true);
-  rbJoliet->SetChecked(true);
-  rbUDF = Made(new TspSkinCheckRadioBox(this), u"rbUDF", this);
-  rbUDF->SetRadio(true);
-  lblJoliet = Made(new TLabel(this), u"lblJoliet", this);
-  lblUDF = Made(new TLabel(this), u"lblUDF", this);
-  lblSpeed = Made(new TLabel(this), u"lblSpeed", this);
   Loaded();
 }
 

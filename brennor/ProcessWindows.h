@@ -3,6 +3,7 @@
 // the task window reaches of them: their drive lists, flags and captions. Each grows into its
 // own unit when its window is built.
 
+#include "brennor/Burnoptions.h"
 #include "brennor/MainWaits.h"
 #include "platform/vcl/Forms.h"
 
@@ -18,20 +19,6 @@ class TfrmWrite : public TForm, public TWriterWaitWindow {
   explicit TfrmWrite(TComponent* AOwner);
   void WriterProgress(LONG, LONG) override {}
   void WriteFinished() override {}
-};
-
-class TfrmBurnOptions : public TForm {
- public:
-  explicit TfrmBurnOptions(TComponent* AOwner);
-  TspSkinCheckRadioBox* rbJoliet;
-  TspSkinCheckRadioBox* rbUDF;
-  TLabel* lblJoliet;
-  TLabel* lblUDF;
-  TLabel* lblSpeed;
-  // The drive whose write speeds the list shows; -1 reads them again at the next show.
-  int speedListDrive = -1;
-  void rbJolietClick(TObject*) {}
-  void rbUDFClick(TObject*) {}
 };
 
 class TfrmAudioOptions : public TForm {
@@ -91,7 +78,6 @@ class TframeCreateCDA : public TFrame {
 };
 
 extern TfrmWrite* frmWrite;
-extern TfrmBurnOptions* frmBurnOptions;
 extern TfrmAudioOptions* frmAudioOptions;
 extern TfrmErase* frmErase;
 extern TfrmSource* frmSource;

@@ -353,6 +353,11 @@ int TCustomForm::ShowModal() {
     if (const auto handler = ModalFormHandler(Name())) {
       handler(this);
       if (modalResult_ == mrNone) modalResult_ = mrCancel;
+      // The form closes as it would after a click: its close events run. One that refuses to
+      // close still ends here, so no test waits for a person.
+      const int answer = modalResult_;
+      CloseModal();
+      if (modalResult_ == mrNone) modalResult_ = answer;
     }
     while (modalResult_ == mrNone) {
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);

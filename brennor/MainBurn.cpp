@@ -1,0 +1,199 @@
+// The task window's pre-burn check and its burn, settings and root-level commands.
+#include "brennor/Burnoptions.h"
+#include "brennor/Common.h"
+#include "brennor/DiscTypes.h"
+#include "brennor/Main.h"
+#include "brennor/Mymessagedlg.h"
+#include "brennor/ProcessWindows.h"
+#include "kyt-media/SpKytScale.h"
+#include "platform/skinpack/SkinBoxCtrls.h"
+#include "platform/skinpack/SkinButtons.h"
+#include "platform/skinpack/SkinViews.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/rtl/StringList.h"
+#include "shared/Zorbshell.h"
+
+bool IsMusicOrPhotoTask(TaskNumber Task) {
+  switch (Task) {
+    case 5: case 6: case 7: case 8: case 11: case 12: case 30: case 31: case 33: return true;
+    default: return false;
+  }
+}
+
+namespace {
+
+bool IsSingleLayerDVDRecordable(LONG Type) {
+  return Type == dtDVDMinusR || Type == dtDVDPlusR || Type == dtDVDMinusRW || Type == dtDVDPlusRW;
+}
+
+}  // namespace
+
+String TfrmMainB::Text(const char16_t* Key, const char16_t* English) {
+  return LoadLangText(siLang1, Key, English);
+}
+
+bool TfrmMainB::CheckBeforeBurn() {
+  IDataWriter3* dw = writer->DefaultInterface();
+  LONG discType = 0;
+  LONG state = 0;
+  dw->get_discType(&discType);
+  dw->get_cdState(&state);
+  const String noDiscAct = Text(u"msgDlgNoDiscAct", u"Insert disc");
+  const String notWritableAct = Text(u"msgDlgNotWritableAct", u"Insert another disc");
+  const String addFilesAct = Text(u"msgDlgAddFilesAct", u"Add files");
+  const auto problem = [](const String& Status, const String& Action) {
+    return Status + u"!\n\n" + Action + u".";
+  };
+  const bool boot = IsBootTask(taskNumber);
+  String message;
+  if (IsImageFromDiscTask(taskNumber)) {
+    // 1.
+    if (discType == 0)
+      message = problem(msgDlgNoDisc, noDiscAct);
+    else if (state == 0 || state == 3)
+      message = problem(msgDiscEmpty + u", " + msgDlgAddFilesCreate, notWritableAct);
+  } else if (boot && (discType == dtBDROM || discType == dtBDR || discType == dtBDRE ||
+                               discType == dtBDRDL || discType == dtBDREDL)) {
+    // 2. A boot disc on a Blu-ray medium is not checked further.
+  } else if (statusText == msgDlgNoDisc && !toImageFile) {
+    message = problem(msgDlgNoDisc, noDiscAct);
+  } else if (statusText == msgDlgAddISOEdit && imageFileName.empty()) {
+    message = problem(msgDlgAddISOEdit, msgOpenISO);
+  } else if (statusText == msgDlgNotWritable && !toImageFile) {
+    message = problem(msgDlgNotWritable, notWritableAct);
+  } else if ((statusText == msgDlgAddFilesBurn || foreignContent) && !toImageFile && !boot) {
+    message = problem(msgDlgAddFilesBurn, addFilesAct);
+  } else if (toImageFile && (statusText == msgDlgAddFilesCreate || foreignContent)) {
+    message = problem(msgDlgAddFilesCreate, addFilesAct);
+  } else {
+    // 8.
+    const int critical = scSize->CriticalPos();
+    const int end = scSize->EndSelect();
+    if (critical != -1 && critical < end) {
+      if (IsSingleLayerDVDRecordable(discType) && critical == 4362 && end <= 4403.2) {
+        const bool overburn =
+            ShowMessageBox(appTitle,
+                           Text(u"msgChangeCapacity",
+                                u"The added data exceed the disc capacity. Nethertheless you can "
+                                u"try and overburn the disc. In this case the recorded disc might "
+                                u"become unreadable on some drives. Continue with the disc "
+                                u"burning?"),
+                           4, 2, 0, u"") == mrYes;
+        Application->ProcessMessages();
+        return overburn;
+      }
+      message = Text(u"msgAvailableDiscSize",
+                     u"The selected files size exceeds the available space on the disc.");
+    } else if (toImageFile) {
+      const int index = cmbDrive->ItemIndex();
+      const auto* entry = index >= 0 && index < cmbDrive->Items()->Count()
+                              ? static_cast<SourceInfo*>(cmbDrive->Items()->Objects(index))
+                              : nullptr;
+      if (entry && entry->kind == SourceInfo::ImageFile && ZorbUTILS::FileExists(entry->path) == 1 &&
+          ShowMessageBox(appTitle,
+                         Text(u"msgDestExists",
+                              u"The destination image file already exists.\nDo you want to "
+                              u"replace it?"),
+                         4, 2, 0, u"") != mrYes)
+        return false;
+    }
+  }
+  // 9.
+  if (!message.empty()) {
+    ShowMessageBox(appTitle, message, 4, 4, 0, u"");
+    Application->ProcessMessages();
+    return false;
+  }
+  if (taskNumber == 27 && !imageEdited)
+    return ShowMessageBox(appTitle,
+                          Text(u"msgISOWasNotEdited",
+                               u"ISO-image has not been edited. Continue with saving?"),
+                          3, 2, 0, u"") == mrYes;
+  return true;
+}
+
+void TfrmMainB::acBurnExecute(TObject*) {
+  IDataWriter3* dw = writer->DefaultInterface();
+  // 1. No preview plays yet; the source browser goes.
+  if (frmSource->Visible()) frmSource->Close();
+  // 2.
+  if (!CheckBeforeBurn()) return;
+  LONG state = 0;
+  dw->get_cdState(&state);
+  // 3. The write window erases; here the user is only asked.
+  if (!IsImageFromDiscTask(taskNumber) && taskNumber != 27 && !toImageFile && !erasing &&
+      (state == 2 || (mode != 3 && state != 0 && state != 3) ||
+       (mode == 3 && state == 1 && !sessionImported && DiscWriteKind(dw) == 2))) {
+    const int answer = ShowMessageBox(
+        appTitle, Text(u"msgDiscIsNotEmpty", u"Disc is not empty. ERASE the disc?"), 3, 2, 0, u"");
+    Application->ProcessMessages();
+    if (answer != mrYes) return;
+  }
+  // 4.
+  if (mode == 3 && IsMusicOrPhotoTask(taskNumber)) {
+    LONG current = 0;
+    dw->get_itemID(&current);
+    dw->ItemMoveToRoot();
+    WaitWriterBrief();
+    const bool folderAtRoot = HasFolderChildren();
+    dw->ItemMoveToID(current);
+    if (folderAtRoot) {
+      const int answer = ShowMessageBox(
+          appTitle,
+          Text(u"msgDlgFirstLevel",
+               u"Would you like to move all files to the root level? It might be necessary for "
+               u"proper playback on some players."),
+          3, 3, 0, u"");
+      if (answer == mrCancel) return;
+      if (answer == mrYes) acRootLevelExecute(this);
+    }
+  }
+  // 5. An image file as output needs no options.
+  if (!IsImageFromDiscTask(taskNumber) && taskNumber != 27 && btnBurn->Caption() != msgCreate) {
+    LONG discType = 0;
+    dw->get_discType(&discType);
+    if (discType == dtBDR || discType == dtBDRDL)
+      ShowMessageBox(appTitle,
+                     Text(u"msgAlwaysFinalize",
+                          u"This disc type does not allow multisession. The disc will be closed "
+                          u"after burning is done."),
+                     1, 4, 0, u"");
+    const String closeCaption = frmBurnOptions->btnClose->Caption();
+    frmBurnOptions->btnBurn->SetCaption(frmBurnOptions->confirmText);
+    frmBurnOptions->btnClose->SetCaption(Text(u"msgCancel", u"Cancel"));
+    const int result = frmBurnOptions->ShowModal();
+    frmBurnOptions->btnClose->SetCaption(closeCaption);
+    frmBurnOptions->btnBurn->SetCaption(u"OK");
+    if (result == mrCancel) return;
+  }
+  // 6.
+  writeErrorText.clear();
+  writeErrorCode = 0;
+  // 9.
+  frmWrite->ShowModal();
+  Application->ProcessMessages();
+  Application->SetTitle(u"Zorb Brennor");
+  // 10.
+  if (writeErrorText.empty()) return;
+  if (writeErrorCode != 0) {
+    if (ShowMessageBox(appTitle, writeErrorText, 2, 9, 0, u"") == 4) ShowErrorHelp(writeErrorCode);
+  } else {
+    ShowMessageBox(appTitle, writeErrorText, 6, 4, 0, u"");
+  }
+}
+
+void TfrmMainB::acSettingsExecute(TObject*) {
+  frmBurnOptions->ShowModal();
+  Application->ProcessMessages();
+}
+
+void TfrmMainB::acRootLevelExecute(TObject*) {
+  IDataWriter3* dw = writer->DefaultInterface();
+  WaitWriterOperation();
+  dw->SetAdditionalParam(Bstr(u"Common level").Get(), Variant(LONG{0}));
+  WaitWriterOperation();
+  if (TTreeNode* root = tvFolders->Items()->GetFirstNode()) {
+    LoadNodeChildren(root);
+    tvFoldersChange(tvFolders, root);
+  }
+}
