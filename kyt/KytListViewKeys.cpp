@@ -156,7 +156,8 @@ void TKytListView::CNKeyDown(TMessage& Message) {
           InheritedInvalidate();
         }
         return;
-      case VK_F2:  // the in-place editor opens here once it is built
+      case VK_F2:
+        if (MayOpenEditor()) OpenEditor();
         InheritedInvalidate();
         return;
       case VK_F5: Invalidate(); return;

@@ -267,11 +267,6 @@ void TKytListView::FitScrolls() {
   }
 }
 
-void TKytListView::HideEditors() {
-  FEdit->SetVisible(false);
-  FMemo->SetVisible(false);
-}
-
 bool TKytListView::IsEditing() const { return FEdit->Visible() || FMemo->Visible(); }
 
 void TKytListView::ScrollChange(TObject* Sender) {

@@ -3,6 +3,7 @@
 
 #include "kyt/Kytlistview.h"
 #include "kyt/Kytskincontainer.h"
+#include "platform/vcl/CommCtrl.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Timer.h"
 #include "platform/win/WinUser.h"
@@ -26,6 +27,12 @@ void TKytListView::Dispatch(TMessage& Message) {
     case CM_ENTER: return CMEnter();
     case CM_EXIT: return CMExit();
     case WM_CONTEXTMENU: return WMContextMenu(Message);
+    case WM_NOTIFY: {
+      const auto* header = reinterpret_cast<const NMHDR*>(Message.LParam);
+      if (header && header->code == TTN_SHOW && FToolTipWindow && header->hwndFrom == FToolTipWindow)
+        return ShowToolTip(Message);
+      return TKytSkinned::Dispatch(Message);
+    }
     case WM_KEYDOWN: return WMKeyDown(Message);
     case WM_KEYUP: return WMKeyUp(Message);
     case WM_CHAR: return;  // OnKeyPress fires at the key's release instead
@@ -104,6 +111,7 @@ void TKytListView::CMMouseEnter() {
 }
 
 void TKytListView::CMMouseLeave() {
+  DestroyToolTip();
   FHot = false;
   FHotItem = -1;
   if (Element()) InheritedInvalidate();
@@ -122,6 +130,7 @@ void TKytListView::CMEnter() {
 }
 
 void TKytListView::CMExit() {
+  DestroyToolTip();
   FFocusedFlag = false;
   FHotItem = -1;
   FButtonDown = FShiftHeld = FCtrlHeld = false;

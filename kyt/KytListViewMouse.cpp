@@ -274,6 +274,13 @@ void TKytListView::MouseMove(TShiftState Shift, int X, int Y) {
 
 void TKytListView::TrackHotItem(int X, int Y) {
   const int hot = GetItemIndexAt(X, Y);
+  if (hot != FHotItem || (FViewStyle == vsReport && FHitColumn != FTipColumn)) {
+    FTipColumn = FHitColumn;
+    if (hot >= 0)
+      CreateToolTip(hot);
+    else
+      DestroyToolTip();
+  }
   if (hot != FHotItem) {
     if (FHotTrack) {
       if (FHotItem >= 0) FDirtyItems.push_back(FHotItem);

@@ -8,7 +8,10 @@
 void TKytListView::SetFocusedItem(long Index) {
   if (!FItems || Index < -1 || Index >= FItems->Count()) return;
   if (IsEditing()) {  // the edit is discarded
-    if (TKytListItem* focused = GetFocusItem()) FEdit->SetText(focused->Caption());
+    if (TKytListItem* focused = GetFocusItem()) {
+      FEdit->SetText(EditedText(focused));
+      FMemo->SetText(focused->Caption());
+    }
     HideEditors();
   }
   if (TKytListItem* previous = GetFocusItem()) {
@@ -133,7 +136,7 @@ void TKytListView::ClearShiftFlags() {
   FEditTimer->SetEnabled(false);
 }
 
-// Until the in-place editor is built the item is only selected and focused.
+// Also with ReadOnly set.
 void TKytListView::EditCaption(TKytListItem* Item) {
   const int index = FItems->IndexOf(Item);
   if (index < 0) return;
@@ -146,6 +149,7 @@ void TKytListView::EditCaption(TKytListItem* Item) {
   Item->SetSelected(true);
   Item->SetFocused(true);
   SetFocusedItem(index);
+  OpenEditor();
 }
 
 void TKytListView::FinishEditing() {

@@ -13,43 +13,53 @@ int TKytListView::Compare(TKytListItem* Item1, TKytListItem* Item2) {
   return result;
 }
 
-// Swapping goes through the collection, so the moved items are new objects and ItemIndex
-// follows them through the inserted and deleted notices.
+// The same objects change places with their flags and data; nothing is inserted or deleted.
 void TKytListView::Exchange(int A, int B) {
+  if (A == B) return;
   if (A > B) std::swap(A, B);
-  FItems->InsertItem(FItems->GetItem(B), A);
-  FItems->Delete(B + 1);
-  FItems->InsertItem(FItems->GetItem(A + 1), B + 1);
-  FItems->Delete(A + 1);
+  TKytListItem* first = FItems->GetItem(A);
+  TKytListItem* second = FItems->GetItem(B);
+  second->TCollectionItem::SetIndex(A);
+  first->TCollectionItem::SetIndex(B);
 }
 
+// Both scans stay inside Lo..Hi. The smaller part recurses and the larger one loops, so that
+// many equal captions cannot nest deeply.
 void TKytListView::QSort(int Lo, int Hi) {
-  if (Lo >= Hi) return;
-  if (Hi == Lo + 1) {
-    if (Compare(FItems->GetItem(Lo), FItems->GetItem(Hi)) < 0) Exchange(Lo, Hi);
-    return;
+  while (Lo < Hi) {
+    if (Hi == Lo + 1) {
+      if (Compare(FItems->GetItem(Lo), FItems->GetItem(Hi)) < 0) Exchange(Lo, Hi);
+      return;
+    }
+    Exchange((Lo + Hi) / 2, Lo);
+    int j = Lo + 1, i = Hi;
+    for (;;) {
+      while (j <= Hi && Compare(FItems->GetItem(j), FItems->GetItem(Lo)) >= 0) ++j;
+      while (i > Lo && Compare(FItems->GetItem(i), FItems->GetItem(Lo)) < 0) --i;
+      if (j >= i) break;
+      Exchange(j, i);
+    }
+    Exchange(Lo, i);
+    if (i - Lo < Hi - i) {
+      QSort(Lo, i - 1);
+      Lo = i + 1;
+    } else {
+      QSort(i + 1, Hi);
+      Hi = i - 1;
+    }
   }
-  const int middle = (Lo + Hi) / 2;
-  if (middle != Lo) Exchange(middle, Lo);
-  int j = Lo + 1, i = Hi;
-  for (;;) {
-    while (j <= Hi && Compare(FItems->GetItem(j), FItems->GetItem(Lo)) >= 0) ++j;
-    while (i > Lo && Compare(FItems->GetItem(i), FItems->GetItem(Lo)) < 0) --i;
-    if (j >= i) break;
-    Exchange(j, i);
-  }
-  if (i != Lo) Exchange(Lo, i);
-  QSort(Lo, i - 1);
-  QSort(i + 1, Hi);
 }
 
 void TKytListView::Sort() {
   if (FSortPending || FSortType == sNone || FOwnerData) return;
+  const int count = FItems->Count();
+  TKytListItem* focused = FItemIndex >= 0 && FItemIndex < count ? FItems->Existing(FItemIndex) : nullptr;
   FItems->BeginUpdate();
   FSortPending = true;
-  if (FItems->Count() >= 2) QSort(0, FItems->Count() - 1);
+  if (count >= 2) QSort(0, count - 1);
   FSortPending = false;
   FItems->EndUpdate_NoRefresh();
+  if (focused) FItemIndex = FItems->IndexOf(focused);  // ItemIndex follows the focused item
 }
 
 void TKytListView::SetSort() {

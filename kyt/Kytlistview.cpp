@@ -40,6 +40,10 @@ TKytListView::TKytListView(TComponent* AOwner) : TKytSkinned(AOwner, u"TKytListV
     editor->SetBounds(-10, editor->Top(), 5, editor->Height());
   }
   FEdit->SetAutoSize(false);
+  for (TCustomEdit* editor : {static_cast<TCustomEdit*>(FEdit), static_cast<TCustomEdit*>(FMemo)}) {
+    editor->OnKeyPress = [this](TObject*, char16_t& Key) { EditKeyPress(Key); };
+    editor->OnExit = [this](TObject*) { EditExit(); };
+  }
   FColumns = new TKytListColumns(this);
   FItems = new TKytListItems(this);
   FItems->OnDeleteItem = [this](TKytListItem* Item) { DeleteItem(Item); };
@@ -58,7 +62,7 @@ TKytListView::TKytListView(TComponent* AOwner) : TKytSkinned(AOwner, u"TKytListV
     return t;
   };
   FScrollTimer = timer(250, [this] { TimerExec(); });
-  FEditTimer = timer(500, [this] { FEditTimer->SetEnabled(false); });
+  FEditTimer = timer(500, [this] { OpenEditor(); });
   FSortTimer = timer(10, [this] {
     FSortTimer->SetEnabled(false);
     FSortPending = false;
@@ -102,6 +106,7 @@ TKytListView::~TKytListView() {
   for (TCustomImageList* list : {FLargeImages, FMaskLargeImages})
     if (list) list->UnRegisterChanges(FLargeLink);
   FResizingColumn = -255;  // Invalidate and the editors' exit do nothing from here on
+  DestroyToolTip();
   delete FHeaderFont;
   delete FHotFont;
   delete FColumns;

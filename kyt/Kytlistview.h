@@ -16,6 +16,7 @@
 #include "platform/vcl/ListView.h"
 
 class TBitmap;
+class TCustomEdit;
 class TChangeLink;
 class TCustomImageList;
 class TEdit;
@@ -217,6 +218,14 @@ class TKytListView : public TKytSkinned<TCustomControl> {
   int GetHeaderHeight() const { return FHeaderBandHeight; }
   void EditCaption(TKytListItem* Item);
   void FinishEditing();
+  // The tip over a clipped text of item Index (in the report, of the last hit column).
+  void CreateToolTip(long Index);
+  void DestroyToolTip();
+  HWND ToolTipWindow() const { return FToolTipWindow; }
+  const String& ToolTipText() const { return FToolTipText; }
+  TRect ToolTipRect() const { return FToolTipRect; }
+  TEdit* InPlaceEdit() const { return FEdit; }
+  TMemo* InPlaceMemo() const { return FMemo; }
   bool IsEditing() const;
   void FitColumn(TKytListColumn* Column);
   void Sort();
@@ -364,6 +373,20 @@ class TKytListView : public TKytSkinned<TCustomControl> {
   void ThemeBackground(TCanvas* Canvas, const TRect& Rect);
   TColor BackNow() const { return Active() ? FColorBackActive : FColorBack; }
   TColor PenNow() const { return Active() ? FColorBorderActive : FColorBorder; }
+  // Editing and tooltips (KytListViewEdit.cpp).
+  bool EditsSubItem(TKytListItem* Item) const;
+  String EditedText(TKytListItem* Item) const;
+  TCustomEdit* Editor() const;
+  int MemoLines(const String& Text, int Width);
+  void PositionEditor();
+  int EditWidth(int Left, const String& Text);
+  bool MayOpenEditor() const;
+  void OpenEditor();
+  void EditChange();
+  void EditKeyPress(char16_t& Key);
+  void EditExit();
+  String WrapTipText(const String& Text, int Width);
+  void ShowToolTip(TMessage& Message);
   // Fast paths (KytListViewFast.cpp).
   void ScrollPaint();
   void ResizingPaint();
@@ -502,7 +525,12 @@ class TKytListView : public TKytSkinned<TCustomControl> {
   int FHitRow = -1, FHitColumn = -1;
   TPoint FPressPoint{-1, -1};
   TPoint FLastMouse{-1, -1}, FPreviousMouse{-1, -1};
-  TPoint FBandDrawn{-1, -1};  // the corner of the band the window shows
+  TPoint FBandDrawn{-1, -1};
+  HWND FToolTipWindow = nullptr;
+  String FToolTipText;
+  TRect FToolTipRect;
+  TPoint FToolTipAnchor;
+  int FTipColumn = -1;  // the corner of the band the window shows
   int FWidthAtPress = 0;
   TShiftState FPressShift;  // the key flags of the press being handled
 

@@ -119,11 +119,12 @@ void BuildListViews(Sheet& S) {
   band->Perform(WM_LBUTTONDOWN, MK_LBUTTON, PointToLParam(band->Width() - 30, y));
   band->Perform(WM_MOUSEMOVE, MK_LBUTTON, PointToLParam(40, 40));
 
-  Note(S.form, 8, 374, u"Past their room, both bars; flat and round borders, no border; header icons");
+  Note(S.form, 8, 374, u"Past their room, both bars, editing; flat and round borders, no border; header icons");
   TKytListView* full = PlaceList(S, 8, 394, 210, 150, vsReport, 40);
   full->Columns()->GetItem(2)->SetWidth(160);
   full->SetItemIndex(3);
   full->Invalidate();
+  full->EditCaption(full->Items()->GetItem(1));  // the in-place editor open
   const TKytBorderStyle borders[] = {sFlatRect, sFlatRoundRect};
   for (int i = 0; i < 2; ++i) PlaceList(S, 226 + i * 208, 394, 200, 150, vsReport, 8)->SetBorderStyle(borders[i]);
   TKytListView* bare = PlaceList(S, 642, 394, 210, 150, vsReport, 8);
