@@ -249,6 +249,7 @@ void TKytListView::CreateToolTip(long Index) {
     r.Bottom = r.Top + lines * canvas->TextHeight(text.empty() ? String(u"W") : text);
   }
   FToolTipAnchor = {r.Left, r.Top};
+  FToolTipRect = r;
   if (OnInfoTip) OnInfoTip(this, item, text);
   if (text.empty()) return;
   if (icons) text = WrapTipText(text, FCellWidth - 8);

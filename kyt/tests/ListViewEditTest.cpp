@@ -223,7 +223,9 @@ TEST_F(ListViewEdit, OnlyClippedReportCellsGetATipAtTheirTextUnlessForced) {
   t.f.form->Show();
   t.AddColumns();
   t.AddItems(3);
+  t.list->SetRowSelect(true);  // without it only the caption column is an item to hover
   t.list->Items()->GetItem(1)->SubItems()->SetStrings(0, u"a size text far wider than its column");
+  t.Run(20);
   const int hb = t.list->GetHeaderHeight(), rh = t.list->RowHeight();
   auto hover = [&](int X, int Row) { t.list->Perform(WM_MOUSEMOVE, 0, PointToLParam(X, 2 + hb + Row * rh + rh / 2)); };
   hover(2 + 120, 0);
