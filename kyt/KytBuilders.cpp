@@ -199,6 +199,18 @@ void BuildComboButtonSkinPictures(TKytBitmapsHolder* Pictures, int State, bool M
   Images->Add(work.get(), nullptr);
 }
 
+void DrawFrameSkinPieces(TCanvas* Canvas, const std::unique_ptr<TBitmap>* Pieces, int Width, int Height) {
+  auto p = [Pieces](int I) { return Pieces[I].get(); };
+  Canvas->Draw(p(0)->Width(), 0, p(4));
+  Canvas->Draw(p(2)->Width(), Height - p(5)->Height(), p(5));
+  Canvas->Draw(0, p(0)->Height(), p(6));
+  Canvas->Draw(Width - p(7)->Width(), p(1)->Height(), p(7));
+  Canvas->Draw(0, 0, p(0));
+  Canvas->Draw(Width - p(1)->Width(), 0, p(1));
+  Canvas->Draw(0, Height - p(2)->Height(), p(2));
+  Canvas->Draw(Width - p(3)->Width(), Height - p(3)->Height(), p(3));
+}
+
 void BuildFrameSkinPictures(TKytBitmapsHolder* Pictures, int First, bool Masked, TBitmap* Parts[16],
                             TBitmap* Background) {
   const int width = Background->Width(), height = Background->Height();

@@ -207,16 +207,7 @@ void TKytListView::DrawBorder(TCanvas* Canvas) {
   const int w = Width(), h = Height();
   const TColor line = Active() ? FColorBorderActive : FColorBorder;
   if (FShowBorder && Element() && HasSkinPieces()) {
-    const int base = Active() ? 8 : 0;
-    auto piece = [&](int I) { return FSkinPieces[base + I].get(); };
-    Canvas->Draw(piece(0)->Width(), 0, piece(4));
-    Canvas->Draw(piece(2)->Width(), h - piece(5)->Height(), piece(5));
-    Canvas->Draw(0, piece(0)->Height(), piece(6));
-    Canvas->Draw(w - piece(7)->Width(), piece(1)->Height(), piece(7));
-    Canvas->Draw(0, 0, piece(0));
-    Canvas->Draw(w - piece(1)->Width(), 0, piece(1));
-    Canvas->Draw(0, h - piece(2)->Height(), piece(2));
-    Canvas->Draw(w - piece(3)->Width(), h - piece(3)->Height(), piece(3));
+    DrawFrameSkinPieces(Canvas, &FSkinPieces[Active() ? 8 : 0], w, h);
     return;
   }
   if (FShowBorder && FBorderStyle != sRect3D) {

@@ -444,17 +444,7 @@ void TKytTreeView::DrawInvisibleNodeLine(TCanvas* Canvas, int X, TKytTreeNode* N
 void TKytTreeView::DrawBorder(TCanvas* Canvas, int Left, int Top, int Right, int Bottom) {
   if (!FShowBorder || Themed()) return;
   if (Element() && !FSkinPieces.empty()) {
-    const int base = Lit() ? 8 : 0;
-    auto piece = [&](int I) { return FSkinPieces[base + I].get(); };
-    const int w = Width(), h = Height();
-    Canvas->Draw(piece(0)->Width(), 0, piece(4));
-    Canvas->Draw(piece(2)->Width(), h - piece(5)->Height(), piece(5));
-    Canvas->Draw(0, piece(0)->Height(), piece(6));
-    Canvas->Draw(w - piece(7)->Width(), piece(1)->Height(), piece(7));
-    Canvas->Draw(0, 0, piece(0));
-    Canvas->Draw(w - piece(1)->Width(), 0, piece(1));
-    Canvas->Draw(0, h - piece(2)->Height(), piece(2));
-    Canvas->Draw(w - piece(3)->Width(), h - piece(3)->Height(), piece(3));
+    DrawFrameSkinPieces(Canvas, &FSkinPieces[Lit() ? 8 : 0], Width(), Height());
     return;
   }
   if (FBorderStyle != sRect3D) {

@@ -6,6 +6,7 @@
 // of a skin element.
 
 #include <functional>
+#include <memory>
 
 #include "kyt/Kytskinelement.h"
 #include "kyt/base/KytPixels.h"
@@ -88,6 +89,9 @@ void BuildComboButtonSkinPictures(TKytBitmapsHolder* Pictures, int State, bool M
                                   TBitmap* Background);
 void BuildFrameSkinPictures(TKytBitmapsHolder* Pictures, int First, bool Masked, TBitmap* Parts[16],
                             TBitmap* Background);
+// Eight built frame pieces (in the order above) around (0, 0, Width, Height): the edges, then
+// the corners over their ends.
+void DrawFrameSkinPieces(TCanvas* Canvas, const std::unique_ptr<TBitmap>* Pieces, int Width, int Height);
 void DrawThreePartSkinStrip(TKytBitmapsHolder* Pictures, int First, int FirstMask, bool Masked, TBitmap* Dest,
                             TBitmap* Source, bool FullHeight);
 void DrawTabSkinStrip(TKytBitmapsHolder* Pictures, int First, int FirstMask, bool Masked, TBitmap* Dest,

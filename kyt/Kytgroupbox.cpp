@@ -170,18 +170,7 @@ void TKytGroupBox::PaintSkinned(TBitmap* Bitmap) {
   canvas->Font()->SetColor(element->GetColor(static_cast<WORD>(k + 1)));
   Bitmap->SetSize(width, height);
   canvas->FillRect(Rect(0, 0, width, height));
-  if (FPieces[0]) {
-    TBitmap* p[8];
-    for (int i = 0; i < 8; ++i) p[i] = FPieces[s + i].get();
-    canvas->Draw(p[0]->Width(), 0, p[4]);
-    canvas->Draw(p[2]->Width(), height - p[5]->Height(), p[5]);
-    canvas->Draw(0, p[0]->Height(), p[6]);
-    canvas->Draw(width - p[7]->Width(), p[1]->Height(), p[7]);
-    canvas->Draw(0, 0, p[0]);
-    canvas->Draw(width - p[1]->Width(), 0, p[1]);
-    canvas->Draw(0, height - p[2]->Height(), p[2]);
-    canvas->Draw(width - p[3]->Width(), height - p[3]->Height(), p[3]);
-  }
+  if (FPieces[0]) DrawFrameSkinPieces(canvas, &FPieces[s], width, height);
   const String caption = Caption();
   const TSize text = canvas->TextExtent(caption);
   const int top = FPieces[s + 4] ? FPieces[s + 4]->Height() : 0;
