@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 #include "kyt/Kythscrollbar.h"
@@ -223,6 +224,26 @@ TEST_F(ListViewPaint, APartialRepaintAfterAHotChangeEqualsAFullRepaint) {
     auto full = Grab(t);
     EXPECT_EQ(Differences(partial.get(), full.get()), 0) << style;
   }
+}
+
+TEST_F(ListViewPaint, TheFirstPaintOfOwnerDataReadsExactlyThePaintedRows) {
+  ListFixture t;
+  t.f.form->Show();
+  t.AddColumns();
+  t.list->SetOwnerData(true);
+  std::vector<int> read;
+  t.list->SetOnOwnerData([&](TObject*, TKytListItem* Item, int Index) {
+    read.push_back(Index);
+    Item->SetCaption(u"row " + IntToStr(Index));
+  });
+  t.list->Items()->SetCount(10000);
+  auto shot = Grab(t);  // the paint, then the repaint the captions it read asked for
+  const int rows = (t.list->Height() - t.list->GetHeaderHeight()) / t.list->RowHeight() + 2;
+  std::sort(read.begin(), read.end());
+  std::vector<int> painted(static_cast<size_t>(rows));
+  std::iota(painted.begin(), painted.end(), 0);
+  EXPECT_EQ(read, painted);
+  EXPECT_EQ(static_cast<TCollection*>(t.list->Items())->Count(), rows);
 }
 
 // --- Items ---------------------------------------------------------------------------------------
