@@ -136,7 +136,9 @@ void TKytListView::EditChange() {
   }
   editor->ClearUndo();
   if (editor == FEdit) {
+    const int caret = FEdit->SelStart();  // a resized edit puts its caret at the end
     FEdit->SetWidth(EditWidth(FEdit->Left(), FEdit->Text()));
+    FEdit->SetSelStart(caret);
     return;
   }
   TCanvas* canvas = MeasureCanvas();

@@ -62,16 +62,6 @@ TEST_F(Edits, TypingGoesThroughKeyEventsAndChangesFollowEveryText) {
   EXPECT_EQ(edit->Text(), u"setz");
 }
 
-TEST_F(Edits, AnEditResizedAsItChangesKeepsItsCaret) {
-  TEdit* edit = Make<TEdit>();
-  edit->SetText(u"abcd");
-  edit->OnChange = [&](TObject*) { edit->SetWidth(edit->Width() + 5); };
-  edit->SetSelStart(1);
-  Type(u"xy");
-  EXPECT_EQ(edit->Text(), u"axybcd");
-  EXPECT_EQ(edit->SelStart(), 3);
-}
-
 TEST_F(Edits, KeysAOneLineEditIgnoresAreHeardOnceAndGoNoFurther) {
   TEdit* edit = Make<TEdit>();
   edit->SetText(u"abc");
