@@ -17,6 +17,7 @@
 #include "platform/skinpack/SkinViews.h"
 #include "platform/skinpack/SpSkinData.h"
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/AppEvnts.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Dialogs.h"
@@ -112,6 +113,8 @@ TfrmMainB::TfrmMainB(TComponent* AOwner) : TForm(AOwner) {
 
 TfrmMainB::~TfrmMainB() {
   FDestroying = true;
+  // The list outlives this part of the window: its messages go to its own procedure again.
+  lvFolders->WindowProc = oldListWindowProc;
   // The views' records go with their entries.
   treeEventsOn = false;
   tvFolders->Items()->Clear();
@@ -303,7 +306,9 @@ void TfrmMainB::BuildControls() {
   acAddISO = action(u"acAddISO", u"Add ISO-image...");
   acAddImage = action(u"acAddImage", u"Add disc image...");
   acBurn = action(u"acBurn", u"Start burning !");
-  acCreate = action(u"acCreate", u"Create folder");
+  acCreate = action(u"acCreate", u"New Folder");
+  acCreate->SetShortCut(ShortCut(VK_F7, {}));
+  acCreate->OnExecute = [this](TObject* Sender) { acCreateExecute(Sender); };
   acErase = action(u"acErase", u"Erase");
   acSettings = action(u"acSettings", u"Options");
   acRootLevel = action(u"acRootLevel", u"Root level");
@@ -315,9 +320,17 @@ void TfrmMainB::BuildControls() {
   acHideSession->SetVisible(false);
   acHideSession->OnExecute = [this](TObject* Sender) { acHideSessionExecute(Sender); };
   acRenameList = action(u"acRenameList", u"Rename");
+  acRenameList->SetShortCut(ShortCut(VK_F2, {}));
+  acRenameList->SetEnabled(false);
+  acRenameList->OnExecute = [this](TObject* Sender) { acRenameListExecute(Sender); };
   acDelete = action(u"acDelete", u"Delete");
+  acDelete->SetEnabled(false);
+  acDelete->OnExecute = [this](TObject* Sender) { acDeleteExecute(Sender); };
   acRenameTree = action(u"acRenameTree", u"Rename");
-  acDeleteNode = action(u"acDeleteNode", u"Delete");
+  acRenameTree->SetShortCut(ShortCut(VK_F2, {}));
+  acRenameTree->OnExecute = [this](TObject* Sender) { acRenameTreeExecute(Sender); };
+  acDeleteNode = action(u"acDeleteNode", u"Delete Folder");
+  acDeleteNode->OnExecute = [this](TObject* Sender) { acDeleteNodeExecute(Sender); };
   acUpDisc = action(u"acUpDisc", u"Level Up");
   acUpDisc->SetEnabled(false);
   acUpDisc->OnExecute = [this](TObject* Sender) { acUpDiscExecute(Sender); };
@@ -327,6 +340,7 @@ void TfrmMainB::BuildControls() {
   acCollapseAll->OnExecute = [this](TObject* Sender) { acCollapseAllExecute(Sender); };
   acClear = action(u"acClear", u"Delete All");
   acClear->SetEnabled(false);
+  acClear->OnExecute = [this](TObject* Sender) { acClearExecute(Sender); };
   acSelectAllList = action(u"acSelectAllList", u"Select All");
   acSelectAllList->SetShortCut(ShortCut(u'A', {ssCtrl}));
   acSelectAllList->OnExecute = [this](TObject* Sender) { acSelectAllListExecute(Sender); };
@@ -337,20 +351,7 @@ void TfrmMainB::BuildControls() {
   frameCreateCDA1->SetBounds(100, 70, width - 100, ClientHeight() - 70);
   BuildDataPanel();
 
-  pmView = new TPopupMenu(this);
-  pmView->SetName(u"pmView");
-  View1 = new TMenuItem(this);
-  View1->SetName(u"View1");
-  View1->SetCaption(u"View");
-  pmView->Items()->Add(View1);
-  for (const char16_t* caption : {u"Details", u"List", u"Icons"}) {
-    auto* item = new TMenuItem(this);
-    item->SetCaption(caption);
-    item->SetRadioItem(true);
-    item->OnClick = [this](TObject* Sender) { ViewItemClick(Sender); };
-    View1->Add(item);
-  }
-  lvFolders->SetPopupMenu(pmView);
+  BuildViewMenus();
 
   Timer1 = new TTimer(this);
   Timer1->SetName(u"Timer1");
@@ -364,6 +365,14 @@ void TfrmMainB::BuildControls() {
   OnHide = [this](TObject* Sender) { FormHide(Sender); };
   OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
   OnResize = [this](TObject* Sender) { FormResize(Sender); };
+  OnKeyPress = [this](TObject* Sender, char16_t& Key) { FormKeyPress(Sender, Key); };
+  spDynamicSkinForm1->OnMaximize = [this](TObject* Sender) { spDynamicSkinForm1Maximize(Sender); };
+  spDynamicSkinForm1->OnRestore = [this](TObject* Sender) { spDynamicSkinForm1Restore(Sender); };
+  ApplicationEvents1 = new TApplicationEvents(this);
+  ApplicationEvents1->SetName(u"ApplicationEvents1");
+  ApplicationEvents1->OnShowHint = [this](String& HintStr, bool& CanShow, THintInfo& HintInfo) {
+    ApplicationEvents1ShowHint(HintStr, CanShow, HintInfo);
+  };
 }
 
 void TfrmMainB::BuildDataPanel() {
@@ -599,6 +608,11 @@ void TfrmMainB::LoadTexts() {
                        u"to begin recording.");
   msgMegabytes = text(u"msgMegabytes", u"MB");
   msgKilobytes = text(u"msgKilobytes", u"KB");
+  msgDeleteAll = text(u"msgDeleteAll", u"Are you sure want to delete all files and folders?");
+  msgWrongFileName = text(u"msgWrongFileName",
+                          u"A folder or file name cannot contain characters like \\\"/|:*?<>");
+  msgCantCopyMove = text(u"msgCantCopyMove", u"Cannot move file\n'%1'");
+  msgFileExists = text(u"msgFileExists", u"The file is already exists");
   publisherSuffix = PublisherSuffix;
 }
 

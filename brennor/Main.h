@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "brennor/MainHelp.h"
 #include "brennor/MainWaits.h"
@@ -16,7 +17,9 @@
 
 class TAction;
 class TActionList;
+class TApplicationEvents;
 class TCanvas;
+struct THintInfo;
 class TImage;
 class TImageList;
 class TLabel;
@@ -147,8 +150,18 @@ class TfrmMainB : public TForm, public TMainWaits, public TMainHelp {
   TImageList* ilMainBig;
   TImageList* ilCaption;
   TImageList* m_ImageListAdd;
-  TPopupMenu* pmView;
-  TMenuItem* View1;  // Details, List, Icons
+  TPopupMenu* pmListView;
+  TPopupMenu* pmTreeView;
+  TMenuItem* View1;
+  TMenuItem* Details1;
+  TMenuItem* List1;
+  TMenuItem* Icons1;  // hidden
+  TMenuItem* Arrange1;
+  TMenuItem* Name1;
+  TMenuItem* Size1;
+  TMenuItem* Type1;
+  TMenuItem* Date1;
+  TApplicationEvents* ApplicationEvents1;
   TTimer* Timer1;
   TSaveDialog* SaveDialog1;
 
@@ -207,7 +220,8 @@ class TfrmMainB : public TForm, public TMainWaits, public TMainHelp {
       cptHintCreate, cptHintSave, msgUnexpectedError, msgMyNewFolder, msgFileAlreadyAdded,
       msgFolderAlreadyAdded, msgFileCantAdd, msgPlaylist, msgPlaylistEmpty, msgPlaylistSkipped,
       msgVideoTSAdded, msgVideoTSCDAdded, msgDlgAddISOEdit, msgDlgAddFilesCreate,
-      msgDlgAddFilesBurn, msgISOSuccess, msgMegabytes, msgKilobytes;
+      msgDlgAddFilesBurn, msgISOSuccess, msgMegabytes, msgKilobytes, msgDeleteAll, msgWrongFileName,
+      msgCantCopyMove, msgFileExists;
 
   // Opening a task.
   void OpenTask(TaskNumber Task, const String& Title, const String& Description);
@@ -285,6 +299,43 @@ class TfrmMainB : public TForm, public TMainWaits, public TMainHelp {
   TColor ListItemColor(TListItem* Item);
   bool TreeNodeColor(TTreeNode* Node, TColor& Color);
 
+  // Editing the compilation.
+  void acCreateExecute(TObject* Sender);
+  void CreateFolder(const String& Name);
+  void acDeleteExecute(TObject* Sender);
+  void acDeleteNodeExecute(TObject* Sender);
+  void acClearExecute(TObject* Sender);
+  void acRenameListExecute(TObject* Sender);
+  void acRenameTreeExecute(TObject* Sender);
+  void lvFoldersEdited(TObject* Sender, TListItem* Item, String& S);
+  void tvFoldersEdited(TObject* Sender, TTreeNode* Node, String& S);
+
+  // Dragging entries inside the views.
+  void lvFoldersMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void lvFoldersMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void lvFoldersDragOver(TObject* Sender, TObject* Source, int X, int Y, TDragState State,
+                         bool& Accept);
+  void lvFoldersDragDrop(TObject* Sender, TObject* Source, int X, int Y);
+  void tvFoldersDragOver(TObject* Sender, TObject* Source, int X, int Y, TDragState State,
+                         bool& Accept);
+  void tvFoldersDragDrop(TObject* Sender, TObject* Source, int X, int Y);
+  TListItem* dragEntry = nullptr;
+  std::vector<TListItem*> dragList;
+  bool folderInDrag = false;
+
+  // Sorting, views and window events.
+  void Details1Click(TObject* Sender);
+  void Name1Click(TObject* Sender);
+  void lvFoldersColumnClick(TObject* Sender, TListColumn* Column);
+  void ResortList();
+  void tvFoldersCompare(TObject* Sender, TTreeNode* Node1, TTreeNode* Node2, int Data,
+                        int& Compare);
+  void spDynamicSkinForm1Maximize(TObject* Sender);
+  void spDynamicSkinForm1Restore(TObject* Sender);
+  void FormKeyPress(TObject* Sender, char16_t& Key);
+  void ApplicationEvents1ShowHint(String& HintStr, bool& CanShow, THintInfo& HintInfo);
+  void Dispatch(TMessage& Message) override;
+
   // Adding files and folders.
   bool AddItem(const String& Path, bool& SkipAll, TStrings* Filter);
   void AddFoldersAndFiles(TStrings* Files, TStrings* Folders, TStrings* Filter);
@@ -340,9 +391,18 @@ class TfrmMainB : public TForm, public TMainWaits, public TMainHelp {
   void CheckMedium(const String& Expected);
   void CopySetUp(const String& Medium);
   void SetBurnCaption(const String& Caption, const String& Hint);
-  void ViewItemClick(TObject* Sender);
   void BuildViewEvents();
   void AddSources(TStrings* Files, TStrings* Folders, TStrings* Filter, bool ExpandRoot);
+  void BuildViewMenus();
+  // While the add hint covers the empty list, a click on the list starts nothing.
+  void lvFoldersWindowProc(TMessage& Message);
+  TWndMethod oldListWindowProc;
+  void ClearDragState();
+  // Whether an item is a dragged folder, or a node lies in one.
+  bool InDraggedFolder(LONG ItemID);
+  bool InDraggedFolder(TTreeNode* Node);
+  void MoveDraggedEntries(LONG FolderID, bool ReportExisting);
+  void MoveDraggedEntriesBefore(TListItem* Target);
   // Playlist entries that exist, resolved against the playlist's folder; false after the
   // question was answered No (the playlist itself is added then).
   bool ExpandPlaylist(TStrings* Files, TStrings* Folders, bool& Guard,

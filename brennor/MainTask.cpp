@@ -230,7 +230,7 @@ void TfrmMainB::FormShow(TObject*) {
   // 3.
   int view = registry->ReadInteger(u"View", 1);
   if (view < 0 || view > 1) view = 0;
-  ViewItemClick(View1->Items(view));
+  Details1Click(View1->Items(view));
   // 4.
   for (TControl* control :
        std::initializer_list<TControl*>{frmBurnOptions->rbJoliet, frmBurnOptions->rbUDF,
@@ -426,14 +426,6 @@ void TfrmMainB::FormShortCut(TWMKey& Msg, bool&) {
     ShowHelpTopic(u"::/Velmar/Working/adding.htm");
   else
     ShowHelpTopic(PanelHelpTopic(mode));
-}
-
-void TfrmMainB::ViewItemClick(TObject* Sender) {
-  auto* item = static_cast<TMenuItem*>(Sender);
-  item->SetChecked(true);
-  const TViewStyle styles[] = {vsReport, vsList, vsIcon};
-  const int index = View1->IndexOf(item);
-  if (index >= 0 && index < 3) lvFolders->SetViewStyle(styles[index]);
 }
 
 void TfrmMainB::tbtnCopyClick(TObject* Sender) {

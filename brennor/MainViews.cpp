@@ -20,6 +20,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/ImgList.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/Screen.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/rtl/FileNameParts.h"
@@ -157,6 +158,38 @@ void TfrmMainB::BuildViewEvents() {
     Sender->Canvas()->Font()->SetColor(ListItemColor(Item));
   };
 
+  tvFolders->OnCompare = [this](TObject* Sender, TTreeNode* A, TTreeNode* B, int Data,
+                                int& Compare) { tvFoldersCompare(Sender, A, B, Data, Compare); };
+  tvFolders->OnEdited = [this](TObject* Sender, TTreeNode* Node, String& S) {
+    tvFoldersEdited(Sender, Node, S);
+  };
+  tvFolders->OnDragOver = [this](TObject* Sender, TObject* Source, int X, int Y, TDragState State,
+                                 bool& Accept) {
+    tvFoldersDragOver(Sender, Source, X, Y, State, Accept);
+  };
+  tvFolders->OnDragDrop = [this](TObject* Sender, TObject* Source, int X, int Y) {
+    tvFoldersDragDrop(Sender, Source, X, Y);
+  };
+  lvFolders->OnEdited = [this](TObject* Sender, TListItem* Item, String& S) {
+    lvFoldersEdited(Sender, Item, S);
+  };
+  lvFolders->OnColumnClick = [this](TObject* Sender, TListColumn* Column) {
+    lvFoldersColumnClick(Sender, Column);
+  };
+  lvFolders->OnMouseDown = [this](TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
+                                  int Y) { lvFoldersMouseDown(Sender, Button, Shift, X, Y); };
+  lvFolders->OnMouseUp = [this](TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
+                                int Y) { lvFoldersMouseUp(Sender, Button, Shift, X, Y); };
+  lvFolders->OnDragOver = [this](TObject* Sender, TObject* Source, int X, int Y, TDragState State,
+                                 bool& Accept) {
+    lvFoldersDragOver(Sender, Source, X, Y, State, Accept);
+  };
+  lvFolders->OnDragDrop = [this](TObject* Sender, TObject* Source, int X, int Y) {
+    lvFoldersDragDrop(Sender, Source, X, Y);
+  };
+  oldListWindowProc = lvFolders->WindowProc;
+  lvFolders->WindowProc = [this](TMessage& Message) { lvFoldersWindowProc(Message); };
+
   for (TspKytDragFiles** made : {&KytDragFiles1, &KytDragFiles2, &KytDragFiles3}) {
     *made = new TspKytDragFiles(this);
     (*made)->OnDragFinish = [this](TObject* Sender, TStrings* Files) {
@@ -169,6 +202,51 @@ void TfrmMainB::BuildViewEvents() {
   KytDragFiles2->SetDADComponent(tvFolders);
   KytDragFiles3->SetName(u"KytDragFiles3");
   KytDragFiles3->SetDADComponent(pnlAddHint);
+}
+
+void TfrmMainB::BuildViewMenus() {
+  const auto item = [this](TMenuItem* Parent, const String& Caption, int Tag) {
+    auto* made = new TMenuItem(this);
+    made->SetCaption(Caption);
+    made->SetTag(Tag);
+    Parent->Add(made);
+    return made;
+  };
+  const auto actionItem = [this](TPopupMenu* Menu, TAction* Action) {
+    auto* made = new TMenuItem(this);
+    made->SetAction(Action);
+    Menu->Items()->Add(made);
+  };
+  pmListView = new TPopupMenu(this);
+  pmListView->SetName(u"pmListView");
+  for (TAction* action : {acCreate, acDelete, acRenameList, acClear, acSelectAllList})
+    actionItem(pmListView, action);
+  View1 = item(pmListView->Items(), u"View", 0);
+  View1->SetName(u"View1");
+  Details1 = item(View1, u"Details", 0);
+  List1 = item(View1, u"List", 0);
+  Icons1 = item(View1, u"Icons", 0);
+  for (TMenuItem* view : {Details1, List1, Icons1}) {
+    view->SetRadioItem(true);
+    view->OnClick = [this](TObject* Sender) { Details1Click(Sender); };
+  }
+  Icons1->SetVisible(false);
+  Arrange1 = item(pmListView->Items(), u"Arrange by", 0);
+  Arrange1->SetName(u"Arrange1");
+  Name1 = item(Arrange1, u"Name", 0);
+  Size1 = item(Arrange1, u"Size", 1);
+  Type1 = item(Arrange1, u"Type", 2);
+  Date1 = item(Arrange1, u"Date", 3);
+  for (TMenuItem* arrange : {Name1, Size1, Type1, Date1})
+    arrange->OnClick = [this](TObject* Sender) { Name1Click(Sender); };
+  lvFolders->SetPopupMenu(pmListView);
+
+  pmTreeView = new TPopupMenu(this);
+  pmTreeView->SetName(u"pmTreeView");
+  for (TAction* action :
+       {acCreate, acDeleteNode, acRenameTree, acClear, acUpDisc, acExpandAll, acCollapseAll})
+    actionItem(pmTreeView, action);
+  tvFolders->SetPopupMenu(pmTreeView);
 }
 
 TTreeNode* TfrmMainB::AddTreeNode(TTreeNode* Parent, const String& Caption) {
@@ -358,6 +436,8 @@ TTreeNode* TfrmMainB::FindNodeByItemID(LONG ItemID) {
 }
 
 void TfrmMainB::lvFoldersDblClick(TObject*) {
+  lvFolders->EndDrag(false);
+  lvFoldersMouseUp(lvFolders, mbLeft, {}, 0, 0);
   TListItem* selected = lvFolders->Selected();
   if (!selected || selected->SubItems()->Count() < 3 ||
       AsNumber(selected->SubItems()->Objects(2)) != 1) {

@@ -4,6 +4,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +33,11 @@ class SessionWriter : public WriterFake<SessionWriter> {
     return result;
   }
 };
+
+inline std::vector<String> Sorted(std::vector<String> Names) {
+  std::sort(Names.begin(), Names.end());
+  return Names;
+}
 
 class CompilationTest : public MainTest {
  protected:

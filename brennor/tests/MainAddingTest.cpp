@@ -15,11 +15,6 @@ std::unique_ptr<TStringList> List(std::initializer_list<String> Items) {
   return list;
 }
 
-std::vector<String> Sorted(std::vector<String> Names) {
-  std::sort(Names.begin(), Names.end());
-  return Names;
-}
-
 class MainAddingTest : public CompilationTest {
  protected:
   void AddFiles(std::initializer_list<String> Files) {

@@ -22,6 +22,7 @@
 #include "platform/skinpack/SkinBoxCtrls.h"
 #include "platform/skinpack/SkinButtons.h"
 #include "platform/skinpack/SkinViews.h"
+#include "platform/vcl/ActnList.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ModalFormsTesting.h"
 #include "platform/vcl/VclTesting.h"
@@ -107,6 +108,12 @@ bool Compilation(TfrmMainB& window, const std::string& drive) {
   window.tvFolders->Items()->GetFirstNode()->Expand(false);
   Application->ProcessMessages();
   saved &= Save(&window, "task-data-cd-compilation");
+  // Edited: the list in details, a new folder made and chosen, ready to be renamed.
+  window.Details1Click(window.Details1);
+  window.acCreate->Execute();
+  Application->ProcessMessages();
+  saved &= Save(&window, "task-data-cd-new-folder");
+  window.Details1Click(window.List1);
   window.Hide();
   std::error_code error;
   std::filesystem::remove_all(sources, error);
