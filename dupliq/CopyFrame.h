@@ -222,7 +222,10 @@ class CCopyFrame : public ComClass<Derived, DispatchImpl<Interface>,
   // Posts `code` in place of 0 once the object is idle; with operationSynchEnabled it also
   // waits for the operation to end.
   HRESULT Post(LONG code, bool mayWait = true) {
-    const bool posted = operation_.Post(code, operationTimeout_);
+    // The error is cleared before the code shows: a caller that sees the code may already set
+    // one (an empty buffer, say), which the operation must not wipe.
+    const bool posted =
+        operation_.Post(code, operationTimeout_, nullptr, [this] { operationLastError_ = 0; });
     if (!posted) {
       operationLastError_ = Codes::kBusy;
       return S_OK;
@@ -308,7 +311,6 @@ class CCopyFrame : public ComClass<Derived, DispatchImpl<Interface>,
  private:
   // The codes both classes run; false for a code that is neither shared nor the class's own.
   bool RunCode(LONG code) {
-    operationLastError_ = 0;
     switch (code) {
       case kOperationDetectDrives:
         return mainDrive_->DetectDrives(), WaitEngine(mainDrive_.Get()), true;

@@ -233,7 +233,6 @@ bool CDiscCopyReader3::PrepareImageRead() {
 }
 
 void CDiscCopyReader3::ReadLoop() {
-  operationLastError_ = 0;
   bool failed = false;
   while (!finished_ && !failed && !StopRequested()) {
     const auto mark = buffer_.Changed().Mark();

@@ -26,11 +26,22 @@ class OperationSlot {
     changed_.Notify();
   }
   // Posts `code` in place of 0, waiting up to `timeoutMs` for the slot to become free; false
-  // after that, or as soon as `stop` is set.
-  bool Post(LONG code, LONG timeoutMs, const std::atomic<bool>* stop = nullptr) {
+  // after that, or as soon as `stop` is set. `whileFree` runs each time the slot is seen free,
+  // just before the swap: what it resets cannot be touched by an operation still running, and
+  // is reset before the caller can see the new code.
+  template <typename WhileFree = void (*)()>
+  bool Post(LONG code, LONG timeoutMs, const std::atomic<bool>* stop = nullptr,
+            WhileFree whileFree = [] {}) {
     bool posted = false;
-    WaitUntil([&] { return (posted = Swap(0, code)) || (stop != nullptr && *stop); }, timeoutMs,
-              changed_);
+    WaitUntil(
+        [&] {
+          if (code_ == 0) {
+            whileFree();
+            posted = Swap(0, code);
+          }
+          return posted || (stop != nullptr && *stop);
+        },
+        timeoutMs, changed_);
     return posted;
   }
   // Waits until the slot holds 0; false after `timeoutMs`.
