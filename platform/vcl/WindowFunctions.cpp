@@ -170,6 +170,11 @@ BOOL SetForegroundWindow(HWND window) {
   return TRUE;
 }
 
+HWND GetActiveWindow() {
+  auto* widget = dynamic_cast<VclWidget*>(QApplication::activeWindow());
+  return widget && widget->control ? widget->control->Handle() : nullptr;
+}
+
 BOOL IsWindowVisible(HWND window) {
   TWinControl* control = FindControl(window);
   return control && control->Showing() ? TRUE : FALSE;

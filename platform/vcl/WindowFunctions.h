@@ -22,6 +22,8 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Activates the window's top-level window; a window without a widget (the application's) is
 // accepted and left as it is.
 BOOL SetForegroundWindow(HWND window);
+// The active top-level window of the class library; null when none is active.
+HWND GetActiveWindow();
 constexpr UINT SWP_NOSIZE = 0x0001, SWP_NOMOVE = 0x0002, SWP_NOZORDER = 0x0004,
                SWP_NOREDRAW = 0x0008, SWP_NOACTIVATE = 0x0010, SWP_FRAMECHANGED = 0x0020,
                SWP_SHOWWINDOW = 0x0040, SWP_HIDEWINDOW = 0x0080;
