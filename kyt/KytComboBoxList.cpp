@@ -82,6 +82,7 @@ void TKytComboBox::DropDown() {
   if (FList->Top() + FList->Height() > bottom) FList->SetTop(FList->Top() - FList->Height() - Height());
   FDroppedDown = true;
   FList->Show();
+  FList->SetFocus();
   Repaint();
   FList->Repaint();
   int alpha = 0;

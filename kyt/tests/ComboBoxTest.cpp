@@ -163,7 +163,7 @@ TEST(KytComboBox, ItemHeightAndDropDownCountKeepTheirFloors) {
   Combo b;
   const struct {
     int set, height, count;
-  } cases[] = {{10, 15, 1}, {0, 15, 1}, {-4, 15, 1}, {20, 20, 20}};
+  } cases[] = {{10, 15, 10}, {0, 15, 1}, {-4, 15, 1}, {20, 20, 20}};
   for (const auto& k : cases) {
     b.c->SetItemHeight(k.set);
     b.c->SetDropDownCount(k.set);
@@ -349,7 +349,8 @@ TEST(KytComboBox, MovingOverRowsHighlightsAndAClickChooses) {
   EXPECT_FALSE(list->Visible());
   EXPECT_EQ(b.c->ItemIndex(), 2);
   EXPECT_EQ(b.c->Text(), u"C");
-  EXPECT_EQ(b.log, (std::vector<std::string>{"change C", "closeup", "click 2"}));
+  // Hiding the list closes it before the choice is taken.
+  EXPECT_EQ(b.log, (std::vector<std::string>{"closeup", "change C", "click 2"}));
 }
 
 TEST(KytComboBox, KeysInTheOpenListMoveTheRowChooseAndClose) {

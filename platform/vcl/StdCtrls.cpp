@@ -187,10 +187,12 @@ void TCustomEdit::WndProc(TMessage& Message) {
       break;
     case CM_TEXTCHANGED:
       if (!syncing_) canUndo_ = false;  // a set text starts a new history
-      if (box_ && !syncing_) {
+      // A text set from inside OnChange of a typed change reaches the editor too.
+      if (box_ && (!syncing_ || (MultiLine() ? FromEditor(box_->Text()) : FromQString(box_->Text())) != Text())) {
+        const bool wasSyncing = syncing_;
         syncing_ = true;
         box_->SetText(MultiLine() ? ToEditor(Text()) : ToQString(Text()));
-        syncing_ = false;
+        syncing_ = wasSyncing;
       }
       TWinControl::WndProc(Message);
       Change();
