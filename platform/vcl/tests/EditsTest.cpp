@@ -62,6 +62,26 @@ TEST_F(Edits, TypingGoesThroughKeyEventsAndChangesFollowEveryText) {
   EXPECT_EQ(edit->Text(), u"setz");
 }
 
+// A handler that completes typed text sets the edit's text and selection from inside OnChange.
+TEST_F(Edits, TextSetInsideOnChangeOfATypedChangeReachesTheEditor) {
+  TEdit* edit = Make<TEdit>();
+  std::vector<String> changes;
+  edit->OnChange = [&](TObject*) {
+    changes.push_back(edit->Text());
+    if (edit->Text() != u"a") return;
+    edit->SetText(u"alpha");
+    edit->SetSelStart(1);
+    edit->SetSelLength(4);
+  };
+  Type(u"a");
+  EXPECT_EQ(edit->Text(), u"alpha");
+  EXPECT_EQ(edit->SelStart(), 1);
+  EXPECT_EQ(edit->SelLength(), 4);
+  Type(u"x");  // replaces the selection in the editor
+  EXPECT_EQ(edit->Text(), u"ax");
+  EXPECT_EQ(changes, (std::vector<String>{u"a", u"alpha", u"ax"}));
+}
+
 TEST_F(Edits, KeysAOneLineEditIgnoresAreHeardOnceAndGoNoFurther) {
   TEdit* edit = Make<TEdit>();
   edit->SetText(u"abc");

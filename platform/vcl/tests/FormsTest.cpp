@@ -173,6 +173,24 @@ TEST(Forms, NoActivateWindowsLeaveTheActiveFormActive) {
   EXPECT_FALSE(ShowWindow(Application->Handle(), SW_HIDE));
 }
 
+// The active window is the layer's active form, and none once that form is hidden.
+TEST(Forms, GetActiveWindowIsTheActiveForm) {
+  InitVclTesting();
+  TForm first(nullptr), second(nullptr);
+  first.SetBounds(0, 0, 100, 100);
+  second.SetBounds(200, 0, 100, 100);
+  first.Show();
+  second.Show();
+  for (TForm* form : {&first, &second}) {
+    SetForegroundWindow(form->Handle());
+    Application->ProcessMessages();
+    EXPECT_EQ(GetActiveWindow(), form->Handle());
+  }
+  second.Hide();
+  Application->ProcessMessages();
+  EXPECT_NE(GetActiveWindow(), second.Handle());
+}
+
 // A form hidden before each state command becomes visible and hears WM_SIZE of that kind.
 TEST(Forms, StateCommandsShowAHiddenFormAndSizeWithTheirKind) {
   InitVclTesting();
