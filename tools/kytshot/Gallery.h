@@ -81,5 +81,6 @@ void BuildTrees(Sheet& S);
 void BuildSliders(Sheet& S);
 void BuildBoundlessSliders(Sheet& S);
 void BuildPageControls(Sheet& S);
+void BuildComboBoxes(Sheet& S);
 
 }  // namespace kytshot
