@@ -213,8 +213,9 @@ void TKytComboBox::DrawButton(TCanvas* Canvas, int, const TRect& R) {
   const bool lit = FHot || FFocused, enabled = Enabled();
   const TColor face = lit && enabled ? FActBtnFaceColor : FBtnFaceColor;
   const TColor faceEnd = lit && enabled ? FActBtnFaceColorEnd : FBtnFaceColorEnd;
-  Canvas->Brush()->SetStyle(FGradient ? bsClear : bsSolid);
+  // The colour first: giving a clear brush a colour makes it solid.
   Canvas->Brush()->SetColor(face);
+  Canvas->Brush()->SetStyle(FGradient ? bsClear : bsSolid);
   const int l = R.Left, t = R.Top, r = R.Right, b = R.Bottom;
   if (FBorderStyle != sRect3D) {
     Canvas->Pen()->SetColor(lit && enabled ? FActBorderColor : FBorderColor);
@@ -222,20 +223,20 @@ void TKytComboBox::DrawButton(TCanvas* Canvas, int, const TRect& R) {
       DrawVerticalGradient(Canvas, FDownBtnFaceColor, FDownBtnFaceColorEnd, R);
     else
       DrawVerticalGradient(Canvas, face, faceEnd, R);
-    Canvas->Brush()->SetStyle(FGradient ? bsClear : bsSolid);
     Canvas->Brush()->SetColor(face);
+    Canvas->Brush()->SetStyle(FGradient ? bsClear : bsSolid);
     Canvas->Rectangle(l, t, r, b);
   } else if (FPressed && FHot && enabled) {
     Canvas->Pen()->SetColor(clBtnShadow);
     if (FGradient) DrawVerticalGradient(Canvas, FDownBtnFaceColor, FDownBtnFaceColorEnd, R);
-    Canvas->Brush()->SetStyle(FGradient ? bsClear : bsSolid);
     Canvas->Brush()->SetColor(face);
+    Canvas->Brush()->SetStyle(FGradient ? bsClear : bsSolid);
     Canvas->Rectangle(l, t, r, b);
   } else {
     Canvas->Pen()->SetColor(clBtnFace);
     if (FGradient) DrawVerticalGradient(Canvas, face, faceEnd, R);
-    Canvas->Brush()->SetStyle(FGradient ? bsClear : bsSolid);
     Canvas->Brush()->SetColor(face);
+    Canvas->Brush()->SetStyle(FGradient ? bsClear : bsSolid);
     Canvas->Rectangle(l, t, r, b);
     Canvas->Brush()->SetStyle(bsSolid);
     if (!FGradient) {
