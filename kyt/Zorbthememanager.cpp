@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kyt/KytCoverProgram.h"
 #include "platform/win/Modules.h"
 #include "platform/win/VersionInfo.h"
 
@@ -9,7 +10,6 @@ namespace {
 
 constexpr int kThemeFontProperty = 2601;
 constexpr DWORD kExtendedVersionInfoSize = 156;
-bool addClassReportsIsOpen = false;
 
 String Lower(const String& text) {
   String lower = text;
@@ -39,8 +39,6 @@ UINT AlignmentFlags(TKytAlignStyle alignment) {
 }
 
 }  // namespace
-
-void TZorbThemeManager::SetAddClassReportsIsOpen(bool Value) { addClassReportsIsOpen = Value; }
 
 TZorbThemeManager::TZorbThemeManager(TComponent* AOwner)
     : TComponent(AOwner), FPreVista(PreVistaSystem()), FOwner(dynamic_cast<TWinControl*>(AOwner)) {
@@ -97,7 +95,7 @@ bool TZorbThemeManager::AddClass(const String& ClassName) {
     return false;
   }
   FClasses.push_back(record);
-  return addClassReportsIsOpen ? GetIsOpen() : true;
+  return KytCoverProgram() ? GetIsOpen() : true;
 }
 
 void TZorbThemeManager::RemoveClass(const String& ClassName) {

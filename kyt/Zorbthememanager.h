@@ -25,6 +25,7 @@ class TZorbThemeManager : public TComponent {
   explicit TZorbThemeManager(TComponent* AOwner);
   ~TZorbThemeManager() override;
 
+  // In the cover program (KytCoverProgram) the result also tells whether visual styles are on.
   bool AddClass(const String& ClassName);
   void RemoveClass(const String& ClassName);
   bool IsComponentThemaOpen(const String& ClassName);
@@ -50,9 +51,6 @@ class TZorbThemeManager : public TComponent {
   void RemoveNotify(TObject* Listener);
 
   std::function<void(bool)> OnChangeThema;
-
-  // In the cover design program AddClass also reports whether visual styles are on.
-  static void SetAddClassReportsIsOpen(bool Value);
 
  private:
   bool Refused() const { return FOnlyVistaTheme && FPreVista; }

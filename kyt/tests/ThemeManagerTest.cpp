@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "kyt/KytCoverProgram.h"
 #include "kyt/Zorbthememanager.h"
 #include "kyt/tests/KytTestSupport.h"
 #include "platform/vcl/Forms.h"
@@ -144,12 +145,13 @@ TEST(ThemeManager, ThemeChangedReopensNotifiesAndReachesTheOwner) {
 }
 
 TEST(ThemeManager, StylesOffAndTheCoverDesignSwitch) {
+  EXPECT_FALSE(KytCoverProgram());  // the main program's build
   for (bool reportsIsOpen : {false, true}) {
     Themed t;
     t.recorder.SetActive(false);
-    TZorbThemeManager::SetAddClassReportsIsOpen(reportsIsOpen);
+    SetKytCoverProgram(reportsIsOpen);
     EXPECT_EQ(t.manager->AddClass(u"BUTTON"), !reportsIsOpen);
-    TZorbThemeManager::SetAddClassReportsIsOpen(false);
+    SetKytCoverProgram(false);
     EXPECT_FALSE(t.manager->GetIsOpen());
     EXPECT_FALSE(t.manager->IsComponentThemaOpen(u"BUTTON"));
   }
