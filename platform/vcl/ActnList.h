@@ -81,6 +81,12 @@ class TAction : public TCustomAction {
   using TCustomAction::TCustomAction;
 };
 
+// Carries the hint of the control under the mouse to whoever shows hints (a status bar).
+class THintAction : public TCustomAction {
+ public:
+  using TCustomAction::TCustomAction;
+};
+
 class TCustomActionList : public TComponent {
  public:
   using TComponent::TComponent;

@@ -149,6 +149,8 @@ class TControl : public TComponent {
   void SetCursor(TCursor Value);
   TBasicAction* Action() const { return FAction; }
   virtual void SetAction(TBasicAction* Value) { FAction = Value; }
+  // Asked to run Action on itself: true when it did. A plain control runs none.
+  virtual bool ExecuteAction(TBasicAction*) { return false; }
   TDragMode DragMode() const { return FDragMode; }
   virtual void SetDragMode(TDragMode Value) { FDragMode = Value; }
   TCursor DragCursor() const { return FDragCursor; }

@@ -35,6 +35,7 @@ TEST(DefaultSkin, HoldsTheElementsOfTheSkinEngine) {
       {"TKytVScrollBar", {0, 18, 0, 0}},  {"TKytSpinButton", {0, 20, 0, 0}},
       {"KytEditFrame", {2, 16, 0, 0}},    {"TKytEdit", {0, 0, 2, 0}},      {"TKytSpin", {0, 0, 1, 0}},
       {"TKytTreeView", {4, 18, 0, 2}},
+      {"TKytStatusBar", {0, 6, 0, 1}},
   };
   std::map<std::string, Counts> found;
   kytskin::RecordHeader record;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/Controls.h"
 #include "platform/win/WinUser.h"
 
 namespace {
@@ -39,6 +40,35 @@ TEST(Actions, LinkedClientsHearEveryChange) {
   action.UnRegisterChanges(&client);
   action.SetHint(u"Write the disc");
   EXPECT_EQ(heard, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// A control that shows hints: it takes a hint action and keeps its text.
+class THintShower : public TControl {
+ public:
+  using TControl::TControl;
+  String shown;
+  bool ExecuteAction(TBasicAction* Action) override {
+    if (Action->ClassName() != u"THintAction") return TControl::ExecuteAction(Action);
+    shown = static_cast<THintAction*>(Action)->Hint();
+    return true;
+  }
+};
+
+TEST(Actions, HintActionReachesAControlThatShowsHints) {
+  THintAction hint(nullptr);
+  hint.SetHint(u"Erase the disc");
+  TAction other(nullptr);
+  TControl plain(nullptr);
+  EXPECT_FALSE(plain.ExecuteAction(&hint));
+  THintShower shower(nullptr);
+  TControl* asControl = &shower;
+  EXPECT_FALSE(asControl->ExecuteAction(&other));
+  EXPECT_TRUE(asControl->ExecuteAction(&hint));
+  EXPECT_EQ(shower.shown, u"Erase the disc");
 }
 
 }  // namespace
