@@ -206,6 +206,8 @@ class TfrmMainB : public TForm, public TMainWaits, public TMainHelp {
   bool refreshDriveOnShow = false;
   bool driveListsReady = true;
   String imageFileName;
+  double progressFactor = 0;  // percent per sector of the running write
+  LONG usedSectorsOffset = 0;  // sectors of the disc's earlier sessions
 
   // Texts kept from the language at construction.
   String appTitle;

@@ -33,6 +33,10 @@ String Translated(TsiLang* lang, const char16_t* key, const String& english) {
 }  // namespace
 
 String ErrorText(TsiLang* Lang, LONG Code) {
+  // The read-back found the disc different from what was written.
+  if (Code == 7948)
+    return Translated(Lang, u"msgResultVerify", u"Result verify") + u": " +
+           Translated(Lang, u"msgErrorVerify", u"the disc was recorded with error.");
   for (const ErrorRow& row : kErrors) {
     if (row.code == Code)
       return row.key ? Translated(Lang, row.key, row.english) : String(row.english);

@@ -8,7 +8,6 @@
 #include "platform/skinpack/SkinStdCtrls.h"
 #include "platform/vcl/rtl/StringList.h"
 
-TfrmWrite* frmWrite = nullptr;
 TfrmAudioOptions* frmAudioOptions = nullptr;
 TfrmErase* frmErase = nullptr;
 TfrmSource* frmSource = nullptr;
@@ -24,11 +23,6 @@ TsiLang* LangOf(TComponent* Owner) {
 }
 
 }  // namespace
-
-TfrmWrite::TfrmWrite(TComponent* AOwner) : TForm(AOwner) {
-  SetName(u"frmWrite");
-  Loaded();
-}
 
 TfrmAudioOptions::TfrmAudioOptions(TComponent* AOwner) : TForm(AOwner) {
   SetName(u"frmAudioOptions");

@@ -5,6 +5,7 @@
 
 #include "brennor/Burnoptions.h"
 #include "brennor/MainWaits.h"
+#include "brennor/Write.h"
 #include "platform/vcl/Forms.h"
 
 class TLabel;
@@ -12,14 +13,6 @@ class TStrings;
 class TspSkinButton;
 class TspSkinCheckRadioBox;
 class TspSkinComboBox;
-
-// The write progress window.
-class TfrmWrite : public TForm, public TWriterWaitWindow {
- public:
-  explicit TfrmWrite(TComponent* AOwner);
-  void WriterProgress(LONG, LONG) override {}
-  void WriteFinished() override {}
-};
 
 class TfrmAudioOptions : public TForm {
  public:
@@ -77,7 +70,6 @@ class TframeCreateCDA : public TFrame {
   bool wmaAvailable = true;
 };
 
-extern TfrmWrite* frmWrite;
 extern TfrmAudioOptions* frmAudioOptions;
 extern TfrmErase* frmErase;
 extern TfrmSource* frmSource;

@@ -48,7 +48,7 @@ TEST(ErrorText, EnglishRowsSilentAnswersAndUnknownCodes) {
       {3886, u""},
       {16, u""},  // no drives: the drive count's callers say so
       // A code without a text of its own fails visibly.
-      {7948, u"Unknown error (code 7948)."},
+      {7948, u"Result verify: the disc was recorded with error."},
       {4242, u"Unknown error (code 4242)."},
       {-5, u"Unknown error (code -5)."},
   };

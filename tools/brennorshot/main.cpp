@@ -4,7 +4,10 @@
 //   box    the message box: a question, and a warning with its check box
 //   task   the task window: one picture per task layout, with a blank disc in the drive and
 //          with none, and the data CD task with a small compilation
+//   write  the burn options before a burn, and the progress window in the middle of a write
 #include "brennor/Main.h"
+#include "brennor/Burnoptions.h"
+#include "brennor/Write.h"
 
 #include <stdlib.h>
 
@@ -21,6 +24,7 @@
 #include "platform/com/Com.h"
 #include "platform/skinpack/SkinBoxCtrls.h"
 #include "platform/skinpack/SkinButtons.h"
+#include "platform/skinpack/SkinStdCtrls.h"
 #include "platform/skinpack/SkinViews.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Application.h"
@@ -115,8 +119,6 @@ bool Compilation(TfrmMainB& window, const std::string& drive) {
   saved &= Save(&window, "task-data-cd-new-folder");
   window.Details1Click(window.List1);
   window.Hide();
-  std::error_code error;
-  std::filesystem::remove_all(sources, error);
   return saved;
 }
 
@@ -159,11 +161,61 @@ bool TaskWindow() {
   return saved;
 }
 
+// Task 1 burning a small compilation onto a slowed virtual CD-R.
+bool WriteWindows() {
+  SetModalFormHandler(u"frmDlg", [](TCustomForm* box) { box->SetModalResult(1); });
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  bool saved = true;
+  {
+    TfrmMainB window(nullptr);
+    window.WaitWriterOperation();
+    Bstr letter;
+    window.writer->DefaultInterface()->get_driveLetter(letter.ReleaseAndGetAddressOf());
+    const std::string drive = StringToUtf8(letter.ToString());
+    window.PrepareDrives();
+    saved &= Compilation(window, drive);
+    window.Show();
+    SetModalFormHandler(u"frmBurnOptions", [&saved](TCustomForm* form) {
+      auto* options = static_cast<TfrmBurnOptions*>(form);
+      options->Timer1Timer(options);
+      options->chVerify->SetChecked(true);
+      options->chbCache->SetChecked(false);
+      Application->ProcessMessages();
+      saved &= Save(options, "write-burn-options");
+      options->btnBurnClick(options->btnBurn);
+    });
+    saved &= DriveTool("fault " + drive + " --slow 0 20");
+    bool shot = false;
+    SetModalFormHandler(u"frmWrite", [&](TCustomForm* form) {
+      auto* write = static_cast<TfrmWrite*>(form);
+      while (write->ModalResult() == mrNone) {
+        Sleep(10);
+        Application->ProcessMessages();
+        LONG phase = 0;
+        window.writer->DefaultInterface()->get_writePhase(&phase);
+        if (!shot && phase == 104 && write->lvProcess->Items()->Count() >= 4) {
+          shot = true;
+          saved &= Save(write, "write-progress");
+        }
+      }
+    });
+    window.acBurnExecute(window.btnBurn);
+    saved &= shot;
+    DriveTool("fault " + drive + " --clear");
+    SetModalFormHandler(u"frmBurnOptions", nullptr);
+    SetModalFormHandler(u"frmWrite", nullptr);
+    window.Hide();
+  }
+  CoUninitialize();
+  SetModalFormHandler(u"frmDlg", nullptr);
+  return saved;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: brennorshot FOLDER start|box|task...\n");
+    std::fprintf(stderr, "usage: brennorshot FOLDER start|box|task|write...\n");
     return 2;
   }
   folder = argv[1];
@@ -178,7 +230,7 @@ int main(int argc, char** argv) {
   InitVclTesting();
   dmCommon = new TdmCommon(nullptr);
   const std::map<std::string, std::function<bool()>> commands = {
-      {"start", StartWindow}, {"box", MessageBoxes}, {"task", TaskWindow}};
+      {"start", StartWindow}, {"box", MessageBoxes}, {"task", TaskWindow}, {"write", WriteWindows}};
   int status = 0;
   for (int i = 2; i < argc; ++i) {
     const auto command = commands.find(argv[i]);
@@ -190,6 +242,8 @@ int main(int argc, char** argv) {
     }
   }
   delete dmCommon;
+  std::error_code error;
+  std::filesystem::remove_all(folder / "compilation-sources", error);
   std::filesystem::remove_all(scratch);
   return status;
 }

@@ -616,6 +616,7 @@ ParamValue DataWriter::GetAdditionalParam(const String& name) {
   }
   if (key == "UDFVersion") return udfVersion_;
   if (key == "cdVerification") return verify_;
+  if (key == "Verification ran") return verified_.load();
   return std::monostate{};
 }
 

@@ -148,6 +148,7 @@ class DataWriter {
   std::atomic<std::int32_t> phase_{0};
   std::atomic<std::int64_t> sectorsWritten_{0};
   std::atomic<bool> cancel_{false};
+  std::atomic<bool> verified_{false};
 
  private:
   Item* editFolder();  // the cursor's folder, or nullptr (and 7943) while busy

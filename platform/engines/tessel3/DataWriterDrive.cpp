@@ -170,6 +170,7 @@ void DataWriter::WriteStart() {
     processedPaths_.clear();
   }
   phase_ = kPhaseMethodDetect;
+  verified_ = false;
   estimate_ = sectorsEsitmated();
   startOperation(kOperationWrite, [this] {
     DiscWriteRequest request;
@@ -192,7 +193,7 @@ void DataWriter::WriteStart() {
       }
       return ComposedStream(std::move(composed));
     };
-    DiscWriteProgress progress{phase_, sectorsWritten_, estimate_, cancel_};
+    DiscWriteProgress progress{phase_, sectorsWritten_, estimate_, cancel_, verified_};
     const int error = RunDiscWrite(request, progress);
     refreshDrive();
     return error;

@@ -86,6 +86,7 @@ int RunDiscWrite(const DiscWriteRequest& request, DiscWriteProgress& progress) {
 
   if (request.verify) {
     enter(kPhaseVerify);
+    progress.verified = true;
     std::vector<std::uint8_t> back;
     for (std::size_t chunk = 0; chunk < checksums.size(); ++chunk) {
       if (progress.cancel) return 0;

@@ -18,6 +18,7 @@ struct DiscWriteProgress {
   std::atomic<std::int64_t>& sectorsWritten;  // absolute: the session's start plus what is written
   std::atomic<std::int64_t>& estimate;
   std::atomic<bool>& cancel;
+  std::atomic<bool>& verified;  // set once the read-back starts, kept after the phase moves on
 };
 
 struct DiscWriteRequest {

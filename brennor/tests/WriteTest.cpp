@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "brennor/Burnoptions.h"
+#include "brennor/Write.h"
+#include "brennor/tests/CompilationTesting.h"
+#include "platform/skinpack/SkinBoxCtrls.h"
+#include "platform/skinpack/SkinButtons.h"
+#include "platform/skinpack/SkinStdCtrls.h"
+#include "platform/skinpack/SkinViews.h"
+#include "platform/vcl/FormsTesting.h"
+#include "platform/vcl/ModalFormsTesting.h"
+#include "platform/vcl/rtl/StringList.h"
+
+namespace {
+
+// What the write window showed.
+struct Seen {
+  String caption;
+  std::vector<String> lines;
+  String title;
+  int result = 0;
+};
+
+class WriteTest : public CompilationTest {
+ protected:
+  void SetUp() override {
+    CompilationTest::SetUp();
+    SetModalFormHandler(u"frmBurnOptions", [this](TCustomForm* form) {
+      auto* options = static_cast<TfrmBurnOptions*>(form);
+      if (options_) options_(options);
+      options->btnBurnClick(options->btnBurn);
+    });
+    SetModalFormHandler(u"frmWrite", [this](TCustomForm* form) {
+      auto* write = static_cast<TfrmWrite*>(form);
+      seen_.caption = write->Caption();
+      while (write->ModalResult() == mrNone) {
+        Sleep(10);
+        Application->ProcessMessages();
+        if (during_) during_(write);
+      }
+      for (int i = 0; i < write->lvProcess->Items()->Count(); ++i)
+        seen_.lines.push_back(write->lvProcess->Items()->Item(i)->Caption());
+      seen_.title = Application->Title();
+      seen_.result = write->ModalResult();
+    });
+  }
+  void TearDown() override {
+    SetModalFormHandler(u"frmBurnOptions", nullptr);
+    SetModalFormHandler(u"frmWrite", nullptr);
+    Drive("fault " + letter_ + " --clear");
+    CompilationTest::TearDown();
+  }
+  void OpenWith(TaskNumber Task, const std::string& Disc) {
+    if (!window_) Prepared();
+    Insert(Disc);
+    Open(Task);
+  }
+  // A tree with nested folders, Unicode and long names and an empty file.
+  String MakeTree() {
+    Make("tree/a/b/deep.txt", 3000);
+    Make("tree/a/Grüße — ünïcødé.txt", 100);
+    Make("tree/" + std::string(120, 'n') + ".dat", 5000);
+    Make("tree/empty.bin", 0);
+    return MakeFolder("tree");
+  }
+  void AddTree() {
+    TStringList folders;
+    folders.Add(MakeTree());
+    window_->AddFoldersAndFiles(nullptr, &folders, nullptr);
+    TakeBoxes();
+  }
+  static int Run(const std::string& Command) { return system((Command + " >/dev/null 2>&1").c_str()); }
+  // The files of an image listed by xorriso, and its extraction compared with the tree.
+  bool SameTree(const std::string& Image) {
+    const std::string out = folder_.Path() + "/out";
+    std::filesystem::remove_all(out);
+    return Run("xorriso -osirrox on -indev '" + Image + "' -extract /tree '" + out + "'") == 0 &&
+           Run("diff -r '" + Source("tree").string() + "' '" + out + "'") == 0;
+  }
+  std::function<void(TfrmBurnOptions*)> options_;
+  std::function<void(TfrmWrite*)> during_;
+  Seen seen_;
+};
+
+bool NoTwoEqualLinesInARow(const std::vector<String>& Lines) {
+  for (size_t i = 1; i < Lines.size(); ++i)
+    if (Lines[i] == Lines[i - 1]) return false;
+  return true;
+}
+
+TEST_F(WriteTest, TheCompilationIsSavedToANewISOFile) {
+  OpenWith(1, "CD-R");
+  AddTree();
+  const std::string image = folder_.Path() + "/saved.iso";
+  QueueDialogAnswer({1, {Utf8ToString(image)}});
+  window_->cmbDrive->SetItemIndex(window_->cmbDrive->Items()->Count() - 1);
+  ASSERT_TRUE(window_->toImageFile);
+  bool optionsShown = false;
+  options_ = [&](TfrmBurnOptions*) { optionsShown = true; };
+  window_->acBurnExecute(window_->btnBurn);
+  EXPECT_FALSE(optionsShown);
+  EXPECT_EQ(seen_.caption, u"Creating ISO-image file");
+  ASSERT_FALSE(seen_.lines.empty());
+  EXPECT_EQ(seen_.lines[0], u"Start creating ISO-Image");
+  EXPECT_TRUE(NoTwoEqualLinesInARow(seen_.lines));
+  const auto shows = [&](const std::string& end) {
+    return std::any_of(seen_.lines.begin(), seen_.lines.end(), [&](const String& line) {
+      const std::string text = StringToUtf8(line);
+      return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    });
+  };
+  EXPECT_TRUE(shows("deep.txt"));
+  EXPECT_TRUE(shows("empty.bin"));
+  EXPECT_EQ(seen_.title, u"100% - Completed");
+  const auto boxes = TakeBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, u"The creating ISO image finished successfully !");
+  EXPECT_EQ(boxes[0].icon, 3);  // success
+  EXPECT_EQ(Application->Title(), u"Zorb Brennor");
+  EXPECT_TRUE(SameTree(image));
+}
+
+TEST_F(WriteTest, ABlankCDRIsWrittenVerifiedAndEjected) {
+  OpenWith(1, "CD-R");
+  AddTree();
+  options_ = [](TfrmBurnOptions* options) {
+    options->chVerify->SetChecked(true);
+    options->chbFinalize->SetChecked(false);
+    options->chbCache->SetChecked(false);
+    EXPECT_EQ(options->btnBurn->Caption(), u"Burn");
+  };
+  ASSERT_EQ(Drive("fault " + letter_ + " --slow 0 1"), 0);
+  window_->acBurnExecute(window_->btnBurn);
+  EXPECT_EQ(seen_.caption, u"Burning data disc");
+  EXPECT_EQ(frmBurnOptions->btnBurn->Caption(), u"OK");
+  // The status lines follow the phases.
+  const std::vector<String> order = {u"Start burning", u"Method detecting...",
+                                     u"Opening session", u"Finishing..."};
+  size_t next = 0;
+  for (const String& line : seen_.lines)
+    if (next < order.size() && line == order[next]) ++next;
+  EXPECT_EQ(next, order.size()) << StringToUtf8(order[std::min(next, order.size() - 1)]);
+  EXPECT_TRUE(NoTwoEqualLinesInARow(seen_.lines));
+  const auto boxes = TakeBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, u"Result verify: the burning is successfully complete.");
+  EXPECT_EQ(boxes[0].icon, 3);
+  // Ejected: closed again, the disc holds the tree, and stays open for more sessions.
+  ASSERT_EQ(Drive("insert " + letter_), 0);
+  const std::string exported = folder_.Path() + "/disc.iso";
+  ASSERT_EQ(Drive("export " + letter_ + " " + exported), 0);
+  EXPECT_TRUE(SameTree(exported));
+  window_->writer->DefaultInterface()->Refresh();
+  window_->WaitWriterOperation();
+  LONG state = 0;
+  window_->writer->DefaultInterface()->get_cdState(&state);
+  EXPECT_EQ(state, 1);
+}
+
+TEST_F(WriteTest, ADiscThatReadsBackWrongEndsWithTheVerifyErrorAndHelp) {
+  OpenWith(1, "CD-R");
+  AddTree();
+  options_ = [](TfrmBurnOptions* options) {
+    options->chVerify->SetChecked(true);
+    options->chbCache->SetChecked(false);
+  };
+  ASSERT_EQ(Drive("fault " + letter_ + " --corrupt 20"), 0);
+  window_->acBurnExecute(window_->btnBurn);
+  const auto boxes = TakeBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, u"Result verify: the disc was recorded with error.");
+  EXPECT_EQ(boxes[0].icon, 0);  // error, with Help
+}
+
+TEST_F(WriteTest, CancelDuringTheWriteStopsItWithoutASuccessText) {
+  OpenWith(1, "CD-R");
+  AddTree();
+  options_ = [](TfrmBurnOptions* options) { options->chbCache->SetChecked(false); };
+  ASSERT_EQ(Drive("fault " + letter_ + " --slow 0 20"), 0);
+  bool pressed = false;
+  during_ = [&](TfrmWrite* write) {
+    LONG phase = 0;
+    window_->writer->DefaultInterface()->get_writePhase(&phase);
+    if (!pressed && phase == 104 && write->btnBurn->Enabled()) {
+      pressed = true;
+      // A close request while writing acts as Cancel and returns once the writer stopped.
+      TCloseAction action = caHide;
+      write->FormClose(write, action);
+      EXPECT_FALSE(window_->writing);
+    }
+  };
+  window_->acBurnExecute(window_->btnBurn);
+  ASSERT_TRUE(pressed);
+  ASSERT_FALSE(seen_.lines.empty());
+  EXPECT_EQ(seen_.lines.back(), u"Cancel...");
+  for (const ShownBox& box : TakeBoxes())
+    EXPECT_EQ(box.text.find(u"successfully"), String::npos) << StringToUtf8(box.text);
+}
+
+}  // namespace
