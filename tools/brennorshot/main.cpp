@@ -193,7 +193,7 @@ bool WriteWindows() {
         Application->ProcessMessages();
         LONG phase = 0;
         window.writer->DefaultInterface()->get_writePhase(&phase);
-        if (!shot && phase == 104 && write->lvProcess->Items()->Count() >= 4) {
+        if (!shot && phase != 0 && write->lvProcess->Items()->Count() >= 2) {
           shot = true;
           saved &= Save(write, "write-progress");
         }
