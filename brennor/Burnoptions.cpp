@@ -34,6 +34,15 @@ namespace {
 
 IDataWriter3* Writer() { return frmMainB->writer->DefaultInterface(); }
 
+// A hint that runs past `Right` (a font wider than the one the form was laid out for) wraps one
+// point smaller within the room it has, so that it is read whole.
+void FitHint(TLabel* Hint, int Right) {
+  if (Hint->Left() + Hint->Width() <= Right) return;
+  Hint->SetWordWrap(true);
+  Hint->SetWidth(Right - Hint->Left());
+  Hint->Font()->SetSize(Hint->Font()->Size() - 1);
+}
+
 LONG WriterDiscType() {
   LONG type = 0;
   Writer()->get_discType(&type);
@@ -148,6 +157,8 @@ TfrmBurnOptions::TfrmBurnOptions(TComponent* AOwner) : TForm(AOwner) {
   rbUDF = box(u"rbUDF", pnlFileSystem, u"UDF structure", 4, 28, 130, true);
   lblUDF = label(u"lblUDF", pnlFileSystem, u"( modern format for recording data onto a disc )",
                  136, 30);
+  FitHint(lblJoliet, pnlFileSystem->Width() - 4);
+  FitHint(lblUDF, pnlFileSystem->Width() - 4);
   rbJoliet->OnClick = [this](TObject* Sender) { rbJolietClick(Sender); };
   rbUDF->OnClick = [this](TObject* Sender) { rbUDFClick(Sender); };
   spSkinBevel2 = Made(new TspSkinBevel(this), u"spSkinBevel2", pnlMain);

@@ -560,12 +560,13 @@ void TfrmWrite::WriteFinished() {
   writer->TrayUnlock();
   Wait();
   SetParam(u"ISOPassword", Variant(u""));
-  if (wasWriting) main.writeErrorCode = code;
   // 6.
   if (!main.toImageFile && !IsImageFileTask(main.taskNumber)) {
     writer->Eject();
     Wait();
   }
+  // Both waits above clear the code when they find no error of their own.
+  if (wasWriting) main.writeErrorCode = code;
   // 7.
   btnBurn->SetEnabled(true);
   Application->ProcessMessages();

@@ -218,11 +218,32 @@ void CellCanvas::End(QPainter* painter, const QRect& viewportCell) {
   painter->drawImage(viewportCell.topLeft(), image_);
 }
 
+namespace {
+
+// `Text` cut to `Width` pixels and ending in "..." when it does not fit, as the system's item
+// views draw a clipped cell.
+String EndEllipsis(TCanvas* Canvas, const String& Text, int Width) {
+  if (Canvas->TextWidth(Text) <= Width) return Text;
+  size_t low = 0, high = Text.size();
+  while (low < high) {
+    const size_t middle = (low + high + 1) / 2;
+    if (Canvas->TextWidth(Text.substr(0, middle) + u"...") <= Width)
+      low = middle;
+    else
+      high = middle - 1;
+  }
+  if (low > 0 && Text[low - 1] >= 0xD800 && Text[low - 1] <= 0xDBFF) --low;  // whole characters
+  return Text.substr(0, low) + u"...";
+}
+
+}  // namespace
+
 void DrawCellText(TCanvas* Canvas, const TRect& Cell, const String& Text, int TextLeft) {
   Canvas->FillRect(Cell);
   const int height = Canvas->TextHeight(u"Wg");
   const TRect textRect(TextLeft, Cell.Top, Cell.Right, Cell.Bottom);
-  Canvas->TextRect(textRect, TextLeft + 2, Cell.Top + (Cell.Height() - height) / 2, Text);
+  Canvas->TextRect(textRect, TextLeft + 2, Cell.Top + (Cell.Height() - height) / 2,
+                   EndEllipsis(Canvas, Text, Cell.Right - TextLeft - 2));
 }
 
 void ShowOwnScrollBars(QTreeView* View, const bool Shown[2]) {

@@ -22,6 +22,7 @@
 #include "brennor/Manager.h"
 #include "brennor/Mymessagedlg.h"
 #include "platform/com/Com.h"
+#include "platform/skinpack/SkinBars.h"
 #include "platform/skinpack/SkinBoxCtrls.h"
 #include "platform/skinpack/SkinButtons.h"
 #include "platform/skinpack/SkinStdCtrls.h"
@@ -29,6 +30,7 @@
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ModalFormsTesting.h"
+#include "platform/vcl/Timer.h"
 #include "platform/vcl/VclTesting.h"
 #include "platform/vcl/rtl/StringList.h"
 #include "platform/win/WinStrings.h"
@@ -188,15 +190,23 @@ bool WriteWindows() {
     bool shot = false;
     SetModalFormHandler(u"frmWrite", [&](TCustomForm* form) {
       auto* write = static_cast<TfrmWrite*>(form);
+      // The write runs inside the window's own waits, which pump messages: a timer looks in,
+      // takes the picture a third of the way through the data and then cancels the rest.
+      TTimer look(nullptr);
+      look.SetInterval(10);
+      look.OnTimer = [&](TObject*) {
+        LONG phase = 0;
+        window.writer->DefaultInterface()->get_writePhase(&phase);
+        if (shot || phase != 104 || write->sldProgress->Value() < 33) return;
+        shot = true;
+        Application->ProcessMessages();
+        saved &= Save(write, "write-progress");
+        write->btnBurnClick(write->btnBurn);
+      };
+      look.SetEnabled(true);
       while (write->ModalResult() == mrNone) {
         Sleep(10);
         Application->ProcessMessages();
-        LONG phase = 0;
-        window.writer->DefaultInterface()->get_writePhase(&phase);
-        if (!shot && phase != 0 && write->lvProcess->Items()->Count() >= 2) {
-          shot = true;
-          saved &= Save(write, "write-progress");
-        }
       }
     });
     window.acBurnExecute(window.btnBurn);
