@@ -186,7 +186,7 @@ void TfrmWrite::AddStatusLine(const String& Text, int ImageIndex) {
   item->MakeVisible(false);
 }
 
-void TfrmWrite::AddItemLine(const String& Path, bool WithIcon) {
+TListItem* TfrmWrite::AppendItemLine(const String& Path, bool WithIcon) {
   // Measured in the list's font, as the form's canvas would.
   TBitmap measure;
   measure.Canvas()->Font()->Assign(lvProcess->Font());
@@ -195,10 +195,10 @@ void TfrmWrite::AddItemLine(const String& Path, bool WithIcon) {
   const int count = items->Count();
   if (count > 0) {
     const String last = LastLine(1);
-    if (last == msgCancel + u"..." || last == msgCaching) return;
+    if (last == msgCancel + u"..." || last == msgCaching) return nullptr;
     // A status line between two items does not separate them.
     const bool before = items->Item(count - 1)->ImageIndex() == -1 && count >= 2;
-    if ((before ? LastLine(2) : last) == shown) return;
+    if ((before ? LastLine(2) : last) == shown) return nullptr;
   }
   TListItem* item = items->Add();
   item->SetCaption(shown);
@@ -210,7 +210,11 @@ void TfrmWrite::AddItemLine(const String& Path, bool WithIcon) {
     image = info.iIcon;
   }
   item->SetImageIndex(image);
-  item->MakeVisible(false);
+  return item;
+}
+
+void TfrmWrite::AddItemLine(const String& Path, bool WithIcon) {
+  if (TListItem* item = AppendItemLine(Path, WithIcon)) item->MakeVisible(false);
 }
 
 String TfrmWrite::CollapseBackslashes(const String& Path) {
@@ -228,13 +232,16 @@ String TfrmWrite::CollapseBackslashes(const String& Path) {
 
 void TfrmWrite::DrainItemPaths() {
   IDataWriter3* writer = Writer();
+  TListItem* last = nullptr;
   for (;;) {
     Bstr path;
     writer->get_itemProcessingPath(path.ReleaseAndGetAddressOf());
     const String text = path.ToString();
-    if (text.empty()) return;
-    AddItemLine(CollapseBackslashes(text), true);
+    if (text.empty()) break;
+    if (TListItem* item = AppendItemLine(CollapseBackslashes(text), true)) last = item;
   }
+  // One scroll for the whole drain: each scroll lays the whole list out again.
+  if (last) last->MakeVisible(false);
 }
 
 void TfrmWrite::StartMarquee() {

@@ -8,6 +8,7 @@
 #include "platform/vcl/Forms.h"
 
 class TLabel;
+class TListItem;
 class TTimer;
 class TsiLang;
 class TspDynamicSkinForm;
@@ -58,6 +59,7 @@ class TfrmWrite : public TForm, public TWriterWaitWindow {
 
  private:
   bool JobRunning() const;
+  TListItem* AppendItemLine(const String& Path, bool WithIcon);
   void StartWrite();
   void FinishFailedErase();
   void CancelJob();
