@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 #include <memory>
@@ -89,11 +90,13 @@ TEST_F(Messages, ThreadMessagesReachDispatchOnTheGuiThreadInOrder) {
 }
 
 TEST_F(Messages, PostFromAThreadWakesTheEventLoop) {
-  QEventLoop loop;
-  receiver->onPosted = [&] { loop.quit(); };
-  QTimer::singleShot(20000, &loop, &QEventLoop::quit);  // only stops a hang
+  // Waits as Application->Run does. (A QEventLoop would return at once once an earlier test has
+  // ended the application.)
+  bool posted = false, late = false;
+  receiver->onPosted = [&] { posted = true; };
+  QTimer::singleShot(20000, [&] { late = true; });  // only stops a hang
   std::thread poster([target = receiver->Handle()] { PostMessageW(target, WM_POSTED, 9, 0); });
-  loop.exec();
+  while (!posted && !late) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   poster.join();
   ASSERT_EQ(receiver->log.size(), 1u);
   EXPECT_EQ(receiver->log[0].wParam, 9u);
