@@ -169,6 +169,7 @@ void TfrmMainB::acBurnExecute(TObject*) {
   // 6.
   writeErrorText.clear();
   writeErrorCode = 0;
+  writeResultKept = false;
   // 9.
   frmWrite->ShowModal();
   Application->ProcessMessages();

@@ -88,7 +88,7 @@ void TMainWaits::ReportWriterError() {
     }
   }
   if (text.empty()) {
-    writeErrorCode = 0;
+    if (!writeResultKept) writeErrorCode = 0;
     imageEdited = false;
   } else if (writing) {
     writeErrorText = text;

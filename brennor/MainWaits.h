@@ -37,6 +37,10 @@ class TMainWaits {
   bool caching = false;
   String writeErrorText;
   LONG writeErrorCode = 0;
+  // Set once a write has finished, until the next burn starts: the waits that follow (the
+  // finish's own, or a media change's that ran the finish from inside the write's wait) leave
+  // its code alone.
+  bool writeResultKept = false;
   bool imageEdited = false;
 
   // Pumps messages; true once the operation ended (its error shown or kept), false at the limit.

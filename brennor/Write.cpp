@@ -561,19 +561,19 @@ void TfrmWrite::WriteFinished() {
   const bool wasWriting = main.writing;
   const LONG code = main.writeErrorCode;
   main.writing = false;
+  main.writeResultKept = true;
   // 5.
   sldProgress->BringToFront();
   bsErasing->SetRun(false);
   writer->TrayUnlock();
   Wait();
   SetParam(u"ISOPassword", Variant(u""));
+  if (wasWriting) main.writeErrorCode = code;
   // 6.
   if (!main.toImageFile && !IsImageFileTask(main.taskNumber)) {
     writer->Eject();
     Wait();
   }
-  // Both waits above clear the code when they find no error of their own.
-  if (wasWriting) main.writeErrorCode = code;
   // 7.
   btnBurn->SetEnabled(true);
   Application->ProcessMessages();

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <stdio.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "brennor/Burnoptions.h"
@@ -84,6 +88,22 @@ class WriteTest : public CompilationTest {
     TakeBoxes();
   }
   static int Run(const std::string& Command) { return system((Command + " >/dev/null 2>&1").c_str()); }
+  // What the drive tool prints.
+  static std::string DriveOutput(const std::string& Arguments) {
+    std::string out;
+    if (FILE* pipe = popen((std::string(ZORB_DRIVE_TOOL) + " " + Arguments + " 2>/dev/null").c_str(), "r")) {
+      char buffer[256];
+      while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+      pclose(pipe);
+    }
+    return out;
+  }
+  // Closes the tray over the disc the last write ejected.
+  void CloseTray() {
+    ASSERT_EQ(Drive("insert " + letter_), 0);
+    window_->writer->DefaultInterface()->Refresh();
+    window_->WaitWriterOperation();
+  }
   // The files of an image listed by xorriso, and its extraction compared with the tree.
   bool SameTree(const std::string& Image) {
     const std::string out = folder_.Path() + "/out";
@@ -211,6 +231,70 @@ TEST_F(WriteTest, CancelDuringTheWriteStopsItWithoutASuccessText) {
   EXPECT_EQ(seen_.lines.back(), u"Cancel...");
   for (const ShownBox& box : TakeBoxes())
     EXPECT_EQ(box.text.find(u"successfully"), String::npos) << StringToUtf8(box.text);
+}
+
+TEST_F(WriteTest, AClosedDiscIsErasedOnYesAndWrittenOnce) {
+  OpenWith(1, "CD-RW");
+  AddTree();
+  options_ = [](TfrmBurnOptions* options) {
+    options->chbFinalize->SetChecked(true);
+    options->chbCache->SetChecked(false);
+    options->chVerify->SetChecked(false);
+  };
+  window_->acBurnExecute(window_->btnBurn);
+  ASSERT_EQ(TakeBoxes().size(), 1u);
+  CloseTray();
+  TStringList files;
+  files.Add(Make("second.txt", 100));
+  window_->AddFoldersAndFiles(&files, nullptr, nullptr);
+  TakeBoxes();
+
+  bool erasing = false;
+  during_ = [&](TfrmWrite* write) {
+    for (int i = 0; i < write->lvProcess->Items()->Count(); ++i)
+      erasing |= write->lvProcess->Items()->Item(i)->Caption() == u"Erasing disc...";
+  };
+  answers_.push_back(mrYes);
+  seen_ = {};
+  window_->acBurnExecute(window_->btnBurn);
+  const auto boxes = TakeBoxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].text, u"Disc is not empty. ERASE the disc?");
+  EXPECT_EQ(boxes[1].text, u"The recording finished successfully !");
+  EXPECT_TRUE(erasing);
+  EXPECT_EQ(std::count(seen_.lines.begin(), seen_.lines.end(), String(u"Start burning")), 1);
+  // One session on the erased disc, holding both the tree and the new file.
+  CloseTray();
+  const std::string toc = DriveOutput("toc " + letter_);
+  EXPECT_NE(toc.find("session 1"), std::string::npos) << toc;
+  EXPECT_EQ(toc.find("session 2"), std::string::npos) << toc;
+  const std::string exported = folder_.Path() + "/disc.iso";
+  ASSERT_EQ(Drive("export " + letter_ + " " + exported), 0);
+  EXPECT_TRUE(SameTree(exported));
+  EXPECT_EQ(Run("xorriso -indev '" + exported + "' -ls /second.txt"), 0);
+}
+
+TEST_F(WriteTest, AnImageSaveThatRunsOutOfRoomSaysSoWithTheErrorIcon) {
+  OpenWith(1, "CD-R");
+  AddTree();
+  const std::string image = folder_.Path() + "/full.iso";
+  QueueDialogAnswer({1, {Utf8ToString(image)}});
+  window_->cmbDrive->SetItemIndex(window_->cmbDrive->Items()->Count() - 1);
+  // A file-size limit stands for a full disc; the signal it raises is ignored, as a writer would.
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  const auto oldSignal = signal(SIGXFSZ, SIG_IGN);
+  rlimit tight = old;
+  tight.rlim_cur = 40 * 1024;
+  setrlimit(RLIMIT_FSIZE, &tight);
+  window_->acBurnExecute(window_->btnBurn);
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldSignal);
+  const auto boxes = TakeBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, u"No free disc space.");
+  EXPECT_EQ(boxes[0].icon, 0);
+  EXPECT_FALSE(std::filesystem::exists(image));
 }
 
 }  // namespace
