@@ -1,6 +1,5 @@
 // Sorting the list view's items: captions in ascending character order, or OnCompare.
 
-#include <utility>
 
 #include "kyt/Kytlistview.h"
 #include "platform/vcl/Timer.h"
@@ -14,13 +13,7 @@ int TKytListView::Compare(TKytListItem* Item1, TKytListItem* Item2) {
 }
 
 // The same objects change places with their flags and data; nothing is inserted or deleted.
-void TKytListView::Exchange(int A, int B) {
-  if (A == B) return;
-  if (A > B) std::swap(A, B);
-  TKytListItem* first = FItems->GetItem(A);
-  FItems->GetItem(B)->TCollectionItem::SetIndex(A);
-  first->TCollectionItem::SetIndex(B);
-}
+void TKytListView::Exchange(int A, int B) { FItems->TCollection::Exchange(A, B); }
 
 // Both scans stay inside Lo..Hi. The smaller part recurses and the larger one loops, so that
 // many equal captions cannot nest deeply.

@@ -65,7 +65,9 @@ void TCustomEdit::ApplyLook() {
   widget->setEnabled(Enabled());
   if (box_->line) {
     box_->line->setReadOnly(readOnly_);
-    box_->line->setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
+    // Setting the limit sets the text again, which would put the caret at the end.
+    const int limit = maxLength_ > 0 ? maxLength_ : 32767;
+    if (box_->line->maxLength() != limit) box_->line->setMaxLength(limit);
     box_->line->setEchoMode(passwordChar_ ? QLineEdit::Password : QLineEdit::Normal);
   } else if (auto* memo = dynamic_cast<TCustomMemo*>(this)) {
     box_->memo->setReadOnly(readOnly_);

@@ -2,6 +2,7 @@
 
 #include <QTimer>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "platform/vcl/AnsiText.h"
@@ -160,11 +161,13 @@ class TTooltipWindow : public TCustomControl {
     Pop();
   }
 
+  // One hook per window, however many of its tools come and go.
   void Subclass(Tool& tool) {
     TWinControl* window = FindControl(AreaWindow(tool));
     if (!window || !(tool.flags & TTF_SUBCLASS)) return;
-    TWndMethod previous = window->WindowProc;
     HWND self = Handle(), from = window->Handle();
+    if (!subclassed_.insert(from).second) return;
+    TWndMethod previous = window->WindowProc;
     window->WindowProc = [previous, self, from](TMessage& message) {
       if (message.Msg == WM_MOUSEMOVE || message.Msg == WM_LBUTTONDOWN || message.Msg == CM_MOUSELEAVE) {
         if (auto* tip = dynamic_cast<TTooltipWindow*>(FindControl(self)); tip && IsWindow(self)) tip->Track(from, message.Msg, message.LParam);
@@ -197,6 +200,7 @@ class TTooltipWindow : public TCustomControl {
   DWORD style_, exStyle_;
   HWND owner_;
   std::vector<Tool> tools_;
+  std::set<HWND> subclassed_;
   bool active_ = true;
   int maxWidth_ = -1;
   std::ptrdiff_t shown_ = -1;

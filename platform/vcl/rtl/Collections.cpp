@@ -1,6 +1,7 @@
 #include "platform/vcl/rtl/Collections.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/vcl/rtl/SysUtils.h"
 
@@ -102,6 +103,12 @@ TCollectionItem* TCollection::Items(int Index) const {
   if (Index < 0 || Index >= Count())
     throw EListError(u"List index out of bounds (" + IntToStr(Index) + u")");
   return items_[Index];
+}
+
+void TCollection::Exchange(int Index1, int Index2) {
+  Items(Index1);
+  Items(Index2);
+  std::swap(items_[Index1], items_[Index2]);
 }
 
 void TCollection::Changed() {

@@ -60,6 +60,8 @@ class TCollection : public TPersistent {
   virtual void BeginUpdate();
   virtual void EndUpdate();
   TCollectionItem* FindItemID(int ID);
+  // Swaps the places of two items; notifies nothing.
+  void Exchange(int Index1, int Index2);
 
   int Count() const { return static_cast<int>(items_.size()); }
   TCollectionItem* Items(int Index) const;

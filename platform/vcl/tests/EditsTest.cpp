@@ -82,6 +82,20 @@ TEST_F(Edits, TextSetInsideOnChangeOfATypedChangeReachesTheEditor) {
   EXPECT_EQ(changes, (std::vector<String>{u"a", u"alpha", u"ax"}));
 }
 
+TEST_F(Edits, ALookChangeKeepsTheCaretAndTheSelection) {
+  TEdit* edit = Make<TEdit>();
+  edit->SetText(u"a longer text");
+  edit->SetSelStart(2);
+  edit->SetSelLength(6);
+  // Each reapplies the look: size, colour, read-only and password character.
+  edit->SetWidth(edit->Width() + 30);
+  edit->SetColor(clYellow);
+  edit->SetReadOnly(true);
+  edit->SetPasswordChar(0);
+  EXPECT_EQ(edit->SelStart(), 2);
+  EXPECT_EQ(edit->SelLength(), 6);
+}
+
 TEST_F(Edits, KeysAOneLineEditIgnoresAreHeardOnceAndGoNoFurther) {
   TEdit* edit = Make<TEdit>();
   edit->SetText(u"abc");

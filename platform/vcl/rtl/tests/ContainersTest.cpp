@@ -93,6 +93,13 @@ TEST(Collection, IndexSetterMovesAndChangesNotify) {
   delete b;
   EXPECT_EQ(columns.Count(), 3);
   EXPECT_THROW(columns.Items(3), EListError);
+  columns.updates.clear();
+  columns.Exchange(0, 2);
+  EXPECT_EQ(columns.At(0), a);
+  EXPECT_EQ(c->Index(), 2);
+  EXPECT_TRUE(columns.updates.empty());
+  EXPECT_THROW(columns.Exchange(0, 3), EListError);
+  EXPECT_EQ(columns.At(0), a);
 }
 
 TEST(Collection, AssignCopiesItemsThroughTheirAssign) {
