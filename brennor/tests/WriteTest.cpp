@@ -271,7 +271,7 @@ TEST_F(WriteTest, AClosedDiscIsErasedOnYesAndWrittenOnce) {
   const std::string exported = folder_.Path() + "/disc.iso";
   ASSERT_EQ(Drive("export " + letter_ + " " + exported), 0);
   EXPECT_TRUE(SameTree(exported));
-  EXPECT_EQ(Run("xorriso -indev '" + exported + "' -ls /second.txt"), 0);
+  EXPECT_EQ(Run("xorriso -return_with WARNING 32 -indev '" + exported + "' -ls /second.txt"), 0);
 }
 
 TEST_F(WriteTest, AnImageSaveThatRunsOutOfRoomSaysSoWithTheErrorIcon) {
@@ -295,6 +295,47 @@ TEST_F(WriteTest, AnImageSaveThatRunsOutOfRoomSaysSoWithTheErrorIcon) {
   EXPECT_EQ(boxes[0].text, u"No free disc space.");
   EXPECT_EQ(boxes[0].icon, 0);
   EXPECT_FALSE(std::filesystem::exists(image));
+}
+
+TEST_F(WriteTest, ASecondSessionOnAnOpenDiscKeepsTheImportedFirst) {
+  OpenWith(1, "CD-R");
+  AddTree();
+  options_ = [](TfrmBurnOptions* options) {
+    options->chbFinalize->SetChecked(false);
+    options->chbCache->SetChecked(false);
+    options->chVerify->SetChecked(false);
+  };
+  window_->acBurnExecute(window_->btnBurn);
+  ASSERT_EQ(TakeBoxes().size(), 1u);
+  CloseTray();
+  answers_ = {mrYes};  // import the last session
+  window_->cmbDriveClick(window_->cmbDrive);
+  TakeBoxes();
+  ASSERT_TRUE(window_->sessionImported);
+  TStringList files;
+  files.Add(Make("second.txt", 100));
+  window_->AddFoldersAndFiles(&files, nullptr, nullptr);
+  TakeBoxes();
+  window_->acBurnExecute(window_->btnBurn);
+  const auto boxes = TakeBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, u"The recording finished successfully !");
+
+  // The second session's directory holds the first session's files and the new one.
+  CloseTray();
+  const std::string toc = DriveOutput("toc " + letter_);
+  const auto second = toc.find("session 2\n  track 1 begin ");
+  ASSERT_NE(second, std::string::npos) << toc;
+  const long start = std::stol(toc.substr(second + std::string("session 2\n  track 1 begin ").size()));
+  const std::string exported = folder_.Path() + "/disc.iso";
+  ASSERT_EQ(Drive("export " + letter_ + " " + exported), 0);
+  // xorriso takes the session before the image; a warning (a missing file) fails the command.
+  const std::string load = "xorriso -return_with WARNING 32 -osirrox on -load sbsector " +
+                           std::to_string(start) + " -indev '" + exported + "'";
+  EXPECT_EQ(Run(load + " -ls /second.txt"), 0);
+  const std::string out = folder_.Path() + "/out";
+  EXPECT_EQ(Run(load + " -extract /tree '" + out + "'"), 0);
+  EXPECT_EQ(Run("diff -r '" + Source("tree").string() + "' '" + out + "'"), 0);
 }
 
 }  // namespace
