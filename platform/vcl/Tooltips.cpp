@@ -2,7 +2,8 @@
 
 #include <QTimer>
 #include <memory>
-#include <set>
+#include <algorithm>
+#include <map>
 #include <vector>
 
 #include "platform/vcl/AnsiText.h"
@@ -25,6 +26,16 @@ struct Tool {
 };
 
 bool IsCallback(const void* text) { return text == reinterpret_cast<const void*>(-1); }
+
+// The tips that follow one tool window, held by the hook on that window; the hook goes with the
+// window's procedure, and with it the entry here.
+struct Followers {
+  std::vector<HWND> tips;
+};
+std::map<TWinControl*, std::weak_ptr<Followers>>& Hooks() {
+  static std::map<TWinControl*, std::weak_ptr<Followers>> hooks;
+  return hooks;
+}
 
 class TTooltipWindow : public TCustomControl {
  public:
@@ -161,19 +172,30 @@ class TTooltipWindow : public TCustomControl {
     Pop();
   }
 
-  // One hook per window, however many of its tools come and go.
+  // One hook per tool window, whichever tips come and go: each tip follows the window through
+  // the hook's list, and a tip destroyed drops out of it.
   void Subclass(Tool& tool) {
     TWinControl* window = FindControl(AreaWindow(tool));
     if (!window || !(tool.flags & TTF_SUBCLASS)) return;
-    HWND self = Handle(), from = window->Handle();
-    if (!subclassed_.insert(from).second) return;
-    TWndMethod previous = window->WindowProc;
-    window->WindowProc = [previous, self, from](TMessage& message) {
-      if (message.Msg == WM_MOUSEMOVE || message.Msg == WM_LBUTTONDOWN || message.Msg == CM_MOUSELEAVE) {
-        if (auto* tip = dynamic_cast<TTooltipWindow*>(FindControl(self)); tip && IsWindow(self)) tip->Track(from, message.Msg, message.LParam);
-      }
-      previous(message);
-    };
+    std::shared_ptr<Followers> followers = Hooks()[window].lock();
+    if (!followers) {
+      followers = std::make_shared<Followers>();
+      std::erase_if(Hooks(), [](const auto& entry) { return entry.second.expired(); });
+      Hooks()[window] = followers;
+      TWndMethod previous = window->WindowProc;
+      HWND from = window->Handle();
+      window->WindowProc = [previous, followers, from](TMessage& message) {
+        if (message.Msg == WM_MOUSEMOVE || message.Msg == WM_LBUTTONDOWN || message.Msg == CM_MOUSELEAVE) {
+          std::erase_if(followers->tips, [](HWND tip) { return !IsWindow(tip); });
+          for (HWND tip : std::vector<HWND>(followers->tips)) {
+            if (auto* shown = dynamic_cast<TTooltipWindow*>(FindControl(tip))) shown->Track(from, message.Msg, message.LParam);
+          }
+        }
+        previous(message);
+      };
+    }
+    if (std::find(followers->tips.begin(), followers->tips.end(), Handle()) == followers->tips.end())
+      followers->tips.push_back(Handle());
   }
 
   void Add(const TOOLINFOA& info, bool wide) {
@@ -200,7 +222,6 @@ class TTooltipWindow : public TCustomControl {
   DWORD style_, exStyle_;
   HWND owner_;
   std::vector<Tool> tools_;
-  std::set<HWND> subclassed_;
   bool active_ = true;
   int maxWidth_ = -1;
   std::ptrdiff_t shown_ = -1;

@@ -138,4 +138,35 @@ TEST(Tooltips, ToolRecordsReadBackAndTheTipEndsWithItsHandle) {
   EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 0);
 }
 
+// A view makes a new tip for each hot item: every one follows the window while it lives.
+TEST(Tooltips, TipsMadeAgainAndAgainForOneWindowEachFollowIt) {
+  InitVclTesting();
+  auto form = std::make_unique<TipForm>(nullptr);
+  auto* tool = new TCustomControl(form.get());
+  tool->SetParent(form.get());
+  tool->SetBounds(10, 10, 100, 40);
+  form->Show();
+  char text[] = "tip";
+  TOOLINFOA info{sizeof info, TTF_IDISHWND | TTF_SUBCLASS, form->Handle(), reinterpret_cast<UINT_PTR>(tool->Handle()),
+                 {}, nullptr, text, 0, nullptr};
+  const auto make = [&] {
+    HWND tip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0, 0, 0,
+                               form->Handle(), nullptr, nullptr, nullptr);
+    SendMessageW(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info));
+    return tip;
+  };
+  for (int round = 0; round < 3; ++round) {
+    HWND first = make();
+    HWND second = make();
+    InjectMouse(tool, TestMouse::Move, 5 + round, 5);
+    EXPECT_TRUE(IsWindowVisible(first)) << round;
+    EXPECT_TRUE(IsWindowVisible(second)) << round;
+    DestroyWindow(first);
+    InjectMouseLeave(tool);
+    EXPECT_FALSE(IsWindowVisible(second)) << round;
+    DestroyWindow(second);
+    Application->ProcessMessages();
+  }
+}
+
 }  // namespace
