@@ -15,6 +15,7 @@
 #include "platform/skinpack/SkinButtons.h"
 #include "platform/skinpack/SkinStdCtrls.h"
 #include "platform/skinpack/SkinViews.h"
+#include "platform/vcl/Bitmap.h"
 #include "platform/vcl/FormsTesting.h"
 #include "platform/vcl/ModalFormsTesting.h"
 #include "platform/vcl/Timer.h"
@@ -88,15 +89,18 @@ class WriteTest : public CompilationTest {
     TakeBoxes();
   }
   static int Run(const std::string& Command) { return system((Command + " >/dev/null 2>&1").c_str()); }
-  // What the drive tool prints.
-  static std::string DriveOutput(const std::string& Arguments) {
+  // What a command prints.
+  static std::string Output(const std::string& Command) {
     std::string out;
-    if (FILE* pipe = popen((std::string(ZORB_DRIVE_TOOL) + " " + Arguments + " 2>/dev/null").c_str(), "r")) {
+    if (FILE* pipe = popen((Command + " 2>&1").c_str(), "r")) {
       char buffer[256];
       while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
       pclose(pipe);
     }
     return out;
+  }
+  static std::string DriveOutput(const std::string& Arguments) {
+    return Output(std::string(ZORB_DRIVE_TOOL) + " " + Arguments);
   }
   // Closes the tray over the disc the last write ejected.
   void CloseTray() {
@@ -336,6 +340,27 @@ TEST_F(WriteTest, ASecondSessionOnAnOpenDiscKeepsTheImportedFirst) {
   const std::string out = folder_.Path() + "/out";
   EXPECT_EQ(Run(load + " -extract /tree '" + out + "'"), 0);
   EXPECT_EQ(Run("diff -r '" + Source("tree").string() + "' '" + out + "'"), 0);
+}
+
+TEST_F(WriteTest, ABootCDImageStartsFromTheShippedFloppy) {
+  OpenWith(13, "CD-R");
+  AddTree();
+  const std::string image = folder_.Path() + "/boot.iso";
+  QueueDialogAnswer({1, {Utf8ToString(image)}});
+  window_->cmbDrive->SetItemIndex(window_->cmbDrive->Items()->Count() - 1);
+  window_->acBurnExecute(window_->btnBurn);
+  const auto boxes = TakeBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, u"The creating ISO image finished successfully !");
+  // The boot catalogue names a 1.44 MB floppy emulation; the bytes it points at are the floppy's.
+  const std::string report = Output("xorriso -indev '" + image + "' -report_el_torito plain");
+  EXPECT_NE(report.find("BIOS  y  fd1.4 "), std::string::npos) << report;
+  ASSERT_EQ(Run("xorriso -osirrox on -indev '" + image + "' -extract_boot_images '" + folder_.Path() +
+                "/boot/'"),
+            0);
+  EXPECT_EQ(Run("cmp '" + folder_.Path() + "/boot/eltorito_img1_bios.img' '" +
+                StringToUtf8(ResourceFile(u"FDOEM", u"IMA")) + "'"),
+            0);
 }
 
 }  // namespace
