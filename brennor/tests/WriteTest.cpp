@@ -363,4 +363,43 @@ TEST_F(WriteTest, ABootCDImageStartsFromTheShippedFloppy) {
             0);
 }
 
+TEST_F(WriteTest, SourcesOnARemoteMountAreCachedFirstAndTheCacheIsEmptiedAfter) {
+  // The sources' folder is an NFS share to the writer; a 24 MB file makes the copy last.
+  const std::string table = folder_.Path() + "/mountinfo";
+  std::ofstream(table) << "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+                       << "92 22 0:50 / " << Source("").string() << " rw - nfs4 server:/data rw\n";
+  setenv("ZORB_MOUNTINFO", table.c_str(), 1);
+  OpenWith(1, "CD-R");
+  MakeTree();
+  Make("tree/a/big.bin", 0);
+  std::filesystem::resize_file(Source("tree/a/big.bin"), 24 << 20);
+  TStringList folders;
+  folders.Add(Utf8ToString(Source("tree").string()));
+  window_->AddFoldersAndFiles(nullptr, &folders, nullptr);
+  TakeBoxes();
+  const std::string cache = folder_.Path() + "/cache";
+  std::filesystem::create_directories(cache);
+  options_ = [&](TfrmBurnOptions* options) {
+    options->chbCache->SetChecked(true);
+    options->edCache->SetText(Utf8ToString(cache));
+    options->chVerify->SetChecked(false);
+  };
+  bool caching = false;
+  during_ = [&](TfrmWrite* write) {
+    for (int i = 0; i < write->lvProcess->Items()->Count(); ++i)
+      caching |= write->lvProcess->Items()->Item(i)->Caption() == u"Caching data";
+  };
+  window_->acBurnExecute(window_->btnBurn);
+  unsetenv("ZORB_MOUNTINFO");
+  const auto boxes = TakeBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, u"The recording finished successfully !");
+  EXPECT_TRUE(caching);
+  EXPECT_TRUE(std::filesystem::is_empty(cache));
+  CloseTray();
+  const std::string exported = folder_.Path() + "/disc.iso";
+  ASSERT_EQ(Drive("export " + letter_ + " " + exported), 0);
+  EXPECT_TRUE(SameTree(exported));
+}
+
 }  // namespace
