@@ -545,6 +545,8 @@ void TfrmWrite::WriteFinished() {
   // 1. and 2.
   tmElapsed->SetEnabled(false);
   if (IsImageFromDiscTask(main.taskNumber) && readingDisc) return;
+  // Paths processed after the last poll: a small job ends between two polls.
+  DrainItemPaths();
   // 3.
   if (main.toImageFile || IsImageFileTask(main.taskNumber)) {
     if (succeeded) main.writeErrorText = msgCreatingComplete;
