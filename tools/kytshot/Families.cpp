@@ -29,6 +29,7 @@ const std::vector<Family>& Families() {
       {"sliders", "sliders, progress and inner sliders: styles, orientations, marks", BuildSliders},
       {"boundlesssliders", "indeterminate bars: spot, thumbs, caption grey, borders", BuildBoundlessSliders},
       {"pagecontrols", "page controls: tab strips, hot and selected tabs, images, borders", BuildPageControls},
+      {"toolpanels", "tool panels in their states, scroll boxes with bars and buttons, status bars", BuildToolPanels},
       {"comboboxes", "combo boxes: editable and pick-only, every state and style, the list dropped down", BuildComboBoxes},
   };
   return families;

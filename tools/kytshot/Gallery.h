@@ -81,6 +81,7 @@ void BuildTrees(Sheet& S);
 void BuildSliders(Sheet& S);
 void BuildBoundlessSliders(Sheet& S);
 void BuildPageControls(Sheet& S);
+void BuildToolPanels(Sheet& S);
 void BuildComboBoxes(Sheet& S);
 
 }  // namespace kytshot

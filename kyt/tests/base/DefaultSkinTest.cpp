@@ -36,6 +36,7 @@ TEST(DefaultSkin, HoldsTheElementsOfTheSkinEngine) {
       {"KytEditFrame", {2, 16, 0, 0}},    {"TKytEdit", {0, 0, 2, 0}},      {"TKytSpin", {0, 0, 1, 0}},
       {"TKytTreeView", {4, 18, 0, 2}},
       {"TKytStatusBar", {0, 6, 0, 1}},
+      {"TKytToolPanel", {10, 32, 8, 1}},
   };
   std::map<std::string, Counts> found;
   kytskin::RecordHeader record;
