@@ -432,11 +432,15 @@ void TKytCheckListBox::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case WM_MOVE:
     case MSG_REFRESHBKGRND:
-      if (HandleAllocated()) Invalidate();
+      if (HandleAllocated()) {
+        GenerateSkinPictures();
+        Invalidate();
+      }
       return;
     case WM_SIZE:
       if (HandleAllocated()) {
         ReSize();
+        GenerateSkinPictures();
         Invalidate();
       }
       return;

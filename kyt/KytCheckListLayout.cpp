@@ -201,6 +201,7 @@ void TKytCheckListBox::SkinChanged() {
   }
   if (!HandleAllocated()) return;
   ReSize();
+  GenerateSkinPictures();
   Invalidate();
 }
 
@@ -246,6 +247,9 @@ void TKytCheckListBox::ReSize() {
     FVScrollBar->SetValue(FFocusIndex);
     return;
   }
+  // The rows counted with the bar as it stood: when this layout shows or hides it, the rows are
+  // counted again, else the last row would stay under the bar until the next change.
+  const bool barShown = FHScrollBar->Visible();
   FRows = std::max((h - HBarHeight() - 2 * b) / FItemHeight, 1);
   FVScrollBar->SetHeight(0);
   FVScrollBar->SetVisible(false);
@@ -255,6 +259,7 @@ void TKytCheckListBox::ReSize() {
     FHScrollBar->SetVisible(false);
     FHScrollBar->SetValue(0);
     FHScrollBar->SetMax(0);
+    if (barShown) ReSize();
     return;
   }
   const int barHeight = FHScrollBar->Height();
@@ -265,6 +270,7 @@ void TKytCheckListBox::ReSize() {
   FHScrollBar->SetMax(filled - FColumns);
   FHScrollBar->SetVisible(true);
   FHScrollBar->SetValue(FFocusIndex / FRows);
+  if (!barShown) ReSize();
 }
 
 bool TKytCheckListBox::InView(int Index) const {

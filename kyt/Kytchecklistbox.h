@@ -4,6 +4,7 @@
 // and the box showing them in one column or in columns scrolled a column at a time, with single,
 // simple and extended selection by mouse and keys, drawn skinned, themed or plain.
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -141,6 +142,12 @@ class TKytCheckListBox : public TKytSkinned<TCustomControl> {
 
   // Lays the items out in rows and columns and sets the bars.
   void ReSize();
+  // One item into the back buffer: check box, colours, text or OnDrawItem, focus rectangle.
+  void ItemPaint(TCanvas* Canvas, const TRect& Rect, int Index, bool Focused, bool Hot, bool Checked, bool Selected);
+  // The plain tick, three pixels thick, in a box whose top-left corner is (X + 1, Y + 1).
+  static void DrawChecked(TCanvas* Canvas, TColor Color, int X, int Y);
+  // The frame pieces over the parent's background and the masked check boxes, from the element.
+  void GenerateSkinPictures();
   void ClearShiftFlags();
 
   // State a caller or test reads.
@@ -148,8 +155,13 @@ class TKytCheckListBox : public TKytSkinned<TCustomControl> {
   int HotIndex() const { return FHotIndex; }
   // Whole items in a column (at least 1).
   int Rows() const { return FRows; }
-  // From the control's edge to the items.
+  // From the control's edge to the items, and where the back buffer goes.
   int BorderWidth() const;
+  int PaintOffset() const;
+  // A built skin piece: 0-7 the frame (corners top-left, top-right, bottom-left, bottom-right;
+  // edges top, bottom, left, right), 8-15 the active frame, 16-19 the masked check boxes
+  // unchecked and checked over FaceColor, then over ActFaceColor. Null while not built.
+  TBitmap* SkinPiece(int Slot) const { return FSkinPieces[Slot].get(); }
   bool Themed() const { return BindingThemed(); }
   TKytVScrollBar* VScrollBar() const { return FVScrollBar; }
   TKytHScrollBar* HScrollBar() const { return FHScrollBar; }
@@ -169,6 +181,7 @@ class TKytCheckListBox : public TKytSkinned<TCustomControl> {
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void CreateWnd() override;
   void Dispatch(TMessage& Message) override;
+  void Paint() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
@@ -205,6 +218,11 @@ class TKytCheckListBox : public TKytSkinned<TCustomControl> {
   void NavigateSimple(WORD Key);
   void NavigateRanges(WORD Key);
 
+  // Drawing (KytCheckListPaint.cpp).
+  bool ThemedChecks() const;
+  void DrawCheckBox(TCanvas* Canvas, const TRect& Rect, bool Checked, bool Selected, TColor MarkColor);
+  void PaintFrame(TBitmap* Buffer);
+
   std::unique_ptr<TCheckListItems> FItems;
   std::unique_ptr<TFont> FHotFont;
   TTimer* FScrollTimer;
@@ -229,6 +247,7 @@ class TKytCheckListBox : public TKytSkinned<TCustomControl> {
   int FFocusIndex = 0;
   // The item count at the latest change: a grown list was inserted into.
   int FKnownCount = 0;
+  std::array<std::unique_ptr<TBitmap>, 20> FSkinPieces;
 
   TKytBorderStyle FBorderStyle = sRect3D;
   int FColumns = 0;

@@ -76,20 +76,24 @@ struct CheckListBox : ::testing::Test {
 
 TEST_F(CheckListBox, TheBarsFollowTheRowsColumnsAndItems) {
   struct Case {
-    int count, columns, height;
+    int count, columns, itemHeight, height;
     bool vertical, horizontal;
     int max, largeChange, thumb, rows;
   } cases[] = {
-      {10, 0, 56, true, false, 6, 4, 40, 4},
-      {4, 0, 56, false, false, 0, 5, 10, 4},
-      {0, 0, 56, false, false, 0, 5, 10, 4},
-      // The horizontal bar takes its height from the rows once it shows.
-      {11, 2, 56 + kBar, false, true, 1, 2, 66, 4},
-      {10, 2, 56 + kBar, false, false, 0, 5, 10, 5},
+      {10, 0, 13, 56, true, false, 6, 4, 40, 4},
+      {4, 0, 13, 56, false, false, 0, 5, 10, 4},
+      {0, 0, 13, 56, false, false, 0, 5, 10, 4},
+      // Four rows of 20 with the horizontal bar shown or not.
+      {10, 2, 20, 84 + kBar, false, true, 1, 2, 66, 4},
+      {8, 2, 20, 84 + kBar, false, false, 0, 5, 10, 4},
+      // The bar takes a row as it shows: the rows are counted again.
+      {11, 2, 13, 56 + kBar, false, true, 1, 2, 66, 4},
+      {10, 2, 13, 56 + kBar, false, false, 0, 5, 10, 5},
   };
+  ASSERT_LT(kBar, 20);
   for (const Case& c : cases) {
     Box b(c.count, c.height, 150, c.columns);
-    b.box->ReSize();
+    b.box->SetItemHeight(c.itemHeight);
     TKytScrollBar* bar = c.columns ? static_cast<TKytScrollBar*>(b.box->HScrollBar()) : b.box->VScrollBar();
     EXPECT_EQ(b.box->VScrollBar()->Visible(), c.vertical) << c.count << " " << c.columns;
     EXPECT_EQ(b.box->HScrollBar()->Visible(), c.horizontal) << c.count << " " << c.columns;

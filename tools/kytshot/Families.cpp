@@ -26,6 +26,7 @@ const std::vector<Family>& Families() {
       {"documentview", "an RTF document scrolling over a picture", BuildDocumentView},
       {"formshadow", "a form's shadow from the skin, at full and half strength", BuildFormShadow},
       {"trees", "tree views: lines, buttons, images, selection, bars, editing", BuildTrees},
+      {"checklists", "check list boxes: one column and columns, checked, selected, hot, focused, disabled", BuildCheckLists},
       {"sliders", "sliders, progress and inner sliders: styles, orientations, marks", BuildSliders},
       {"boundlesssliders", "indeterminate bars: spot, thumbs, caption grey, borders", BuildBoundlessSliders},
       {"pagecontrols", "page controls: tab strips, hot and selected tabs, images, borders", BuildPageControls},

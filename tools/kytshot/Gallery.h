@@ -78,6 +78,7 @@ void BuildScales(Sheet& S);
 void BuildDocumentView(Sheet& S);
 void BuildFormShadow(Sheet& S);
 void BuildTrees(Sheet& S);
+void BuildCheckLists(Sheet& S);
 void BuildSliders(Sheet& S);
 void BuildBoundlessSliders(Sheet& S);
 void BuildPageControls(Sheet& S);

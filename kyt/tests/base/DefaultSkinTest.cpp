@@ -34,7 +34,7 @@ TEST(DefaultSkin, HoldsTheElementsOfTheSkinEngine) {
       {"TLabel0", {1, 0, 3, 1}},          {"TShape0", {2, 0, 0, 0}},      {"TKytHScrollBar", {0, 18, 0, 0}},
       {"TKytVScrollBar", {0, 18, 0, 0}},  {"TKytSpinButton", {0, 20, 0, 0}},
       {"KytEditFrame", {2, 16, 0, 0}},    {"TKytEdit", {0, 0, 2, 0}},      {"TKytSpin", {0, 0, 1, 0}},
-      {"TKytTreeView", {4, 18, 0, 2}},
+      {"TKytTreeView", {4, 18, 0, 2}},    {"TKytCheckListBox", {2, 0, 0, 2}},
       {"TKytStatusBar", {0, 6, 0, 1}},
       {"TKytToolPanel", {10, 32, 8, 1}},
   };
