@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/vcl/Forms.h"
-
 namespace {
 
 const String& ElementName(TKytSliderType Type) {
@@ -257,39 +255,8 @@ void TKytSlider::MouseWheelHandler(TMessage& Message) {
   SetValue64(std::int64_t{FValue} + 5 * notches);
 }
 
-// Keys: Shift is not looked at, so Shift+Tab also moves forward.
-
 void TKytSlider::HandleKey(TMessage& Message) {
-  const WORD key = static_cast<WORD>(Message.WParam);
-  const std::int64_t value = FValue;
-  switch (key) {
-    case VK_TAB: {
-      TControl* owner = dynamic_cast<TControl*>(Owner());
-      TForm* form = nullptr;
-      for (TControl* c = owner ? owner : this; c && !form; c = c->Parent()) form = dynamic_cast<TForm*>(c);
-      if (form) form->Perform(WM_NEXTDLGCTL, 0, 0);
-      Message.Result = 0;
-      return;
-    }
-    case VK_END: return SetValue64(FMaxValue);
-    case VK_HOME: return SetValue64(FMinValue);
-    case VK_LEFT:
-      if (!Vertical()) return SetValue64(value - 1);
-      break;
-    case VK_RIGHT:
-      if (!Vertical()) return SetValue64(value + 1);
-      break;
-    case VK_UP:
-      if (Vertical()) return SetValue64(value + 1);
-      break;
-    case VK_DOWN:
-      if (Vertical()) return SetValue64(value - 1);
-      break;
-    default:
-      break;
-  }
-  TWMKey record = MessageAs<TWMKey>(Message);
-  record.Result = 0;
-  if (OnShortCut) OnShortCut(this, record);
-  if (record.Result == 7) TKytSkinned::Dispatch(Message);
+  if (SliderKeyDown(this, Message, Vertical(), FValue, FMinValue, FMaxValue, OnShortCut,
+                    [this](std::int64_t Value) { SetValue64(Value); }))
+    TKytSkinned::Dispatch(Message);
 }

@@ -10,12 +10,10 @@
 #include <memory>
 
 #include "kyt/KytSkinned.h"
+#include "kyt/KytSliderKeys.h"
+#include "kyt/Kyttypes.h"
 
 enum TKytSliderType { tSlider, tProgress, tInnerSlider };
-enum TKytSliderStyle { bsFlatRect, bsFlatRoundRect, bsRect3DLowered, bsRect3DRaised };
-enum TKytOrientation { Horizontal, Vertical };
-
-using TKytSliderShortCutEvent = std::function<void(TObject* Sender, TWMKey& Key)>;
 
 class TKytSlider : public TKytSkinned<TCustomControl> {
  public:

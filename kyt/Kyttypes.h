@@ -6,3 +6,6 @@ enum TKytPositionCaption { pLeft, pRight, pCenter };
 // Where the image stands beside the caption (the check box and radio button: where the caption
 // stands beside the indicator; the scale: the edge its ticks stand on, top or else bottom).
 enum TKytPositionImage { sLeft, sRight, sTop, sBottom };
+// The slider's and the track bar's.
+enum TKytSliderStyle { bsFlatRect, bsFlatRoundRect, bsRect3DLowered, bsRect3DRaised };
+enum TKytOrientation { Horizontal, Vertical };

@@ -37,6 +37,7 @@ TEST(DefaultSkin, HoldsTheElementsOfTheSkinEngine) {
       {"TKytTreeView", {4, 18, 0, 2}},    {"TKytCheckListBox", {2, 0, 0, 2}},
       {"TKytStatusBar", {0, 6, 0, 1}},
       {"TKytToolPanel", {10, 32, 8, 1}},
+      {"TKytTrackBar", {2, 24, 0, 0}},
   };
   std::map<std::string, Counts> found;
   kytskin::RecordHeader record;

@@ -1,0 +1,253 @@
+// The track bar's properties and their invariants, skin binding, size rule, messages, mouse,
+// wheel and keys.
+
+#include "kyt/Kyttrackbar.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "kyt/Zorbthememanager.h"
+
+TKytTrackBar::TKytTrackBar(TComponent* AOwner) : TKytSkinned(AOwner, u"TKytTrackBar", {u"TRACKBAR"}) {
+  SetParentColor(true);
+  SetTabStop(false);
+}
+
+TKytTrackBar::~TKytTrackBar() = default;
+
+std::int64_t TKytTrackBar::MulDiv64(std::int64_t A, std::int64_t B, std::int64_t C) {
+  __int128 product = static_cast<__int128>(A) * B, divisor = C;
+  if (divisor < 0) product = -product, divisor = -divisor;
+  const __int128 half = divisor / 2;
+  const __int128 q = product >= 0 ? (product + half) / divisor : (product - half) / divisor;
+  return static_cast<std::int64_t>(std::clamp<__int128>(q, std::numeric_limits<std::int64_t>::min(),
+                                                        std::numeric_limits<std::int64_t>::max()));
+}
+
+int TKytTrackBar::Saturate(std::int64_t Value) {
+  return static_cast<int>(std::clamp<std::int64_t>(Value, std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max()));
+}
+
+// Values.
+
+void TKytTrackBar::SetValue64(std::int64_t Value) {
+  const int value = static_cast<int>(std::max<std::int64_t>(std::min<std::int64_t>(Value, FMaxValue), FMinValue));
+  if (value == FValue) return;
+  FValue = value;
+  Invalidate();
+  if (OnChange) OnChange(this);
+}
+
+void TKytTrackBar::SetSelStart(int Value) {
+  Value = std::max(std::min(Value, FMaxValue), FMinValue);
+  if (Value == FSelStart) return;
+  FSelStart = Value;
+  if (FSelEnd < Value) FSelEnd = Value;
+  Invalidate();
+  if (OnChange) OnChange(this);
+}
+
+void TKytTrackBar::SetSelEnd(int Value) {
+  Value = std::max(std::min(Value, FMaxValue), FMinValue);
+  if (Value == FSelEnd) return;
+  FSelEnd = Value;
+  if (FSelStart > Value) FSelStart = Value;
+  Invalidate();
+  if (OnChange) OnChange(this);
+}
+
+void TKytTrackBar::SetMaxValue(int Value) {
+  if (Value <= FMinValue) return;
+  FMaxValue = Value;
+  if (Element()) CreatePictures();
+  if (Value < FValue) SetValue(Value);
+  if (Value < FSelStart) SetSelStart(Value);
+  if (Value < FSelEnd) SetSelEnd(Value);
+  Invalidate();
+}
+
+void TKytTrackBar::SetMinValue(int Value) {
+  if (Value >= FMaxValue) return;
+  FMinValue = Value;
+  if (Element()) CreatePictures();
+  if (FValue < Value) SetValue(Value);
+  if (FSelStart < Value) SetSelStart(Value);
+  if (FSelEnd < Value) SetSelEnd(Value);
+  Invalidate();
+}
+
+// The mouse mapping divides by the track's length less the thumb: a thumb of no length would
+// leave nothing to grab, so it is at least 1.
+void TKytTrackBar::SetThumbLength(int Value) {
+  FThumbLength = Element() ? SkinThumbLength() : std::max(Value, 1);
+  Invalidate();
+}
+
+void TKytTrackBar::SetTickFrequency(int Value) {
+  FTickFrequency = std::max(Value, 1);
+  if (Element()) CreatePictures();
+  Invalidate();
+}
+
+void TKytTrackBar::SetLineHeight(int Value) {
+  FLineHeight = std::max(Value / 2 * 2, 2);
+  if (Element()) CreatePictures();
+  Invalidate();
+}
+
+void TKytTrackBar::SetOrientation(TKytOrientation Value) {
+  FOrientation = Value;
+  ApplySizeRule();
+  if (Element()) CreatePictures();
+  Invalidate();
+}
+
+void TKytTrackBar::SetTicks(TKytTicks Value) {
+  FTicks = Value;
+  if (Element()) CreatePictures();
+  Invalidate();
+}
+
+void TKytTrackBar::SetBackColor(TColor Value) {
+  FBackColor = Value;
+  CreatePictures();
+  Invalidate();
+}
+
+void TKytTrackBar::SetTransparent(bool Value) {
+  FTransparent = Value;
+  CreatePictures();
+  Invalidate();
+}
+
+// Skin binding.
+
+bool TKytTrackBar::FitsSkinElement(const TKytSkinElement& Element) const {
+  return Element.GetPicturesCount() >= (Element.Masked ? 48 : 24);
+}
+
+int TKytTrackBar::SkinThumbLength() const {
+  TKytSkinElement* element = Element();
+  const int length = !Vertical() ? element->GetPicture(WORD{3})->Width()
+                                 : element->GetPicture(WORD(element->Masked ? 27 : 15))->Height();
+  return std::max(length, 1);
+}
+
+void TKytTrackBar::SkinChanged() {
+  if (Element()) FThumbLength = SkinThumbLength();
+  CreatePictures();
+  Invalidate();
+}
+
+bool TKytTrackBar::Themed() const {
+  TKytSkinContainer* container = SkinContainer();
+  return container && container->UseTheme() && container->ThemeManager() &&
+         container->ThemeManager()->IsComponentThemaOpen(u"TRACKBAR");
+}
+
+// Size and messages.
+
+// A skinned bar is at least as long as its two end pictures.
+void TKytTrackBar::ApplySizeRule() {
+  if (TKytSkinElement* element = Element()) {
+    TKytShareResBmp *start = element->GetPicture(WORD{0}), *end = element->GetPicture(WORD{2});
+    if (!Vertical() && Width() < start->Width() + end->Width()) return SetWidth(start->Width() + end->Width());
+    if (Vertical() && Height() < start->Height() + end->Height()) SetHeight(start->Height() + end->Height());
+  }
+  CreatePictures();
+  Invalidate();
+}
+
+void TKytTrackBar::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_MOVE:
+    case MSG_REFRESHBKGRND:
+      CreatePictures();
+      return Invalidate();
+    case WM_SIZE:
+      // The layer sizes a new window from nothing: there is nothing to raise or draw yet.
+      if (Width() <= 0 || Height() <= 0) return;
+      return ApplySizeRule();
+    case WM_ERASEBKGND:
+      Message.Result = 1;
+      return;
+    case CM_MOUSEENTER:
+      FHot = Enabled();
+      return Invalidate();
+    case CM_MOUSELEAVE:
+      FHot = false;
+      Invalidate();
+      if (OnMouseLeave) OnMouseLeave(this);
+      return;
+    case CM_ENTER:
+      FFocused = Enabled() && TabStop();
+      return Invalidate();
+    case CM_EXIT:
+      FFocused = false;
+      return Invalidate();
+    case CN_KEYDOWN:
+      return HandleKey(Message);
+    default:
+      return TKytSkinned::Dispatch(Message);
+  }
+}
+
+// Mouse.
+
+void TKytTrackBar::Click() {
+  if (OnClick && Enabled()) OnClick(this);
+}
+
+// The bias puts the change of value half a step before each value's place. While the track is
+// no longer than the thumb there is nowhere to move: the value is the minimum.
+void TKytTrackBar::MapPointer(int X, int Y) {
+  const std::int64_t range = Range(), half = FThumbLength / 2;
+  const std::int64_t length = std::int64_t{Vertical() ? Height() : Width()};
+  const std::int64_t room = length - FThumbLength;
+  if (room <= 0) return SetValue64(FMinValue);
+  const std::int64_t bias = length / (2 * range);
+  if (!Vertical())
+    SetValue64(FMinValue + MulDiv64(X - half + bias, range, room));
+  else
+    SetValue64(FMaxValue - MulDiv64(Y - half + bias, range, room));
+}
+
+void TKytTrackBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  FDragging = FFocused = FHot = Enabled();
+  if (FDragging && TabStop() && CanFocus()) SetFocus();
+  Invalidate();
+  MouseMove(Shift, X, Y);
+  if (OnMouseDown && Enabled()) OnMouseDown(this, Button, Shift, X, Y);
+}
+
+void TKytTrackBar::MouseMove(TShiftState Shift, int X, int Y) {
+  if (!FDragging) {
+    if (!FHot) {
+      FHot = true;
+      Invalidate();
+    }
+  } else {
+    MapPointer(X, Y);
+  }
+  if (OnMouseMove && Enabled()) OnMouseMove(this, Shift, X, Y);
+}
+
+void TKytTrackBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  FDragging = false;
+  Invalidate();
+  MapPointer(X, Y);
+  if (OnMouseUp && Enabled()) OnMouseUp(this, Button, Shift, X, Y);
+}
+
+void TKytTrackBar::MouseWheelHandler(TMessage& Message) {
+  TKytSkinned::MouseWheelHandler(Message);
+  const int notches = static_cast<short>(HIWORD(Message.WParam)) / 120;
+  SetValue64(std::int64_t{FValue} + 5 * notches);
+}
+
+void TKytTrackBar::HandleKey(TMessage& Message) {
+  if (SliderKeyDown(this, Message, Vertical(), FValue, FMinValue, FMaxValue, OnShortCut,
+                    [this](std::int64_t Value) { SetValue64(Value); }))
+    TKytSkinned::Dispatch(Message);
+}
