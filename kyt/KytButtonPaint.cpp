@@ -66,6 +66,7 @@ void TKytButton::Paint() {
   } else {
     PaintPlain(offscreen.Canvas());
   }
+  PaintOver(offscreen.Canvas());
   Canvas()->Draw(0, 0, &offscreen);
   if (FHasFocus && TabStop()) Canvas()->DrawFocusRect(Rect(2, 2, W - 2, H - 2));
 }

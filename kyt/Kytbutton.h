@@ -108,6 +108,17 @@ class TKytButton : public TKytSkinned<TCustomControl> {
   void Paint() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  // Drawn over the finished face in the off-screen picture, before it is copied to the control.
+  virtual void PaintOver(TCanvas*) {}
+  // Paints at once, not deferred, with a window.
+  void PaintNow();
+
+  // The input state a subclass's own press and release rules drive.
+  bool FDown = false;
+  bool FHot = false;
+  bool FKeyPressed = false;
+  bool FHasFocus = false;
+  bool FPressed = false;
 
  private:
   void ImageListChange(TObject* Sender);
@@ -121,7 +132,6 @@ class TKytButton : public TKytSkinned<TCustomControl> {
   int Offset(int Index) const;
   void ApplyElementFont();
   void SetFace(TColor& Field, TColor Value);
-  void PaintNow();
   void SizeChanged();
   // The caption split again, layout, repaint.
   void CaptionChanged();
@@ -163,17 +173,12 @@ class TKytButton : public TKytSkinned<TCustomControl> {
   TColor FEndDownFaceColor = clBtnFace;
   bool FTransparent = false;
   bool FGradient = false;
-  bool FDown = false;
   TImageList* FImageList = nullptr;
   TImageList* FHotImageList = nullptr;
   TImageList* FDisImageList = nullptr;
   TImageList* FMaskImageList = nullptr;
   TImageList* FMaskImageListHot = nullptr;
 
-  bool FHot = false;
-  bool FKeyPressed = false;
-  bool FHasFocus = false;
-  bool FPressed = false;
   bool FNoSkinGeneration = false;
   bool FSkinRegion = false;
   bool FRegenerateOnMove = true;
