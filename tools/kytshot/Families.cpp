@@ -28,6 +28,7 @@ const std::vector<Family>& Families() {
       {"trees", "tree views: lines, buttons, images, selection, bars, editing", BuildTrees},
       {"checklists", "check list boxes: one column and columns, checked, selected, hot, focused, disabled", BuildCheckLists},
       {"sliders", "sliders, progress and inner sliders: styles, orientations, marks", BuildSliders},
+      {"toolpalette", "track bars and tool buttons: styles, ticks, corners, every state", BuildToolPalette},
       {"boundlesssliders", "indeterminate bars: spot, thumbs, caption grey, borders", BuildBoundlessSliders},
       {"pagecontrols", "page controls: tab strips, hot and selected tabs, images, borders", BuildPageControls},
       {"toolpanels", "tool panels in their states, scroll boxes with bars and buttons, status bars", BuildToolPanels},

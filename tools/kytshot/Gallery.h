@@ -80,6 +80,7 @@ void BuildFormShadow(Sheet& S);
 void BuildTrees(Sheet& S);
 void BuildCheckLists(Sheet& S);
 void BuildSliders(Sheet& S);
+void BuildToolPalette(Sheet& S);
 void BuildBoundlessSliders(Sheet& S);
 void BuildPageControls(Sheet& S);
 void BuildToolPanels(Sheet& S);
