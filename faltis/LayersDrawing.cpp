@@ -109,11 +109,12 @@ String RemoveTrailingDigits(const String& Name) {
 String FloatToStrComma(double Value) { return FloatToStr(Value, u','); }
 
 bool StrToFloatComma(const String& Text, double& Value) {
-  // The largest number whose 15-digit text reads back.
-  constexpr double kLargest = 1.79769313486231e308;
+  // The smallest and the largest numbers whose 15-digit texts read back as normal numbers: a
+  // number just above the smallest normal one would be written as a text below it.
+  constexpr double kSmallest = 2.22507385850721e-308, kLargest = 1.79769313486231e308;
   double read = 0;
   if (!TryStrToFloat(Text, read, u',') || !std::isfinite(read) || std::fabs(read) > kLargest) return false;
-  if (read != 0 && std::fabs(read) < std::numeric_limits<double>::min()) return false;
+  if (read != 0 && std::fabs(read) < kSmallest) return false;
   Value = read;
   return true;
 }

@@ -59,8 +59,8 @@ String RemoveTrailingDigits(const String& Name);
 
 // Reals in the cover program's XML: the general format with a decimal comma ("100", "12,5",
 // "1E-6"). The reader takes an optional sign, digits with one comma and an exponent, and refuses
-// what would not write back to a number (beyond 1,79769313486231E308, non-zero values below the
-// smallest normal number).
+// what would not write back to a number that reads (beyond 1,79769313486231E308, non-zero values
+// below 2,22507385850721E-308).
 String FloatToStrComma(double Value);
 bool StrToFloatComma(const String& Text, double& Value);
 

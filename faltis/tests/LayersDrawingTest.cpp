@@ -8,6 +8,7 @@
 
 #include "faltis/Myutils.h"
 #include "faltis/tests/LayersTesting.h"
+#include "platform/win/WinStrings.h"
 
 using namespace faltistest;
 
@@ -53,6 +54,28 @@ TEST(LayerNumbers, RealsWithADecimalCommaWriteAndReadBack) {
   double largest = 0;
   EXPECT_TRUE(Layers::StrToFloatComma(u"-1,79769313486231E308", largest));
   EXPECT_TRUE(Layers::StrToFloatComma(Layers::FloatToStrComma(largest), largest));
+}
+
+TEST(LayerNumbers, WhatReadsWritesATextThatReadsAgainAtTheEdgesOfTheRange) {
+  // The smallest normal number has no 15-digit text at or above it but 2,22507385850721E-308.
+  const struct {
+    const char16_t* text;
+    bool reads;
+  } cases[] = {
+      {u"2,2250738585072014E-308", false}, {u"-2,2250738585072014E-308", false},
+      {u"2,22507385850721E-308", true},    {u"-2,225073858507211E-308", true},
+      {u"1,79769313486231E308", true},     {u"1,797693134862309E308", true},
+      {u"1,7976931348623105E308", false},  {u"0,00001", true},
+  };
+  for (const auto& c : cases) {
+    double value = 0;
+    ASSERT_EQ(Layers::StrToFloatComma(c.text, value), c.reads) << StringToUtf8(c.text);
+    if (!c.reads) continue;
+    const String written = Layers::FloatToStrComma(value);
+    double again = 0;
+    ASSERT_TRUE(Layers::StrToFloatComma(written, again)) << StringToUtf8(written);
+    EXPECT_EQ(Layers::FloatToStrComma(again), written);
+  }
 }
 
 TEST(TexturesFolder, IsTheProgramsTexturesFolderUntilSet) {
