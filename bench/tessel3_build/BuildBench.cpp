@@ -1,5 +1,5 @@
-// Saving a large compilation as an image file, against xorriso building the same tree in the
-// same run; and ItemAdd with the layout read after each add.
+// Saving a large compilation as an image file, ISO 9660 and the UDF bridge, against xorriso
+// building the same tree (ISO 9660) in the same run; and ItemAdd with the layout read after each add.
 //
 // The tree: TESSEL3_BENCH_FILES files (default 20,000) of about 52 KiB each (about 1 GiB), in
 // folders of 100, made once under $TMPDIR.
@@ -45,10 +45,12 @@ void Wait(tessel3::DataWriter& writer) {
   while (writer.operation() != 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-void SaveWithWriter(benchmark::State& state) {
-  const fs::path image = Tree() / "writer.iso";
+void SaveImage(benchmark::State& state, std::int32_t fileSystem, const char* name) {
+  const fs::path image = Tree() / name;
   tessel3::DataWriter writer;
   writer.ItemAdd(Utf8ToString((Tree() / "tree").string()));
+  writer.setVolumeFileSystem(fileSystem);
+  writer.SetAdditionalParam(u"UDFVersion", std::int64_t{201});
   for (auto _ : state) {
     writer.ISOFileSaveStart(Utf8ToString(image.string()));
     Wait(writer);
@@ -56,7 +58,13 @@ void SaveWithWriter(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fs::file_size(image)));
 }
+
+void SaveWithWriter(benchmark::State& state) { SaveImage(state, 2, "writer.iso"); }
 BENCHMARK(SaveWithWriter)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The UDF 2.01 + ISO 9660 bridge of the same tree.
+void SaveUdfWithWriter(benchmark::State& state) { SaveImage(state, 4, "writer-udf.iso"); }
+BENCHMARK(SaveUdfWithWriter)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void SaveWithXorriso(benchmark::State& state) {
   const fs::path image = Tree() / "xorriso.iso";

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -40,9 +41,31 @@ void AtomicFile::discard() {
   temporary_.clear();
 }
 
+namespace {
+
+constexpr std::size_t kHoleBlock = 64 * 1024;
+
+bool AllZero(const char* bytes, std::size_t size) {
+  return bytes[0] == 0 && std::memcmp(bytes, bytes + 1, size - 1) == 0;
+}
+
+}  // namespace
+
 bool AtomicFile::write(const void* data, std::size_t size) {
   if (!ok()) return false;
   const auto* bytes = static_cast<const char*>(data);
+  // Whole zero blocks are skipped over; commit sets the length.
+  while (size >= kHoleBlock && AllZero(bytes, kHoleBlock)) {
+    bytes += kHoleBlock;
+    size -= kHoleBlock;
+    offset_ += static_cast<off_t>(kHoleBlock);
+  }
+  if (size == 0) return true;
+  if (lseek(fd_, offset_, SEEK_SET) != offset_) {
+    failed_ = true;
+    return false;
+  }
+  offset_ += static_cast<off_t>(size);
   while (size > 0) {
     const ssize_t done = ::write(fd_, bytes, size);
     if (done < 0 && errno == EINTR) continue;
@@ -61,7 +84,7 @@ bool AtomicFile::commit() {
     discard();
     return false;
   }
-  const bool flushed = fsync(fd_) == 0;
+  const bool flushed = ftruncate(fd_, offset_) == 0 && fsync(fd_) == 0;
   const bool closed = close(fd_) == 0;
   fd_ = -1;
   if (!flushed || !closed) {

@@ -2,6 +2,8 @@
 // A file written beside its target and renamed over it only when complete, so that a failed or
 // cancelled write leaves the old file as it was and no temporary file behind.
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <string>
 
@@ -15,6 +17,7 @@ class AtomicFile {
   AtomicFile& operator=(const AtomicFile&) = delete;
 
   bool ok() const { return fd_ >= 0 && !failed_; }
+  // Runs of zeros become holes, so that large empty stretches cost neither time nor space.
   bool write(const void* data, std::size_t size);
   bool commit();  // flush, close and rename over the target
 
@@ -25,6 +28,7 @@ class AtomicFile {
   std::string temporary_;
   int fd_ = -1;
   bool failed_ = false;
+  off_t offset_ = 0;
 };
 
 }  // namespace tessel3

@@ -292,6 +292,7 @@ void DataWriter::ItemCopyMove(std::uint32_t id, std::uint32_t folderId, std::int
 
 void DataWriter::setVolumeFileSystem(std::int32_t value) {
   fileSystem_ = value;
+  ++settingsGeneration_;
   lastError_ = 0;
 }
 
@@ -308,6 +309,8 @@ VolumeSettings DataWriter::volumeSettings() const {
   VolumeSettings volume;
   volume.label = Utf8(label_);
   volume.fileSystem = fileSystem_;
+  if (fileSystem_ == kFileSystemDvdVideo) volume.udfRevision = 0x0102;  // what players read
+  if (fileSystem_ == kFileSystemUdfBridge) volume.udfRevision = 0x0201;
   volume.fileTimesFromSource = fileTimesFromSource_;
   volume.bootEnabled = bootEnabled_;
   volume.bootImagePath = bootImagePath_;
@@ -586,6 +589,7 @@ void DataWriter::SetAdditionalParam(const String& name, const ParamValue& value)
     if (Item* folder = folderArgument()) tree_.sort(*folder, sortKey);
   } else if (key == "UDFVersion") {
     if (integer) udfVersion_ = *integer;
+    ++settingsGeneration_;
   } else if (key == "Temp folder") {
     if (text) tempFolder_ = Utf8(*text);
   } else if (key == "Cashing") {

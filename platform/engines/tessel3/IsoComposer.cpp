@@ -11,6 +11,7 @@
 
 #include "platform/engines/tessel3/SourceStream.h"
 #include "platform/engines/tessel3/Tessel3Codes.h"
+#include "platform/engines/tessel3/UdfBridge.h"
 
 namespace tessel3 {
 
@@ -331,12 +332,30 @@ std::string IsoVolumeId(const std::string& label) {
 ComposedImage ComposeImage(const ComposeRequest& request) {
   EnsureLibisofs();
   ComposedImage composed;
+  const std::uint16_t udfRevision = request.volume.udfRevision;
+  // The UDF structures are written once, at the start of the medium.
+  if (udfRevision && (request.appendSession || request.sessionStart != 0)) {
+    composed.error = kIncompatibleDiscType;
+    return composed;
+  }
   composed.error = Composer(request).build(composed.image);
   if (composed.error) return composed;
   std::unique_ptr<IsoWriteOpts, WriteOptsDeleter> opts(NewWriteOpts(request));
   if (!opts) {
     composed.error = kOutOfMemory;
     return composed;
+  }
+  if (udfRevision) {
+    auto bridge = std::make_shared<UdfBridge>();
+    UdfVolumeInfo info;
+    info.revision = udfRevision;
+    info.label = request.volume.label;
+    info.recorded = request.writeTime ? request.writeTime : std::time(nullptr);
+    bridge->layout = std::make_unique<UdfLayout>(request.tree->root(), info);
+    bridge->isoHead.assign(32 * kSectorSize, 0);
+    iso_write_opts_set_ms_block(opts.get(), bridge->layout->dataStart());
+    iso_write_opts_set_overwrite_buf(opts.get(), bridge->isoHead.data());
+    composed.udf = std::move(bridge);
   }
   burn_source* source = nullptr;
   if (iso_image_create_burn_source(composed.image.get(), opts.get(), &source) < 0) {
@@ -345,6 +364,8 @@ ComposedImage ComposeImage(const ComposeRequest& request) {
   }
   composed.source.reset(source);
   composed.sectors = source->get_size(source) / kSectorSize;
+  // UDF's structures before libisofs' image, and its closing anchor after it.
+  if (composed.udf) composed.sectors += composed.udf->layout->dataStart() + 1;
   return composed;
 }
 

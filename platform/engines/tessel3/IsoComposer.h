@@ -17,13 +17,17 @@ namespace tessel3 {
 
 struct VolumeSettings {
   std::string label;           // UTF-8 as given
-  std::int32_t fileSystem = 2;  // kept; every value is written as ISO 9660 + Joliet + Rock Ridge
+  std::int32_t fileSystem = 2;  // kept; the file systems written follow from `udfRevision`
+  // 0: ISO 9660 + Joliet + Rock Ridge; else UDF of this revision (0x0102, 0x0201, 0x0250) with
+  // the ISO 9660 tree beside it over the same file extents.
+  std::uint16_t udfRevision = 0;
   bool fileTimesFromSource = true;  // "CD File Time" 4; else every node gets the write time
   bool bootEnabled = false;
   std::string bootImagePath;
 };
 
 class SectorStream;
+struct UdfBridge;
 
 // The tree that session and image items were imported from: where to read it again.
 class ImportedTree {
@@ -81,6 +85,7 @@ struct ComposedImage {
   BurnSourcePtr source;
   std::int64_t sectors = 0;
   int error = 0;
+  std::shared_ptr<UdfBridge> udf;  // set for a UDF bridge image; `sectors` counts it whole
 };
 
 // Builds the image and starts libisofs' generator. The generator thread calls `fileOpened`;

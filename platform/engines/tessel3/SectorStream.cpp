@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/engines/tessel3/Tessel3Codes.h"
+#include "platform/engines/tessel3/UdfBridge.h"
 
 namespace tessel3 {
 
@@ -65,6 +66,7 @@ class WholeFile : public SectorStream {
 }  // namespace
 
 std::unique_ptr<SectorStream> ComposedStream(ComposedImage composed) {
+  if (composed.udf) return UdfBridgeStream(std::move(composed));
   return std::make_unique<Composed>(std::move(composed));
 }
 

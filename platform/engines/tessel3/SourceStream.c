@@ -9,6 +9,8 @@
 
 // Our own file-system id, apart from the small ids libisofs gives its own sources.
 enum { kSourceStreamFsId = 0x74533301 };
+// libisofs asks for a sector at a time; the file is read in larger pieces.
+enum { kReadAhead = 256 * 1024 };
 
 typedef struct {
   char* readPath;
@@ -18,6 +20,9 @@ typedef struct {
   dev_t device;
   ino_t inode;
   int fd;
+  char* ahead;  // read from the file, not yet delivered: [aheadAt, aheadEnd)
+  size_t aheadAt;
+  size_t aheadEnd;
   SourceStreamOpened opened;
   void* context;
 } SourceStreamData;
@@ -28,6 +33,7 @@ static int StreamOpen(IsoStream* stream) {
   if (data->opened) data->opened(data->context, data->reportedPath);
   data->fd = open(data->readPath, O_RDONLY | O_CLOEXEC);
   data->delivered = 0;
+  data->aheadAt = data->aheadEnd = 0;
   return data->fd < 0 ? ISO_FILE_ERROR : 1;
 }
 
@@ -36,6 +42,8 @@ static int StreamClose(IsoStream* stream) {
   if (data->fd < 0) return ISO_FILE_NOT_OPENED;
   close(data->fd);
   data->fd = -1;
+  free(data->ahead);
+  data->ahead = NULL;
   return 1;
 }
 
@@ -46,17 +54,27 @@ static int StreamRead(IsoStream* stream, void* buffer, size_t count) {
   if (data->fd < 0) return ISO_FILE_NOT_OPENED;
   off_t left = data->size - data->delivered;
   if ((off_t)count > left) count = (size_t)left;
+  // Taken at the first read, not at open: libisofs may hold many files open at once.
+  if (!data->ahead && count > 0 && !(data->ahead = malloc(kReadAhead))) return ISO_OUT_OF_MEM;
   size_t done = 0;
   while (done < count) {
-    ssize_t got = read(data->fd, (char*)buffer + done, count - done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return ISO_FILE_READ_ERROR;
-    if (got == 0) {  // the file shrank since it was added
-      memset((char*)buffer + done, 0, count - done);
-      done = count;
-      break;
+    if (data->aheadAt == data->aheadEnd) {
+      ssize_t got = read(data->fd, data->ahead, kReadAhead);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) return ISO_FILE_READ_ERROR;
+      if (got == 0) {  // the file shrank since it was added
+        memset((char*)buffer + done, 0, count - done);
+        done = count;
+        break;
+      }
+      data->aheadAt = 0;
+      data->aheadEnd = (size_t)got;
     }
-    done += (size_t)got;
+    size_t piece = data->aheadEnd - data->aheadAt;
+    if (piece > count - done) piece = count - done;
+    memcpy((char*)buffer + done, data->ahead + data->aheadAt, piece);
+    data->aheadAt += piece;
+    done += piece;
   }
   data->delivered += (off_t)done;
   return (int)done;
@@ -77,6 +95,7 @@ static void StreamId(IsoStream* stream, unsigned int* fsId, dev_t* deviceId, ino
 static void StreamFree(IsoStream* stream) {
   SourceStreamData* data = stream->data;
   if (data->fd >= 0) close(data->fd);
+  free(data->ahead);
   free(data->readPath);
   free(data->reportedPath);
   free(data);

@@ -64,6 +64,8 @@ enum : std::int32_t {
   kReplaceMerge = 9266,
   kReplacePlain = 9267,
   kFileSystemJoliet = 2,
+  kFileSystemDvdVideo = 3,
+  kFileSystemUdfBridge = 4,
   kWriteClose = 0,
   kWriteLeaveOpen = 3,
 };

@@ -192,6 +192,50 @@ TEST_F(DiscWrite, ImageWriteModeCopiesTheImage) {
   EXPECT_EQ(disc.substr(0, image.size()), image);
 }
 
+// A UDF bridge on a BD-R is the image file's layout; a later session cannot carry UDF on.
+TEST_F(DiscWrite, UdfOnABdRAndNoSecondUdfSession) {
+  constexpr std::int32_t kBdR = 0x1000;
+  temp.write("udf/Ünïcödé.txt", "on the disc");
+  temp.write("udf/folder/b.bin", std::string(9000, 'b'));
+  insertBlank(kBdR);
+  writer.ItemAdd(S(temp / "udf"));
+  writer.setVolumeLabel(u"Blu-ray");
+  writer.setVolumeFileSystem(kFileSystemUdfBridge);
+  writer.SetAdditionalParam(u"UDFVersion", std::int64_t{201});
+  writer.setCdWriteClosed(kWriteLeaveOpen);
+  const std::string image = temp / "udf.iso";
+  writer.ISOFileSaveStart(S(image));
+  WaitIdle(writer);
+  ASSERT_EQ(writer.operationLastError(), 0);
+  write();
+  ASSERT_EQ(writer.operationLastError(), 0);
+
+  // Identical but for the recording times in the volume structures and the root's entries.
+  const std::string saved = ReadFile(image);
+  const std::string disc = ReadFile(exportDisc());
+  ASSERT_GE(disc.size(), saved.size());
+  std::vector<std::size_t> differing;
+  for (std::size_t at = 0; at < saved.size(); at += 2048) {
+    if (saved.compare(at, 2048, disc, at, 2048) != 0) differing.push_back(at / 2048);
+  }
+  EXPECT_LE(differing.size(), 24u) << ::testing::PrintToString(differing);
+  const std::string out = temp / "out";
+  Shell("7z x -y -o" + Quote(out) + " " + Quote(temp / "disc.bin"));
+  EXPECT_EQ(ReadFile(out + "/udf/Ünïcödé.txt"), "on the disc");
+  EXPECT_EQ(ReadFile(out + "/udf/folder/b.bin"), std::string(9000, 'b'));
+  EXPECT_NE(Shell("udfinfo " + Quote(temp / "disc.bin")).find("label=Blu-ray"), std::string::npos);
+
+  writer.ItemDeleteAll();
+  writer.SessionRefresh();
+  writer.setSessionNum(writer.sessionCount() - 1);
+  writer.SessionAdd();
+  ASSERT_EQ(writer.operationLastError(), 0);
+  writer.ItemMoveToRoot();
+  writer.ItemAdd(S(temp.write("second.txt", "second")));
+  write();
+  EXPECT_EQ(writer.operationLastError(), kIncompatibleDiscType);
+}
+
 TEST_F(DiscWrite, MediaChangeNotifications) {
   std::atomic<int> events{0};
   writer.setMediaChangeHandler([&] { ++events; });

@@ -22,8 +22,8 @@ namespace fs = std::filesystem;
 
 class TempFolder {
  public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "tessel3-XXXXXX").string();
+  explicit TempFolder(const fs::path& base = fs::temp_directory_path()) {
+    std::string pattern = (base / "tessel3-XXXXXX").string();
     path_ = mkdtemp(pattern.data());
   }
   ~TempFolder() {

@@ -1,0 +1,24 @@
+#pragma once
+// A UDF + ISO 9660 bridge image: the UDF structures first, then libisofs' image started at the
+// sector after them (its descriptors copied to the front), then the closing UDF anchor.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/engines/tessel3/UdfLayout.h"
+
+namespace tessel3 {
+
+class SectorStream;
+struct ComposedImage;
+
+struct UdfBridge {
+  std::unique_ptr<UdfLayout> layout;
+  std::vector<std::uint8_t> isoHead;  // the first 32 sectors libisofs would write at sector 0
+};
+
+// The bridge's sectors: `composed.source` is libisofs' image for `composed.udf`.
+std::unique_ptr<SectorStream> UdfBridgeStream(ComposedImage composed);
+
+}  // namespace tessel3

@@ -1,0 +1,372 @@
+#include "platform/engines/tessel3/UdfDescriptors.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace tessel3 {
+
+namespace {
+
+constexpr std::uint16_t kTagPrimaryVolume = 1;
+constexpr std::uint16_t kTagAnchor = 2;
+constexpr std::uint16_t kTagImplementationUse = 4;
+constexpr std::uint16_t kTagPartition = 5;
+constexpr std::uint16_t kTagLogicalVolume = 6;
+constexpr std::uint16_t kTagUnallocatedSpace = 7;
+constexpr std::uint16_t kTagTerminator = 8;
+constexpr std::uint16_t kTagIntegrity = 9;
+constexpr std::uint16_t kTagFileSet = 256;
+constexpr std::uint16_t kTagFileIdentifier = 257;
+constexpr std::uint16_t kTagFileEntry = 261;
+
+constexpr std::size_t kFileEntryHeader = 176;
+constexpr std::uint8_t kOsClassUnix = 4;  // OS class and identifier in identifier suffixes
+constexpr std::uint8_t kOsLinux = 5;
+
+// Descriptor tag version: 2 up to revision 1.50, 3 after.
+std::uint16_t TagVersion(std::uint16_t revision) { return revision > 0x0150 ? 3 : 2; }
+
+void CharSpec(std::uint8_t* at) {
+  at[0] = 0;  // CS0
+  std::memcpy(at + 1, "OSTA Compressed Unicode", 23);
+}
+
+void EntityId(std::uint8_t* at, const char* id) {
+  std::memset(at, 0, 32);
+  std::memcpy(at + 1, id, std::strlen(id));
+}
+
+void Implementation(std::uint8_t* at) {
+  EntityId(at, "*Zorb");
+  at[24] = kOsClassUnix;
+  at[25] = kOsLinux;
+}
+
+void UdfIdentifierSuffix(std::uint8_t* at, const char* id, std::uint16_t revision) {
+  EntityId(at, id);
+  UdfPut16(at + 24, revision);
+  at[26] = kOsClassUnix;
+  at[27] = kOsLinux;
+}
+
+void Domain(std::uint8_t* at, std::uint16_t revision) {
+  EntityId(at, "*OSTA UDF Compliant");
+  UdfPut16(at + 24, revision);
+  at[26] = 0x03;  // hard and soft write protected: the medium is read-only
+}
+
+void LongAd(std::uint8_t* at, std::uint32_t bytes, std::uint32_t block, std::uint64_t uniqueId = 0) {
+  UdfPut32(at, bytes);
+  UdfPut32(at + 4, block);
+  UdfPut16(at + 8, 0);  // partition reference
+  UdfPut32(at + 12, static_cast<std::uint32_t>(uniqueId));
+}
+
+std::vector<std::uint32_t> CodePoints(const std::string& utf8) {
+  std::vector<std::uint32_t> points;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<std::uint8_t>(utf8[i]);
+    int extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+    if (extra < 0 || i + extra > utf8.size() - 1) {
+      points.push_back(0xFFFD);  // a stray byte
+      ++i;
+      continue;
+    }
+    std::uint32_t point = extra == 0 ? lead : lead & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) point = (point << 6) | (static_cast<std::uint8_t>(utf8[i + k]) & 0x3F);
+    points.push_back(point);
+    i += 1 + extra;
+  }
+  return points;
+}
+
+}  // namespace
+
+void UdfPut16(std::uint8_t* at, std::uint16_t value) {
+  at[0] = static_cast<std::uint8_t>(value);
+  at[1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+void UdfPut32(std::uint8_t* at, std::uint32_t value) {
+  UdfPut16(at, static_cast<std::uint16_t>(value));
+  UdfPut16(at + 2, static_cast<std::uint16_t>(value >> 16));
+}
+
+void UdfPut64(std::uint8_t* at, std::uint64_t value) {
+  UdfPut32(at, static_cast<std::uint32_t>(value));
+  UdfPut32(at + 4, static_cast<std::uint32_t>(value >> 32));
+}
+
+std::uint16_t UdfCrc(const std::uint8_t* data, std::size_t bytes) {
+  std::uint16_t crc = 0;
+  for (std::size_t i = 0; i < bytes; ++i) {
+    crc ^= static_cast<std::uint16_t>(data[i] << 8);
+    for (int bit = 0; bit < 8; ++bit) {
+      crc = (crc & 0x8000) ? static_cast<std::uint16_t>((crc << 1) ^ 0x1021)
+                           : static_cast<std::uint16_t>(crc << 1);
+    }
+  }
+  return crc;
+}
+
+void UdfTag(std::uint8_t* descriptor, std::uint16_t id, std::uint16_t revision,
+            std::uint32_t location, std::size_t bytes) {
+  UdfPut16(descriptor, id);
+  UdfPut16(descriptor + 2, TagVersion(revision));
+  descriptor[5] = 0;
+  UdfPut16(descriptor + 6, 1);  // serial number
+  const auto crcBytes = static_cast<std::uint16_t>(bytes - 16);
+  UdfPut16(descriptor + 8, UdfCrc(descriptor + 16, crcBytes));
+  UdfPut16(descriptor + 10, crcBytes);
+  UdfPut32(descriptor + 12, location);
+  std::uint8_t sum = 0;
+  for (int i = 0; i < 16; ++i) {
+    if (i != 4) sum = static_cast<std::uint8_t>(sum + descriptor[i]);
+  }
+  descriptor[4] = sum;
+}
+
+std::vector<std::uint8_t> UdfName(const std::string& utf8, std::size_t maxBytes) {
+  std::vector<std::uint16_t> units;
+  for (std::uint32_t point : CodePoints(utf8)) {
+    if (point >= 0x10000) {
+      point -= 0x10000;
+      units.push_back(static_cast<std::uint16_t>(0xD800 + (point >> 10)));
+      units.push_back(static_cast<std::uint16_t>(0xDC00 + (point & 0x3FF)));
+    } else {
+      units.push_back(static_cast<std::uint16_t>(point));
+    }
+  }
+  bool narrow = true;
+  for (std::uint16_t unit : units) narrow = narrow && unit < 0x100;
+  std::vector<std::uint8_t> name{static_cast<std::uint8_t>(narrow ? 8 : 16)};
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    const std::uint16_t unit = units[i];
+    if (narrow) {
+      if (name.size() + 1 > maxBytes) break;
+      name.push_back(static_cast<std::uint8_t>(unit));
+    } else {
+      // Never split a surrogate pair at the limit.
+      const bool pair = unit >= 0xD800 && unit < 0xDC00;
+      if (name.size() + (pair ? 4 : 2) > maxBytes) break;
+      name.push_back(static_cast<std::uint8_t>(unit >> 8));
+      name.push_back(static_cast<std::uint8_t>(unit));
+    }
+  }
+  return name;
+}
+
+void UdfDString(std::uint8_t* field, std::size_t fieldBytes, const std::string& utf8) {
+  std::memset(field, 0, fieldBytes);
+  if (utf8.empty()) return;
+  const std::vector<std::uint8_t> name = UdfName(utf8, fieldBytes - 1);
+  std::memcpy(field, name.data(), name.size());
+  field[fieldBytes - 1] = static_cast<std::uint8_t>(name.size());
+}
+
+void UdfTimestamp(std::uint8_t* at, std::time_t time) {
+  std::tm utc{};
+  gmtime_r(&time, &utc);
+  UdfPut16(at, 0x1000);  // local time, offset 0: UTC
+  UdfPut16(at + 2, static_cast<std::uint16_t>(utc.tm_year + 1900));
+  at[4] = static_cast<std::uint8_t>(utc.tm_mon + 1);
+  at[5] = static_cast<std::uint8_t>(utc.tm_mday);
+  at[6] = static_cast<std::uint8_t>(utc.tm_hour);
+  at[7] = static_cast<std::uint8_t>(utc.tm_min);
+  at[8] = static_cast<std::uint8_t>(utc.tm_sec);
+  at[9] = at[10] = at[11] = 0;
+}
+
+void UdfRecognition(std::uint8_t* sector, const char* id) {
+  std::memset(sector, 0, kUdfBlock);
+  std::memcpy(sector + 1, id, 5);
+  sector[6] = 1;
+}
+
+void UdfAnchor(std::uint8_t* sector, std::uint16_t revision, std::uint32_t location,
+               std::uint32_t mainVds, std::uint32_t reserveVds) {
+  std::memset(sector, 0, kUdfBlock);
+  UdfPut32(sector + 16, 16 * kUdfBlock);
+  UdfPut32(sector + 20, mainVds);
+  UdfPut32(sector + 24, 16 * kUdfBlock);
+  UdfPut32(sector + 28, reserveVds);
+  UdfTag(sector, kTagAnchor, revision, location, 512);
+}
+
+void UdfPrimaryVolume(std::uint8_t* sector, const UdfVolumeInfo& info, std::uint32_t location,
+                      std::uint32_t sequenceNumber) {
+  std::memset(sector, 0, kUdfBlock);
+  UdfPut32(sector + 16, sequenceNumber);
+  UdfDString(sector + 24, 32, info.label);
+  UdfPut16(sector + 56, 1);
+  UdfPut16(sector + 58, 1);
+  UdfPut16(sector + 60, 2);  // interchange level: a single volume
+  UdfPut16(sector + 62, 2);
+  UdfPut32(sector + 64, 1);  // character set list: CS0
+  UdfPut32(sector + 68, 1);
+  // The volume set identifier starts with 16 hex digits that make it unique.
+  char unique[17];
+  std::snprintf(unique, sizeof unique, "%016llX", static_cast<unsigned long long>(info.recorded));
+  UdfDString(sector + 72, 128, std::string(unique) + info.label);
+  CharSpec(sector + 200);
+  CharSpec(sector + 264);
+  Implementation(sector + 344);
+  UdfTimestamp(sector + 376, info.recorded);
+  Implementation(sector + 388);
+  UdfTag(sector, kTagPrimaryVolume, info.revision, location, 512);
+}
+
+void UdfImplementationUse(std::uint8_t* sector, const UdfVolumeInfo& info,
+                          std::uint32_t location, std::uint32_t sequenceNumber) {
+  std::memset(sector, 0, kUdfBlock);
+  UdfPut32(sector + 16, sequenceNumber);
+  UdfIdentifierSuffix(sector + 20, "*UDF LV Info", info.revision);
+  CharSpec(sector + 52);
+  UdfDString(sector + 116, 128, info.label);
+  Implementation(sector + 352);
+  UdfTag(sector, kTagImplementationUse, info.revision, location, 512);
+}
+
+void UdfPartition(std::uint8_t* sector, const UdfVolumeInfo& info, std::uint32_t location,
+                  std::uint32_t sequenceNumber, std::uint32_t start, std::uint32_t length) {
+  std::memset(sector, 0, kUdfBlock);
+  UdfPut32(sector + 16, sequenceNumber);
+  UdfPut16(sector + 20, 1);  // allocated
+  UdfPut16(sector + 22, 0);  // partition number
+  EntityId(sector + 24, info.revision > 0x0150 ? "+NSR03" : "+NSR02");
+  UdfPut32(sector + 184, 1);  // read-only access
+  UdfPut32(sector + 188, start);
+  UdfPut32(sector + 192, length);
+  Implementation(sector + 196);
+  UdfTag(sector, kTagPartition, info.revision, location, 512);
+}
+
+void UdfLogicalVolume(std::uint8_t* sector, const UdfVolumeInfo& info, std::uint32_t location,
+                      std::uint32_t sequenceNumber, std::uint32_t fileSetBlock,
+                      std::uint32_t integrityLocation) {
+  std::memset(sector, 0, kUdfBlock);
+  UdfPut32(sector + 16, sequenceNumber);
+  CharSpec(sector + 20);
+  UdfDString(sector + 84, 128, info.label);
+  UdfPut32(sector + 212, kUdfBlock);
+  Domain(sector + 216, info.revision);
+  LongAd(sector + 248, kUdfBlock, fileSetBlock);
+  UdfPut32(sector + 264, 6);  // map table length: one type 1 map
+  UdfPut32(sector + 268, 1);
+  Implementation(sector + 272);
+  UdfPut32(sector + 432, 2 * kUdfBlock);  // integrity sequence: the descriptor and a terminator
+  UdfPut32(sector + 436, integrityLocation);
+  sector[440] = 1;  // type 1 partition map
+  sector[441] = 6;
+  UdfPut16(sector + 442, 1);  // volume sequence number
+  UdfPut16(sector + 444, 0);  // partition number
+  UdfTag(sector, kTagLogicalVolume, info.revision, location, 446);
+}
+
+void UdfUnallocatedSpace(std::uint8_t* sector, std::uint16_t revision, std::uint32_t location,
+                         std::uint32_t sequenceNumber) {
+  std::memset(sector, 0, kUdfBlock);
+  UdfPut32(sector + 16, sequenceNumber);
+  UdfTag(sector, kTagUnallocatedSpace, revision, location, 24);
+}
+
+void UdfTerminator(std::uint8_t* sector, std::uint16_t revision, std::uint32_t location) {
+  std::memset(sector, 0, kUdfBlock);
+  UdfTag(sector, kTagTerminator, revision, location, 512);
+}
+
+void UdfLogicalVolumeIntegrity(std::uint8_t* sector, const UdfVolumeInfo& info,
+                               std::uint32_t location, const UdfIntegrity& integrity) {
+  std::memset(sector, 0, kUdfBlock);
+  UdfTimestamp(sector + 16, info.recorded);
+  UdfPut32(sector + 28, 1);  // closed
+  UdfPut64(sector + 40, integrity.nextUniqueId);
+  UdfPut32(sector + 72, 1);  // partitions
+  UdfPut32(sector + 76, 46);  // implementation use bytes
+  UdfPut32(sector + 80, 0);   // free space
+  UdfPut32(sector + 84, integrity.partitionLength);
+  Implementation(sector + 88);
+  UdfPut32(sector + 120, integrity.files);
+  UdfPut32(sector + 124, integrity.directories);
+  UdfPut16(sector + 128, info.revision);  // minimum read revision
+  UdfPut16(sector + 130, info.revision);  // minimum write revision
+  UdfPut16(sector + 132, info.revision);  // maximum write revision
+  UdfTag(sector, kTagIntegrity, info.revision, location, 134);
+}
+
+void UdfFileSet(std::uint8_t* sector, const UdfVolumeInfo& info, std::uint32_t block,
+                std::uint32_t rootBlock) {
+  std::memset(sector, 0, kUdfBlock);
+  UdfTimestamp(sector + 16, info.recorded);
+  UdfPut16(sector + 28, 3);
+  UdfPut16(sector + 30, 3);
+  UdfPut32(sector + 32, 1);
+  UdfPut32(sector + 36, 1);
+  CharSpec(sector + 48);
+  UdfDString(sector + 112, 128, info.label);
+  CharSpec(sector + 240);
+  UdfDString(sector + 304, 32, info.label);
+  LongAd(sector + 400, kUdfBlock, rootBlock);
+  Domain(sector + 416, info.revision);
+  UdfTag(sector, kTagFileSet, info.revision, block, 512);
+}
+
+std::size_t UdfMaxExtentsPerEntry() { return (kUdfBlock - kFileEntryHeader) / 8; }
+
+void UdfFileEntry(std::uint8_t* sector, const UdfVolumeInfo& info, std::uint32_t block,
+                  const UdfEntry& entry) {
+  std::memset(sector, 0, kUdfBlock);
+  std::uint8_t* icb = sector + 16;
+  UdfPut16(icb + 4, 4);  // strategy 4: a single entry
+  UdfPut16(icb + 8, 1);
+  icb[11] = entry.directory ? 4 : 5;
+  UdfPut16(icb + 18, 0);  // short allocation descriptors
+  UdfPut32(sector + 36, 0xFFFFFFFFu);  // no owner
+  UdfPut32(sector + 40, 0xFFFFFFFFu);
+  // Read (and for folders, search) for everyone; the medium is read-only.
+  const std::uint32_t each = entry.directory ? 0x05 : 0x04;
+  UdfPut32(sector + 44, each | (each << 5) | (each << 10));
+  UdfPut16(sector + 48, entry.links);
+  UdfPut64(sector + 56, entry.bytes);
+  std::uint64_t blocks = 0;
+  for (const UdfExtent& extent : entry.extents) blocks += (extent.bytes + kUdfBlock - 1) / kUdfBlock;
+  UdfPut64(sector + 64, blocks);
+  UdfTimestamp(sector + 72, entry.modified);
+  UdfTimestamp(sector + 84, entry.modified);
+  UdfTimestamp(sector + 96, entry.modified);
+  UdfPut32(sector + 108, 1);  // checkpoint
+  Implementation(sector + 128);
+  UdfPut64(sector + 160, entry.uniqueId);
+  const auto adBytes = static_cast<std::uint32_t>(entry.extents.size() * 8);
+  UdfPut32(sector + 172, adBytes);
+  std::uint8_t* ad = sector + kFileEntryHeader;
+  for (const UdfExtent& extent : entry.extents) {
+    UdfPut32(ad, extent.bytes);
+    UdfPut32(ad + 4, extent.block);
+    ad += 8;
+  }
+  UdfTag(sector, kTagFileEntry, info.revision, block, kFileEntryHeader + adBytes);
+}
+
+std::size_t UdfFileIdentifierBytes(const std::string& name) {
+  const std::size_t nameBytes = name.empty() ? 0 : UdfName(name, 255).size();
+  return (38 + nameBytes + 3) & ~std::size_t{3};
+}
+
+std::vector<std::uint8_t> UdfFileIdentifier(const UdfIdentifier& identifier,
+                                            std::uint16_t revision, std::uint32_t block) {
+  const std::vector<std::uint8_t> name =
+      identifier.parent ? std::vector<std::uint8_t>{} : UdfName(identifier.name, 255);
+  std::vector<std::uint8_t> fid((38 + name.size() + 3) & ~std::size_t{3}, 0);
+  UdfPut16(fid.data() + 16, 1);  // file version
+  fid[18] = static_cast<std::uint8_t>((identifier.directory ? 0x02 : 0) |
+                                      (identifier.parent ? 0x08 : 0));
+  fid[19] = static_cast<std::uint8_t>(name.size());
+  LongAd(fid.data() + 20, kUdfBlock, identifier.icbBlock,
+         revision > 0x0150 ? identifier.uniqueId : 0);
+  if (!name.empty()) std::memcpy(fid.data() + 38, name.data(), name.size());
+  UdfTag(fid.data(), kTagFileIdentifier, revision, block, fid.size());
+  return fid;
+}
+
+}  // namespace tessel3
