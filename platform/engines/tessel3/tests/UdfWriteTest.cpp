@@ -11,6 +11,16 @@
 namespace tessel3::test {
 namespace {
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 class UdfWrite : public ::testing::Test {
  protected:
   void save(const std::string& image) {
@@ -133,6 +143,7 @@ struct SparseFile {
 // A file over 4 GiB lies in several UDF extents; its source is sparse, and so is the image. Both
 // live in memory where there is a memory file system: reading holes there costs no page filling.
 TEST_F(UdfWrite, FileOverFourGiBReadBackWhole) {
+  if (kSanitized) GTEST_SKIP() << "four gigabytes through the sanitizers: the default build covers it";
   constexpr std::int64_t kGiB = std::int64_t{1} << 30;
   const TempFolder temp(fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path());
   SparseFile big;
