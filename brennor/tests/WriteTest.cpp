@@ -73,6 +73,9 @@ class WriteTest : public CompilationTest {
     if (!window_) Prepared();
     Insert(Disc);
     Open(Task);
+    // Each test refreshes after the disc changes it makes; the watch's event comes at a time of
+    // its own and would reload the drive in the middle of a step.
+    window_->writer->OnMediaChange = nullptr;
   }
   // A tree with nested folders, Unicode and long names and an empty file.
   String MakeTree() {
@@ -310,7 +313,7 @@ TEST_F(WriteTest, ASecondSessionOnAnOpenDiscKeepsTheImportedFirst) {
     options->chVerify->SetChecked(false);
   };
   window_->acBurnExecute(window_->btnBurn);
-  ASSERT_EQ(TakeBoxes().size(), 1u);
+  ASSERT_EQ(BoxTexts(), std::vector<String>{u"The recording finished successfully !"});
   CloseTray();
   answers_ = {mrYes};  // import the last session
   window_->cmbDriveClick(window_->cmbDrive);
@@ -336,7 +339,7 @@ TEST_F(WriteTest, ASecondSessionOnAnOpenDiscKeepsTheImportedFirst) {
   // xorriso takes the session before the image; a warning (a missing file) fails the command.
   const std::string load = "xorriso -return_with WARNING 32 -osirrox on -load sbsector " +
                            std::to_string(start) + " -indev '" + exported + "'";
-  EXPECT_EQ(Run(load + " -ls /second.txt"), 0);
+  EXPECT_EQ(Run(load + " -ls /second.txt"), 0) << Output(load + " -ls /second.txt") << toc;
   const std::string out = folder_.Path() + "/out";
   EXPECT_EQ(Run(load + " -extract /tree '" + out + "'"), 0);
   EXPECT_EQ(Run("diff -r '" + Source("tree").string() + "' '" + out + "'"), 0);
@@ -384,17 +387,16 @@ TEST_F(WriteTest, SourcesOnARemoteMountAreCachedFirstAndTheCacheIsEmptiedAfter) 
     options->edCache->SetText(Utf8ToString(cache));
     options->chVerify->SetChecked(false);
   };
-  bool caching = false;
-  during_ = [&](TfrmWrite* write) {
-    for (int i = 0; i < write->lvProcess->Items()->Count(); ++i)
-      caching |= write->lvProcess->Items()->Item(i)->Caption() == u"Caching data";
-  };
+  // The copy can end between two polls of the window, so its line may not show; the copies are
+  // what the disc is written from, and they stay until the write ends.
+  bool cached = false;
+  during_ = [&](TfrmWrite*) { cached |= !std::filesystem::is_empty(cache); };
   window_->acBurnExecute(window_->btnBurn);
   unsetenv("ZORB_MOUNTINFO");
   const auto boxes = TakeBoxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, u"The recording finished successfully !");
-  EXPECT_TRUE(caching);
+  EXPECT_TRUE(cached);
   EXPECT_TRUE(std::filesystem::is_empty(cache));
   CloseTray();
   const std::string exported = folder_.Path() + "/disc.iso";
