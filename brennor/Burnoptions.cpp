@@ -5,6 +5,7 @@
 
 #include "brennor/BrowseFolder.h"
 #include "brennor/Common.h"
+#include "brennor/FormHead.h"
 #include "brennor/DiscTypes.h"
 #include "brennor/Main.h"
 #include "brennor/Multisession.h"
@@ -94,17 +95,11 @@ TfrmBurnOptions::TfrmBurnOptions(TComponent* AOwner) : TForm(AOwner) {
   SetClientWidth(392);
   SetClientHeight(264);
   TspSkinData* skin = dmCommon ? dmCommon->spSkinData1 : nullptr;
-  spDynamicSkinForm1 = new TspDynamicSkinForm(this);
-  spDynamicSkinForm1->SetName(u"spDynamicSkinForm1");
-  spDynamicSkinForm1->SetSizeable(false);
-  spDynamicSkinForm1->SetBorderIcons({});
-  spDynamicSkinForm1->SetSkinData(skin);
+  spDynamicSkinForm1 = FixedSkinForm(this, skin);
   spDynamicSkinForm1->OnShortCut = [this](TWMKey& Msg, bool& Handled) {
     FormShortCut(Msg, Handled);
   };
-  siLang1 = new TsiLang(this);
-  siLang1->SetName(u"siLang1");
-  if (dmCommon) siLang1->SetLangDispatcher(dmCommon->siLangDispatcher1);
+  siLang1 = FormLang(this);
 
   const auto panel = [&](const char16_t* name, TWinControl* parent, int l, int t, int w, int h) {
     auto* made = Made(new TspSkinPanel(this), name, parent);

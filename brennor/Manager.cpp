@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "brennor/Common.h"
+#include "brennor/FormHead.h"
 #include "brennor/Main.h"
 #include "brennor/Mymessagedlg.h"
 #include "brennor/Placing.h"
@@ -120,11 +121,7 @@ void TfrmManager::BuildControls() {
   spSkinData1 = new TspSkinData(this);
   spSkinData1->SetName(u"spSkinData1");
   spSkinData1->SetCompressedStoredSkin(spCompressedStoredSkin1);
-  spDynamicSkinForm1 = new TspDynamicSkinForm(this);
-  spDynamicSkinForm1->SetName(u"spDynamicSkinForm1");
-  spDynamicSkinForm1->SetSizeable(false);
-  spDynamicSkinForm1->SetBorderIcons({});
-  spDynamicSkinForm1->SetSkinData(spSkinData1);
+  spDynamicSkinForm1 = FixedSkinForm(this, spSkinData1);
   const int width = ClientWidth();
 
   spSkinPanelHeader = Made(new TspSkinPanel(this), u"spSkinPanelHeader", this);
@@ -246,9 +243,7 @@ void TfrmManager::BuildControls() {
   Timer1->SetInterval(50);
   Timer1->OnTimer = [this](TObject* Sender) { Timer1Timer(Sender); };
 
-  siLang1 = new TsiLang(this);
-  siLang1->SetName(u"siLang1");
-  if (dmCommon) siLang1->SetLangDispatcher(dmCommon->siLangDispatcher1);
+  siLang1 = FormLang(this);
 
   OnShow = [this](TObject* Sender) { FormShow(Sender); };
   OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "brennor/Common.h"
+#include "brennor/FormHead.h"
 #include "brennor/DiscTypes.h"
 #include "brennor/Placing.h"
 #include "platform/langpack/siComp.h"
@@ -26,19 +27,13 @@ TfrmMultisession::TfrmMultisession(TComponent* AOwner) : TForm(AOwner) {
   Font()->SetName(u"Tahoma");
   Font()->SetSize(8);
   TspSkinData* skin = dmCommon ? dmCommon->spSkinData1 : nullptr;
-  spDynamicSkinForm1 = new TspDynamicSkinForm(this);
-  spDynamicSkinForm1->SetName(u"spDynamicSkinForm1");
-  spDynamicSkinForm1->SetSizeable(false);
-  spDynamicSkinForm1->SetBorderIcons({});
-  spDynamicSkinForm1->SetSkinData(skin);
+  spDynamicSkinForm1 = FixedSkinForm(this, skin);
   spDynamicSkinForm1->OnShortCut = [this](TWMKey& Msg, bool& Handled) {
     if (Msg.CharCode() != VK_ESCAPE) return;
     SetModalResult(mrCancel);
     Handled = true;
   };
-  siLang1 = new TsiLang(this);
-  siLang1->SetName(u"siLang1");
-  if (dmCommon) siLang1->SetLangDispatcher(dmCommon->siLangDispatcher1);
+  siLang1 = FormLang(this);
   SetClientWidth(264);
   SetClientHeight(250);
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "brennor/Common.h"
+#include "brennor/FormHead.h"
 #include "platform/langpack/siComp.h"
 #include "platform/skinpack/DynamicSkinForm.h"
 #include "platform/skinpack/PngImageList.h"
@@ -54,12 +55,8 @@ TfrmDlg::TfrmDlg(TComponent* AOwner) : TForm(AOwner) {
   SetBorderIcons({});
   SetPosition(poScreenCenter);
 
-  spDynamicSkinForm1 = new TspDynamicSkinForm(this);
-  spDynamicSkinForm1->SetName(u"spDynamicSkinForm1");
-  spDynamicSkinForm1->SetSizeable(false);
+  spDynamicSkinForm1 = FixedSkinForm(this, dmCommon ? dmCommon->spSkinData1 : nullptr);
   spDynamicSkinForm1->SetDraggable(false);
-  spDynamicSkinForm1->SetBorderIcons({});
-  if (dmCommon) spDynamicSkinForm1->SetSkinData(dmCommon->spSkinData1);
   SetClientWidth(353);
   SetClientHeight(158);
 
@@ -145,9 +142,7 @@ TfrmDlg::TfrmDlg(TComponent* AOwner) : TForm(AOwner) {
   tmSkip->SetInterval(1000);
   tmSkip->OnTimer = [this](TObject* Sender) { tmSkipTimer(Sender); };
 
-  siLang1 = new TsiLang(this);
-  siLang1->SetName(u"siLang1");
-  if (dmCommon) siLang1->SetLangDispatcher(dmCommon->siLangDispatcher1);
+  siLang1 = FormLang(this);
 
   OnShow = [this](TObject* Sender) { FormShow(Sender); };
   OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };

@@ -5,6 +5,7 @@
 
 #include "brennor/Burnoptions.h"
 #include "brennor/Common.h"
+#include "brennor/FormHead.h"
 #include "brennor/DiscTypes.h"
 #include "brennor/Main.h"
 #include "brennor/Placing.h"
@@ -55,14 +56,8 @@ TfrmWrite::TfrmWrite(TComponent* AOwner) : TForm(AOwner) {
   SetClientWidth(375);
   SetClientHeight(185);
   TspSkinData* skin = dmCommon ? dmCommon->spSkinData1 : nullptr;
-  spDynamicSkinForm1 = new TspDynamicSkinForm(this);
-  spDynamicSkinForm1->SetName(u"spDynamicSkinForm1");
-  spDynamicSkinForm1->SetSizeable(false);
-  spDynamicSkinForm1->SetBorderIcons({});
-  spDynamicSkinForm1->SetSkinData(skin);
-  siLang1 = new TsiLang(this);
-  siLang1->SetName(u"siLang1");
-  if (dmCommon) siLang1->SetLangDispatcher(dmCommon->siLangDispatcher1);
+  spDynamicSkinForm1 = FixedSkinForm(this, skin);
+  siLang1 = FormLang(this);
 
   pnlBurning = Made(new TspSkinPanel(this), u"pnlBurning", this);
   pnlBurning->SetSkinData(skin);
