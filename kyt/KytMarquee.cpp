@@ -4,15 +4,11 @@
 #include <algorithm>
 #include <limits>
 
+#include "kyt/KytBarMath.h"
 #include "kyt/Kytboundlessslider.h"
 #include "kyt/Kytdrawing.h"
 
 namespace {
-
-int Saturate(std::int64_t Value) {
-  return static_cast<int>(std::clamp<std::int64_t>(Value, std::numeric_limits<int>::min(),
-                                                   std::numeric_limits<int>::max()));
-}
 
 // One colour of a fade: From moved by Step / Steps of the way to To, per channel, truncated.
 COLORREF Fade(COLORREF From, COLORREF To, std::int64_t Step, std::int64_t Steps) {
@@ -25,34 +21,34 @@ COLORREF Fade(COLORREF From, COLORREF To, std::int64_t Step, std::int64_t Steps)
 
 void Fill(TCanvas* Canvas, COLORREF Color, std::int64_t Left, int Top, std::int64_t Right, int Bottom) {
   SetBkColor(Canvas->Handle(), Color);
-  FillSolidRect(Canvas, Saturate(Left), Top, Saturate(Right), Bottom);
+  FillSolidRect(Canvas, SaturateToInt(Left), Top, SaturateToInt(Right), Bottom);
 }
 
 }  // namespace
 
-int TKytMarquee::Gap(int Height) { return std::max(1, Saturate((std::int64_t{Height} - 4) / 10)); }
+int TKytMarquee::Gap(int Height) { return std::max(1, SaturateToInt((std::int64_t{Height} - 4) / 10)); }
 
-int TKytMarquee::AutoThumbLength(int Height) { return Saturate((std::int64_t{Height} - 4) / 2); }
+int TKytMarquee::AutoThumbLength(int Height) { return SaturateToInt((std::int64_t{Height} - 4) / 2); }
 
 void TKytMarquee::Tick(TKytBlsSliderStyle Style, int Interval, int ThumbLength, int ThumbCount, int Width,
                        int Height) {
   FShown = true;
-  FPosition = Saturate(std::int64_t{FPosition} + Interval);
+  FPosition = SaturateToInt(std::int64_t{FPosition} + Interval);
   const std::int64_t position = FPosition;
-  FThumbLeft = Saturate(position - ThumbLength);
+  FThumbLeft = SaturateToInt(position - ThumbLength);
   FThumbRight = FPosition;
   if (position > Width) {
-    FWrapLeft = Saturate(position - Width - ThumbLength);
-    FWrapRight = Saturate(position - Width);
+    FWrapLeft = SaturateToInt(position - Width - ThumbLength);
+    FWrapRight = SaturateToInt(position - Width);
   } else {
-    FWrapLeft = Saturate(-std::int64_t{ThumbLength});
+    FWrapLeft = SaturateToInt(-std::int64_t{ThumbLength});
     FWrapRight = 0;
   }
   // The pieces above still show this tick's place; the reset takes effect at the next one.
   if (Style == bsGradient) {
     if (position > std::int64_t{Width} + ThumbLength) FPosition = ThumbLength;
   } else if (position > Width) {
-    FPosition = Saturate(2 - (std::int64_t{ThumbLength} + Gap(Height)) * ThumbCount);
+    FPosition = SaturateToInt(2 - (std::int64_t{ThumbLength} + Gap(Height)) * ThumbCount);
   }
 }
 
@@ -62,7 +58,7 @@ void TKytMarquee::Clear() {
 }
 
 void TKytMarquee::ThumbLengthChanged(int ThumbLength) {
-  FWrapLeft = Saturate(std::int64_t{FPosition} - ThumbLength);
+  FWrapLeft = SaturateToInt(std::int64_t{FPosition} - ThumbLength);
   FWrapRight = FPosition;
 }
 
@@ -93,7 +89,7 @@ void TKytMarquee::DrawSpot(TCanvas* Canvas, TColor Color, TColor ColorEnd, int L
 }
 
 void TKytMarquee::DrawBlock(TCanvas* Canvas, TColor Color, TColor ColorEnd, int Left, int ThumbLength, int Height) {
-  const int rows = Saturate(std::int64_t{Height} - 4);
+  const int rows = SaturateToInt(std::int64_t{Height} - 4);
   if (ThumbLength <= 0 || rows <= 0) return;
   const COLORREF from = ColorToRGB(Color), to = ColorToRGB(ColorEnd);
   const COLORREF saved = GetBkColor(Canvas->Handle());
@@ -119,7 +115,7 @@ void TKytMarquee::DrawThumbs(TCanvas* Canvas, TColor Color, TColor ColorEnd, int
   for (std::int64_t i = before < 0 ? 0 : before / step + 1; i < ThumbCount; ++i) {
     const std::int64_t left = origin + i * step;
     if (left >= Width) break;
-    DrawBlock(Canvas, Color, ColorEnd, Saturate(left), ThumbLength, Height);
+    DrawBlock(Canvas, Color, ColorEnd, SaturateToInt(left), ThumbLength, Height);
   }
 }
 

@@ -1,5 +1,7 @@
 // The slider's properties, skin binding, size rules, messages, mouse, keys and wheel.
 
+#include "kyt/KytBarMath.h"
+#include "kyt/KytBarSize.h"
 #include "kyt/Kytslider.h"
 
 #include <algorithm>
@@ -10,18 +12,6 @@ namespace {
 const String& ElementName(TKytSliderType Type) {
   static const String names[] = {u"TKytSlider_tSlider", u"TKytSlider_tProgress", u"TKytSlider_tInnerSlider"};
   return names[Type];
-}
-
-// A × B div C (truncating) in 128 bits, saturated to 64; C is not 0.
-std::int64_t MulDiv(std::int64_t A, std::int64_t B, std::int64_t C) {
-  const __int128 q = static_cast<__int128>(A) * B / C;
-  return static_cast<std::int64_t>(std::clamp<__int128>(q, std::numeric_limits<std::int64_t>::min(),
-                                                        std::numeric_limits<std::int64_t>::max()));
-}
-
-int Saturate(std::int64_t Value) {
-  return static_cast<int>(std::clamp<std::int64_t>(Value, std::numeric_limits<int>::min(),
-                                                   std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -160,11 +150,7 @@ int TKytSlider::Margin() const {
 // Size and messages.
 
 void TKytSlider::ApplySizeRule() {
-  if (TKytSkinElement* element = Element()) {
-    TKytShareResBmp *start = element->GetPicture(WORD{0}), *end = element->GetPicture(WORD{2});
-    if (!Vertical() && Width() < start->Width() + end->Width()) SetWidth(start->Width() + end->Width());
-    if (Vertical() && Height() < start->Height() + end->Height()) SetHeight(start->Height() + end->Height());
-  }
+  FitEndPictures(this, Element(), Vertical());
   CreatePictures();
   SetLineHeight(FLineHeight);
 }
@@ -204,7 +190,7 @@ void TKytSlider::MapPointer(int X, int Y) {
   if (length <= 0) return;  // no room to move in: the value stays
   const std::int64_t half = whole / (2 * span);
   const std::int64_t along = std::int64_t{Vertical() ? Y : X} + FGrab - m - t / 2 + half;
-  const std::int64_t moved = MulDiv(along, span, length);
+  const std::int64_t moved = MulDivTruncated(along, span, length);
   SetValue64(Vertical() ? FMaxValue - moved : FMinValue + moved);
 }
 
@@ -217,13 +203,13 @@ void TKytSlider::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
     const std::int64_t tl = FThumbLength, span = Span(), d = Offset();
     std::int64_t centre, at;
     if (!Vertical()) {
-      centre = MulDiv(d, Width() - 2 * m - tl, span) + tl / 2 + m + 1;
+      centre = MulDivTruncated(d, Width() - 2 * m - tl, span) + tl / 2 + m + 1;
       at = X;
     } else {
-      centre = Height() - (MulDiv(Height() - tl - 2 * m, d, span) + m) - tl / 2;
+      centre = Height() - (MulDivTruncated(Height() - tl - 2 * m, d, span) + m) - tl / 2;
       at = Y;
     }
-    if (std::abs(at - centre) < tl / 2) FGrab = Saturate(centre - at);
+    if (std::abs(at - centre) < tl / 2) FGrab = SaturateToInt(centre - at);
   }
   MouseMove(Shift, X, Y);
   if (OnMouseDown && Enabled()) OnMouseDown(this, Button, Shift, X, Y);

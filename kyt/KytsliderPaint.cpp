@@ -4,22 +4,12 @@
 #include <algorithm>
 #include <limits>
 
+#include "kyt/KytBarMath.h"
 #include "kyt/Kytdrawing.h"
 #include "kyt/Kytslider.h"
 #include "kyt/Zorbthememanager.h"
 
 namespace {
-
-int Saturate(std::int64_t Value) {
-  return static_cast<int>(std::clamp<std::int64_t>(Value, std::numeric_limits<int>::min(),
-                                                   std::numeric_limits<int>::max()));
-}
-
-// Length × D div Span in 128 bits, as a coordinate.
-int Scaled(std::int64_t Length, std::int64_t D, std::int64_t Span) {
-  const __int128 q = static_cast<__int128>(Length) * D / Span;
-  return static_cast<int>(std::clamp<__int128>(q, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
 
 std::unique_ptr<TBitmap> Copy(TBitmap* Source) {
   auto copy = std::make_unique<TBitmap>();
@@ -148,14 +138,14 @@ void TKytSlider::DrawSkinThumb(TBitmap* Buffer) {
   const int t = (FHot ? 7 : 3) + (Vertical() ? (masked ? 16 : 8) : 0);
   TKytShareResBmp* thumb = element->GetPicture(static_cast<WORD>(t));
   const std::int64_t m = Margin();
-  const int j = Scaled(std::int64_t{Vertical() ? Height() : Width()} - FThumbLength - 2 * m, Offset(), Span());
+  const int j = ScaledToInt(std::int64_t{Vertical() ? Height() : Width()} - FThumbLength - 2 * m, Offset(), Span());
   int x, y;
   if (!Vertical()) {
-    x = Saturate(j + m);
+    x = SaturateToInt(j + m);
     y = (Height() - thumb->Height()) / 2;
   } else {
     x = (Width() - thumb->Width()) / 2;
-    y = Saturate(std::int64_t{Height()} - j - m - thumb->Height());
+    y = SaturateToInt(std::int64_t{Height()} - j - m - thumb->Height());
   }
   DrawSkinPiece(Buffer, t, masked ? t + 8 : -1, Rect(x, y, x + thumb->Width(), y + thumb->Height()), nullptr);
 }
@@ -167,7 +157,7 @@ void TKytSlider::DrawSkinProgress(TBitmap* Buffer) {
   const std::int64_t m = Margin();
   const bool vertical = Vertical();
   const int w = Width(), h = Height();
-  std::int64_t len = Scaled(std::int64_t{vertical ? h : w} - 2 * m, Offset(), Span());
+  std::int64_t len = ScaledToInt(std::int64_t{vertical ? h : w} - 2 * m, Offset(), Span());
   if (len <= 0) return;
   const std::int64_t bottom = std::int64_t{h} - m, top = bottom - len;
   if (BarPictures(*element, FType)) {
@@ -180,20 +170,20 @@ void TKytSlider::DrawSkinProgress(TBitmap* Buffer) {
     };
     auto whole = [&](int Index) { return Rect(0, 0, pic(Index)->Width(), pic(Index)->Height()); };
     TKytShareResBmp *start = pic(b), *middle = pic(b + 1), *end = pic(b + 2);
-    const int first = Saturate(len / 2), second = Saturate(len - len / 2);
+    const int first = SaturateToInt(len / 2), second = SaturateToInt(len - len / 2);
     if (!vertical) {
       const int y = (h - start->Height()) / 2;
       const std::int64_t right = m + len;
       if (std::int64_t{start->Width()} + end->Width() < len) {
-        stretched(b + 1, Rect(Saturate(m + start->Width()), y, Saturate(right - end->Width()), y + middle->Height()),
+        stretched(b + 1, Rect(SaturateToInt(m + start->Width()), y, SaturateToInt(right - end->Width()), y + middle->Height()),
                   whole(b + 1));
-        DrawSkinPiece(Buffer, b + 2, mask(b + 2), Rect(Saturate(right - end->Width()), y, Saturate(right), y + end->Height()),
+        DrawSkinPiece(Buffer, b + 2, mask(b + 2), Rect(SaturateToInt(right - end->Width()), y, SaturateToInt(right), y + end->Height()),
                       nullptr);
-        DrawSkinPiece(Buffer, b, mask(b), Rect(Saturate(m), y, Saturate(m + start->Width()), y + start->Height()), nullptr);
+        DrawSkinPiece(Buffer, b, mask(b), Rect(SaturateToInt(m), y, SaturateToInt(m + start->Width()), y + start->Height()), nullptr);
       } else {
-        const int x0 = Saturate(m);
-        const TRect firstDest = Rect(x0, y, Saturate(m + first), y + start->Height());
-        const TRect secondDest = Rect(Saturate(m + first), y, Saturate(right), y + end->Height());
+        const int x0 = SaturateToInt(m);
+        const TRect firstDest = Rect(x0, y, SaturateToInt(m + first), y + start->Height());
+        const TRect secondDest = Rect(SaturateToInt(m + first), y, SaturateToInt(right), y + end->Height());
         if (!masked) {
           stretched(b, firstDest, whole(b));
           stretched(b + 2, secondDest, whole(b + 2));
@@ -206,15 +196,15 @@ void TKytSlider::DrawSkinProgress(TBitmap* Buffer) {
     } else {
       const int x = (w - start->Width()) / 2;
       if (std::int64_t{start->Height()} + end->Height() < len) {
-        stretched(b + 1, Rect(x, Saturate(top + start->Height()), x + middle->Width(), Saturate(bottom - end->Height())),
+        stretched(b + 1, Rect(x, SaturateToInt(top + start->Height()), x + middle->Width(), SaturateToInt(bottom - end->Height())),
                   whole(b + 1));
         DrawSkinPiece(Buffer, b + 2, mask(b + 2),
-                      Rect(x, Saturate(bottom - end->Height()), x + end->Width(), Saturate(bottom)), nullptr);
-        DrawSkinPiece(Buffer, b, mask(b), Rect(x, Saturate(top), x + start->Width(), Saturate(top + start->Height())),
+                      Rect(x, SaturateToInt(bottom - end->Height()), x + end->Width(), SaturateToInt(bottom)), nullptr);
+        DrawSkinPiece(Buffer, b, mask(b), Rect(x, SaturateToInt(top), x + start->Width(), SaturateToInt(top + start->Height())),
                       nullptr);
       } else {
-        const TRect firstDest = Rect(x, Saturate(top), x + start->Width(), Saturate(top + first));
-        const TRect secondDest = Rect(x, Saturate(top + first), x + end->Width(), Saturate(bottom));
+        const TRect firstDest = Rect(x, SaturateToInt(top), x + start->Width(), SaturateToInt(top + first));
+        const TRect secondDest = Rect(x, SaturateToInt(top + first), x + end->Width(), SaturateToInt(bottom));
         if (!masked) {
           stretched(b, firstDest, whole(b));
           stretched(b + 2, secondDest, whole(b + 2));
@@ -237,24 +227,24 @@ void TKytSlider::DrawSkinProgress(TBitmap* Buffer) {
     const int y = (h - bh) / 2;
     const std::int64_t end = m + len;
     std::int64_t x = m;
-    for (; end - x >= bw && x < w; x += bw) DrawSkinPiece(Buffer, k, mask, Rect(Saturate(x), y, Saturate(x + bw), y + bh), nullptr);
+    for (; end - x >= bw && x < w; x += bw) DrawSkinPiece(Buffer, k, mask, Rect(SaturateToInt(x), y, SaturateToInt(x + bw), y + bh), nullptr);
     const std::int64_t rest = end - x;
     if (rest > 0 && x < w) {
-      const TRect source = Rect(0, 0, Saturate(rest), bh);
-      DrawSkinPiece(Buffer, k, mask, Rect(Saturate(x), y, Saturate(x + rest), y + bh), &source);
+      const TRect source = Rect(0, 0, SaturateToInt(rest), bh);
+      DrawSkinPiece(Buffer, k, mask, Rect(SaturateToInt(x), y, SaturateToInt(x + rest), y + bh), &source);
     }
   } else {
     if (bh <= 0) return;
     const int x = (w - bw) / 2;
     std::int64_t y = bottom - bh;
-    for (; y > top && y + bh > 0; y -= bh) DrawSkinPiece(Buffer, k, mask, Rect(x, Saturate(y), x + bw, Saturate(y + bh)), nullptr);
+    for (; y > top && y + bh > 0; y -= bh) DrawSkinPiece(Buffer, k, mask, Rect(x, SaturateToInt(y), x + bw, SaturateToInt(y + bh)), nullptr);
     const std::int64_t rest = y + bh - top;
     if (rest <= 0 || y + bh <= 0) return;
     if (rest == bh) {
-      DrawSkinPiece(Buffer, k, mask, Rect(x, Saturate(top), x + bw, Saturate(top + bh)), nullptr);
+      DrawSkinPiece(Buffer, k, mask, Rect(x, SaturateToInt(top), x + bw, SaturateToInt(top + bh)), nullptr);
     } else {
-      const TRect source = Rect(0, Saturate(bh - rest), bw, bh);
-      DrawSkinPiece(Buffer, k, mask, Rect(x, Saturate(top), x + bw, Saturate(top + rest)), &source);
+      const TRect source = Rect(0, SaturateToInt(bh - rest), bw, bh);
+      DrawSkinPiece(Buffer, k, mask, Rect(x, SaturateToInt(top), x + bw, SaturateToInt(top + rest)), &source);
     }
   }
 }
@@ -267,26 +257,26 @@ void TKytSlider::PaintThemed(TBitmap* Buffer) {
   const int thumbState = FHot ? 4 : 1;
   const String progress = u"PROGRESS", trackbar = u"TRACKBAR";
   auto rect = [](std::int64_t L, std::int64_t T, std::int64_t R, std::int64_t B) {
-    return Rect(Saturate(L), Saturate(T), Saturate(R), Saturate(B));
+    return Rect(SaturateToInt(L), SaturateToInt(T), SaturateToInt(R), SaturateToInt(B));
   };
   const bool vertical = Vertical();
   switch (FType) {
     case tProgress: {
-      const std::int64_t g = Scaled((vertical ? h : w) - 2, d, span) + 1;
+      const std::int64_t g = ScaledToInt((vertical ? h : w) - 2, d, span) + 1;
       manager->DrawThemeRect(dc, rect(0, 0, w, h), progress, vertical ? 2 : 1, 0, parent);
       manager->DrawThemeRect(dc, vertical ? rect(1, h - g, w - 1, h - 1) : rect(1, 1, g, h - 1), progress,
                              vertical ? 4 : 3, 0, parent);
       break;
     }
     case tInnerSlider: {
-      const std::int64_t g = Scaled((vertical ? h : w) - tl - 2, d, span);
+      const std::int64_t g = ScaledToInt((vertical ? h : w) - tl - 2, d, span);
       manager->DrawThemeRect(dc, rect(0, 0, w, h), progress, vertical ? 2 : 1, vertical ? 1 : 0, parent);
       manager->DrawThemeRect(dc, vertical ? rect(1, h - g - tl - 1, w - 1, h - g - 1) : rect(g + 1, 1, g + tl + 1, h - 1),
                              trackbar, vertical ? 6 : 3, thumbState, parent);
       break;
     }
     case tSlider: {
-      const std::int64_t g = Scaled((vertical ? h : w) - tl, d, span);
+      const std::int64_t g = ScaledToInt((vertical ? h : w) - tl, d, span);
       if (!vertical) {
         manager->DrawThemeRect(dc, rect(0, h / 2 - lh / 2, w, (h + lh) / 2), trackbar, 1, 1, parent);
         manager->DrawThemeRect(dc, rect(g, 0, g + tl, h), trackbar, 3, thumbState, parent);

@@ -5,21 +5,12 @@
 #include <limits>
 #include <vector>
 
+#include "kyt/KytBarMath.h"
 #include "kyt/Kytdrawing.h"
 #include "kyt/Kytslider.h"
 #include "platform/vcl/rtl/SysUtils.h"
 
 namespace {
-
-int Saturate(std::int64_t Value) {
-  return static_cast<int>(std::clamp<std::int64_t>(Value, std::numeric_limits<int>::min(),
-                                                   std::numeric_limits<int>::max()));
-}
-
-int Scaled(std::int64_t Length, std::int64_t D, std::int64_t Span) {
-  const __int128 q = static_cast<__int128>(Length) * D / Span;
-  return static_cast<int>(std::clamp<__int128>(q, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
 
 // Lengths beyond any window's size draw as the largest one, so coordinates stay in int.
 int Drawn(int Length) { return std::clamp(Length, -(1 << 24), 1 << 24); }
@@ -65,7 +56,7 @@ void TKytSlider::PaintOwn(TBitmap* Buffer) {
     case tSlider:
       PaintOwnSlider(canvas);
       if (!Vertical() && FThumbLines && (FBorderStyle == bsFlatRect || FBorderStyle == bsFlatRoundRect)) {
-        DrawLines(Buffer, Scaled(std::int64_t{Width()} - Drawn(FThumbLength), Offset(), Span()), 0);
+        DrawLines(Buffer, ScaledToInt(std::int64_t{Width()} - Drawn(FThumbLength), Offset(), Span()), 0);
       }
       if (FArrows) DrawArrows(Buffer);
       break;
@@ -81,10 +72,10 @@ void TKytSlider::PaintOwnProgress(TCanvas* Canvas) {
   const std::int64_t m = flat && FSmooth ? 1 : 2;
   const std::int64_t w = Width(), h = Height();
   const bool vertical = Vertical();
-  const std::int64_t len = Scaled((vertical ? h : w) - 2 * m, Offset(), Span());
+  const std::int64_t len = ScaledToInt((vertical ? h : w) - 2 * m, Offset(), Span());
   std::vector<TRect> fills;
   auto rect = [](std::int64_t L, std::int64_t T, std::int64_t R, std::int64_t B) {
-    return Rect(Saturate(L), Saturate(T), Saturate(R), Saturate(B));
+    return Rect(SaturateToInt(L), SaturateToInt(T), SaturateToInt(R), SaturateToInt(B));
   };
   if (FSmooth) {
     fills.push_back(vertical ? rect(m, h - m - len, w - m, h - m) : rect(m, m, m + len, h - m));
@@ -125,7 +116,7 @@ void TKytSlider::PaintOwnInner(TCanvas* Canvas) {
   const TColor thumb = lit ? FActiveThumbColor : FThumbColor, thumbEnd = lit ? FActiveThumbColorEnd : FThumbColorEnd;
   const int w = Width(), h = Height(), tl = Drawn(FThumbLength);
   const bool vertical = Vertical();
-  const int g = Scaled(std::int64_t{vertical ? h : w} - tl - 2, Offset(), Span());
+  const int g = ScaledToInt(std::int64_t{vertical ? h : w} - tl - 2, Offset(), Span());
   const TRect k = vertical ? Rect(1, h - g - tl - 1, w - 1, h - g - 1) : Rect(g + 1, 1, g + tl + 1, h - 1);
   const TRect all = Rect(0, 0, w, h);
   t.Pen(pen);
@@ -159,7 +150,7 @@ void TKytSlider::PaintOwnSlider(TCanvas* Canvas) {
   const bool vertical = Vertical();
   const TRect track = vertical ? Rect(w / 2 - lh / 2, 0, (w + lh) / 2, h) : Rect(0, h / 2 - lh / 2, w, (h + lh) / 2);
   const TRect trackGrad = vertical ? Rect((w - lh) / 2, 0, (w + lh) / 2, h) : Rect(0, (h - lh) / 2, w, (h + lh) / 2);
-  const int g = Scaled(std::int64_t{vertical ? h : w} - tl, Offset(), Span());
+  const int g = ScaledToInt(std::int64_t{vertical ? h : w} - tl, Offset(), Span());
   const TRect k = vertical ? Rect(0, h - g - tl, w, h - g) : Rect(g, 0, g + tl, h);
   if (FBorderStyle == bsFlatRect || FBorderStyle == bsFlatRoundRect) {
     t.Pen(pen);
@@ -232,7 +223,7 @@ void TKytSlider::DrawOuterEdges(TCanvas* Canvas, bool Inner) {
 void TKytSlider::DrawText(TCanvas* Canvas) {
   String text;
   if (FNumericValue) {
-    text = IntToStr(Scaled(100, Offset(), Span())) + u"%";
+    text = IntToStr(ScaledToInt(100, Offset(), Span())) + u"%";
   } else {
     if (FCaption.empty()) return;
     Canvas->Brush()->SetStyle(bsClear);
@@ -253,10 +244,10 @@ void TKytSlider::DrawArrows(TBitmap* Bitmap) {
   const int w = Width(), h = Height(), tl = Drawn(FThumbLength), shift = inner ? 1 : 0;
   const int thickness = (vertical ? w : h) - (inner ? 2 : 0);
   const int s = std::min(tl, thickness), half = s / 2, a = std::max(s / 5, 4);
-  const int base = Scaled(std::int64_t{vertical ? h : w} - tl - 2 * shift, Offset(), Span());
+  const int base = ScaledToInt(std::int64_t{vertical ? h : w} - tl - 2 * shift, Offset(), Span());
   if (!vertical) {
     int y = (h - half) / 2, n = h - 2 * y;
-    int xr = Saturate(std::int64_t{base} + (tl + a) / 2 + shift), xl = Saturate(std::int64_t{base} + (tl - a) / 2 + shift);
+    int xr = SaturateToInt(std::int64_t{base} + (tl + a) / 2 + shift), xl = SaturateToInt(std::int64_t{base} + (tl - a) / 2 + shift);
     for (; n > 0; n -= 2, ++y) {
       FillSolidRect(canvas, xr, y, xr + 1, y + n);
       FillSolidRect(canvas, xl - 1, y, xl, y + n);
@@ -265,8 +256,8 @@ void TKytSlider::DrawArrows(TBitmap* Bitmap) {
     }
   } else {
     int x = (w - half) / 2, n = w - 2 * x;
-    int yb = Saturate(std::int64_t{h} - base + (a - tl) / 2 - shift);
-    int yt = Saturate(std::int64_t{h} - base + (-tl - a) / 2 - shift);
+    int yb = SaturateToInt(std::int64_t{h} - base + (a - tl) / 2 - shift);
+    int yt = SaturateToInt(std::int64_t{h} - base + (-tl - a) / 2 - shift);
     for (; n > 0; n -= 2, ++x) {
       FillSolidRect(canvas, x, yb, x + n, yb + 1);
       FillSolidRect(canvas, x, yt - 1, x + n, yt);

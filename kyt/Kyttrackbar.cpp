@@ -1,6 +1,8 @@
 // The track bar's properties and their invariants, skin binding, size rule, messages, mouse,
 // wheel and keys.
 
+#include "kyt/KytBarMath.h"
+#include "kyt/KytBarSize.h"
 #include "kyt/Kyttrackbar.h"
 
 #include <algorithm>
@@ -14,20 +16,6 @@ TKytTrackBar::TKytTrackBar(TComponent* AOwner) : TKytSkinned(AOwner, u"TKytTrack
 }
 
 TKytTrackBar::~TKytTrackBar() = default;
-
-std::int64_t TKytTrackBar::MulDiv64(std::int64_t A, std::int64_t B, std::int64_t C) {
-  __int128 product = static_cast<__int128>(A) * B, divisor = C;
-  if (divisor < 0) product = -product, divisor = -divisor;
-  const __int128 half = divisor / 2;
-  const __int128 q = product >= 0 ? (product + half) / divisor : (product - half) / divisor;
-  return static_cast<std::int64_t>(std::clamp<__int128>(q, std::numeric_limits<std::int64_t>::min(),
-                                                        std::numeric_limits<std::int64_t>::max()));
-}
-
-int TKytTrackBar::Saturate(std::int64_t Value) {
-  return static_cast<int>(std::clamp<std::int64_t>(Value, std::numeric_limits<int>::min(),
-                                                   std::numeric_limits<int>::max()));
-}
 
 // Values.
 
@@ -148,13 +136,8 @@ bool TKytTrackBar::Themed() const {
 
 // Size and messages.
 
-// A skinned bar is at least as long as its two end pictures.
 void TKytTrackBar::ApplySizeRule() {
-  if (TKytSkinElement* element = Element()) {
-    TKytShareResBmp *start = element->GetPicture(WORD{0}), *end = element->GetPicture(WORD{2});
-    if (!Vertical() && Width() < start->Width() + end->Width()) return SetWidth(start->Width() + end->Width());
-    if (Vertical() && Height() < start->Height() + end->Height()) SetHeight(start->Height() + end->Height());
-  }
+  FitEndPictures(this, Element(), Vertical());
   CreatePictures();
   Invalidate();
 }
@@ -208,9 +191,9 @@ void TKytTrackBar::MapPointer(int X, int Y) {
   if (room <= 0) return SetValue64(FMinValue);
   const std::int64_t bias = length / (2 * range);
   if (!Vertical())
-    SetValue64(FMinValue + MulDiv64(X - half + bias, range, room));
+    SetValue64(FMinValue + MulDivRounded(X - half + bias, range, room));
   else
-    SetValue64(FMaxValue - MulDiv64(Y - half + bias, range, room));
+    SetValue64(FMaxValue - MulDivRounded(Y - half + bias, range, room));
 }
 
 void TKytTrackBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {

@@ -131,9 +131,6 @@ class TKytTrackBar : public TKytSkinned<TCustomControl> {
   // A container using the theme whose manager has "TRACKBAR" open; asked where it is drawn.
   bool Themed() const;
   int SkinThumbLength() const;
-  // A × B / C rounded to nearest (halves away from zero) in 128 bits, saturated; C is not 0.
-  static std::int64_t MulDiv64(std::int64_t A, std::int64_t B, std::int64_t C);
-  static int Saturate(std::int64_t Value);
   std::int64_t Range() const { return std::int64_t{FMaxValue} - FMinValue; }
   // The offset along the track of a value, measured over Length as the ticks and selection are.
   std::int64_t Position(std::int64_t Length, std::int64_t Value) const;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "kyt/KytBarMath.h"
 #include "kyt/Kytdrawing.h"
 #include "kyt/Kyttrackbar.h"
 #include "kyt/Zorbthememanager.h"
@@ -110,7 +111,7 @@ void TKytTrackBar::GradientThumbR(TCanvas* Canvas, TColor From, TColor To, int L
 // Geometry.
 
 std::int64_t TKytTrackBar::Position(std::int64_t Length, std::int64_t Value) const {
-  return MulDiv64(Length, Value - FMinValue, Range());
+  return MulDivRounded(Length, Value - FMinValue, Range());
 }
 
 void TKytTrackBar::TickSpaces(int& N, int& F) const {
@@ -262,10 +263,10 @@ void TKytTrackBar::DrawTicks(TBitmap* Bitmap, int N, int F, bool HotState) {
   };
   if (frequency * std::abs(length) <= range) {
     const std::int64_t first = Position(length, FMinValue) + t2, last = Position(length, lastValue) + t2;
-    for (std::int64_t p = std::min(first, last); p <= std::max(first, last); ++p) tick(Saturate(p));
+    for (std::int64_t p = std::min(first, last); p <= std::max(first, last); ++p) tick(SaturateToInt(p));
     return;
   }
-  for (std::int64_t v = FMinValue; v <= FMaxValue; v += frequency) tick(Saturate(Position(length, v) + t2));
+  for (std::int64_t v = FMinValue; v <= FMaxValue; v += frequency) tick(SaturateToInt(Position(length, v) + t2));
 }
 
 void TKytTrackBar::DrawTrack(TBitmap* Bitmap, int N, int F, bool HotState) {
@@ -325,14 +326,14 @@ void TKytTrackBar::DrawSelection(TBitmap* Bitmap, int From, int To, int N, int F
   TRect r;
   if (!Vertical()) {
     const std::int64_t room = std::int64_t{w} - FThumbLength;
-    r.Left = From == FMinValue ? g : Saturate(Position(room, From) + t2);
-    r.Right = To == FMaxValue ? w - g : Saturate(Position(room, To) + t2);
+    r.Left = From == FMinValue ? g : SaturateToInt(Position(room, From) + t2);
+    r.Right = To == FMaxValue ? w - g : SaturateToInt(Position(room, To) + t2);
     r.Top = (h - lh) / 2 + c + g;
     r.Bottom = (h + lh) / 2 + c - g;
   } else {
     const std::int64_t room = std::int64_t{h} - FThumbLength;
-    r.Top = To == FMaxValue ? g : Saturate(h - Position(room, To) - t2);
-    r.Bottom = From == FMinValue ? h - g : Saturate(h - Position(room, From) - t2);
+    r.Top = To == FMaxValue ? g : SaturateToInt(h - Position(room, To) - t2);
+    r.Bottom = From == FMinValue ? h - g : SaturateToInt(h - Position(room, From) - t2);
     r.Left = (w - lh) / 2 + c + g;
     r.Right = (w + lh) / 2 + c - g;
   }
@@ -356,7 +357,7 @@ void TKytTrackBar::DrawSelection(TBitmap* Bitmap, int From, int To, int N, int F
 void TKytTrackBar::DrawThumb(TBitmap* Bitmap, int N, int F) {
   const int w = Bitmap->Width(), h = Bitmap->Height(), tl = FThumbLength;
   const std::int64_t room = std::int64_t{Vertical() ? h : w} - tl;
-  const int along = room <= 0 ? 0 : Saturate(Vertical() ? Position(room, std::int64_t{FMaxValue} + FMinValue - FValue)
+  const int along = room <= 0 ? 0 : SaturateToInt(Vertical() ? Position(room, std::int64_t{FMaxValue} + FMinValue - FValue)
                                                         : Position(room, FValue));
   const int x = Vertical() ? 0 : along, y = Vertical() ? along : 0;
   const int shape = N == F + 4 ? 5 : F == N + 4 ? 4 : 3;  // near, far, block
