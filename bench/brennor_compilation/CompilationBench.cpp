@@ -5,7 +5,6 @@
 // are added as one list (at two sizes, to show how it grows).
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <filesystem>
@@ -13,13 +12,12 @@
 #include <memory>
 #include <string>
 
-#include "brennor/Common.h"
+#include "bench/brennor_bench_main/BrennorBench.h"
 #include "brennor/Main.h"
 #include "interfaces/ZorbTessel3Lib.h"
 #include "platform/com/Com.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/ModalFormsTesting.h"
-#include "platform/vcl/VclTesting.h"
 #include "platform/vcl/rtl/StringList.h"
 #include "platform/win/WinStrings.h"
 
@@ -28,11 +26,9 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-fs::path gRoot;
-
 // 1,000 folders of ten files each, ten folders at the top.
 fs::path TreeOf10000() {
-  const fs::path top = gRoot / "tree";
+  const fs::path top = BenchRoot() / "tree";
   if (fs::exists(top)) return top;
   for (int a = 0; a < 10; ++a)
     for (int b = 0; b < 100; ++b) {
@@ -45,15 +41,13 @@ fs::path TreeOf10000() {
 }
 
 fs::path FlatFolder(int Count) {
-  const fs::path folder = gRoot / ("flat" + std::to_string(Count));
+  const fs::path folder = BenchRoot() / ("flat" + std::to_string(Count));
   if (fs::exists(folder)) return folder;
   fs::create_directories(folder);
   for (int i = 0; i < Count; ++i)
     std::ofstream(folder / ("f" + std::to_string(i) + ".dat")) << "data";
   return folder;
 }
-
-double Seconds(Clock::duration Span) { return std::chrono::duration<double>(Span).count(); }
 
 void BM_WindowAgainstWriter(benchmark::State& state) {
   const String tree = Utf8ToString(TreeOf10000().string());
@@ -116,26 +110,3 @@ BENCHMARK(BM_WindowAddsAFileList)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  InitVclTesting();
-  gRoot = fs::temp_directory_path() / ("brennor_compilation_bench_" + std::to_string(getpid()));
-  fs::create_directories(gRoot);
-  for (const char* name :
-       {"ZORB_REGISTRY_DIR", "ZORB_DRIVES_DIR", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
-    setenv(name, (gRoot / name).c_str(), 1);
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  dmCommon = new TdmCommon(nullptr);
-  // Nobody answers here: every message box takes its first button.
-  SetModalFormHandler(u"frmDlg", [](TCustomForm* Form) { Form->SetModalResult(1); });
-  benchmark::Initialize(&argc, argv);
-  if (!benchmark::ReportUnrecognizedArguments(argc, argv)) benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  SetModalFormHandler(u"frmDlg", nullptr);
-  delete dmCommon;
-  dmCommon = nullptr;
-  CoUninitialize();
-  std::error_code error;
-  fs::remove_all(gRoot, error);
-  return 0;
-}

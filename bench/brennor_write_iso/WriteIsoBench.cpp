@@ -3,7 +3,6 @@
 // times and the speed of the window's road relative to the writer's (1.0 = as fast).
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -11,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "brennor/Common.h"
+#include "bench/brennor_bench_main/BrennorBench.h"
 #include "brennor/Main.h"
 #include "brennor/Write.h"
 #include "interfaces/ZorbTessel3Lib.h"
@@ -21,7 +20,6 @@
 #include "platform/skinpack/SkinViews.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ModalFormsTesting.h"
-#include "platform/vcl/VclTesting.h"
 #include "platform/vcl/rtl/StringList.h"
 #include "platform/win/WinStrings.h"
 
@@ -30,11 +28,9 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-fs::path gRoot;
-
 // 20,000 sparse files of 52 KiB in 200 folders: about 1 GiB.
 fs::path Tree() {
-  const fs::path top = gRoot / "tree";
+  const fs::path top = BenchRoot() / "tree";
   if (fs::exists(top)) return top;
   for (int a = 0; a < 200; ++a) {
     const fs::path folder = top / ("d" + std::to_string(a));
@@ -48,8 +44,6 @@ fs::path Tree() {
   return top;
 }
 
-double Seconds(Clock::duration Span) { return std::chrono::duration<double>(Span).count(); }
-
 void WaitFor(IDataWriter3* Writer) {
   LONG operation = 0;
   while (Writer->get_operation(&operation), operation != 0) usleep(1000);
@@ -57,8 +51,8 @@ void WaitFor(IDataWriter3* Writer) {
 
 void BM_BurnCommandAgainstWriter(benchmark::State& state) {
   const String tree = Utf8ToString(Tree().string());
-  const String windowImage = Utf8ToString((gRoot / "window.iso").string());
-  const std::string bareImage = (gRoot / "bare.iso").string();
+  const String windowImage = Utf8ToString((BenchRoot() / "window.iso").string());
+  const std::string bareImage = (BenchRoot() / "bare.iso").string();
   TfrmMainB window(nullptr);
   window.WaitWriterOperation();
   window.PrepareDrives();
@@ -97,29 +91,9 @@ void BM_BurnCommandAgainstWriter(benchmark::State& state) {
   state.counters["speed_vs_writer"] = windowTotal > 0 ? writerTotal / windowTotal : 0;
   state.counters["lines"] = frmWrite->lvProcess->Items()->Count();
 }
-BENCHMARK(BM_BurnCommandAgainstWriter)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BurnCommandAgainstWriter)
+    ->UseManualTime()
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  InitVclTesting();
-  gRoot = fs::temp_directory_path() / ("brennor_write_iso_bench_" + std::to_string(getpid()));
-  fs::create_directories(gRoot);
-  for (const char* name :
-       {"ZORB_REGISTRY_DIR", "ZORB_DRIVES_DIR", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
-    setenv(name, (gRoot / name).c_str(), 1);
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  dmCommon = new TdmCommon(nullptr);
-  // Nobody answers here: every message box takes its first button.
-  SetModalFormHandler(u"frmDlg", [](TCustomForm* Form) { Form->SetModalResult(1); });
-  benchmark::Initialize(&argc, argv);
-  if (!benchmark::ReportUnrecognizedArguments(argc, argv)) benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  SetModalFormHandler(u"frmDlg", nullptr);
-  delete dmCommon;
-  dmCommon = nullptr;
-  CoUninitialize();
-  std::error_code error;
-  fs::remove_all(gRoot, error);
-  return 0;
-}
