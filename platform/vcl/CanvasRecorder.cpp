@@ -50,6 +50,7 @@ RecordedCallScope::RecordedCallScope(HDC dc, const char* name, std::initializer_
     call.FontFace.assign(face, std::find(face, face + LF_FACESIZE, u'\0'));
     call.FontHeight = font->logFont.lfHeight;
     call.FontWeight = font->logFont.lfWeight;
+    call.FontEscapement = font->logFont.lfEscapement;
   }
   activeRecorder->FCalls.push_back(std::move(call));
   FCall = &activeRecorder->FCalls.back();

@@ -27,6 +27,7 @@ struct TRecordedCall {
   String FontFace;
   LONG FontHeight = 0;
   LONG FontWeight = 0;
+  LONG FontEscapement = 0;  // tenths of a degree, counterclockwise
 };
 
 class TCanvasRecorder {

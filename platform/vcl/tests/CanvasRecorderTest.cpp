@@ -109,3 +109,17 @@ TEST(CanvasRecorder, LogsTheTextAlignmentOfEachCall) {
 }
 
 }  // namespace
+
+TEST(CanvasRecorder, LogsTheFontsEscapement) {
+  TBitmap target;
+  target.SetSize(60, 60);
+  TCanvas* canvas = target.Canvas();
+  TCanvasRecorder recorder;
+  canvas->TextOut(2, 2, u"flat");
+  canvas->Font()->SetOrientation(900);
+  canvas->TextOut(20, 50, u"up");
+  const auto calls = recorder.Named("ExtTextOutW");
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].FontEscapement, 0);
+  EXPECT_EQ(calls[1].FontEscapement, 900);
+}
