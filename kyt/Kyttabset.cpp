@@ -383,9 +383,14 @@ bool TKytTabSet::ImageShown(int Index, int QH) {
 int TKytTabSet::TabLength(int I, TCanvas* Canvas) {
   const String caption = FTabs->Strings(I);
   int length = Canvas->TextWidth(caption) + 12;
-  if (!FImageList || FTabs->GetData(I) < 0) return length;
   const int TH = Canvas->TextHeight(u"Q");
-  if (!ImageShown(I, TH)) return length;
+  // Upright letters stand one below the other: a side tab is as long as its letters, also
+  // without an image.
+  const auto letters = [&](int Extra) {
+    if (Horizontal() || !FLettersOrientation) return length;
+    return static_cast<int>(caption.size()) * (Canvas->TextWidth(u"Q") + 3) + Extra + 12;
+  };
+  if (!FImageList || FTabs->GetData(I) < 0 || !ImageShown(I, TH)) return letters(0);
   const int IW = FImageList->Width(), IH = FImageList->Height(), Sep = FSeparatorSize;
   const int code = PlaceOf(FTabs->GetData(I));
   const auto tabHeightAtLeast = [this](int X) {
@@ -443,11 +448,7 @@ int TKytTabSet::TabLength(int I, TCanvas* Canvas) {
     }
     if (code == 0 || code == 2) widthAtLeast(TH + IW + Sep + 5);
   }
-  if (!Horizontal() && FLettersOrientation) {
-    const int QW = Canvas->TextWidth(u"Q");
-    length = static_cast<int>(caption.size()) * (QW + 3) + extra + 12;
-  }
-  return length;
+  return letters(extra);
 }
 
 void TKytTabSet::SetTabRects() {
@@ -502,6 +503,7 @@ void TKytTabSet::SetTabRects() {
       }
     }
   }
+  GenerateSkinPicture();
 }
 
 // Mouse.

@@ -122,6 +122,8 @@ class TKytTabSet : public TKytSkinned<TCustomControl> {
   // -1 none, 0 the back button, 1 the forward button.
   int PressedButton() const { return FPressedButton; }
   TColor DarkBorderColor() const { return FDarkBorderColor; }
+  // The skinned strip as last composed; null in the plain look.
+  TBitmap* SkinPicture() const { return FSkinPicture.get(); }
 
   TKytTabChangeEvent OnChange;
 
@@ -158,6 +160,12 @@ class TKytTabSet : public TKytSkinned<TCustomControl> {
   void SetBackPicture();
   bool ImageShown(int Index, int QH);
 
+  // The skinned look (KyttabsetSkin.cpp): the strip composed once per layout.
+  void GenerateSkinPicture();
+  bool DrawTabSkin(TCanvas* Canvas, int Index);
+  // Pictures First to First + 2 (and their masks) over the composed strip at Target.
+  void DrawSkinPart(TCanvas* Canvas, const TRect& Target, int First, bool Upright, bool Full);
+  bool HasPictures(int First) const;
   // Painting (KyttabsetPaint.cpp).
   TColor StripColor() const;
   void PaintStrip(TCanvas* Canvas);
@@ -203,6 +211,7 @@ class TKytTabSet : public TKytSkinned<TCustomControl> {
   TColor FBorderColor = cl3DDkShadow;
   TColor FDarkBorderColor = 0;
   std::unique_ptr<TBitmap> FBackPicture;
+  std::unique_ptr<TBitmap> FSkinPicture;
 };
 
 // A font record as the tab set rotates captions: Font's height, weight, style, charset and face

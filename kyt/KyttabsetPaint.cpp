@@ -44,6 +44,11 @@ TColor TKytTabSet::StripColor() const {
 
 void TKytTabSet::Paint() {
   if (FUpdateCount > 0) return;
+  if (FSkinPicture) {
+    Canvas()->Draw(0, 0, FSkinPicture.get());
+    DrawBtns(Canvas());
+    return;
+  }
   auto strip = std::make_unique<TBitmap>();
   if (FBackPicture) {
     strip->Assign(FBackPicture.get());
@@ -68,6 +73,7 @@ void TKytTabSet::PaintStrip(TCanvas* Canvas) {
 }
 
 void TKytTabSet::DrawTab(TCanvas* Canvas, int Index) {
+  if (DrawTabSkin(Canvas, Index)) return;
   if (FStyle == tssTabs)
     DrawPlainTabShape(Canvas, Index);
   else
@@ -98,7 +104,7 @@ void TKytTabSet::DrawLine(TCanvas* Canvas) {
     }
   };
   const bool rect3D = FBorderStyle == sRect3D;
-  if (!rect3D) return line(FBorderColor);
+  if (!rect3D || (Element() && FSkinPicture)) return line(FBorderColor);
   if (FStyle == tssPages)
     return line(FDirection == tsdBottom || FDirection == tsdRight ? clBtnShadow : clBtnHighlight);
   const auto pair = [&](TColor Inner, TColor Outer, bool Across, int InnerAt, int OuterAt) {

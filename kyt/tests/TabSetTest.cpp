@@ -245,6 +245,9 @@ TEST(KytTabSet, UprightLettersMakeSideTabsAsLongAsTheirLetters) {
   const int QW = s.Width(u"Q");
   // Four letters, and above them the image with its separator and 3 more.
   EXPECT_EQ(s.t->ItemRect(0).Height(), 4 * (QW + 3) + (8 + 4 + 3) + 12);
+  // Without an image, as long as the letters.
+  s.t->Tabs()->Add(u"Defgh");
+  EXPECT_EQ(s.t->ItemRect(1).Height(), 5 * (QW + 3) + 12);
 }
 
 TEST(KytTabSet, TabsBeyondTheEdgeScrollOneAtATimeWithTheButtons) {

@@ -123,9 +123,11 @@ struct Captions {
     t->Tabs()->Add(u"Back");
     t->SetTabIndex(0);
   }
-  // The recorded text calls of one paint that write Text.
+  // The recorded text calls of one layout and paint (a skinned strip is composed at its layout)
+  // that write Text.
   std::vector<TRecordedCall> Written(const String& Text) {
     TCanvasRecorder recorder;
+    t->Invalidate();
     last = Shot(t);
     std::vector<TRecordedCall> calls;
     for (const TRecordedCall& call : recorder.Named("ExtTextOutW"))

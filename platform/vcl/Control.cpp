@@ -160,6 +160,11 @@ void TControl::SetVisible(bool Value) {
   }
 }
 
+void TControl::Show() {
+  if (FParent) FParent->ShowControl(this);
+  SetVisible(true);
+}
+
 bool TControl::Showing() const { return FVisible && FParent && FParent->Showing(); }
 
 void TControl::SetEnabled(bool Value) {

@@ -117,7 +117,9 @@ class TControl : public TComponent {
 
   bool Visible() const { return FVisible; }
   virtual void SetVisible(bool Value);
-  void Show() { SetVisible(true); }
+  // Asks the parent to show this control (a page container brings the page forward), then
+  // makes it visible.
+  void Show();
   void Hide() { SetVisible(false); }
   // Visible here and in every parent up to a shown top-level window.
   virtual bool Showing() const;
@@ -312,6 +314,8 @@ class TWinControl : public TControl {
   bool DoubleBuffered() const { return FDoubleBuffered; }
   void SetDoubleBuffered(bool Value) { FDoubleBuffered = Value; }
   virtual bool CanFocus();
+  // Makes AControl, a child, seen: the base shows this window's own parent chain.
+  virtual void ShowControl(TControl* AControl);
   bool Focused() const;
   virtual void SetFocus();
   void SelectFirst();

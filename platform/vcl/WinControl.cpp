@@ -211,6 +211,10 @@ void TWinControl::RemoveControl(TControl* AControl) {
   Realign();
 }
 
+void TWinControl::ShowControl(TControl*) {
+  if (Parent()) Parent()->ShowControl(this);
+}
+
 bool TWinControl::ContainsControl(TControl* Control) const {
   for (TControl* current = Control; current; current = current->Parent()) {
     if (current == this) return true;

@@ -27,6 +27,7 @@ const std::vector<Family>& Families() {
       {"formshadow", "a form's shadow from the skin, at full and half strength", BuildFormShadow},
       {"trees", "tree views: lines, buttons, images, selection, bars, editing", BuildTrees},
       {"checklists", "check list boxes: one column and columns, checked, selected, hot, focused, disabled", BuildCheckLists},
+      {"tabs", "tab sets in both styles and four directions, scroll buttons, images; tab controls", BuildTabs},
       {"sliders", "sliders, progress and inner sliders: styles, orientations, marks", BuildSliders},
       {"toolpalette", "track bars and tool buttons: styles, ticks, corners, every state", BuildToolPalette},
       {"boundlesssliders", "indeterminate bars: spot, thumbs, caption grey, borders", BuildBoundlessSliders},

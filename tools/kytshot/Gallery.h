@@ -79,6 +79,7 @@ void BuildDocumentView(Sheet& S);
 void BuildFormShadow(Sheet& S);
 void BuildTrees(Sheet& S);
 void BuildCheckLists(Sheet& S);
+void BuildTabs(Sheet& S);
 void BuildSliders(Sheet& S);
 void BuildToolPalette(Sheet& S);
 void BuildBoundlessSliders(Sheet& S);

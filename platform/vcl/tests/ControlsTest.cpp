@@ -302,3 +302,28 @@ TEST_F(Controls, AlignPlacesTopThenClient) {
 }
 
 }  // namespace
+
+// Logs the children it is asked to show.
+class TShowingHost : public TWinControl {
+ public:
+  using TWinControl::TWinControl;
+  std::vector<TControl*> asked;
+  void ShowControl(TControl* AControl) override {
+    asked.push_back(AControl);
+    TWinControl::ShowControl(AControl);
+  }
+};
+
+TEST_F(Controls, ShowAsksEveryParentUpTheChainToShowItsChild) {
+  auto* outer = new TShowingHost(host.get());
+  outer->SetParent(host.get());
+  auto* inner = new TShowingHost(host.get());
+  inner->SetParent(outer);
+  auto* child = new TLoggingControl(host.get());
+  child->SetParent(inner);
+  child->Hide();
+  child->Show();
+  EXPECT_TRUE(child->Visible());
+  EXPECT_EQ(inner->asked, std::vector<TControl*>{child});
+  EXPECT_EQ(outer->asked, std::vector<TControl*>{inner});
+}
