@@ -1,7 +1,8 @@
-# cmake -DNM=nm -DLIBRARY=lib/libZorbDupliq3.so -P CheckServerExports.cmake
+# cmake -DNM=nm -DLIBRARY=lib/libZorbDupliq3.so [-DSET_UP=DllMain] -P CheckServerExports.cmake
 # Fails unless the library's dynamic symbol table defines the four entry points of an in-process
-# COM server and nothing else.
-set(entry_points DllCanUnloadNow DllGetClassObject DllRegisterServer DllUnregisterServer)
+# COM server (and SET_UP when given) and nothing else.
+set(entry_points DllCanUnloadNow DllGetClassObject DllRegisterServer DllUnregisterServer ${SET_UP})
+list(SORT entry_points)
 execute_process(COMMAND ${NM} -D --defined-only --format=posix ${LIBRARY}
   OUTPUT_VARIABLE table RESULT_VARIABLE result)
 if(NOT result EQUAL 0)

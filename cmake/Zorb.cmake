@@ -32,19 +32,25 @@ function(zorb_library target)
 endfunction()
 set(ZORB_PLATFORM_DIR ${PROJECT_SOURCE_DIR}/platform)
 
-# zorb_com_server(TARGET SOURCES ... LIBS ... [TESTS])
+# zorb_com_server(TARGET SOURCES ... LIBS ... [TESTS] [DLLMAIN])
 # An in-process COM server, lib/libTARGET.so (the tests' folder with TESTS), that exports
 # DllGetClassObject, DllCanUnloadNow, DllRegisterServer and DllUnregisterServer
-# (ZORB_COM_SERVER_EXPORTS) and nothing else: everything linked into it, its module lock count
-# included, stays its own. Engines and the runtime come from their shared libraries.
+# (ZORB_COM_SERVER_EXPORTS), with DLLMAIN also DllMain (its set-up, which the loader calls), and
+# nothing else: everything linked into it, its module lock count included, stays its own. Engines
+# and the runtime come from their shared libraries.
 # A test reads the built library's dynamic symbol table.
 function(zorb_com_server target)
-  cmake_parse_arguments(ARG "TESTS" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "TESTS;DLLMAIN" "" "SOURCES;LIBS" ${ARGN})
   add_library(${target} SHARED ${ARG_SOURCES})
   set_target_properties(${target} PROPERTIES DEFINE_SYMBOL "")
   target_link_libraries(${target} PRIVATE zorb_com ${ARG_LIBS})
   zorb_fuzz_coverage(${target})
   set(exports ${PROJECT_SOURCE_DIR}/cmake/ComServerExports.map)
+  set(set_up "")
+  if(ARG_DLLMAIN)
+    set(exports ${PROJECT_SOURCE_DIR}/cmake/ComServerExportsWithDllMain.map)
+    set(set_up DllMain)
+  endif()
   target_link_options(${target} PRIVATE "LINKER:--version-script=${exports}")
   set_target_properties(${target} PROPERTIES
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON PREFIX "lib" LINK_DEPENDS ${exports})
@@ -53,7 +59,7 @@ function(zorb_com_server target)
   endif()
   if(ZORB_TESTS)
     add_test(NAME ${target}.ExportsOnlyItsEntryPoints
-      COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DLIBRARY=$<TARGET_FILE:${target}>
+      COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DLIBRARY=$<TARGET_FILE:${target}> -DSET_UP=${set_up}
         -P ${PROJECT_SOURCE_DIR}/cmake/CheckServerExports.cmake)
     set_tests_properties(${target}.ExportsOnlyItsEntryPoints PROPERTIES LABELS unit)
   endif()

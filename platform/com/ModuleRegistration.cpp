@@ -26,9 +26,10 @@ String Folder(const String& path) { return path.substr(0, path.rfind(u'/')); }
 std::vector<RegistrarKey> AppIdKeys(const ServerModuleInfo& info) {
   if (info.appId == GUID_NULL) return {};
   const String appId = GuidToString(info.appId);
-  RegistrarKey byName = Key(u"AppID\\" + info.name + u".DLL");
+  const KeyMode mode = info.keepAppIdKeys ? KeyMode::NoRemove : KeyMode::Plain;
+  RegistrarKey byName = Key(u"AppID\\" + info.name + u".DLL", mode);
   byName.values.push_back({u"AppID", appId});
-  return {Key(u"AppID", KeyMode::NoRemove), KeyWithDefault(u"AppID\\" + appId, info.name),
+  return {Key(u"AppID", KeyMode::NoRemove), KeyWithDefault(u"AppID\\" + appId, info.name, mode),
           byName};
 }
 
@@ -53,6 +54,14 @@ std::vector<RegistrarKey> ClassKeys(const ServerModuleInfo& info,
     RegistrarKey server = KeyWithDefault(classKey + u"\\InprocServer32", path);
     server.values.push_back({u"ThreadingModel", served.threadingModel});
     keys.push_back(server);
+    if (served.control) {
+      keys.push_back(Key(classKey + u"\\Control"));
+      keys.push_back(
+          KeyWithDefault(classKey + u"\\ToolboxBitmap32", path + served.control->toolboxBitmap));
+      keys.push_back(KeyWithDefault(classKey + u"\\MiscStatus", u"0"));
+      keys.push_back(KeyWithDefault(classKey + u"\\MiscStatus\\1", served.control->miscStatus));
+      keys.push_back(KeyWithDefault(classKey + u"\\Version", served.control->version));
+    }
     if (info.typeLibrary != nullptr)
       keys.push_back(KeyWithDefault(classKey + u"\\TypeLib", GuidToString(info.typeLibrary->libid)));
   }

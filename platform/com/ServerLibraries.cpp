@@ -48,6 +48,13 @@ HRESULT Acquire(const String& path, const char* name, void** function) {
       return CO_E_DLLNOTFOUND;
     }
     library.map = map;
+    const auto setUp = reinterpret_cast<DllMainFunction>(dlsym(library.handle, "DllMain"));
+    if (setUp != nullptr &&
+        !setUp(reinterpret_cast<HINSTANCE>(library.handle), DLL_PROCESS_ATTACH, nullptr)) {
+      dlclose(library.handle);
+      Libraries().erase(found);
+      return CO_E_DLLNOTFOUND;
+    }
   }
   *function = dlsym(library.handle, name);
   if (*function == nullptr) return CO_E_ERRORINDLL;
@@ -148,6 +155,8 @@ void CoFreeUnusedLibraries() {
       continue;
     }
     ForgetModuleTypeLibrary(ModulePathOf(reinterpret_cast<const void*>(canUnloadNow)));
+    if (const auto setUp = reinterpret_cast<DllMainFunction>(dlsym(library.handle, "DllMain")))
+      setUp(reinterpret_cast<HINSTANCE>(library.handle), DLL_PROCESS_DETACH, nullptr);
     dlclose(library.handle);
     found = Libraries().erase(found);
   }

@@ -8,8 +8,14 @@
 using DllGetClassObjectFunction = HRESULT (*)(REFCLSID, REFIID, void**);
 using DllRegistrationFunction = HRESULT (*)();
 
-// Loads the library at `path`: CO_E_DLLNOTFOUND for a relative path or a library that does not
-// load, CO_E_ERRORINDLL when it lacks DllGetClassObject.
+// A library's set-up entry point, called once after loading and once before unloading.
+constexpr DWORD DLL_PROCESS_DETACH = 0;
+constexpr DWORD DLL_PROCESS_ATTACH = 1;
+using DllMainFunction = BOOL (*)(HINSTANCE instance, DWORD reason, void* reserved);
+
+// Loads the library at `path` and calls its DllMain, when it has one, with DLL_PROCESS_ATTACH:
+// CO_E_DLLNOTFOUND for a relative path, a library that does not load or a DllMain that refuses,
+// CO_E_ERRORINDLL when it lacks DllGetClassObject.
 HRESULT LoadServerLibrary(const String& path);
 // The library's class object for `clsid`, the library loaded first; errors as above.
 HRESULT GetServerLibraryClassObject(const String& path, REFCLSID clsid, REFIID riid, void** object);

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,13 @@
 
 struct RegistrarKey;
 
+// The further keys of a class that containers offer as an embeddable control.
+struct ControlRegistration {
+  std::u16string toolboxBitmap;  // written after the module path in "ToolboxBitmap32": ", 1"
+  std::u16string miscStatus;     // "MiscStatus\1": the OLEMISC_* bits in decimal
+  std::u16string version;        // "Version": "1.0"
+};
+
 struct ServerClass {
   CLSID clsid;
   std::u16string description;               // "DataLayout Class"
@@ -32,6 +40,7 @@ struct ServerClass {
   std::u16string versionIndependentProgId;  // "ZorbDupliq3.DataLayout"
   std::u16string threadingModel;            // "Apartment"
   HRESULT (*createFactory)(REFIID riid, void** factory);
+  std::optional<ControlRegistration> control = {};
 };
 
 template <typename Class>
@@ -56,6 +65,7 @@ struct ServerModuleInfo {
   GUID appId = GUID_NULL;
   const TypeLibraryDescription* typeLibrary = nullptr;
   std::function<bool()> initialise = {};  // optional; false makes the module refuse to serve
+  bool keepAppIdKeys = false;             // the AppID keys stay when unregistering
 };
 
 // Module-local: each library keeps its own, with its own lock count.

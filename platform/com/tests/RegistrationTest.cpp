@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/com/Com.h"
+#include "platform/com/ModuleRegistration.h"
 #include "platform/com/tests/TestView.h"
 #include "platform/win/Windows.h"
 #include "platform/win/tests/TempFolder.h"
@@ -213,6 +214,59 @@ TEST_F(Registration, ServedClassesInTheProcessNameTheirProgIdsFirst) {
   EXPECT_EQ(CLSIDFromProgID(u"Z.Served", &clsid), S_OK);
   EXPECT_EQ(clsid, *GuidFromString(registered));
   EXPECT_EQ(CLSIDFromProgID(u"Z.Served.1", &clsid), CO_E_CLASSSTRING);
+}
+
+}  // namespace
+
+namespace {
+
+// The default value of a key under HKEY_CLASSES_ROOT, or "(none)" when the key is missing.
+String DefaultOf(const String& path) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+    return u"(none)";
+  WCHAR text[512] = {};
+  DWORD size = sizeof text;
+  if (RegQueryValueExW(key, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size) !=
+      ERROR_SUCCESS)
+    text[0] = 0;
+  RegCloseKey(key);
+  return text;
+}
+
+TEST_F(Registration, ControlsWriteTheirKeysAndAppIdKeysMayStay) {
+  const GUID appId = MakeGuid("{6B1F5B0A-0000-4C5B-9E2E-6E1B3D01F3A2}");
+  const String clsid = u"CLSID\\{18CF6121-90DA-4B96-8A50-31BD1487BEDB}";
+  ServerClass control =
+      ServedClass<CTestView>(kTestViewClass, u"View Object", u"Z.View.1", u"Z.View");
+  control.control = ControlRegistration{u", 1", u"131473", u"1.0"};
+  for (const bool keep : {false, true}) {
+    SCOPED_TRACE(keep);
+    const ServerModuleInfo info{.name = u"ZView", .appId = appId, .keepAppIdKeys = keep};
+    ASSERT_EQ(RegisterKeys(AppIdKeys(info)), S_OK);
+    ASSERT_EQ(RegisterKeys(ClassKeys(info, {control}, u"/lib/libZView.so")), S_OK);
+    const struct {
+      String key;
+      String value;
+    } written[] = {
+        {clsid + u"\\Control", u""},
+        {clsid + u"\\ToolboxBitmap32", u"/lib/libZView.so, 1"},
+        {clsid + u"\\MiscStatus", u"0"},
+        {clsid + u"\\MiscStatus\\1", u"131473"},
+        {clsid + u"\\Version", u"1.0"},
+        {clsid + u"\\InprocServer32", u"/lib/libZView.so"},
+        {u"AppID\\{6B1F5B0A-0000-4C5B-9E2E-6E1B3D01F3A2}", u"ZView"},
+    };
+    for (const auto& entry : written)
+      EXPECT_EQ(StringToUtf8(DefaultOf(entry.key)), StringToUtf8(entry.value))
+          << StringToUtf8(entry.key);
+    ASSERT_EQ(UnregisterKeys(ClassKeys(info, {control}, u"/lib/libZView.so")), S_OK);
+    ASSERT_EQ(UnregisterKeys(AppIdKeys(info)), S_OK);
+    EXPECT_EQ(DefaultOf(clsid + u"\\MiscStatus\\1"), u"(none)");
+    EXPECT_EQ(DefaultOf(u"AppID\\{6B1F5B0A-0000-4C5B-9E2E-6E1B3D01F3A2}"),
+              keep ? u"ZView" : u"(none)");
+    EXPECT_EQ(DefaultOf(u"AppID\\ZView.DLL") != u"(none)", keep);
+  }
 }
 
 }  // namespace

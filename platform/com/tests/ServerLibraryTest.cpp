@@ -1,5 +1,8 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <string>
 
 #include "platform/com/tests/TestView.h"
 #include "platform/win/WinStrings.h"
@@ -103,6 +106,35 @@ TEST(ServerLibrary, ServedClassesRegisterInTheProcess) {
             S_OK);
   EXPECT_EQ(CoRevokeClassObject(cookie), S_OK);
   view = nullptr;
+  CoUninitialize();
+}
+
+}  // namespace
+
+namespace {
+
+std::string SetUpCalls() {
+  const char* calls = getenv("ZORB_TEST_SERVER_SETUP");
+  return calls != nullptr ? calls : "";
+}
+
+TEST(ServerLibrary, TheLoaderCallsDllMainOnceAfterLoadingAndBeforeUnloading) {
+  CoInitialize(nullptr);
+  char resolved[4096];
+  ASSERT_NE(realpath(ZORB_TEST_SERVER, resolved), nullptr);
+  const String path = Utf8ToString(resolved);
+  ASSERT_EQ(LoadServerLibrary(path), S_OK);
+  ASSERT_EQ(LoadServerLibrary(path), S_OK);
+  ComPtr<IClassFactory> factory;
+  ASSERT_EQ(GetServerLibraryClassObject(path, kTestViewClass, IID_IClassFactory,
+                                        reinterpret_cast<void**>(factory.GetAddressOf())),
+            S_OK);
+  EXPECT_EQ(SetUpCalls(), "A");
+  factory = nullptr;
+  CoFreeUnusedLibraries();
+  EXPECT_EQ(SetUpCalls(), "AD");
+  ASSERT_EQ(LoadServerLibrary(path), S_OK);
+  EXPECT_EQ(SetUpCalls(), "ADA");
   CoUninitialize();
 }
 

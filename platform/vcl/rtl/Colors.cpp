@@ -81,6 +81,18 @@ COLORREF ColorToRGB(TColor color) {
   return static_cast<COLORREF>(color);
 }
 
+HRESULT OleTranslateColor(OLE_COLOR value, HPALETTE, COLORREF* color) {
+  const DWORD kind = value & 0xFF000000u;
+  const DWORD index = value & 0x00FFFFFFu;
+  if (kind == 0x80000000u && index < static_cast<DWORD>(kSysColorCount)) {
+    if (color != nullptr) *color = GetSysColor(static_cast<int>(index));
+    return S_OK;
+  }
+  if (kind != 0) return E_INVALIDARG;
+  if (color != nullptr) *color = value;
+  return S_OK;
+}
+
 int GetSystemMetrics(int index) {
   return index >= 0 && index < kMetricCount ? Metrics()[index].load() : 0;
 }

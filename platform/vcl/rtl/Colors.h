@@ -3,6 +3,7 @@
 // System colours and metrics come from fixed tables (the classic Windows scheme at 96 dpi), so
 // drawing is the same on every desktop; tests may replace entries.
 
+#include "platform/com/HResult.h"
 #include "platform/win/WinTypes.h"
 
 using TColor = std::int32_t;
@@ -72,6 +73,15 @@ void SetSysColor(int index, COLORREF value);
 void ResetSysColors();
 // A system colour resolves through the table; any other value is returned unchanged.
 COLORREF ColorToRGB(TColor color);
+
+// An automation colour: 0x00BBGGRR, or 0x80000000 + index for a system colour.
+using OLE_COLOR = DWORD;
+struct HPALETTE__;
+using HPALETTE = HPALETTE__*;
+// A system colour resolves through the table, a plain colour stays as it is; a system index
+// outside the table or any other high byte gives E_INVALIDARG and leaves `color` alone. There are
+// no palettes here: `palette` is ignored.
+HRESULT OleTranslateColor(OLE_COLOR value, HPALETTE palette, COLORREF* color);
 
 constexpr int SM_CXSCREEN = 0, SM_CYSCREEN = 1, SM_CXVSCROLL = 2, SM_CYHSCROLL = 3,
               SM_CYCAPTION = 4, SM_CXBORDER = 5, SM_CYBORDER = 6, SM_CXDLGFRAME = 7,

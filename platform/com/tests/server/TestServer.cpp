@@ -1,5 +1,9 @@
 // A small in-process server for the tests: the test view class with a type library and ProgIDs.
 
+#include <stdlib.h>
+
+#include <string>
+
 #include "platform/com/tests/TestView.h"
 
 namespace {
@@ -39,3 +43,13 @@ ServerModule& ZorbTestModule() {
 }  // namespace
 
 ZORB_COM_SERVER_EXPORTS(ZorbTestModule)
+
+// Notes each call in ZORB_TEST_SERVER_SETUP ("A" attach, "D" detach), which the test process reads.
+ZORB_COM_EXPORT BOOL DllMain(HINSTANCE instance, DWORD reason, void*) {
+  if (instance == nullptr) return FALSE;
+  const char* before = getenv("ZORB_TEST_SERVER_SETUP");
+  std::string calls = before != nullptr ? before : "";
+  calls += reason == DLL_PROCESS_ATTACH ? "A" : reason == DLL_PROCESS_DETACH ? "D" : "?";
+  setenv("ZORB_TEST_SERVER_SETUP", calls.c_str(), 1);
+  return TRUE;
+}

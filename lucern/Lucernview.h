@@ -1,0 +1,43 @@
+#pragma once
+// Rendering of the image view: window pixels mapped to picture coordinates by zoom and centre, the
+// mask and background styles, the picture outline and the window frame.
+
+#include "lucern/Lucernimage.h"
+#include "platform/vcl/rtl/Colors.h"
+
+// The view properties the renderer reads.
+struct LucernView {
+  double centerX = 0.0;
+  double centerY = 0.0;
+  double zoom = 1.0;
+  bool showBorder = true;
+  LONG windowStyle = 2;  // 0 none, 1 raised, 2 sunken, 3 etched
+  LONG maskStyle = 4;    // 0 ignored, 1 blended, 2 edge, 3 to 13 edge and pattern 1 to 11
+  OLE_COLOR maskColor = 255;
+  LONG backStyle = 1;  // 0 black, 1 BackColor, 2 to 12 pattern in two shades, else unwritten
+  OLE_COLOR backColor = 0;
+};
+
+struct VisibleRect {
+  double left;
+  double top;
+  double right;
+  double bottom;
+};
+
+// 13 patterns of 8 x 8 cells, [pattern][row counted from the bottom][column], 1 meaning set.
+extern const BYTE FillPatterns[13][8][8];
+
+// The picture area a width x height window shows.
+VisibleRect GetVisibleRect(const LucernView& view, int width, int height);
+
+// Renders a width x height view with 3 or 4 bytes per pixel (blue, green, red; a fourth byte is
+// left alone) into a bottom-up buffer whose rows are padded to a multiple of 4 bytes. False when
+// the buffer is null or a size is not positive.
+bool RenderView(const LucernView& view, const LucernImage& image, int width, int height,
+                int bytesPerPixel, BYTE* buffer);
+
+// The row length in bytes of such a buffer.
+inline std::int64_t RenderStride(int width, int bytesPerPixel) {
+  return (std::int64_t{width} * bytesPerPixel + 3) / 4 * 4;
+}
