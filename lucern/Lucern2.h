@@ -7,11 +7,19 @@
 #include "interfaces/ZorbLucernLib.h"
 #include "lucern/Lucernimage.h"
 #include "lucern/Lucernview.h"
+#include "platform/com/Persist.h"
 #include "platform/com/ProvideClassInfo.h"
 
+// The extent a new control reports, in HIMETRIC (two inches each way).
+inline constexpr LONG kLucernInitialExtent = 5080;
+// What a control's stream holds: this version, then the extent's width and height, each
+// little-endian.
+inline constexpr WORD kLucernStreamVersion = 1;
+inline constexpr ULONG kLucernStreamSize = 2 + 4 + 4;
+
 class CLucern2
-    : public ComClass<CLucern2, IProvideClassInfo2, ILucern2,
-                      ConnectionPointContainerImpl<DIID__ILucern2Events>,
+    : public ComClass<CLucern2, IProvideClassInfo2, ILucern2, IPersistStreamInit,
+                      IPersistStorage, ConnectionPointContainerImpl<DIID__ILucern2Events>,
                       SupportErrorInfoImpl<IID_ILucern2>> {
  public:
   HRESULT FinalConstruct();
@@ -19,6 +27,20 @@ class CLucern2
   // IProvideClassInfo2
   HRESULT GetClassInfo(ITypeInfo** typeInfo) override;
   HRESULT GetGUID(DWORD kind, GUID* guid) override;
+
+  // IPersistStreamInit and IPersistStorage: only the extent persists, in the stream "Contents"
+  // of a storage.
+  HRESULT GetClassID(CLSID* clsid) override;
+  HRESULT IsDirty() override;
+  HRESULT Load(IStream* stream) override;
+  HRESULT Save(IStream* stream, BOOL clearDirty) override;
+  HRESULT GetSizeMax(ULARGE_INTEGER* size) override;
+  HRESULT InitNew() override;
+  HRESULT InitNew(IStorage* storage) override;
+  HRESULT Load(IStorage* storage) override;
+  HRESULT Save(IStorage* storage, BOOL sameAsLoad) override;
+  HRESULT SaveCompleted(IStorage* storage) override;
+  HRESULT HandsOffStorage() override;
 
   // IDispatch
   HRESULT GetTypeInfoCount(UINT* count) override;
@@ -100,4 +122,5 @@ class CLucern2
   LONG tracking_ = 0;
   bool autoTracking_ = true;
   double aspect_ = -1.0;
+  SIZE extent_{kLucernInitialExtent, kLucernInitialExtent};  // HIMETRIC
 };

@@ -96,3 +96,15 @@ bool LucernImage::SetMask(SAFEARRAY** image) {
   mask.assign(source.data, source.data + static_cast<std::size_t>(source.width * source.height));
   return true;
 }
+
+void LucernImage::PictureToCaller(double aspect, double& x, double& y) const {
+  if (!(aspect >= kAspectOff)) return;
+  x = x * sourceWidth / width;
+  y = y * sourceHeight / height;
+}
+
+void LucernImage::CallerToPicture(double aspect, double& x, double& y) const {
+  if (!(aspect > kAspectOff)) return;
+  x = x * width / sourceWidth;
+  y = y * height / sourceHeight;
+}

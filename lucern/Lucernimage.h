@@ -26,6 +26,12 @@ struct LucernImage {
   // kAspectOff; an unusable array leaves no picture. The mask is dropped either way. True when a
   // picture was taken.
   bool SetImage(SAFEARRAY** image, double aspect);
+  // Caller's coordinates (pixels of the picture as handed in) and the stored picture's differ
+  // while a ratio is set: events and mouse positions convert at `aspect` of at least kAspectOff,
+  // the shapes a caller hands in above it.
+  void PictureToCaller(double aspect, double& x, double& y) const;
+  void CallerToPicture(double aspect, double& x, double& y) const;
+
   // Replaces the mask; without a picture nothing changes. An unusable array or one of another
   // size leaves no mask. True when a mask was taken.
   bool SetMask(SAFEARRAY** image);

@@ -132,4 +132,31 @@ TEST(LucernImage, MasksMustMatchTheStoredSize) {
   EXPECT_FALSE(control->Image().HasMask());  // a new picture drops the mask
 }
 
+TEST(LucernImage, CallerCoordinatesFollowTheAspectAtItsThresholds) {
+  ComPtr<CLucern2> control = NewControl();
+  control->put_Aspect(1.0);
+  SetGradient(control.Get(), 200, 100);  // stored as 100 x 100
+  const LucernImage& image = control->Image();
+  const struct {
+    double aspect;
+    double toCaller;  // where picture x 50 lies for the caller
+    double toPicture;  // where caller x 100 lies in the picture
+  } cases[] = {
+      {1.0, 100, 50},
+      {kAspectOff, 100, 100},  // mouse and events convert at the threshold, shapes above it
+      {0.0005, 50, 100},
+      {-1.0, 50, 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.aspect);
+    double x = 50, y = 40;
+    image.PictureToCaller(c.aspect, x, y);
+    EXPECT_EQ(x, c.toCaller);
+    EXPECT_EQ(y, 40);
+    x = 100;
+    image.CallerToPicture(c.aspect, x, y);
+    EXPECT_EQ(x, c.toPicture);
+  }
+}
+
 }  // namespace

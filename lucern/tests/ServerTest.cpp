@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "interfaces/ZorbLucernLib.h"
+#include "platform/com/Persist.h"
 #include "platform/com/ProvideClassInfo.h"
 #include "platform/com/testing/ServerLibraryTesting.h"
 #include "platform/win/VersionInfo.h"
@@ -81,6 +82,9 @@ TEST_F(LucernServer, TheControlAnswersItsInterfacesAndDescribesItself) {
       {"IProvideClassInfo", IID_IProvideClassInfo, true},
       {"ILucern2", IID_ILucern2, true},
       {"IDispatch", IID_IDispatch, true},
+      {"IPersistStreamInit", IID_IPersistStreamInit, true},
+      {"IPersist", IID_IPersist, true},
+      {"IPersistStorage", IID_IPersistStorage, true},
       {"IConnectionPointContainer", IID_IConnectionPointContainer, true},
       {"ISupportErrorInfo", IID_ISupportErrorInfo, true},
       {"_ILucern2Events", DIID__ILucern2Events, false},

@@ -32,6 +32,7 @@ class MarshalStream final : public ComClass<MarshalStream, IStream> {
     if (written != nullptr) *written = 0;
     return E_NOTIMPL;
   }
+  HRESULT Seek(LARGE_INTEGER, DWORD, ULARGE_INTEGER*) override { return E_NOTIMPL; }
 };
 
 // Stands for an object of another single-threaded apartment: every call runs on its thread.

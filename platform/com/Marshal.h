@@ -18,9 +18,15 @@ struct ISequentialStream : IUnknown {
   ~ISequentialStream() = default;
 };
 
+constexpr DWORD STREAM_SEEK_SET = 0;
+constexpr DWORD STREAM_SEEK_CUR = 1;
+constexpr DWORD STREAM_SEEK_END = 2;
+
 struct IStream : ISequentialStream {
   static constexpr IID Iid = MakeGuid("{0000000C-0000-0000-C000-000000000046}");
   using BaseInterface = ISequentialStream;
+  // Moves to `move` bytes from the start, the current position or the end (STREAM_SEEK_*).
+  virtual HRESULT Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* position) = 0;
 
  protected:
   ~IStream() = default;

@@ -76,8 +76,7 @@ COLORREF ColorToRGB(TColor color);
 
 // An automation colour: 0x00BBGGRR, or 0x80000000 + index for a system colour.
 using OLE_COLOR = DWORD;
-struct HPALETTE__;
-using HPALETTE = HPALETTE__*;
+using HPALETTE = void*;
 // A system colour resolves through the table, a plain colour stays as it is; a system index
 // outside the table or any other high byte gives E_INVALIDARG and leaves `color` alone. There are
 // no palettes here: `palette` is ignored.
