@@ -21,7 +21,11 @@
 // Data arrays are one-dimensional VT_UI1 SAFEARRAYs of whole sectors: 2352 bytes for track
 // type 1, 2336 for types 3-5, 2048 for any other type.
 
+#include <functional>
+#include <vector>
+
 #include "platform/com/Com.h"
+#include "platform/com/OleServer.h"
 
 inline constexpr GUID LIBID_ZorbDupliq3Lib = MakeGuid("{965BEE35-1EE3-46AB-B386-06C937F04CB8}");
 inline constexpr GUID APPID_ZorbDupliq3 = MakeGuid("{86B83740-279C-4BD0-842A-37FAC9A77395}");
@@ -398,3 +402,46 @@ inline const TypeLibraryDescription& ZorbDupliq3Lib() {
       {&dataLayout, &reader, &writer}};
   return library;
 }
+
+// The wrapper components the copy window holds. Each creates its object (CoCreateInstance) on the
+// first member call; `TDataLayout` is usually bound with `ConnectTo` to the layout the reader
+// hands out. MediaChange comes on the thread that created the object, from its message loop.
+class TDataLayout : public OleServer {
+ public:
+  TDataLayout() : OleServer(CLSID_DataLayout, IDataLayout::Iid, IID_NULL) {}
+  IDataLayout* DefaultInterface() { return Server<IDataLayout>(); }
+  IDataLayout* operator->() { return DefaultInterface(); }
+
+ protected:
+  void InvokeEvent(DISPID, const std::vector<Variant>&) override {}  // the layout has no events
+};
+
+class TDiscCopyReader3 : public OleServer {
+ public:
+  TDiscCopyReader3()
+      : OleServer(CLSID_DiscCopyReader3, IDiscCopyReader3::Iid, DIID__IDiscCopyReader3Events) {}
+  IDiscCopyReader3* DefaultInterface() { return Server<IDiscCopyReader3>(); }
+  IDiscCopyReader3* operator->() { return DefaultInterface(); }
+
+  std::function<void(TDiscCopyReader3* sender)> OnMediaChange;
+
+ protected:
+  void InvokeEvent(DISPID dispId, const std::vector<Variant>&) override {
+    if (dispId == DISPID_MediaChange && OnMediaChange) OnMediaChange(this);
+  }
+};
+
+class TDiscCopyWriter3 : public OleServer {
+ public:
+  TDiscCopyWriter3()
+      : OleServer(CLSID_DiscCopyWriter3, IDiscCopyWriter3::Iid, DIID__IDiscCopyWriter3Events) {}
+  IDiscCopyWriter3* DefaultInterface() { return Server<IDiscCopyWriter3>(); }
+  IDiscCopyWriter3* operator->() { return DefaultInterface(); }
+
+  std::function<void(TDiscCopyWriter3* sender)> OnMediaChange;
+
+ protected:
+  void InvokeEvent(DISPID dispId, const std::vector<Variant>&) override {
+    if (dispId == DISPID_MediaChange && OnMediaChange) OnMediaChange(this);
+  }
+};

@@ -39,6 +39,18 @@ bool DirectoryExists(const String& Path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+String GenerateFileName(const String& Folder, const String& Base, const String& Extension) {
+  String folder = Folder;
+  if (!folder.empty() && folder.back() != u'/') folder += u'/';
+  for (int n = 1; n <= 99; ++n) {
+    char number[8];
+    std::snprintf(number, sizeof number, "_%03d", n);
+    const String name = folder + Base + String(number, number + 4) + Extension;
+    if (FileExists(name) == 0) return name;
+  }
+  return String();
+}
+
 String GetVersionInfo(const String& File, const String& Key) {
   static constexpr std::array<const char16_t*, 10> kStringKeys = {
       u"LegalCopyright", u"ProductName", u"FileVersion", u"FileDescription", u"CompanyName",

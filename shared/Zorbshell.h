@@ -10,6 +10,11 @@ namespace ZorbUTILS {
 WORD FileExists(const String& Path);
 bool DirectoryExists(const String& Path);
 
+// The first free name Folder/Base_NNN followed by Extension (given with its dot), NNN from "001"
+// to "099"; empty when all 99 exist. The extension follows the number, so a base holding a dot
+// keeps it.
+String GenerateFileName(const String& Folder, const String& Base, const String& Extension);
+
 // A text of the file's version record in its first language block: "LegalCopyright",
 // "ProductName", "FileVersion", "FileDescription", "CompanyName", "InternalName",
 // "LegalTrademarks", "OriginalFileName", "ProductVersion", "Comments" (exactly so written), or

@@ -34,6 +34,28 @@ TEST(ZorbShell, FileExistsTellsFilesFromFolders) {
   EXPECT_FALSE(DirectoryExists(folder / "missing"));
 }
 
+TEST(ZorbShell, GenerateFileNameTakesTheFirstFreeNumber) {
+  TempFolder folder;
+  for (const char* name : {"Disc_001.iso", "Disc_002.iso", "my.disc_001.icd", "Disc_004.iso"})
+    std::ofstream(folder.Path() + "/" + name) << "x";
+  // The same numbers with another extension are free.
+  EXPECT_EQ(GenerateFileName(folder / "", u"Disc", u".iso"), folder / "Disc_003.iso");
+  EXPECT_EQ(GenerateFileName(Utf8ToString(folder.Path()), u"Disc", u".bin"),
+            folder / "Disc_001.bin");
+  // A dot in the base stays, and the number with it.
+  EXPECT_EQ(GenerateFileName(folder / "", u"my.disc", u".icd"), folder / "my.disc_002.icd");
+}
+
+TEST(ZorbShell, GenerateFileNameIsEmptyWhenAllNinetyNineExist) {
+  TempFolder folder;
+  char name[32];
+  for (int n = 1; n <= 99; ++n) {
+    std::snprintf(name, sizeof name, "/Image_%03d.icd", n);
+    std::ofstream(folder.Path() + name) << "x";
+  }
+  EXPECT_EQ(GenerateFileName(folder / "", u"Image", u".icd"), u"");
+}
+
 TEST(ZorbShell, GetVersionInfoReadsTheFirstLanguageBlock) {
   const String self = Self();
   EXPECT_EQ(GetVersionInfo(self, u"ProductName"), u"Zorb Brennor");
