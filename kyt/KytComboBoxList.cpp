@@ -9,21 +9,6 @@
 #include "platform/win/Messages.h"
 #include "platform/win/WindowHandles.h"
 
-TKytComboListForm::TKytComboListForm(TComponent* AOwner) : TForm(AOwner), FCanvas(new TControlCanvas(this)) {}
-
-TKytComboListForm::~TKytComboListForm() { delete FCanvas; }
-
-void TKytComboListForm::PaintWindow(HDC DC) {
-  TForm::PaintWindow(DC);
-  if (!OnPaint) return;
-  FCanvas->Lock();
-  FCanvas->FreeHandle();
-  FCanvas->SetHandle(DC);
-  OnPaint();
-  FCanvas->SetHandle(nullptr);
-  FCanvas->Unlock();
-}
-
 int TKytComboBox::CalculateDropDownWidth() {
   if (FDropDownWidth > 0) return FDropDownWidth;
   if (FDropDownWidth == 0 || FItems->Count() == 0) return Width();
@@ -112,9 +97,6 @@ void TKytComboBox::CloseUp() {
   const HWND previous = FPreviousActiveWindow;
   if (previous && IsWindow(previous)) {
     PostMessageW(previous, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(GetActiveWindow()));
-    // The layer's posted WM_ACTIVATE does not activate a window: the owner form takes the
-    // activation back itself when nothing else took it.
-    if (!GetActiveWindow()) SetForegroundWindow(previous);
   }
   Invalidate();
 }

@@ -41,7 +41,7 @@ TKytComboBox::TKytComboBox(TComponent* AOwner)
   FEdit->OnKeyUp = [this](TObject* Sender, WORD& Key, TShiftState Shift) { edKeyUp(Sender, Key, Shift); };
   FEdit->OnChange = [this](TObject* Sender) { edChange(Sender); };
 
-  FList = new TKytComboListForm(this);
+  FList = new TKytListForm(this);
   FList->SetBorderStyle(bsNone);
   FList->SetKeyPreview(true);
   FList->SetColor(FFaceColor);

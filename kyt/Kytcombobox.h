@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "kyt/KytEditFrame.h"
+#include "kyt/KytListForm.h"
 #include "kyt/KytSkinned.h"
 #include "kyt/Kytvscrollbar.h"
 #include "platform/vcl/Forms.h"
@@ -21,21 +22,6 @@ enum TKytCBStyle { sDrobDown, sDrobDownList };
 
 using TKytCBDrawItemEvent = std::function<void(TCanvas* ControlCanvas, int Index, const TRect& Rect, bool Selected)>;
 using TKytCBShortCutEvent = std::function<void(TObject* Sender, TWMKey& Key)>;
-
-// The drop-down list's window: a form that paints through its combo box.
-class TKytComboListForm : public TForm {
- public:
-  explicit TKytComboListForm(TComponent* AOwner);
-  ~TKytComboListForm() override;
-  TCanvas* Canvas() const { return FCanvas; }
-  std::function<void()> OnPaint;
-
- protected:
-  void PaintWindow(HDC DC) override;
-
- private:
-  TControlCanvas* FCanvas;
-};
 
 class TKytComboBox : public TKytSkinned<TCustomControl> {
  public:
@@ -104,7 +90,7 @@ class TKytComboBox : public TKytSkinned<TCustomControl> {
   int FaceDrawingMark() const { return FFaceDrawingMark; }
   int ActiveItem() const { return FActiveItem; }
   TEdit* InnerEdit() const { return FEdit; }
-  TKytComboListForm* ListForm() const { return FList; }
+  TKytListForm* ListForm() const { return FList; }
   TKytVScrollBar* ListScrollBar() const { return FScrollBar; }
 
   TNotifyEvent OnChange;
@@ -169,7 +155,7 @@ class TKytComboBox : public TKytSkinned<TCustomControl> {
   void ItemPaint(TCanvas* Canvas, int Index, bool Selected, const TRect& R);
 
   TEdit* FEdit;
-  TKytComboListForm* FList;
+  TKytListForm* FList;
   TWndMethod FSavedListProc;
   TKytVScrollBar* FScrollBar;
   std::unique_ptr<TStringList> FItems;

@@ -251,7 +251,7 @@ TEST(KytComboBox, DropDownPlacesAndSizesTheList) {
     b.c->SetDropDownWidth(k.width);
     b.c->SetItemIndex(k.items - 1);
     b.Open();
-    TKytComboListForm* list = b.c->ListForm();
+    TKytListForm* list = b.c->ListForm();
     const TPoint corner = b.c->ClientToScreen({0, b.c->Height()});
     EXPECT_EQ(list->Left(), corner.X);
     EXPECT_EQ(list->Top(), corner.Y);
@@ -312,7 +312,7 @@ TEST(KytComboBox, TheListFadesInOnTheClock) {
   Clocked clock;
   Combo b({u"A", u"B"});
   std::vector<int> alphas;
-    TKytComboListForm* list = b.c->ListForm();
+    TKytListForm* list = b.c->ListForm();
   const TWndMethod hook = list->WindowProc;
   list->WindowProc = [&](TMessage& Message) {
     if (Message.Msg == WM_PAINT) {
@@ -332,7 +332,7 @@ TEST(KytComboBox, TheListFadesInOnTheClock) {
 TEST(KytComboBox, MovingOverRowsHighlightsAndAClickChooses) {
   Combo b({u"A", u"-", u"C"});
   b.Open();
-  TKytComboListForm* list = b.c->ListForm();
+  TKytListForm* list = b.c->ListForm();
   InjectMouse(list, TestMouse::Move, 5, 1 + 15 * 2 + 3);
   InjectMouse(list, TestMouse::Move, 5, 1 + 15 * 2 + 4);  // the same row again
   InjectMouse(list, TestMouse::Move, 5, 1 + 15 + 3);

@@ -285,6 +285,9 @@ void TCustomForm::WndProc(TMessage& Message) {
   if (Message.Msg == WM_ACTIVATE) {
     // Active follows the system's activation: the form that loses it hears OnDeactivate.
     const bool activated = LOWORD(Message.WParam) != WA_INACTIVE;
+    // A pop-up that closed posts this to the window it took the activation from; when nothing
+    // else took the activation since, that window takes it back.
+    if (activated && Showing() && !GetActiveWindow()) SetForegroundWindow(Handle());
     if (activated && !active_) Activate();
     if (!activated && active_) Deactivate();
   }

@@ -61,6 +61,12 @@ void TCustomEdit::ApplyLook() {
   QPalette palette = widget->palette();
   palette.setColor(QPalette::Base, gdi::ToQColor(ColorToRGB(Color())));
   palette.setColor(QPalette::Text, gdi::ToQColor(ColorToRGB(Font()->Color())));
+  // Without the focus the editor draws its selection in the inactive colours.
+  palette.setColor(QPalette::Inactive, QPalette::Highlight,
+                   hideSelection_ ? palette.color(QPalette::Base) : palette.color(QPalette::Active, QPalette::Highlight));
+  palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                   hideSelection_ ? palette.color(QPalette::Text)
+                                  : palette.color(QPalette::Active, QPalette::HighlightedText));
   widget->setPalette(palette);
   widget->setEnabled(Enabled());
   if (box_->line) {
@@ -112,6 +118,12 @@ void TCustomEdit::SetMaxLength(int Value) {
 void TCustomEdit::SetReadOnly(bool Value) {
   if (readOnly_ == Value) return;
   Perform(EM_SETREADONLY, Value, 0);
+}
+
+void TCustomEdit::SetHideSelection(bool Value) {
+  if (hideSelection_ == Value) return;
+  hideSelection_ = Value;
+  ApplyLook();
 }
 
 void TCustomEdit::SetPasswordChar(char16_t Value) {

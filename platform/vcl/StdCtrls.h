@@ -43,6 +43,10 @@ class TCustomEdit : public TWinControl {
   // Selects the whole text when the edit gets the focus.
   bool AutoSelect() const { return autoSelect_; }
   void SetAutoSelect(bool Value) { autoSelect_ = Value; }
+  // Off: a memo keeps showing its selection while another control has the focus (a one-line
+  // edit drops its selection when it loses the focus).
+  bool HideSelection() const { return hideSelection_; }
+  void SetHideSelection(bool Value);
   bool Modified() const { return modified_; }
   void SetModified(bool Value) { modified_ = Value; }
 
@@ -94,6 +98,7 @@ class TCustomEdit : public TWinControl {
   bool readOnly_ = false;
   char16_t passwordChar_ = 0;
   bool autoSelect_ = true;
+  bool hideSelection_ = true;
   bool modified_ = false;
   bool syncing_ = false;
   String undoText_;

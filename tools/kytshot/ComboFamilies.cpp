@@ -24,7 +24,7 @@ TKytComboBox* PlaceCombo(Sheet& S, int Left, int Top, TKytCBStyle Style, int Ite
 // Opens the list under Combo, pictures it at the same place on the sheet, and closes it again.
 void ShootList(Sheet& S, TKytComboBox* Combo, int Hot) {
   Combo->DropDown();
-  TKytComboListForm* list = Combo->ListForm();
+  TKytListForm* list = Combo->ListForm();
   InjectMouse(list, TestMouse::Move, 5, 1 + Hot * Combo->ItemHeight() + 3);
   Application->ProcessMessages();
   std::unique_ptr<TBitmap> shot(GrabControl(list));

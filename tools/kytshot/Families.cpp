@@ -34,6 +34,7 @@ const std::vector<Family>& Families() {
       {"pagecontrols", "page controls: tab strips, hot and selected tabs, images, borders", BuildPageControls},
       {"toolpanels", "tool panels in their states, scroll boxes with bars and buttons, status bars", BuildToolPanels},
       {"comboboxes", "combo boxes: editable and pick-only, every state and style, the list dropped down", BuildComboBoxes},
+      {"popuplists", "pop-up lists in both styles, bevelled, flat and scrolling; memos in every state", BuildPopUpLists},
   };
   return families;
 }

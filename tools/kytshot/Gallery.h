@@ -86,5 +86,6 @@ void BuildBoundlessSliders(Sheet& S);
 void BuildPageControls(Sheet& S);
 void BuildToolPanels(Sheet& S);
 void BuildComboBoxes(Sheet& S);
+void BuildPopUpLists(Sheet& S);
 
 }  // namespace kytshot

@@ -209,3 +209,33 @@ TEST_F(Edits, WithoutCtl3DTheFrameIsOneFlatPixel) {
   EXPECT_EQ(ColorToRGB(frameAt(40, 21)), ColorToRGB(clWindowFrame));
   EXPECT_EQ(ColorToRGB(frameAt(40, 1)), ColorToRGB(clWhite));  // the text's face from the second pixel
 }
+
+// A memo without the focus shows its selection only with HideSelection off.
+TEST_F(Edits, AMemoShowsItsSelectionWithoutTheFocusOnlyWithHideSelectionOff) {
+  TMemo* memo = Make<TMemo>();
+  memo->SetBounds(10, 10, 120, 60);
+  memo->SetColor(clWhite);
+  memo->SetText(u"WWWWWWWW");
+  TEdit* other = Make<TEdit>();
+  other->SetBounds(10, 100, 80, 22);
+  EXPECT_TRUE(memo->HideSelection());
+  // The selection's background is the one coloured thing: text and frame are grey.
+  auto highlighted = [&] {
+    std::unique_ptr<TBitmap> shot(GrabControl(memo));
+    for (int y = 0; y < shot->Height(); ++y)
+      for (int x = 0; x < shot->Width(); ++x) {
+        const COLORREF c = ColorToRGB(shot->Canvas()->Pixels(x, y));
+        if (static_cast<int>(c >> 16 & 0xFF) - static_cast<int>(c & 0xFF) > 60) return true;  // blue over red
+      }
+    return false;
+  };
+  memo->SetFocus();
+  memo->SelectAll();
+  EXPECT_TRUE(highlighted());
+  other->SetFocus();
+  EXPECT_FALSE(highlighted());
+  memo->SetHideSelection(false);
+  EXPECT_TRUE(highlighted());
+  memo->SetHideSelection(true);
+  EXPECT_FALSE(highlighted());
+}

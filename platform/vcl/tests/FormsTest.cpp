@@ -11,6 +11,7 @@
 #include "platform/vcl/ModalFormsTesting.h"
 #include "platform/vcl/VclTesting.h"
 #include "platform/vcl/WindowFunctions.h"
+#include "platform/win/Messages.h"
 #include "platform/win/WinStrings.h"
 
 namespace {
@@ -189,6 +190,33 @@ TEST(Forms, GetActiveWindowIsTheActiveForm) {
   second.Hide();
   Application->ProcessMessages();
   EXPECT_NE(GetActiveWindow(), second.Handle());
+}
+
+// A pop-up that closed hands the activation back with a posted WM_ACTIVATE: the shown form
+// takes it when no window has it, and leaves it where it is when another window has it.
+TEST(Forms, APostedActivationActivatesTheFormOnlyWhenNoWindowIsActive) {
+  InitVclTesting();
+  TForm owner(nullptr), popup(nullptr), other(nullptr);
+  owner.SetBounds(0, 0, 100, 100);
+  popup.SetBounds(200, 0, 100, 100);
+  other.SetBounds(400, 0, 100, 100);
+  for (TForm* form : {&owner, &popup}) form->Show();
+  SetForegroundWindow(popup.Handle());
+  Application->ProcessMessages();
+  popup.Hide();
+  Application->ProcessMessages();
+  ASSERT_EQ(GetActiveWindow(), nullptr);
+  PostMessageW(owner.Handle(), WM_ACTIVATE, WA_ACTIVE, 0);
+  Application->ProcessMessages();
+  EXPECT_EQ(GetActiveWindow(), owner.Handle());
+  EXPECT_TRUE(owner.Active());
+
+  other.Show();
+  SetForegroundWindow(other.Handle());
+  Application->ProcessMessages();
+  PostMessageW(owner.Handle(), WM_ACTIVATE, WA_ACTIVE, 0);
+  Application->ProcessMessages();
+  EXPECT_EQ(GetActiveWindow(), other.Handle());
 }
 
 // A form hidden before each state command becomes visible and hears WM_SIZE of that kind.
