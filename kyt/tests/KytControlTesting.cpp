@@ -8,9 +8,10 @@ namespace kyttest {
 
 namespace {
 
-// Named picture resources ("MY_BTNS24GRAY") come from the source tree's resources/.
+// Named picture resources ("MY_BTNS24GRAY", the generated "RGB") come from the resources the
+// build puts beside the programs.
 [[maybe_unused]] const bool resources =
-    setenv("ZORB_RESOURCE_DIR", ZORB_SOURCE_DIR "/resources", 1) == 0;
+    setenv("ZORB_RESOURCE_DIR", ZORB_BINARY_DIR "/bin/resources", 1) == 0;
 
 }  // namespace
 

@@ -35,6 +35,7 @@ const std::vector<Family>& Families() {
       {"toolpanels", "tool panels in their states, scroll boxes with bars and buttons, status bars", BuildToolPanels},
       {"comboboxes", "combo boxes: editable and pick-only, every state and style, the list dropped down", BuildComboBoxes},
       {"popuplists", "pop-up lists in both styles, bevelled, flat and scrolling; memos in every state", BuildPopUpLists},
+      {"colorpickers", "colour grids in three palettes with the name tip; the colour cube on faces, axes and in CMY", BuildColorPickers},
   };
   return families;
 }

@@ -87,5 +87,6 @@ void BuildPageControls(Sheet& S);
 void BuildToolPanels(Sheet& S);
 void BuildComboBoxes(Sheet& S);
 void BuildPopUpLists(Sheet& S);
+void BuildColorPickers(Sheet& S);
 
 }  // namespace kytshot
