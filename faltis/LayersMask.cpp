@@ -14,7 +14,7 @@ int TLayersMask::Release() {
 bool TLayersMask::Apply(SAFEARRAY* Canvas) {
   const int width = Myutils::ImageWidth(Canvas), height = Myutils::ImageHeight(Canvas);
   IImagePaint3* painter = FPainter->DefaultInterface();
-  if (!FClip) {
+  if (!FClip || ShadesOnly()) {
     painter->Start(Canvas);
     painter->put_penSize(1);
     painter->put_penColor(LONG(FColor));

@@ -33,6 +33,8 @@ class TLayersMask {
 
  protected:
   virtual ~TLayersMask() = default;
+  // True for a mask that draws the same shading in clip mode.
+  virtual bool ShadesOnly() const { return false; }
   // Fills everything outside the shape with the painter's current pen and brush; the painter is
   // started on a Width x Height picture.
   virtual void DrawOutside(IImagePaint3* Painter, int Width, int Height) = 0;

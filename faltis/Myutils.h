@@ -58,4 +58,15 @@ String NewLinesToSpaces(const String& Text);
 // The path without the extension of its last part ("disc.cov.xml" loses ".xml").
 String RemoveFileExt(const String& Path);
 
+// The "FileVersion" of the file's U.S. English block with the Latin-1 code page; "0.0.0.0" for a
+// missing file, a file without a version record and a record without that block.
+String GetFileVersionString(const String& Path);
+
 }  // namespace Myutils
+
+namespace ZorbUTILS {
+
+// True for a missing folder and for one that lists nothing beside "." and "..".
+bool IsDirectoryEmpty(const String& Folder);
+
+}  // namespace ZorbUTILS

@@ -96,4 +96,14 @@ TEST_F(ZorbHelpTest, ATopicOfAFileHelpOpensTheStartPage) {
   EXPECT_EQ(started[0].second, folder_.Path() + "/help/index.htm");
 }
 
+TEST_F(ZorbHelpTest, APageWithAnAnchorOpensAsAFileAddress) {
+  std::filesystem::create_directories(folder_.Path() + "/help/a b");
+  std::ofstream(folder_.Path() + "/help/a b/page.htm") << "<p>page";
+  ZorbHelp::Initialize(folder_ / "help", ZorbHelp::htTopics);
+  ZorbHelp::Show(u"/a b/page.htm#part");
+  const auto started = Started(1);
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0].second, "file://" + folder_.Path() + "/help/a%20b/page.htm#part");
+}
+
 }  // namespace

@@ -7,25 +7,13 @@
 
 #include "faltis/Layers.h"
 #include "faltis/Myutils.h"
+#include "faltis/tests/pictures/PictureTesting.h"
 
 namespace {
 
-struct ArrayDeleter {
-  void operator()(SAFEARRAY* array) const { SafeArrayDestroy(array); }
-};
-using Array = std::unique_ptr<SAFEARRAY, ArrayDeleter>;
+using namespace picturetest;
 
-constexpr std::uint32_t kWhite = 0xFFFFFFFF, kRed = 0xFFFF0000, kBlue = 0xFF0000FF;
-
-std::uint32_t At(SAFEARRAY* image, int x, int y) {
-  return Myutils::ImagePixels(image)[std::size_t(Myutils::ImageHeight(image) - 1 - y) * Myutils::ImageWidth(image) + x];
-}
-
-Array WhiteCanvas(int w, int h) {
-  Array image(Myutils::CreateImageArray(w, h));
-  Myutils::FillImage(image.get(), kWhite);
-  return image;
-}
+constexpr std::uint32_t kRed = 0xFFFF0000, kBlue = 0xFF0000FF;
 
 class ContentPictures : public testing::Test {
  protected:

@@ -9,22 +9,14 @@
 
 #include "faltis/Layers.h"
 #include "faltis/Myutils.h"
+#include "faltis/tests/pictures/PictureTesting.h"
 #include "interfaces/ZorbPicraLib.h"
 #include "platform/vcl/VclTesting.h"
 #include "platform/win/WinStrings.h"
 
 namespace {
 
-struct ArrayDeleter {
-  void operator()(SAFEARRAY* array) const { SafeArrayDestroy(array); }
-};
-using Array = std::unique_ptr<SAFEARRAY, ArrayDeleter>;
-
-constexpr std::uint32_t kWhite = 0xFFFFFFFF;
-
-std::uint32_t At(SAFEARRAY* image, int x, int y) {
-  return Myutils::ImagePixels(image)[std::size_t(Myutils::ImageHeight(image) - 1 - y) * Myutils::ImageWidth(image) + x];
-}
+using namespace picturetest;
 
 // The product shape of the tests: the disc inscribed in the canvas less Inset on each side.
 class DiscMask : public TLayersMask {
