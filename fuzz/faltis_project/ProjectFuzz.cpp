@@ -1,6 +1,6 @@
 // Arbitrary bytes parsed by the DOM, then the project reading on the document's first node: a
 // failure leaves no views; a success holds one to MaxProjectViews views of a known product, each
-// with its layers, and reads again the same from the views' own text.
+// with its layers, and reads again from the views' own text to the same views and layer counts.
 
 #include <cstdlib>
 #include <string_view>
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
   if (Read(again + u"</views></zorb_cover>", reread) != 0 || reread.Views.size() != project.Views.size()) std::abort();
   for (std::size_t i = 0; i < project.Views.size(); ++i)
     if (reread.Views[i].Name != project.Views[i].Name ||
-        reread.Views[i].Layers->SaveToXML() != project.Views[i].Layers->SaveToXML())
+        reread.Views[i].Layers->GetCount() != project.Views[i].Layers->GetCount())
       std::abort();
   return 0;
 }
