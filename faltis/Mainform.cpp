@@ -1,0 +1,257 @@
+#include "faltis/Mainform.h"
+
+#include "faltis/General.h"
+#include "faltis/Layers.h"
+#include "faltis/Logo.h"
+#include "faltis/Undoredo.h"
+#include "faltis/Zorbglossa.h"
+#include "kyt/KytCoverProgram.h"
+#include "kyt/Kytbutton.h"
+#include "kyt/Kytcombobox.h"
+#include "kyt/Kythscrollbar.h"
+#include "kyt/Kytlabel.h"
+#include "kyt/Kytlistview.h"
+#include "kyt/Kytmainmenu.h"
+#include "kyt/Kytpanel.h"
+#include "kyt/Kytskincontainer.h"
+#include "kyt/Kytstatusbar.h"
+#include "kyt/Kyttabset.h"
+#include "kyt/Kyttoolbutton.h"
+#include "kyt/Kytvscrollbar.h"
+#include "kyt/Zorbthememanager.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/rtl/StringList.h"
+#include "platform/win/FileNames.h"
+#include "platform/win/Registry.h"
+#include "shared/Zorbregistry.h"
+
+TMainFrm* MainFrm = nullptr;
+
+ViewData::~ViewData() {
+  History.reset();  // the history refers to the layers
+  Layers.reset();
+}
+
+namespace {
+
+// A control of the form, in the form's skin.
+template <class T>
+T* Make(TMainFrm* Owner, TWinControl* Parent, const char16_t* Name, TAlign Align = alNone) {
+  T* control = new T(Owner);
+  control->SetName(Name);
+  control->SetParent(Parent);
+  if (Align != alNone) control->SetAlign(Align);
+  if constexpr (requires { control->SetSkinContainer(Owner->MainContainer); })
+    control->SetSkinContainer(Owner->MainContainer);
+  return control;
+}
+
+TKytButton* Button(TMainFrm* Form, TWinControl* Parent, const char16_t* Name, const char16_t* Caption, int& Left,
+                   int Width = 48) {
+  TKytButton* button = Make<TKytButton>(Form, Parent, Name);
+  button->SetCaption(Caption);
+  button->SetBounds(Left, 4, Width, 26);
+  Left += Width + 2;
+  return button;
+}
+
+TMenuItem* Item(TComponent* Owner, TMenuItem* Parent, const char16_t* Caption, TNotifyEvent OnClick = nullptr) {
+  TMenuItem* item = new TMenuItem(Owner);
+  item->SetCaption(Caption);
+  item->OnClick = std::move(OnClick);
+  Parent->Add(item);
+  return item;
+}
+
+}  // namespace
+
+TMainFrm::TMainFrm(TComponent* AOwner) : TForm(AOwner) {
+  SetName(u"MainFrm");
+  SetCaption(u"Zorb Faltis");
+  SetPosition(poScreenCenter);
+  SetClientWidth(910);
+  SetClientHeight(638);
+  Constraints()->MinWidth = 731;
+  Constraints()->MinHeight = 587;
+  SetEnabled(false);  // the first show enables it
+  MainContainer = new TKytSkinContainer(this);
+  MainContainer->SetName(u"MainContainer");
+  MainContainer->SetPath(ProgramFolder + u"/resources/skins/Default/Default.skn");
+  BuildMenu();
+  BuildTop();
+  BuildSides();
+  BuildWorkspace();
+  OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
+  OnShow = [this](TObject* Sender) { FormShow(Sender); };
+  OnResize = [this](TObject* Sender) { FormResize(Sender); };
+  Loaded();
+}
+
+// The form's own members are gone by the time the base raises OnDestroy: the handler runs here.
+TMainFrm::~TMainFrm() { FormDestroy(this); }
+
+void TMainFrm::BuildMenu() {
+  MainMenu = new TKytMainMenu(this);
+  MainMenu->SetName(u"MainMenu");
+  for (const char16_t* caption : {u"&File", u"&Edit", u"&Draw", u"F&ill"}) Item(this, MainMenu->Items(), caption);
+  ViewMenu = Item(this, MainMenu->Items(), u"&View");
+  Item(this, ViewMenu, u"Zoom In", [this](TObject*) { ZoomInBtnClick(nullptr); });
+  Item(this, ViewMenu, u"Zoom Out", [this](TObject*) { ZoomOutBtnClick(nullptr); });
+  Item(this, ViewMenu, u"Zoom All", [this](TObject*) { Zoom->SetItemIndex(3); });
+  Item(this, ViewMenu, u"-");
+  Item(this, MainMenu->Items(), u"&Help");
+  SetMenu(MainMenu);
+}
+
+void TMainFrm::BuildTop() {
+  GeneralPan = Make<TKytPanel>(this, this, u"GeneralPan", alTop);
+  GeneralPan->SetHeight(34);
+  int left = 4;
+  NewBtn = Button(this, GeneralPan, u"NewBtn", u"New", left);
+  SaveBtn = Button(this, GeneralPan, u"SaveBtn", u"Save", left);
+  OpenBtn = Button(this, GeneralPan, u"OpenBtn", u"Open", left);
+  PrintBtn = Button(this, GeneralPan, u"PrintBtn", u"Print", left);
+  left += 8;
+  UndoBtn = Button(this, GeneralPan, u"UndoBtn", u"Undo", left);
+  UndoListBtn = Button(this, GeneralPan, u"UndoListBtn", u"v", left, 14);
+  RedoBtn = Button(this, GeneralPan, u"RedoBtn", u"Redo", left);
+  RedoListBtn = Button(this, GeneralPan, u"RedoListBtn", u"v", left, 14);
+  left += 8;
+  CopyBtn = Button(this, GeneralPan, u"CopyBtn", u"Copy", left);
+  PasteBtn = Button(this, GeneralPan, u"PasteBtn", u"Paste", left);
+  CutBtn = Button(this, GeneralPan, u"CutBtn", u"Cut", left);
+  DelBtn = Button(this, GeneralPan, u"DelBtn", u"Delete", left);
+  left += 8;
+  ZoomLbl = Make<TKytLabel>(this, GeneralPan, u"ZoomLbl");
+  ZoomLbl->SetCaption(u"Zoom");
+  ZoomLbl->SetBounds(left, 10, 34, 16);
+  left += 36;
+  Zoom = Make<TKytComboBox>(this, GeneralPan, u"Zoom");
+  Zoom->SetBounds(left, 6, 64, 22);
+  for (const char16_t* zoom : {u"25%", u"50%", u"75%", u"100%", u"150%", u"200%", u"300%", u"400%"})
+    Zoom->GetItems()->Add(zoom);
+  Zoom->SetItemIndex(3);
+  Zoom->OnChange = [this](TObject* Sender) { ZoomChange(Sender); };
+  left += 66;
+  ZoomInBtn = Button(this, GeneralPan, u"ZoomInBtn", u"+", left, 26);
+  ZoomOutBtn = Button(this, GeneralPan, u"ZoomOutBtn", u"-", left, 26);
+  ZoomInBtn->OnClick = [this](TObject* Sender) { ZoomInBtnClick(Sender); };
+  ZoomOutBtn->OnClick = [this](TObject* Sender) { ZoomOutBtnClick(Sender); };
+
+  ToolSettingsPan = Make<TKytPanel>(this, this, u"ToolSettingsPan", alTop);
+  ToolSettingsPan->SetHeight(32);
+  FontPan = Make<TKytPanel>(this, ToolSettingsPan, u"FontPan", alClient);
+  FontPan->SetVisible(false);
+  FontName = Make<TKytComboBox>(this, FontPan, u"FontName");
+  FontName->SetBounds(40, 5, 160, 22);
+  FontName->SetDropDownCount(15);
+  FontSize = Make<TKytComboBox>(this, FontPan, u"FontSize");
+  FontSize->SetBounds(270, 5, 50, 22);
+}
+
+void TMainFrm::BuildSides() {
+  Tools = Make<TKytPanel>(this, this, u"Tools", alLeft);
+  Tools->SetWidth(38);
+  const char16_t* names[] = {u"SelectToolBtn", u"LineToolBtn", u"RectToolBtn", u"EllipseToolBtn",
+                             u"TextToolBtn", u"ImageToolBtn", u"FillToolBtn"};
+  const char16_t* captions[] = {u"Sel", u"Line", u"Rect", u"Circ", u"Text", u"Img", u"Fill"};
+  TKytToolButton** buttons[] = {&SelectToolBtn, &LineToolBtn, &RectToolBtn, &EllipseToolBtn,
+                                &TextToolBtn, &ImageToolBtn, &FillToolBtn};
+  for (int i = 0; i < 7; ++i) {
+    TKytToolButton* button = Make<TKytToolButton>(this, Tools, names[i]);
+    button->SetBounds(3, 4 + i * 34, 32, 32);
+    button->SetCaption(captions[i]);
+    button->SetPopupInterval(300);
+    *buttons[i] = button;
+  }
+  PresetsPan = Make<TKytPanel>(this, this, u"PresetsPan", alLeft);
+  PresetsPan->SetWidth(124);
+  PresetsPan->SetCaption(u"Presets");
+  PresetsView = Make<TKytListView>(this, PresetsPan, u"PresetsView", alClient);
+  LayersPan = Make<TKytPanel>(this, this, u"LayersPan", alRight);
+  LayersPan->SetWidth(160);
+  LayersView = Make<TKytListView>(this, LayersPan, u"LayersView", alClient);
+}
+
+void TMainFrm::BuildWorkspace() {
+  StatusBar = Make<TKytStatusBar>(this, this, u"StatusBar", alBottom);
+  for (const int width : {200, 250, 50}) StatusBar->Panels()->Add()->SetWidth(width);
+  StatusBar->Panels()->Items(0)->SetText(u"Tool:Select");
+  StatusBar->Panels()->Items(1)->SetText(u"Object: None");
+  Workspace = Make<TKytPanel>(this, this, u"Workspace", alClient);
+  Workspace->SetColor(TColor(0x404040));
+  ViewTabs = Make<TKytTabSet>(this, Workspace, u"ViewTabs", alBottom);
+  ViewTabs->SetHeight(24);
+  ViewHScrollPan = Make<TKytPanel>(this, Workspace, u"ViewHScrollPan", alBottom);
+  ViewHScrollPan->SetHeight(17);
+  ViewHScrollPan->SetVisible(false);
+  ViewHScroll = Make<TKytHScrollBar>(this, ViewHScrollPan, u"ViewHScroll", alLeft);
+  ViewHScroll->OnChange = [this](TObject* Sender) { ViewHScrollChange(Sender); };
+  ViewVScroll = Make<TKytVScrollBar>(this, Workspace, u"ViewVScroll", alRight);
+  ViewVScroll->SetWidth(17);
+  ViewVScroll->SetVisible(false);
+  ViewVScroll->OnChange = [this](TObject* Sender) { ViewVScrollChange(Sender); };
+  for (TKytScrollBar* bar : {static_cast<TKytScrollBar*>(ViewHScroll), static_cast<TKytScrollBar*>(ViewVScroll)}) {
+    bar->SetMin(0);
+    bar->SetMax(100);
+    bar->SetValue(50);
+  }
+}
+
+void TMainFrm::FormCreate(TObject*) {
+  Logo = new TfrmLogo(this);
+  Logo->ShowSplash();
+  FirstShowPending = true;
+  SelectToolBtn->SetDown(true);
+  CurrentTool = 0;
+  Application->SetTitle(Caption());
+  const int tags[] = {0, 1, 3, 9, 10, 12, 6};
+  TKytToolButton* buttons[] = {SelectToolBtn, LineToolBtn, RectToolBtn, EllipseToolBtn, TextToolBtn, ImageToolBtn,
+                               FillToolBtn};
+  for (int i = 0; i < 7; ++i) buttons[i]->SetTag(tags[i]);
+  ViewMenuBase = ViewMenu->Count();
+  ZoomPercent = 100;
+  ProductId = -1;
+  const int language = ZorbRegistry(HKEY_CURRENT_USER, ProgramKey).ReadInteger(u"CurLang", 0);
+  InitLanguage(ProgramFolder + PathDelim + u"Language.xml", language, 0);
+  TranslateForm(this);
+  const std::pair<const char16_t*, String*> texts[] = {
+      {u"GenDefaultText", &GenDefaultText}, {u"GenDefaultImageText", &GenDefaultImageText},
+      {u"GenLayerLine", &GenLayerLine}, {u"GenLayerPolyline", &GenLayerPolyline},
+      {u"GenLayerRectangle", &GenLayerRectangle}, {u"GenLayerTriangle", &GenLayerTriangle},
+      {u"GenLayerPentagon", &GenLayerPentagon}, {u"GenLayerHexagon", &GenLayerHexagon},
+      {u"GenLayerPolygone", &GenLayerPolygone}, {u"GenLayerCircle", &GenLayerCircle},
+      {u"GenLayerEllipse", &GenLayerEllipse}, {u"GenLayerSector", &GenLayerSector}, {u"GenLayerPie", &GenLayerPie},
+      {u"GenLayerText", &GenLayerText}, {u"GenLayerTextAround", &GenLayerTextAround},
+      {u"GenLayerImage", &GenLayerImage}, {u"GenMsgSaveProjectQuest", &GenMsgSaveProjectQuest},
+      {u"GenMsgErrorLoadingFile", &GenMsgErrorLoadingFile}, {u"GenViewNameDisk", &GenViewNameDisk},
+      {u"GenViewNameFront", &GenViewNameFront}, {u"GenViewNameBack", &GenViewNameBack},
+      {u"GenViewNameCover", &GenViewNameCover}, {u"GenUntitled", &GenUntitled},
+      {u"GenNameBackground", &GenNameBackground}};
+  for (const auto& [key, text] : texts) *text = GetLangString(key, this, *text);
+  ThemeManager = new TZorbThemeManager(this);
+  MainContainer->SetThemeManager(ThemeManager);
+  if (ZorbRegistry(HKEY_LOCAL_MACHINE, u"Software\\Quenta\\Common\\").ReadBool(u"WindowsTheme", false))
+    MainContainer->SetUseThema(true);
+  Layers::DefaultText = GenDefaultText;
+  Layers::EmptyImageText = GenDefaultImageText;
+  BaseCaption = Caption();
+}
+
+void TMainFrm::FormResize(TObject*) {
+  if (CurrentLayers) UpdateScrollBars(CurrentLayers->GetWidth(), CurrentLayers->GetHeight());
+}
+
+void TMainFrm::FormDestroy(TObject*) {
+  Updating = true;
+  CurrentLayers = nullptr;
+  CurrentHistory = nullptr;
+  Views.clear();
+  FreeLanguage();
+}
+
+void TMainFrm::SetProjectCaption(const String& Name) {
+  SetCaption(BaseCaption + u" - \"" + Name + u"\"");
+  Application->SetTitle(Caption());
+}

@@ -1,0 +1,124 @@
+#pragma once
+// The main window of the cover program: tool bars, tools, the presets and layers panels, the
+// views of the open project as tabs under the workspace, and the status bar. It owns the views.
+// The design canvas and the brush sample (the outside image view) are not placed yet: the
+// window keeps the canvas's centre and zoom for them.
+
+#include <vector>
+
+#include "faltis/GeneralProject.h"
+#include "platform/vcl/Forms.h"
+
+class TKytButton;
+class TKytComboBox;
+class TKytHScrollBar;
+class TKytLabel;
+class TKytListView;
+class TKytMainMenu;
+class TKytPanel;
+class TKytSkinContainer;
+class TKytStatusBar;
+class TKytTabSet;
+class TKytToolButton;
+class TKytVScrollBar;
+class TMenuItem;
+class TfrmLogo;
+class TZorbThemeManager;
+class TUndoRedoList;
+
+// One view of the open project.
+struct ViewData {
+  std::unique_ptr<TLayerList> Layers;
+  std::unique_ptr<TUndoRedoList> History;
+  int HScroll = 50;
+  int VScroll = 50;
+  int ZoomIndex = 0;
+  int ViewType = 0;
+  ~ViewData();
+};
+
+class TMainFrm : public TForm {
+ public:
+  explicit TMainFrm(TComponent* AOwner);
+  ~TMainFrm() override;
+
+  void FormCreate(TObject* Sender);
+  void FormShow(TObject* Sender);
+  void FormResize(TObject* Sender);
+  void FormDestroy(TObject* Sender);
+
+  // Reads a project file; false leaves the open project as it was.
+  bool OpenProject(const String& Path);
+  // A project from a text: a product's empty project or a template.
+  bool NewProjectFromTemplate(const String& Text);
+  // Builds the project from a parsed zorb_cover element, all or nothing.
+  bool ReadProject(IXMLDOMNode* Root);
+
+  void RefreshCanvas();
+  void UpdateScrollBars(int Width, int Height);
+  void ZoomChange(TObject* Sender);
+  void ZoomInBtnClick(TObject* Sender);
+  void ZoomOutBtnClick(TObject* Sender);
+  void ViewHScrollChange(TObject* Sender);
+  void ViewVScrollChange(TObject* Sender);
+
+  // The canvas area and the canvas's own values while the canvas control is not placed.
+  int CanvasWidth();
+  int CanvasHeight();
+  double ViewCenterX = 0, ViewCenterY = 0, ViewZoom = 1;
+
+  TKytSkinContainer* MainContainer;
+  TZorbThemeManager* ThemeManager;
+  TKytMainMenu* MainMenu;
+  TMenuItem* ViewMenu;
+  TKytPanel* GeneralPan;
+  TKytButton *NewBtn, *SaveBtn, *OpenBtn, *PrintBtn, *UndoBtn, *UndoListBtn, *RedoBtn, *RedoListBtn, *CopyBtn,
+      *PasteBtn, *CutBtn, *DelBtn, *ZoomInBtn, *ZoomOutBtn;
+  TKytLabel* ZoomLbl;
+  TKytComboBox* Zoom;
+  TKytPanel* ToolSettingsPan;
+  TKytPanel* FontPan;
+  TKytComboBox* FontName;
+  TKytComboBox* FontSize;
+  TKytPanel* Tools;
+  TKytToolButton *SelectToolBtn, *LineToolBtn, *RectToolBtn, *EllipseToolBtn, *TextToolBtn, *ImageToolBtn,
+      *FillToolBtn;
+  TKytPanel* PresetsPan;
+  TKytListView* PresetsView;
+  TKytPanel* LayersPan;
+  TKytListView* LayersView;
+  TKytPanel* Workspace;
+  TKytPanel* ViewHScrollPan;
+  TKytHScrollBar* ViewHScroll;
+  TKytVScrollBar* ViewVScroll;
+  TKytTabSet* ViewTabs;
+  TKytStatusBar* StatusBar;
+
+  TfrmLogo* Logo = nullptr;
+  int CurrentTool = 0;
+  std::vector<std::unique_ptr<ViewData>> Views;
+  int CurrentViewIndex = 0;
+  int ProductId = -1;
+  TLayerList* CurrentLayers = nullptr;
+  TUndoRedoList* CurrentHistory = nullptr;
+  String ProjectPath;
+  bool HasProjectPath = false;
+  bool Unchanged = false;
+  String BaseCaption;
+  bool Updating = false;
+  bool CanvasRefreshOff = false;
+  int ZoomPercent = 100;
+  bool FirstShowPending = true;
+  int ViewMenuBase = 0;
+  // The process's arguments after the program's path, as the first show reads them.
+  std::vector<String> Arguments;
+
+ private:
+  void BuildTop();
+  void BuildSides();
+  void BuildWorkspace();
+  void BuildMenu();
+  void SetProjectCaption(const String& Name);
+};
+
+extern TMainFrm* MainFrm;

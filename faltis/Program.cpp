@@ -1,0 +1,38 @@
+#include "faltis/Program.h"
+
+#include "faltis/General.h"
+#include "faltis/LayersDrawing.h"
+#include "faltis/Mainform.h"
+#include "faltis/Selproductdialog.h"
+#include "kyt/KytCoverProgram.h"
+#include "platform/com/Apartment.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/rtl/SysUtils.h"
+#include "platform/win/Sync.h"
+
+int RunZorbFaltis(const std::vector<String>& Arguments) {
+  int code = 0;
+  try {
+    CoInitialize(nullptr);
+    // A second instance runs too: the name is only made.
+    CreateMutexW(nullptr, FALSE, u"ZorbMEDIA");
+    Application->Initialize();
+    ReadProgramSettings();
+    SetKytCoverProgram(true);
+    Layers::CreatePainters();
+    Application->SetTitle(u"ZorbFaltis");
+    Application->CreateForm(MainFrm);
+    MainFrm->Arguments = Arguments;
+    Application->CreateForm(SelProductDlg);
+    Application->Run();
+  } catch (const Exception& e) {
+    ReportFatalError(e.Message());
+  } catch (...) {
+    ShowMessage(u"");
+    code = 1;
+  }
+  Layers::DestroyPainters();
+  ShutdownGeneral();
+  return code;
+}

@@ -1,0 +1,10 @@
+#pragma once
+// ZorbFaltis's start and end: the settings, the painters, the main window and the chooser, then
+// the message loop. The arguments are the process's own after the program's path.
+
+#include <vector>
+
+#include "platform/win/WinTypes.h"
+
+// 0 after a normal end; a failed start reports itself and ends with 1.
+int RunZorbFaltis(const std::vector<String>& Arguments);

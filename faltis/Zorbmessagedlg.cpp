@@ -1,0 +1,5 @@
+#include "faltis/Zorbmessagedlg.h"
+
+int ShowMessageDlg(const String& Text, TMsgDlgType Kind, TMsgDlgButtons Buttons, TKytSkinContainer*) {
+  return MessageDlg(Text, Kind, Buttons, 0);
+}
