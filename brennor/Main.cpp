@@ -730,7 +730,7 @@ void TfrmMainB::EnumerateDrives() {
   dw->Refresh();
   WaitWriterOperation();
   FillDriveLists(&longTexts, &shortTexts);
-  frameCopyCD1->FillDrives(&longTexts);
+  frameCopyCD1->FillDriveLists(&longTexts);
 }
 
 void TfrmMainB::SetButtonHints() {

@@ -2,6 +2,8 @@
 // new one; choosing an entry makes a drive current or an image file the output.
 
 #include "brennor/Main.h"
+
+#include "brennor/FlagScope.h"
 #include "brennor/ProcessWindows.h"
 #include "kyt-media/SpKytScale.h"
 #include "platform/skinpack/SkinBoxCtrls.h"
@@ -27,19 +29,6 @@ SourceInfo* InfoOf(TspSkinComboBox* List, int Index) {
   if (Index < 0 || Index >= List->Items()->Count()) return nullptr;
   return static_cast<SourceInfo*>(List->Items()->Objects(Index));
 }
-
-// Sets a flag for the length of a scope, and restores it also when an exception passes.
-class FlagScope {
- public:
-  FlagScope(bool& Flag, bool Value) : flag_(Flag), old_(Flag) { flag_ = Value; }
-  ~FlagScope() { flag_ = old_; }
-  FlagScope(const FlagScope&) = delete;
-  FlagScope& operator=(const FlagScope&) = delete;
-
- private:
-  bool& flag_;
-  bool old_;
-};
 
 }  // namespace
 

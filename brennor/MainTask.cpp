@@ -4,6 +4,7 @@
 #include "brennor/Common.h"
 #include "brennor/DiscTypes.h"
 #include "brennor/Main.h"
+#include "brennor/Copycdprocess.h"
 #include "brennor/Manager.h"
 #include "brennor/Mymessagedlg.h"
 #include "brennor/ProcessWindows.h"
@@ -371,6 +372,7 @@ void TfrmMainB::CopySetUp(const String& Medium) {
   frameCopyCD1->chIgnoreReadErrors->SetCaption(
       ReplaceAll(frameCopyCD1->ignoreReadErrorsCaption, u"CD", Medium));
   frameCopyCD1->lblNote3Message->SetCaption(ReplaceAll(frameCopyCD1->note3Caption, u"CD", Medium));
+  frmCopyCDProcess->InitDrives();
 }
 
 void TfrmMainB::Timer1Timer(TObject*) {

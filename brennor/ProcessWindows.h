@@ -4,14 +4,12 @@
 // own unit when its window is built.
 
 #include "brennor/Burnoptions.h"
+#include "brennor/Copycd.h"
 #include "brennor/MainWaits.h"
 #include "brennor/Write.h"
 #include "platform/vcl/Forms.h"
 
-class TLabel;
-class TStrings;
 class TspSkinButton;
-class TspSkinCheckRadioBox;
 class TspSkinComboBox;
 
 class TfrmAudioOptions : public TForm {
@@ -40,23 +38,6 @@ class TfrmInfo : public TForm {
   explicit TfrmInfo(TComponent* AOwner);
   TspSkinComboBox* cmbDrive;
   void ShowDriveInfo() {}
-};
-
-// The copy frame.
-class TframeCopyCD : public TFrame {
- public:
-  // Placed on AParent before its controls are made, so their windows are made inside it.
-  TframeCopyCD(TComponent* AOwner, TWinControl* AParent);
-  void LoadTexts();
-  void UpdateOptions() {}
-  void FillDrives(TStrings* Drives);
-  TspSkinCheckRadioBox* chIgnoreReadErrors;
-  TLabel* lblNote3Message;
-  // The two captions as loaded, rewritten per medium by the copy tasks.
-  String ignoreReadErrorsCaption;
-  String note3Caption;
-  TspSkinComboBox* cmbSource;
-  TspSkinComboBox* cmbTarget;
 };
 
 // The audio CD frame.

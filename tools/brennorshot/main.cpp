@@ -5,9 +5,11 @@
 //   task   the task window: one picture per task layout, with a blank disc in the drive and
 //          with none, and the data CD task with a small compilation
 //   write  the burn options before a burn, and the progress window in the middle of a write
+//   copy   the copy frame, and the copy window in the middle of writing an image to a CD
 #include "brennor/Main.h"
 #include "brennor/Burnoptions.h"
 #include "brennor/Write.h"
+#include "brennor/Copycdprocess.h"
 
 #include <stdlib.h>
 
@@ -22,6 +24,7 @@
 #include "brennor/Manager.h"
 #include "brennor/Mymessagedlg.h"
 #include "platform/com/Com.h"
+#include "platform/com/ObjectCreation.h"
 #include "platform/skinpack/SkinBars.h"
 #include "platform/skinpack/SkinBoxCtrls.h"
 #include "platform/skinpack/SkinButtons.h"
@@ -221,11 +224,89 @@ bool WriteWindows() {
   return saved;
 }
 
+// The copy frame of the copy CD task, and the copy window in the middle of writing an image to a
+// CD (the drive slowed down).
+bool CopyWindows() {
+  SetModalFormHandler(u"frmDlg", [](TCustomForm* box) { box->SetModalResult(1); });
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  const String library = Utf8ToString(std::filesystem::read_symlink("/proc/self/exe")
+                                          .parent_path()
+                                          .parent_path()
+                                          .append("lib/libZorbDupliq3.so")
+                                          .string());
+  bool saved = RegisterServerLibrary(library) == S_OK;
+  {
+    TfrmMainB window(nullptr);
+    window.WaitWriterOperation();
+    Bstr letter;
+    window.writer->DefaultInterface()->get_driveLetter(letter.ReleaseAndGetAddressOf());
+    const std::string drive = StringToUtf8(letter.ToString());
+    window.PrepareDrives();
+    window.Show();
+    window.OpenTask(16, u"Copy CD", u"");
+    window.tbtnCopyClick(window.tbtnCopyCD);
+    Application->ProcessMessages();
+    saved &= Save(&window, "copy-frame");
+
+    // An image of one data track of 2000 sectors.
+    const std::filesystem::path image = folder / "copy-source";
+    {
+      std::ofstream data(image.string() + ".bin", std::ios::binary);
+      const std::string sector(2048, 'z');
+      for (int i = 0; i < 2000; ++i) data << sector;
+      TDataLayout layout;
+      layout->put_sessionCount(1);
+      layout->put_sessionNum(0);
+      layout->put_trackCount(1);
+      layout->put_trackNum(0);
+      layout->put_trackBeginSector(0);
+      layout->put_trackEndSector(2000);
+      layout->put_trackType(2);
+      layout->put_trackCtrl(4);
+      Bstr name(Utf8ToString(image.string() + ".icd"));
+      BSTR raw = name.Get();
+      layout->SaveLayout(&raw);
+    }
+    saved &= DriveTool("insert " + drive + " --blank CD-R");
+    saved &= DriveTool("fault " + drive + " --slow 0 2");
+    bool shot = false;
+    SetModalFormHandler(u"frmCopyCDProcess", [&](TCustomForm* form) {
+      auto* process = static_cast<TfrmCopyCDProcess*>(form);
+      TTimer look(nullptr);
+      look.SetInterval(10);
+      look.OnTimer = [&](TObject*) {
+        if (shot || process->prDestination->Value() < 30) return;
+        shot = true;
+        Application->ProcessMessages();
+        saved &= Save(process, "copy-process");
+        process->btnCancelClick(process->btnCancel);
+      };
+      look.SetEnabled(true);
+      while (process->ModalResult() == mrNone) {
+        Sleep(10);
+        Application->ProcessMessages();
+      }
+    });
+    frmCopyCDProcess->SetJob(1, Utf8ToString(image.string() + ".icd"), u"", u"", false, false,
+                             true, true);
+    frmCopyCDProcess->Execute();
+    saved &= shot;
+    DriveTool("fault " + drive + " --clear");
+    std::filesystem::remove(image.string() + ".icd");
+    std::filesystem::remove(image.string() + ".bin");
+    SetModalFormHandler(u"frmCopyCDProcess", nullptr);
+    window.Hide();
+  }
+  CoUninitialize();
+  SetModalFormHandler(u"frmDlg", nullptr);
+  return saved;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: brennorshot FOLDER start|box|task|write...\n");
+    std::fprintf(stderr, "usage: brennorshot FOLDER start|box|task|write|copy...\n");
     return 2;
   }
   folder = argv[1];
@@ -237,10 +318,12 @@ int main(int argc, char** argv) {
   setenv("ZORB_DRIVES_DIR", (scratch + "/drives").c_str(), 1);
   setenv("XDG_RUNTIME_DIR", scratch.c_str(), 1);
   setenv("XDG_DATA_HOME", (scratch + "/data").c_str(), 1);
+  setenv("XDG_VIDEOS_DIR", (scratch + "/videos").c_str(), 1);
   InitVclTesting();
   dmCommon = new TdmCommon(nullptr);
   const std::map<std::string, std::function<bool()>> commands = {
-      {"start", StartWindow}, {"box", MessageBoxes}, {"task", TaskWindow}, {"write", WriteWindows}};
+      {"start", StartWindow}, {"box", MessageBoxes}, {"task", TaskWindow}, {"write", WriteWindows},
+      {"copy", CopyWindows}};
   int status = 0;
   for (int i = 2; i < argc; ++i) {
     const auto command = commands.find(argv[i]);

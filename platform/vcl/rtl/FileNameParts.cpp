@@ -28,3 +28,19 @@ String ExtractFileDir(const String& FileName) {
 }
 
 String ExtractFileName(const String& FileName) { return FileName.substr(PathLength(FileName)); }
+
+namespace {
+
+// Where the extension starts; the length of the name when there is none.
+std::size_t ExtensionStart(const String& name) {
+  const std::size_t dot = name.rfind(u'.');
+  return dot == String::npos || dot < PathLength(name) ? name.size() : dot;
+}
+
+}  // namespace
+
+String ExtractFileExt(const String& FileName) { return FileName.substr(ExtensionStart(FileName)); }
+
+String ChangeFileExt(const String& FileName, const String& Extension) {
+  return FileName.substr(0, ExtensionStart(FileName)) + Extension;
+}

@@ -13,3 +13,7 @@ String ExtractFilePath(const String& FileName);
 String ExtractFileDir(const String& FileName);
 // Everything after the last "/".
 String ExtractFileName(const String& FileName);
+// The extension of the name part, from its last "." on; empty when the name part has none.
+String ExtractFileExt(const String& FileName);
+// The name with its extension replaced by Extension (given with its dot), or Extension appended.
+String ChangeFileExt(const String& FileName, const String& Extension);

@@ -36,6 +36,25 @@ TEST(FileNameParts, PathDirAndNameSplitAtTheLastSeparator) {
   }
 }
 
+TEST(FileNameParts, ExtensionIsThatOfTheNamePart) {
+  const struct {
+    const char16_t* name;
+    const char16_t* extension;
+    const char16_t* changed;  // to ".bin"
+  } cases[] = {
+      {u"/d/x.icd", u".icd", u"/d/x.bin"},
+      {u"/d/x.bin.icd", u".icd", u"/d/x.bin.bin"},
+      {u"/d.v/x", u"", u"/d.v/x.bin"},  // a dot in a folder is no extension
+      {u"x", u"", u"x.bin"},
+      {u"/d/.hidden", u".hidden", u"/d/.bin"},
+      {u"", u"", u".bin"},
+  };
+  for (const auto& row : cases) {
+    EXPECT_EQ(ExtractFileExt(row.name), row.extension) << StringToUtf8(row.name);
+    EXPECT_EQ(ChangeFileExt(row.name, u".bin"), row.changed) << StringToUtf8(row.name);
+  }
+}
+
 class FileDrive : public ::testing::Test {
  protected:
   std::filesystem::path folder =
