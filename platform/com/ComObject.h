@@ -23,6 +23,22 @@
 
 namespace zorb::com_detail {
 
+// Answers `riid` when it names Base or one of Base's own bases (IViewObjectEx, IViewObject2,
+// IViewObject).
+template <typename Base, typename X>
+bool QueryBase(X* entry, REFIID riid, void** object) {
+  Base* base = static_cast<Base*>(entry);
+  if (riid == Base::Iid) {
+    *object = static_cast<void*>(base);
+    return true;
+  }
+  if constexpr (requires { typename Base::BaseInterface; }) {
+    return QueryBase<typename Base::BaseInterface>(base, riid, object);
+  } else {
+    return false;
+  }
+}
+
 // Answers `riid` when it names X's interface or one of its bases.
 template <typename X, typename Self>
 bool QueryEntry(Self* self, REFIID riid, void** object) {
@@ -38,11 +54,7 @@ bool QueryEntry(Self* self, REFIID riid, void** object) {
     }
   }
   if constexpr (requires { typename X::BaseInterface; }) {
-    using Base = typename X::BaseInterface;
-    if (riid == Base::Iid) {
-      *object = static_cast<Base*>(entry);
-      return true;
-    }
+    return QueryBase<typename X::BaseInterface>(entry, riid, object);
   }
   return false;
 }

@@ -11,6 +11,7 @@ TControl* gMouseControl = nullptr;
 TWinControl* gFocused = nullptr;
 TControl* gCapture = nullptr;
 std::array<bool, 256> gKeys{};
+Qt::MouseButtons gButtons;
 
 std::vector<TWinControl*> Chain(TWinControl* control) {
   std::vector<TWinControl*> chain;
@@ -62,12 +63,17 @@ void SetCaptureControl(TControl* control) {
 
 void SetKeyDown(WORD key, bool down) { gKeys[key & 0xFF] = down; }
 
+void SetMouseButtonsDown(Qt::MouseButtons buttons) { gButtons = buttons; }
+
 SHORT GetKeyState(int key) {
   if (key == VK_SHIFT) return (QApplication::keyboardModifiers() & Qt::ShiftModifier) || gKeys[VK_SHIFT] ? static_cast<SHORT>(0x8000) : 0;
   if (key == VK_CONTROL) return (QApplication::keyboardModifiers() & Qt::ControlModifier) || gKeys[VK_CONTROL] ? static_cast<SHORT>(0x8000) : 0;
   if (key == VK_MENU) return (QApplication::keyboardModifiers() & Qt::AltModifier) || gKeys[VK_MENU] ? static_cast<SHORT>(0x8000) : 0;
-  if (key == VK_LBUTTON) return (QApplication::mouseButtons() & Qt::LeftButton) ? static_cast<SHORT>(0x8000) : 0;
-  if (key == VK_RBUTTON) return (QApplication::mouseButtons() & Qt::RightButton) ? static_cast<SHORT>(0x8000) : 0;
+  // Injected input does not reach Qt's own button state; delivered messages keep ours.
+  const Qt::MouseButtons buttons = gButtons | QApplication::mouseButtons();
+  if (key == VK_LBUTTON) return (buttons & Qt::LeftButton) ? static_cast<SHORT>(0x8000) : 0;
+  if (key == VK_RBUTTON) return (buttons & Qt::RightButton) ? static_cast<SHORT>(0x8000) : 0;
+  if (key == VK_MBUTTON) return (buttons & Qt::MiddleButton) ? static_cast<SHORT>(0x8000) : 0;
   return gKeys[key & 0xFF] ? static_cast<SHORT>(0x8000) : 0;
 }
 

@@ -104,10 +104,15 @@ HCURSOR LoadCursor(HINSTANCE, LPCWSTR Name) {
   return cursor;
 }
 
+namespace {
+HCURSOR currentCursor = nullptr;
+}  // namespace
+
+HCURSOR GetCursor() { return currentCursor; }
+
 HCURSOR SetCursor(HCURSOR Cursor) {
-  static HCURSOR current = nullptr;
-  HCURSOR previous = current;
-  current = Cursor;
+  HCURSOR previous = currentCursor;
+  currentCursor = Cursor;
   // The window under the mouse shows it (a WM_SETCURSOR handler sets it there).
   QWidget* target = QApplication::widgetAt(QCursor::pos());
   if (!target) target = QApplication::activeWindow();

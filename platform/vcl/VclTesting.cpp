@@ -116,6 +116,10 @@ void InjectMouse(TControl* control, TestMouse kind, int x, int y, TShiftState sh
   QApplication::sendEvent(target.widget, &event);
 }
 
+void InjectMouse(HWND window, TestMouse kind, int x, int y, TShiftState shift, bool rightButton) {
+  if (TWinControl* control = FindControl(window)) InjectMouse(control, kind, x, y, shift, rightButton);
+}
+
 void InjectClick(TControl* control, int x, int y) {
   InjectMouse(control, TestMouse::Down, x, y);
   InjectMouse(control, TestMouse::Up, x, y);

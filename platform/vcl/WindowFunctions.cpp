@@ -287,6 +287,14 @@ BOOL GetCursorPos(POINT* point) {
   return TRUE;
 }
 
+BOOL ScreenToClient(HWND window, POINT* point) {
+  WindowState* state = StateOf(window);
+  if (!state || !point) return FALSE;
+  const QPoint local = state->widget->mapFromGlobal(QPoint(point->x, point->y)) - state->ClientArea().topLeft();
+  *point = {local.x(), local.y()};
+  return TRUE;
+}
+
 BOOL SetPropW(HWND window, LPCWSTR name, HANDLE data) {
   WindowState* state = StateOf(window);
   if (!state || !name) return FALSE;

@@ -40,6 +40,12 @@ LRESULT ControlWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 HWND CreateHandleFor(TWinControl* control) {
   HookGuiQueue();
+  HookChildWindows();
+  if (const HWND adopted = AdoptedWindow(control)) {
+    std::lock_guard guard(controlsLock);
+    controls[adopted] = control;
+    return adopted;
+  }
   TWinControl* parent = control->Parent();
   const HWND parentHandle = parent && parent->Window() ? parent->Window()->handle : nullptr;
   const String className = control->ClassName();
@@ -86,7 +92,12 @@ VclWidget::VclWidget(TWinControl* control, QWidget* parent, Qt::WindowFlags flag
   setFocusPolicy(Qt::NoFocus);
 }
 
-WindowState::WindowState(TWinControl* owner) : control(owner), handle(CreateHandleFor(owner)) {
+bool IsControlWindow(HWND window) {
+  return GetWindowLongPtrW(window, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&ControlWindowProc);
+}
+
+WindowState::WindowState(TWinControl* owner)
+    : control(owner), handle(CreateHandleFor(owner)), adopted(AdoptedWindow(owner) != nullptr) {
   QWidget* parent = owner->Parent() && owner->Parent()->Window() ? owner->Parent()->Window()->widget : nullptr;
   widget = new VclWidget(owner, parent, FlagsFor(owner));
   widget->setAttribute(Qt::WA_ShowWithoutActivating, (owner->WindowExStyle() & WS_EX_NOACTIVATE) != 0);
@@ -104,7 +115,8 @@ WindowState::~WindowState() {
     std::lock_guard guard(controlsLock);
     controls.erase(handle);
   }
-  DestroyWindow(handle);
+  // An adopted window is its maker's to destroy.
+  if (!adopted) DestroyWindow(handle);
   if (windowRegion) DeleteObject(windowRegion);
   widget->control = nullptr;
   widget->hide();
@@ -278,6 +290,7 @@ void Mouse(VclWidget* widget, QMouseEvent* event, int kind) {
     }
     if (FindControl(handle) != control) return;
   }
+  SetMouseButtonsDown(event->buttons());
   if (kind == 3 && message == WM_MOUSEMOVE) {
     const QPoint p = local - client.topLeft();
     TControl* under = control->ControlAtPos({p.x(), p.y()}, false);

@@ -32,7 +32,14 @@ bool Matches(LPCWSTR wanted, const String& actual) {
   return !wanted || EqualsNoCase(wanted, actual);
 }
 
+WindowLifetimeHooks& Hooks() {
+  static WindowLifetimeHooks hooks;
+  return hooks;
+}
+
 }  // namespace
+
+void SetWindowLifetimeHooks(const WindowLifetimeHooks& hooks) { Hooks() = hooks; }
 
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, HWND parent,
                      WNDPROC windowProc, LPVOID param) {
@@ -62,6 +69,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
     return nullptr;
   }
+  if (Hooks().created) Hooks().created(hwnd);
   SetLastError(ERROR_SUCCESS);
   return hwnd;
 }
@@ -82,6 +90,7 @@ BOOL DestroyWindow(HWND hwnd) {
     }
   }
   for (HWND child : children) DestroyWindow(child);
+  if (Hooks().destroying) Hooks().destroying(hwnd);
   SendMessageW(hwnd, WM_NCDESTROY, 0, 0);
   std::lock_guard guard(WaitMutex());
   if (const auto queue = QueueOfThread(window->thread)) {

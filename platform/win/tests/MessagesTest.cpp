@@ -302,4 +302,28 @@ TEST(WakeHook, PostsSendsAndDueTimersCallIt) {
   TakeSeen();
 }
 
+// The lifetime hooks run between the messages a window gets: after WM_CREATE, and after
+// WM_DESTROY and the children's destruction but before WM_NCDESTROY.
+std::vector<std::pair<char, HWND>> lifetime;
+
+LRESULT CALLBACK_Lifetime(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CREATE) lifetime.push_back({'C', hwnd});
+  if (message == WM_DESTROY) lifetime.push_back({'D', hwnd});
+  if (message == WM_NCDESTROY) lifetime.push_back({'N', hwnd});
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+TEST(Windows, LifetimeHooksRunBetweenTheWindowsMessages) {
+  SetWindowLifetimeHooks({[](HWND hwnd) { lifetime.push_back({'c', hwnd}); },
+                          [](HWND hwnd) { lifetime.push_back({'d', hwnd}); }});
+  HWND top = CreateWindowExW(0, u"T", u"", 0, nullptr, CALLBACK_Lifetime, nullptr);
+  HWND child = CreateWindowExW(0, u"T", u"", 0, top, CALLBACK_Lifetime, nullptr);
+  DestroyWindow(top);
+  SetWindowLifetimeHooks({});
+  const std::vector<std::pair<char, HWND>> expected{
+      {'C', top},   {'c', top},   {'C', child}, {'c', child}, {'D', top},
+      {'D', child}, {'d', child}, {'N', child}, {'d', top},   {'N', top}};
+  EXPECT_EQ(lifetime, expected);
+}
+
 }  // namespace
