@@ -23,22 +23,6 @@
 
 namespace zorb::com_detail {
 
-// Answers `riid` when it names Base or one of Base's own bases (IViewObjectEx, IViewObject2,
-// IViewObject).
-template <typename Base, typename X>
-bool QueryBase(X* entry, REFIID riid, void** object) {
-  Base* base = static_cast<Base*>(entry);
-  if (riid == Base::Iid) {
-    *object = static_cast<void*>(base);
-    return true;
-  }
-  if constexpr (requires { typename Base::BaseInterface; }) {
-    return QueryBase<typename Base::BaseInterface>(base, riid, object);
-  } else {
-    return false;
-  }
-}
-
 // Answers `riid` when it names X's interface or one of its bases.
 template <typename X, typename Self>
 bool QueryEntry(Self* self, REFIID riid, void** object) {
@@ -54,7 +38,11 @@ bool QueryEntry(Self* self, REFIID riid, void** object) {
     }
   }
   if constexpr (requires { typename X::BaseInterface; }) {
-    return QueryBase<typename X::BaseInterface>(entry, riid, object);
+    using Base = typename X::BaseInterface;
+    if (riid == Base::Iid) {
+      *object = static_cast<Base*>(entry);
+      return true;
+    }
   }
   return false;
 }

@@ -2,9 +2,12 @@
 // embedded object's own window): a wrapper control gives each a widget, a backing store and Qt's
 // input, and passes the window's messages on to the procedure it was made with.
 
+#include "platform/vcl/ChildWindows.h"
+
+#include "platform/vcl/Controls.h"
 #include "platform/vcl/Screen.h"
-#include "platform/vcl/WindowState.h"
 #include "platform/win/WindowHandles.h"
+#include "platform/win/WindowHooks.h"
 
 namespace {
 
@@ -36,10 +39,10 @@ class TChildWindow final : public TWinControl {
   void WndProc(TMessage& Message) override {
     if (!PassedOn(Message.Msg)) return TWinControl::WndProc(Message);
     const auto procedure = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window_, GWLP_WNDPROC));
-    const HCURSOR before = ::GetCursor();
+    const unsigned cursorsBefore = CursorsSet();
     Message.Result = CallWindowProcW(procedure, window_, Message.Msg, Message.WParam, Message.LParam);
     // A window that sets no cursor shows its class's arrow.
-    if (Message.Msg == WM_SETCURSOR && ::GetCursor() == before) ::SetCursor(LoadCursor(nullptr, IDC_ARROW));
+    if (Message.Msg == WM_SETCURSOR && CursorsSet() == cursorsBefore) ::SetCursor(LoadCursor(nullptr, IDC_ARROW));
   }
 
  private:

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/vcl/Application.h"
+#include "platform/vcl/ChildWindows.h"
 #include "platform/vcl/WindowState.h"
 
 namespace {
@@ -12,6 +13,7 @@ TWinControl* gFocused = nullptr;
 TControl* gCapture = nullptr;
 std::array<bool, 256> gKeys{};
 Qt::MouseButtons gButtons;
+Qt::KeyboardModifiers gModifiers;
 
 std::vector<TWinControl*> Chain(TWinControl* control) {
   std::vector<TWinControl*> chain;
@@ -63,12 +65,16 @@ void SetCaptureControl(TControl* control) {
 
 void SetKeyDown(WORD key, bool down) { gKeys[key & 0xFF] = down; }
 
-void SetMouseButtonsDown(Qt::MouseButtons buttons) { gButtons = buttons; }
+void SetMouseState(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+  gButtons = buttons;
+  gModifiers = modifiers;
+}
 
 SHORT GetKeyState(int key) {
-  if (key == VK_SHIFT) return (QApplication::keyboardModifiers() & Qt::ShiftModifier) || gKeys[VK_SHIFT] ? static_cast<SHORT>(0x8000) : 0;
-  if (key == VK_CONTROL) return (QApplication::keyboardModifiers() & Qt::ControlModifier) || gKeys[VK_CONTROL] ? static_cast<SHORT>(0x8000) : 0;
-  if (key == VK_MENU) return (QApplication::keyboardModifiers() & Qt::AltModifier) || gKeys[VK_MENU] ? static_cast<SHORT>(0x8000) : 0;
+  const Qt::KeyboardModifiers modifiers = QApplication::keyboardModifiers() | gModifiers;
+  if (key == VK_SHIFT) return (modifiers & Qt::ShiftModifier) || gKeys[VK_SHIFT] ? static_cast<SHORT>(0x8000) : 0;
+  if (key == VK_CONTROL) return (modifiers & Qt::ControlModifier) || gKeys[VK_CONTROL] ? static_cast<SHORT>(0x8000) : 0;
+  if (key == VK_MENU) return (modifiers & Qt::AltModifier) || gKeys[VK_MENU] ? static_cast<SHORT>(0x8000) : 0;
   // Injected input does not reach Qt's own button state; delivered messages keep ours.
   const Qt::MouseButtons buttons = gButtons | QApplication::mouseButtons();
   if (key == VK_LBUTTON) return (buttons & Qt::LeftButton) ? static_cast<SHORT>(0x8000) : 0;

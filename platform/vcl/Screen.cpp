@@ -10,7 +10,9 @@
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Cursors.h"
 #include "platform/vcl/GdiPrivate.h"
+#include "platform/vcl/ChildWindows.h"
 #include "platform/vcl/WindowState.h"
+#include "platform/vcl/CursorFunctions.h"
 #include "platform/win/WinStrings.h"
 
 namespace {
@@ -106,11 +108,14 @@ HCURSOR LoadCursor(HINSTANCE, LPCWSTR Name) {
 
 namespace {
 HCURSOR currentCursor = nullptr;
+unsigned cursorsSet = 0;
 }  // namespace
 
 HCURSOR GetCursor() { return currentCursor; }
+unsigned CursorsSet() { return cursorsSet; }
 
 HCURSOR SetCursor(HCURSOR Cursor) {
+  ++cursorsSet;
   HCURSOR previous = currentCursor;
   currentCursor = Cursor;
   // The window under the mouse shows it (a WM_SETCURSOR handler sets it there).

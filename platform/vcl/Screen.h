@@ -23,9 +23,7 @@ inline const LPCWSTR IDC_ARROW = MakeIntResource(32512), IDC_IBEAM = MakeIntReso
 
 // A system cursor (IDC_*), or a named cursor file under resources/ ("PIPETTE.cur").
 HCURSOR LoadCursor(HINSTANCE Instance, LPCWSTR Name);
-// Answers the cursor set before, which GetCursor answers until the next SetCursor.
 HCURSOR SetCursor(HCURSOR Cursor);
-HCURSOR GetCursor();
 
 struct TMonitor {
   int MonitorNum = 0;

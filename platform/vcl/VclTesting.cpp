@@ -1,5 +1,7 @@
 #include "platform/vcl/VclTesting.h"
 
+#include "platform/vcl/WindowTesting.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>

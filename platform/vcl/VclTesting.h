@@ -22,9 +22,6 @@ enum TMouseButton : int;
 // in the control's client coordinates; ssLeft, ssRight, ssMiddle in shift hold those buttons.
 enum class TestMouse { Down, Up, Move, DoubleClick };
 void InjectMouse(TControl* control, TestMouse kind, int x, int y, TShiftState shift = {}, bool rightButton = false);
-// The same on a window that is no control of the layer's (a child window of an embedded
-// object), at a point of its client area.
-void InjectMouse(HWND window, TestMouse kind, int x, int y, TShiftState shift = {}, bool rightButton = false);
 void InjectClick(TControl* control, int x, int y);
 void InjectWheel(TControl* control, int x, int y, int delta, TShiftState shift = {});
 // The mouse leaves every window.

@@ -1,5 +1,7 @@
 #include "platform/vcl/WindowFunctions.h"
 
+#include "platform/vcl/CursorFunctions.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>

@@ -51,7 +51,6 @@ BOOL ReleaseCapture();
 HWND GetCapture();
 HWND GetFocus();
 BOOL GetCursorPos(POINT* point);
-BOOL ScreenToClient(HWND window, POINT* point);
 // The desktop's beep (tests record it instead: RecordBeeps in VclTesting.h).
 BOOL MessageBeep(UINT type);
 SHORT GetKeyState(int key);

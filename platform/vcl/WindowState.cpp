@@ -2,6 +2,8 @@
 
 #include "platform/vcl/WindowState.h"
 
+#include "platform/vcl/ChildWindows.h"
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -96,8 +98,7 @@ bool IsControlWindow(HWND window) {
   return GetWindowLongPtrW(window, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&ControlWindowProc);
 }
 
-WindowState::WindowState(TWinControl* owner)
-    : control(owner), handle(CreateHandleFor(owner)), adopted(AdoptedWindow(owner) != nullptr) {
+WindowState::WindowState(TWinControl* owner) : control(owner), handle(CreateHandleFor(owner)) {
   QWidget* parent = owner->Parent() && owner->Parent()->Window() ? owner->Parent()->Window()->widget : nullptr;
   widget = new VclWidget(owner, parent, FlagsFor(owner));
   widget->setAttribute(Qt::WA_ShowWithoutActivating, (owner->WindowExStyle() & WS_EX_NOACTIVATE) != 0);
@@ -116,7 +117,7 @@ WindowState::~WindowState() {
     controls.erase(handle);
   }
   // An adopted window is its maker's to destroy.
-  if (!adopted) DestroyWindow(handle);
+  if (IsControlWindow(handle)) DestroyWindow(handle);
   if (windowRegion) DeleteObject(windowRegion);
   widget->control = nullptr;
   widget->hide();
@@ -290,7 +291,7 @@ void Mouse(VclWidget* widget, QMouseEvent* event, int kind) {
     }
     if (FindControl(handle) != control) return;
   }
-  SetMouseButtonsDown(event->buttons());
+  SetMouseState(event->buttons(), event->modifiers());
   if (kind == 3 && message == WM_MOUSEMOVE) {
     const QPoint p = local - client.topLeft();
     TControl* under = control->ControlAtPos({p.x(), p.y()}, false);

@@ -54,7 +54,6 @@ struct WindowState {
   TWinControl* control;
   VclWidget* widget;
   HWND handle;
-  bool adopted;  // a window made by CreateWindowExW elsewhere (AdoptedWindow)
   QImage backing;
   QRegion invalid;  // window coordinates
   bool frameInvalid = true;
@@ -80,14 +79,4 @@ TWinControl* FocusedControl();
 TControl* CaptureControl();
 void SetCaptureControl(TControl* control);
 WORD VirtualKeyFromQt(int key);
-// The buttons held while the mouse message being delivered is handled (GetKeyState reads them).
-void SetMouseButtonsDown(Qt::MouseButtons buttons);
-// Whether the window is one of the layer's controls' own windows.
-bool IsControlWindow(HWND window);
-// A window made by CreateWindowExW as the child of a control's window gets a widget of its own:
-// an internal TWinControl that adopts its handle and passes its messages on to its procedure.
-// Installs the window hooks of platform/win once.
-void HookChildWindows();
-// The handle such a wrapper adopts; null for every other control.
-HWND AdoptedWindow(TWinControl* control);
 void SetKeyDown(WORD key, bool down);

@@ -1,4 +1,5 @@
 #include "platform/win/WindowHandles.h"
+#include "platform/win/WindowHooks.h"
 
 #include <algorithm>
 #include <utility>

@@ -31,15 +31,6 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
 BOOL DestroyWindow(HWND hwnd);
 BOOL IsWindow(HWND hwnd);
 
-// The class library's part in windows it did not make itself: `created` runs on the creating
-// thread once WM_CREATE has been answered, `destroying` once WM_DESTROY has been handled and the
-// children are gone, before WM_NCDESTROY. Null hooks are skipped.
-struct WindowLifetimeHooks {
-  void (*created)(HWND hwnd) = nullptr;
-  void (*destroying)(HWND hwnd) = nullptr;
-};
-void SetWindowLifetimeHooks(const WindowLifetimeHooks& hooks);
-
 // Text goes through WM_SETTEXT/WM_GETTEXT, so a procedure may answer for it.
 BOOL SetWindowTextW(HWND hwnd, LPCWSTR text);
 int GetWindowTextW(HWND hwnd, LPWSTR text, int maxCount);

@@ -4,9 +4,10 @@
 #include <vector>
 
 #include "platform/vcl/Bitmap.h"
+#include "platform/vcl/CursorFunctions.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Screen.h"
-#include "platform/vcl/VclTesting.h"
+#include "platform/vcl/WindowTesting.h"
 #include "platform/vcl/WindowFunctions.h"
 #include "platform/win/WindowHandles.h"
 

@@ -12,7 +12,7 @@
 #include "platform/com/ObjectCreation.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/OleCtrls.h"
-#include "platform/vcl/VclTesting.h"
+#include "platform/vcl/WindowTesting.h"
 #include "platform/vcl/WindowFunctions.h"
 #include "platform/win/WindowHandles.h"
 

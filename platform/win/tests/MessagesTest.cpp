@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/win/WindowHooks.h"
 #include "platform/win/Windows.h"
 #include "platform/win/tests/ScopedTestClock.h"
 
