@@ -1,5 +1,7 @@
 #include "lucern/Lucern2.h"
 
+#include "platform/win/WindowHandles.h"
+
 namespace {
 
 // Computed once when the library loads.
@@ -12,6 +14,12 @@ HRESULT CLucern2::FinalConstruct() {
   return S_OK;
 }
 
+// A container that released the control without deactivating it leaves no window behind.
+void CLucern2::FinalRelease() {
+  InPlaceDeactivate();
+  if (hwnd_ != nullptr) DestroyWindow(hwnd_);
+}
+
 HRESULT CLucern2::GetGUID(DWORD kind, GUID* guid) {
   if (guid == nullptr) return E_POINTER;
   if (kind != GUIDKIND_DEFAULT_SOURCE_DISP_IID) {
@@ -22,8 +30,7 @@ HRESULT CLucern2::GetGUID(DWORD kind, GUID* guid) {
   return S_OK;
 }
 
-// The picture, the mask and every view property only change what the control window shows; the
-// window comes with in-place activation, and without one there is nothing to paint.
+// The picture and the mask repaint whatever AutoRefresh says.
 HRESULT CLucern2::SetImage(SAFEARRAY** Image) {
   if (image_.SetImage(Image, aspect_)) Refresh();
   return S_OK;
@@ -34,27 +41,8 @@ HRESULT CLucern2::SetMask(SAFEARRAY** Image) {
   return S_OK;
 }
 
-HRESULT CLucern2::Refresh() { return S_OK; }
-
-HRESULT CLucern2::GetScreen(SAFEARRAY**, VARIANT_BOOL* Success) {
-  // The screen is the control window's client area, and there is no window to grab.
-  if (Success != nullptr) *Success = VARIANT_FALSE;
-  return S_OK;
-}
-
-HRESULT CLucern2::ZoomIn() {
-  view_.zoom *= 1.5;
-  return S_OK;
-}
-
-HRESULT CLucern2::ZoomOut() {
-  view_.zoom *= kZoomOutFactor;
-  return S_OK;
-}
-
-// Fitting needs the control window's extent, which in-place activation brings.
-HRESULT CLucern2::ZoomToFit() { return S_OK; }
-HRESULT CLucern2::ShrinkToFit() { return S_OK; }
+HRESULT CLucern2::ZoomIn() { return Set(view_.zoom, view_.zoom * 1.5); }
+HRESULT CLucern2::ZoomOut() { return Set(view_.zoom, view_.zoom * kZoomOutFactor); }
 
 namespace {
 
@@ -68,73 +56,41 @@ HRESULT Get(T* out, T value) {
 }  // namespace
 
 HRESULT CLucern2::get_CenterX(double* CenterX) { return Get(CenterX, view_.centerX); }
-HRESULT CLucern2::put_CenterX(double value) {
-  view_.centerX = value;
-  return S_OK;
-}
+HRESULT CLucern2::put_CenterX(double value) { return Set(view_.centerX, value); }
 HRESULT CLucern2::get_CenterY(double* CenterY) { return Get(CenterY, view_.centerY); }
-HRESULT CLucern2::put_CenterY(double value) {
-  view_.centerY = value;
-  return S_OK;
-}
+HRESULT CLucern2::put_CenterY(double value) { return Set(view_.centerY, value); }
 HRESULT CLucern2::get_Zoom(double* Zoom) { return Get(Zoom, view_.zoom); }
-HRESULT CLucern2::put_Zoom(double value) {
-  view_.zoom = value;
-  return S_OK;
-}
+HRESULT CLucern2::put_Zoom(double value) { return Set(view_.zoom, value); }
 HRESULT CLucern2::get_Aspect(double* Aspect) { return Get(Aspect, aspect_); }
-HRESULT CLucern2::put_Aspect(double value) {
-  aspect_ = value;
-  return S_OK;
-}
+HRESULT CLucern2::put_Aspect(double value) { return Set(aspect_, value); }
 HRESULT CLucern2::get_AutoRefresh(VARIANT_BOOL* Allow) {
   return Get(Allow, ToVariantBool(autoRefresh_));
 }
-HRESULT CLucern2::put_AutoRefresh(VARIANT_BOOL value) {
-  autoRefresh_ = value == VARIANT_TRUE;
-  return S_OK;
-}
+HRESULT CLucern2::put_AutoRefresh(VARIANT_BOOL value) { return Set(autoRefresh_, value == VARIANT_TRUE); }
 HRESULT CLucern2::get_ShowBorder(VARIANT_BOOL* Show) {
   return Get(Show, ToVariantBool(view_.showBorder));
 }
-HRESULT CLucern2::put_ShowBorder(VARIANT_BOOL value) {
-  view_.showBorder = value == VARIANT_TRUE;
-  return S_OK;
-}
+HRESULT CLucern2::put_ShowBorder(VARIANT_BOOL value) { return Set(view_.showBorder, value == VARIANT_TRUE); }
 HRESULT CLucern2::get_WindowStyle(LONG* Style) { return Get(Style, view_.windowStyle); }
-HRESULT CLucern2::put_WindowStyle(LONG value) {
-  view_.windowStyle = value;
-  return S_OK;
-}
+HRESULT CLucern2::put_WindowStyle(LONG value) { return Set(view_.windowStyle, value); }
 HRESULT CLucern2::get_MaskStyle(LONG* Style) { return Get(Style, view_.maskStyle); }
-HRESULT CLucern2::put_MaskStyle(LONG value) {
-  view_.maskStyle = value;
-  return S_OK;
-}
+HRESULT CLucern2::put_MaskStyle(LONG value) { return Set(view_.maskStyle, value); }
 HRESULT CLucern2::get_MaskColor(OLE_COLOR* Color) { return Get(Color, view_.maskColor); }
-HRESULT CLucern2::put_MaskColor(OLE_COLOR value) {
-  view_.maskColor = value;
-  return S_OK;
-}
+HRESULT CLucern2::put_MaskColor(OLE_COLOR value) { return Set(view_.maskColor, value); }
 HRESULT CLucern2::get_BackStyle(LONG* Style) { return Get(Style, view_.backStyle); }
-HRESULT CLucern2::put_BackStyle(LONG value) {
-  view_.backStyle = value;
-  return S_OK;
-}
+HRESULT CLucern2::put_BackStyle(LONG value) { return Set(view_.backStyle, value); }
 HRESULT CLucern2::get_BackColor(OLE_COLOR* Color) { return Get(Color, view_.backColor); }
-HRESULT CLucern2::put_BackColor(OLE_COLOR value) {
-  view_.backColor = value;
-  return S_OK;
-}
+HRESULT CLucern2::put_BackColor(OLE_COLOR value) { return Set(view_.backColor, value); }
+// The pointer shows at the next WM_SETCURSOR, and AutoTracking matters at the next right press.
 HRESULT CLucern2::get_MousePointer(LONG* Pointer) { return Get(Pointer, mousePointer_); }
 HRESULT CLucern2::put_MousePointer(LONG value) {
   mousePointer_ = value;
   return S_OK;
 }
-HRESULT CLucern2::get_Tracking(LONG* Type) { return Get(Type, tracking_); }
+HRESULT CLucern2::get_Tracking(LONG* Type) { return Get(Type, track_.kind); }
 HRESULT CLucern2::put_Tracking(LONG value) {
-  tracking_ = value;
-  return S_OK;
+  track_.Clear();
+  return Set(track_.kind, value);
 }
 HRESULT CLucern2::get_AutoTracking(VARIANT_BOOL* Allow) {
   return Get(Allow, ToVariantBool(autoTracking_));
@@ -143,24 +99,6 @@ HRESULT CLucern2::put_AutoTracking(VARIANT_BOOL value) {
   autoTracking_ = value == VARIANT_TRUE;
   return S_OK;
 }
-
-// Shapes are tracked with the mouse in the control window, which in-place activation brings.
-HRESULT CLucern2::EndTrack() { return S_OK; }
-HRESULT CLucern2::BeginTrackPoint(double, double) { return S_OK; }
-HRESULT CLucern2::BeginTrackLine(double, double, double, double) { return S_OK; }
-HRESULT CLucern2::BeginTrackEllipse(double, double, double, double) { return S_OK; }
-HRESULT CLucern2::BeginTrackRectangle(double, double, double, double) { return S_OK; }
-HRESULT CLucern2::BeginTrackFixedRectangle(double, double, double, double) { return S_OK; }
-HRESULT CLucern2::BeginTrackPolyline(SAFEARRAY**) { return S_OK; }
-HRESULT CLucern2::BeginTrackPolygon(SAFEARRAY**) { return S_OK; }
-HRESULT CLucern2::BeginTrackPie(double, double, double, double, double, double) { return S_OK; }
-HRESULT CLucern2::BeginTrackSector(double, double, double, double, double, double, double) {
-  return S_OK;
-}
-HRESULT CLucern2::BeginTrackSimpleSector(double, double, double, double, double, double) {
-  return S_OK;
-}
-HRESULT CLucern2::BeginTrackSimplePie(double, double, double, double, double) { return S_OK; }
 
 HRESULT CLucern2::SetAdditionalParam(BSTR, VARIANT) { return S_OK; }
 

@@ -93,21 +93,12 @@ Columns SampleColumns(double left, double dx, int count, LONG width, bool neighb
   return c;
 }
 
-struct Frame {
-  int outerTopLeft, innerTopLeft, outerBottomRight, innerBottomRight;
-};
-
 void DrawFrame(LONG style, int a, int b, int s, std::int64_t stride, BYTE* buffer) {
-  Frame f{};
-  switch (style) {
-    case 1: f = {COLOR_3DLIGHT, COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW, COLOR_3DDKSHADOW}; break;
-    case 2: f = {COLOR_BTNSHADOW, COLOR_3DDKSHADOW, COLOR_3DLIGHT, COLOR_BTNHIGHLIGHT}; break;
-    case 3: f = {COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT, COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW}; break;
-    default: return;
-  }
+  int f[4];
+  if (!FrameColors(style, f)) return;
   const auto sys = [](int index) { return Translate(0x80000000u | static_cast<DWORD>(index)); };
-  const Rgb outerTL = sys(f.outerTopLeft), innerTL = sys(f.innerTopLeft);
-  const Rgb outerBR = sys(f.outerBottomRight), innerBR = sys(f.innerBottomRight);
+  const Rgb outerTL = sys(f[0]), innerTL = sys(f[1]);
+  const Rgb outerBR = sys(f[2]), innerBR = sys(f[3]);
   const auto put = [&](int column, int row, Rgb c) {  // row in memory order, from the bottom
     if (column >= 0 && column < a && row >= 0 && row < b) Put(buffer + row * stride + column * s, c);
   };
@@ -223,5 +214,15 @@ bool RenderView(const LucernView& view, const LucernImage& image, int a, int b, 
   }
   if (view.showBorder) DrawOutline(r, image.width, image.height, a, b, s, stride, buffer);
   DrawFrame(view.windowStyle, a, b, s, stride, buffer);
+  return true;
+}
+
+bool FrameColors(LONG windowStyle, int colors[4]) {
+  static const int frames[3][4] = {
+      {COLOR_3DLIGHT, COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW, COLOR_3DDKSHADOW},   // raised
+      {COLOR_BTNSHADOW, COLOR_3DDKSHADOW, COLOR_3DLIGHT, COLOR_BTNHIGHLIGHT},   // sunken
+      {COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT, COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW}};  // etched
+  if (windowStyle < 1 || windowStyle > 3) return false;
+  std::copy(frames[windowStyle - 1], frames[windowStyle - 1] + 4, colors);
   return true;
 }

@@ -37,6 +37,10 @@ VisibleRect GetVisibleRect(const LucernView& view, int width, int height);
 bool RenderView(const LucernView& view, const LucernImage& image, int width, int height,
                 int bytesPerPixel, BYTE* buffer);
 
+// The system colour indexes of a WindowStyle frame: outer top and left, inner top and left, outer
+// bottom and right, inner bottom and right. False for a style that draws no frame.
+bool FrameColors(LONG windowStyle, int colors[4]);
+
 // The row length in bytes of such a buffer.
 inline std::int64_t RenderStride(int width, int bytesPerPixel) {
   return (std::int64_t{width} * bytesPerPixel + 3) / 4 * 4;

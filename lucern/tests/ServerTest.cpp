@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "interfaces/ZorbLucernLib.h"
+#include "platform/com/OleControls.h"
 #include "platform/com/Persist.h"
 #include "platform/com/ProvideClassInfo.h"
 #include "platform/com/testing/ServerLibraryTesting.h"
@@ -73,6 +74,7 @@ TEST_F(LucernServer, RegistrationWritesTheControlKeysAndUnregistrationKeepsTheAp
 TEST_F(LucernServer, TheControlAnswersItsInterfacesAndDescribesItself) {
   ComPtr<IUnknown> control = Server().Create<IUnknown>(CLSID_Lucern2);
   ASSERT_TRUE(control);
+  // The interface map in its order; every answer has the object's identity.
   const struct {
     const char* name;
     IID iid;
@@ -84,10 +86,23 @@ TEST_F(LucernServer, TheControlAnswersItsInterfacesAndDescribesItself) {
       {"IDispatch", IID_IDispatch, true},
       {"IPersistStreamInit", IID_IPersistStreamInit, true},
       {"IPersist", IID_IPersist, true},
+      {"IOleControl", IID_IOleControl, true},
+      {"IOleObject", IID_IOleObject, true},
+      {"IOleInPlaceActiveObject", IID_IOleInPlaceActiveObject, true},
+      {"IOleWindow", IID_IOleWindow, true},
+      {"IViewObjectEx", IID_IViewObjectEx, true},
+      {"IViewObject2", IID_IViewObject2, true},
+      {"IViewObject", IID_IViewObject, true},
+      {"IOleInPlaceObjectWindowless", IID_IOleInPlaceObjectWindowless, true},
+      {"IOleInPlaceObject", IID_IOleInPlaceObject, true},
       {"IPersistStorage", IID_IPersistStorage, true},
+      {"ISpecifyPropertyPages", IID_ISpecifyPropertyPages, true},
+      {"IQuickActivate", IID_IQuickActivate, true},
+      {"IDataObject", IID_IDataObject, true},
       {"IConnectionPointContainer", IID_IConnectionPointContainer, true},
       {"ISupportErrorInfo", IID_ISupportErrorInfo, true},
       {"_ILucern2Events", DIID__ILucern2Events, false},
+      {"IOleClientSite", IID_IOleClientSite, false},
   };
   for (const auto& i : interfaces) {
     ComPtr<IUnknown> answer;
@@ -95,6 +110,10 @@ TEST_F(LucernServer, TheControlAnswersItsInterfacesAndDescribesItself) {
                                                            answer.GetAddressOf()))),
               i.answered)
         << i.name;
+    if (!answer) continue;
+    ComPtr<IUnknown> identity;
+    answer->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(identity.GetAddressOf()));
+    EXPECT_EQ(identity.Get(), control.Get()) << i.name;
   }
 
   ComPtr<IProvideClassInfo2> classInfo;
