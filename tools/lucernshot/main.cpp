@@ -1,6 +1,7 @@
 // lucernshot: renders the image view control's view in its styles (zoom and centre, mask styles,
 // background patterns, outline and frames) side by side on a form and saves it as a PNG for a
-// person to look at. Usage: lucernshot [FILE.png]
+// person to look at; beside it, lucern-tracks.png shows the control windows on a form with a
+// tracked shape of each kind. Usage: lucernshot [FILE.png]
 
 #include <cstdio>
 #include <filesystem>
@@ -8,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "interfaces/ZorbLucernControl.h"
 #include "lucern/Lucern2.h"
+#include "platform/com/Apartment.h"
+#include "platform/com/ObjectCreation.h"
 #include "platform/vcl/Vcl.h"
 #include "platform/vcl/VclTesting.h"
 #include "platform/win/WinStrings.h"
@@ -70,6 +74,55 @@ void ShowRendering(const CLucern2* control, TImage* image) {
       line[x * 4 + 3] = 255;
     }
   }
+}
+
+// The control windows themselves, hosted by TLucern2, each with a shape of one kind.
+bool SaveTracks(const std::string& file) {
+  CoInitialize(nullptr);
+  RegisterProcessClass(CLSID_Lucern2,
+                       [](REFIID riid, void** object) { return CLucern2::Instantiate(nullptr, riid, object); });
+  SAFEARRAY* zigzag = SafeArrayCreateVector(VT_R8, 0, 10);
+  const double corners[] = {15, 70, 35, 20, 60, 60, 85, 25, 105, 70};
+  std::copy(std::begin(corners), std::end(corners), static_cast<double*>(zigzag->pvData));
+  const Sample samples[] = {
+      {u"Point", [](CLucern2* c) { c->BeginTrackPoint(60, 45); }},
+      {u"Line", [](CLucern2* c) { c->BeginTrackLine(15, 15, 105, 75); }},
+      {u"Ellipse", [](CLucern2* c) { c->BeginTrackEllipse(20, 15, 100, 75); }},
+      {u"Rectangle", [](CLucern2* c) { c->BeginTrackRectangle(20, 15, 100, 75); }},
+      {u"Polyline", [&](CLucern2* c) { c->BeginTrackPolyline(&zigzag); }},
+      {u"Polygon", [&](CLucern2* c) { c->BeginTrackPolygon(&zigzag); }},
+      {u"Fixed rectangle", [](CLucern2* c) { c->BeginTrackFixedRectangle(30, 20, 60, 40); }},
+      {u"Pie 30, 240", [](CLucern2* c) { c->BeginTrackPie(15, 10, 105, 80, 30, 240); }},
+      {u"Sector 30, 240, 0.5", [](CLucern2* c) { c->BeginTrackSector(15, 10, 105, 80, 30, 240, 0.5); }},
+      {u"Simple sector", [](CLucern2* c) { c->BeginTrackSimpleSector(60, 45, 35, 15, 200, 120); }},
+      {u"Simple pie", [](CLucern2* c) { c->BeginTrackSimplePie(60, 45, 35, 200, 120); }},
+  };
+  TForm form(nullptr);
+  form.SetCaption(u"Lucern2 tracks");
+  constexpr int columns = 4, cellWidth = kViewWidth + 16, cellHeight = kViewHeight + 28;
+  const int count = static_cast<int>(std::size(samples));
+  form.SetBounds(40, 40, columns * cellWidth + 24, (count + columns - 1) / columns * cellHeight + 48);
+  form.Show();
+  for (int i = 0; i < count; ++i) {
+    const int left = 8 + (i % columns) * cellWidth, top = 8 + (i / columns) * cellHeight;
+    auto* label = new TLabel(&form);
+    label->SetParent(&form);
+    label->SetBounds(left, top, kViewWidth, 16);
+    label->SetCaption(samples[i].caption);
+    auto* lucern = new TLucern2(&form);
+    lucern->SetBounds(left, top + 18, kViewWidth, kViewHeight);
+    lucern->SetParent(&form);
+    auto* control = static_cast<CLucern2*>(lucern->DefaultInterface());
+    SetPicture(control);
+    control->put_CenterX(60);
+    control->put_CenterY(45);
+    control->put_Zoom(1.4);
+    samples[i].set(control);
+  }
+  Application->ProcessMessages();
+  const bool saved = SaveControlPng(&form, Utf8ToString(file));
+  SafeArrayDestroy(zigzag);
+  return saved;
 }
 
 }  // namespace
@@ -163,5 +216,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("%s\n", file.c_str());
+  const std::string tracks = (folder / "lucern-tracks.png").string();
+  if (!SaveTracks(tracks)) {
+    std::fprintf(stderr, "lucernshot: cannot write %s\n", tracks.c_str());
+    return 1;
+  }
+  std::printf("%s\n", tracks.c_str());
   return 0;
 }
