@@ -104,7 +104,8 @@ String EscapeText(std::u16string_view Value) {
       case u'>': text += u"&gt;"; break;
       case u'\r': text += u"&#13;"; break;
       default:
-        if (high || low) text += u'\uFFFD';  // a lone surrogate has no place in a document
+        // Neither a lone surrogate nor U+0000 has a place in a document, raw or as a reference.
+        if (high || low || c == 0) text += u'\uFFFD';
         else if (blanks) text += u"&#" + IntToStr(c) + u";";
         else text += c;
     }

@@ -267,13 +267,13 @@ TEST(TextXml, SavingWhatWasLoadedIsAFixedPoint) {
     ExpectFixedPoint(around);
   }
   // Names the parser would change (blanks alone, a carriage return) or could not take (a lone
-  // surrogate, from a name that was not UTF-8) still write a document that reads back.
-  for (const String& font : {String(u"  "), String(u"a\rb"), String(1, char16_t(0xDCED))}) {
+  // surrogate, from a name that was not UTF-8, or U+0000) still write a document that reads back.
+  for (const String& font : {String(u"  "), String(u"a\rb"), String(1, char16_t(0xDCED)), String(1, char16_t(0))}) {
     TTextContent text;
     text.FontName = font;
     TTextContent first, second;
     ASSERT_TRUE(first.LoadFromXML(text.SaveToXML()));
-    EXPECT_EQ(first.FontName, font[0] == 0xDCED ? String(u"\uFFFD") : font);
+    EXPECT_EQ(first.FontName, font[0] == 0xDCED || font[0] == 0 ? String(u"\uFFFD") : font);
     ASSERT_TRUE(second.LoadFromXML(first.SaveToXML()));
     EXPECT_EQ(second.SaveToXML(), first.SaveToXML());
   }
