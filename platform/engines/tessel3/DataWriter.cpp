@@ -310,7 +310,9 @@ VolumeSettings DataWriter::volumeSettings() const {
   volume.label = Utf8(label_);
   volume.fileSystem = fileSystem_;
   if (fileSystem_ == kFileSystemDvdVideo) volume.udfRevision = 0x0102;  // what players read
-  if (fileSystem_ == kFileSystemUdfBridge) volume.udfRevision = 0x0201;
+  // 2.50, the Blu-ray video revision, for "UDFVersion" 260: 2.60 adds only what rewriting a
+  // pseudo-overwritable medium needs, and a whole image is written at once.
+  if (fileSystem_ == kFileSystemUdfBridge) volume.udfRevision = udfVersion_ == 260 ? 0x0250 : 0x0201;
   volume.fileTimesFromSource = fileTimesFromSource_;
   volume.bootEnabled = bootEnabled_;
   volume.bootImagePath = bootImagePath_;

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/engines/tessel3/DvdVideo.h"
 #include "platform/engines/tessel3/SourceStream.h"
 #include "platform/engines/tessel3/Tessel3Codes.h"
 #include "platform/engines/tessel3/UdfBridge.h"
@@ -43,7 +44,7 @@ void SourceOpened(void* context, const char* path) {
 
 class Composer {
  public:
-  explicit Composer(const ComposeRequest& request) : request_(request) {
+  Composer(const ComposeRequest& request, const Item& root) : request_(request), root_(root) {
     now_ = request.writeTime ? request.writeTime : std::time(nullptr);
   }
 
@@ -52,15 +53,15 @@ class Composer {
     if (iso_image_new("", &raw) < 0) return kOutOfMemory;
     out.reset(raw);
     image_ = raw;
-    const ItemTree& tree = *request_.tree;
-    if (needsImport(tree.root())) {
+    if (needsImport(root_)) {
       if (int error = importOld(); error) return error;
     }
     const std::string volumeId = IsoVolumeId(request_.volume.label);
     iso_image_set_volume_id(image_, volumeId.c_str());
     IsoDir* root = iso_image_get_root(image_);
-    stampDir(root, tree.root());
-    if (int error = fill(root, tree.root()); error) return error;
+    stampDir(root, root_);
+    if (int error = fill(root, root_); error) return error;
+    if (request_.volume.fileSystem == kFileSystemDvdVideo) orderVideoFiles(root);
     if (request_.volume.bootEnabled) return addBoot(root);
     return 0;
   }
@@ -224,6 +225,19 @@ class Composer {
     return 0;
   }
 
+  // The VIDEO_TS files go first on the disc, in the order players read them.
+  static void orderVideoFiles(IsoDir* root) {
+    IsoNode* video = nullptr;
+    if (iso_dir_get_node(root, kVideoTsFolder, &video) != 1 || iso_node_get_type(video) != LIBISO_DIR) {
+      return;
+    }
+    forEachChild(reinterpret_cast<IsoDir*>(video), [](IsoNode* node) {
+      if (iso_node_get_type(node) == LIBISO_FILE) {
+        iso_node_set_sort_weight(node, DvdVideoWeight(iso_node_get_name(node)));
+      }
+    });
+  }
+
   // The boot image and its catalogue are written but shown in no directory tree.
   int addBoot(IsoDir* root) {
     const std::string& path = request_.volume.bootImagePath;
@@ -264,6 +278,7 @@ class Composer {
   }
 
   const ComposeRequest& request_;
+  const Item& root_;
   std::time_t now_;
   IsoImage* image_ = nullptr;
   std::map<std::string, NodeRef> oldNodes_;  // old files by path, regular files only
@@ -287,6 +302,7 @@ IsoWriteOpts* NewWriteOpts(const ComposeRequest& request) {
   iso_write_opts_set_will_cancel(opts, request.layoutOnly ? 1 : 0);
   // Attributes and times come from the nodes as composed, not from libisofs' defaults.
   iso_write_opts_set_replace_mode(opts, 0, 0, 0, 0);
+  iso_write_opts_set_sort_files(opts, 1);  // file content by sort weight
   if (request.appendSession) {
     iso_write_opts_set_appendable(opts, 1);
     iso_write_opts_set_ms_block(opts, request.sessionStart);
@@ -338,7 +354,10 @@ ComposedImage ComposeImage(const ComposeRequest& request) {
     composed.error = kIncompatibleDiscType;
     return composed;
   }
-  composed.error = Composer(request).build(composed.image);
+  // A DVD-Video disc's names and folders; the UDF layout points into this tree.
+  std::shared_ptr<const Item> root(&request.tree->root(), [](const Item*) {});
+  if (request.volume.fileSystem == kFileSystemDvdVideo) root = DvdVideoRoot(request.tree->root());
+  composed.error = Composer(request, *root).build(composed.image);
   if (composed.error) return composed;
   std::unique_ptr<IsoWriteOpts, WriteOptsDeleter> opts(NewWriteOpts(request));
   if (!opts) {
@@ -351,7 +370,8 @@ ComposedImage ComposeImage(const ComposeRequest& request) {
     info.revision = udfRevision;
     info.label = request.volume.label;
     info.recorded = request.writeTime ? request.writeTime : std::time(nullptr);
-    bridge->layout = std::make_unique<UdfLayout>(request.tree->root(), info);
+    bridge->layout = std::make_unique<UdfLayout>(*root, info);
+    bridge->root = root;
     bridge->isoHead.assign(32 * kSectorSize, 0);
     iso_write_opts_set_ms_block(opts.get(), bridge->layout->dataStart());
     iso_write_opts_set_overwrite_buf(opts.get(), bridge->isoHead.data());

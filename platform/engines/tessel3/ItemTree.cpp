@@ -44,6 +44,24 @@ int Rank(const Item& item) {
 
 }  // namespace
 
+std::unique_ptr<Item> CloneItem(const Item& from) {
+  auto to = std::make_unique<Item>();
+  to->id = from.id;
+  to->folder = from.folder;
+  to->name = from.name;
+  to->origin = from.origin;
+  to->source = from.source;
+  to->innerPath = from.innerPath;
+  to->size = from.size;
+  to->mtime = from.mtime;
+  to->madeFolder = from.madeFolder;
+  for (const auto& child : from.children) {
+    to->children.push_back(CloneItem(*child));
+    to->children.back()->parent = to.get();
+  }
+  return to;
+}
+
 ItemTree::ItemTree() : root_(std::make_unique<Item>()) {
   root_->folder = true;
   byId_[0] = root_.get();
@@ -128,22 +146,7 @@ void ItemTree::move(Item& item, Item& folder) {
   folder.children.push_back(std::move(owned));
 }
 
-Item& ItemTree::copy(const Item& item, Item& folder) {
-  std::function<std::unique_ptr<Item>(const Item&)> clone = [&](const Item& from) {
-    auto to = std::make_unique<Item>();
-    to->folder = from.folder;
-    to->name = from.name;
-    to->origin = from.origin;
-    to->source = from.source;
-    to->innerPath = from.innerPath;
-    to->size = from.size;
-    to->mtime = from.mtime;
-    to->madeFolder = from.madeFolder;
-    for (const auto& child : from.children) to->children.push_back(clone(*child));
-    return to;
-  };
-  return add(folder, clone(item));
-}
+Item& ItemTree::copy(const Item& item, Item& folder) { return add(folder, CloneItem(item)); }
 
 void ItemTree::rename(Item& item, const std::string& name) {
   item.name = name;

@@ -34,6 +34,9 @@ struct Item {
   std::vector<std::unique_ptr<Item>> children;
 };
 
+// A deep copy of `from`, ids and all; its parent is left unset.
+std::unique_ptr<Item> CloneItem(const Item& from);
+
 class ItemTree {
  public:
   ItemTree();

@@ -14,6 +14,7 @@ class SectorStream;
 struct ComposedImage;
 
 struct UdfBridge {
+  std::shared_ptr<const Item> root;  // the tree the layout points into
   std::unique_ptr<UdfLayout> layout;
   std::vector<std::uint8_t> isoHead;  // the first 32 sectors libisofs would write at sector 0
 };

@@ -20,6 +20,8 @@ constexpr std::uint16_t kTagFileIdentifier = 257;
 constexpr std::uint16_t kTagFileEntry = 261;
 
 constexpr std::size_t kFileEntryHeader = 176;
+constexpr std::size_t kShortAdBytes = 8;
+constexpr std::size_t kLongAdBytes = 16;
 constexpr std::uint8_t kOsClassUnix = 4;  // OS class and identifier in identifier suffixes
 constexpr std::uint8_t kOsLinux = 5;
 
@@ -55,10 +57,11 @@ void Domain(std::uint8_t* at, std::uint16_t revision) {
   at[26] = 0x03;  // hard and soft write protected: the medium is read-only
 }
 
-void LongAd(std::uint8_t* at, std::uint32_t bytes, std::uint32_t block, std::uint64_t uniqueId = 0) {
+void LongAd(std::uint8_t* at, std::uint32_t bytes, std::uint32_t block, std::uint16_t partition,
+            std::uint64_t uniqueId = 0) {
   UdfPut32(at, bytes);
   UdfPut32(at + 4, block);
-  UdfPut16(at + 8, 0);  // partition reference
+  UdfPut16(at + 8, partition);
   UdfPut32(at + 12, static_cast<std::uint32_t>(uniqueId));
 }
 
@@ -243,16 +246,17 @@ void UdfPartition(std::uint8_t* sector, const UdfVolumeInfo& info, std::uint32_t
 
 void UdfLogicalVolume(std::uint8_t* sector, const UdfVolumeInfo& info, std::uint32_t location,
                       std::uint32_t sequenceNumber, std::uint32_t fileSetBlock,
-                      std::uint32_t integrityLocation) {
+                      std::uint32_t integrityLocation, const UdfMetadataMap* metadata) {
   std::memset(sector, 0, kUdfBlock);
   UdfPut32(sector + 16, sequenceNumber);
   CharSpec(sector + 20);
   UdfDString(sector + 84, 128, info.label);
   UdfPut32(sector + 212, kUdfBlock);
   Domain(sector + 216, info.revision);
-  LongAd(sector + 248, kUdfBlock, fileSetBlock);
-  UdfPut32(sector + 264, 6);  // map table length: one type 1 map
-  UdfPut32(sector + 268, 1);
+  LongAd(sector + 248, kUdfBlock, fileSetBlock, metadata ? kUdfMetadata : kUdfPhysical);
+  const std::uint32_t mapBytes = metadata ? 6 + 64 : 6;
+  UdfPut32(sector + 264, mapBytes);
+  UdfPut32(sector + 268, metadata ? 2 : 1);
   Implementation(sector + 272);
   UdfPut32(sector + 432, 2 * kUdfBlock);  // integrity sequence: the descriptor and a terminator
   UdfPut32(sector + 436, integrityLocation);
@@ -260,7 +264,21 @@ void UdfLogicalVolume(std::uint8_t* sector, const UdfVolumeInfo& info, std::uint
   sector[441] = 6;
   UdfPut16(sector + 442, 1);  // volume sequence number
   UdfPut16(sector + 444, 0);  // partition number
-  UdfTag(sector, kTagLogicalVolume, info.revision, location, 446);
+  if (metadata) {
+    std::uint8_t* map = sector + 446;  // type 2: the metadata partition over partition 0
+    map[0] = 2;
+    map[1] = 64;
+    UdfIdentifierSuffix(map + 4, "*UDF Metadata Partition", info.revision);
+    UdfPut16(map + 36, 1);
+    UdfPut16(map + 38, 0);
+    UdfPut32(map + 40, metadata->fileBlock);
+    UdfPut32(map + 44, metadata->mirrorBlock);
+    UdfPut32(map + 48, 0xFFFFFFFFu);  // no bitmap: nothing is ever allocated later
+    UdfPut32(map + 52, metadata->unitBlocks);
+    UdfPut16(map + 56, static_cast<std::uint16_t>(metadata->unitBlocks));
+    map[58] = 0;  // the mirror shares the metadata file's extent
+  }
+  UdfTag(sector, kTagLogicalVolume, info.revision, location, 440 + mapBytes);
 }
 
 void UdfUnallocatedSpace(std::uint8_t* sector, std::uint16_t revision, std::uint32_t location,
@@ -281,21 +299,25 @@ void UdfLogicalVolumeIntegrity(std::uint8_t* sector, const UdfVolumeInfo& info,
   UdfTimestamp(sector + 16, info.recorded);
   UdfPut32(sector + 28, 1);  // closed
   UdfPut64(sector + 40, integrity.nextUniqueId);
-  UdfPut32(sector + 72, 1);  // partitions
+  const auto partitions = static_cast<std::uint32_t>(integrity.partitionLengths.size());
+  UdfPut32(sector + 72, partitions);
   UdfPut32(sector + 76, 46);  // implementation use bytes
-  UdfPut32(sector + 80, 0);   // free space
-  UdfPut32(sector + 84, integrity.partitionLength);
-  Implementation(sector + 88);
-  UdfPut32(sector + 120, integrity.files);
-  UdfPut32(sector + 124, integrity.directories);
-  UdfPut16(sector + 128, info.revision);  // minimum read revision
-  UdfPut16(sector + 130, info.revision);  // minimum write revision
-  UdfPut16(sector + 132, info.revision);  // maximum write revision
-  UdfTag(sector, kTagIntegrity, info.revision, location, 134);
+  // Free space tables (all 0), then the sizes.
+  for (std::uint32_t i = 0; i < partitions; ++i) {
+    UdfPut32(sector + 80 + 4 * (partitions + i), integrity.partitionLengths[i]);
+  }
+  std::uint8_t* use = sector + 80 + 8 * partitions;
+  Implementation(use);
+  UdfPut32(use + 32, integrity.files);
+  UdfPut32(use + 36, integrity.directories);
+  UdfPut16(use + 40, info.revision);  // minimum read revision
+  UdfPut16(use + 42, info.revision);  // minimum write revision
+  UdfPut16(use + 44, info.revision);  // maximum write revision
+  UdfTag(sector, kTagIntegrity, info.revision, location, 80 + 8 * partitions + 46);
 }
 
 void UdfFileSet(std::uint8_t* sector, const UdfVolumeInfo& info, std::uint32_t block,
-                std::uint32_t rootBlock) {
+                std::uint32_t rootBlock, std::uint16_t rootPartition) {
   std::memset(sector, 0, kUdfBlock);
   UdfTimestamp(sector + 16, info.recorded);
   UdfPut16(sector + 28, 3);
@@ -306,26 +328,30 @@ void UdfFileSet(std::uint8_t* sector, const UdfVolumeInfo& info, std::uint32_t b
   UdfDString(sector + 112, 128, info.label);
   CharSpec(sector + 240);
   UdfDString(sector + 304, 32, info.label);
-  LongAd(sector + 400, kUdfBlock, rootBlock);
+  LongAd(sector + 400, kUdfBlock, rootBlock, rootPartition);
   Domain(sector + 416, info.revision);
   UdfTag(sector, kTagFileSet, info.revision, block, 512);
 }
 
-std::size_t UdfMaxExtentsPerEntry() { return (kUdfBlock - kFileEntryHeader) / 8; }
+std::size_t UdfMaxExtentsPerEntry(bool longDescriptors) {
+  return (kUdfBlock - kFileEntryHeader) / (longDescriptors ? kLongAdBytes : kShortAdBytes);
+}
 
 void UdfFileEntry(std::uint8_t* sector, const UdfVolumeInfo& info, std::uint32_t block,
                   const UdfEntry& entry) {
   std::memset(sector, 0, kUdfBlock);
   std::uint8_t* icb = sector + 16;
+  const bool longAds = entry.extentPartition.has_value();
   UdfPut16(icb + 4, 4);  // strategy 4: a single entry
   UdfPut16(icb + 8, 1);
-  icb[11] = entry.directory ? 4 : 5;
-  UdfPut16(icb + 18, 0);  // short allocation descriptors
+  icb[11] = entry.type;
+  UdfPut16(icb + 18, longAds ? 1 : 0);  // short or long allocation descriptors
   UdfPut32(sector + 36, 0xFFFFFFFFu);  // no owner
   UdfPut32(sector + 40, 0xFFFFFFFFu);
   // Read (and for folders, search) for everyone; the medium is read-only.
-  const std::uint32_t each = entry.directory ? 0x05 : 0x04;
-  UdfPut32(sector + 44, each | (each << 5) | (each << 10));
+  const bool directory = entry.type == kUdfTypeDirectory;
+  const std::uint32_t access = directory ? 0x05 : entry.type == kUdfTypeFile ? 0x04 : 0;
+  UdfPut32(sector + 44, access | (access << 5) | (access << 10));
   UdfPut16(sector + 48, entry.links);
   UdfPut64(sector + 56, entry.bytes);
   std::uint64_t blocks = 0;
@@ -337,13 +363,18 @@ void UdfFileEntry(std::uint8_t* sector, const UdfVolumeInfo& info, std::uint32_t
   UdfPut32(sector + 108, 1);  // checkpoint
   Implementation(sector + 128);
   UdfPut64(sector + 160, entry.uniqueId);
-  const auto adBytes = static_cast<std::uint32_t>(entry.extents.size() * 8);
+  const std::size_t each = longAds ? kLongAdBytes : kShortAdBytes;
+  const auto adBytes = static_cast<std::uint32_t>(entry.extents.size() * each);
   UdfPut32(sector + 172, adBytes);
   std::uint8_t* ad = sector + kFileEntryHeader;
   for (const UdfExtent& extent : entry.extents) {
-    UdfPut32(ad, extent.bytes);
-    UdfPut32(ad + 4, extent.block);
-    ad += 8;
+    if (longAds) {
+      LongAd(ad, extent.bytes, extent.block, *entry.extentPartition);
+    } else {
+      UdfPut32(ad, extent.bytes);
+      UdfPut32(ad + 4, extent.block);
+    }
+    ad += each;
   }
   UdfTag(sector, kTagFileEntry, info.revision, block, kFileEntryHeader + adBytes);
 }
@@ -362,7 +393,7 @@ std::vector<std::uint8_t> UdfFileIdentifier(const UdfIdentifier& identifier,
   fid[18] = static_cast<std::uint8_t>((identifier.directory ? 0x02 : 0) |
                                       (identifier.parent ? 0x08 : 0));
   fid[19] = static_cast<std::uint8_t>(name.size());
-  LongAd(fid.data() + 20, kUdfBlock, identifier.icbBlock,
+  LongAd(fid.data() + 20, kUdfBlock, identifier.icbBlock, identifier.icbPartition,
          revision > 0x0150 ? identifier.uniqueId : 0);
   if (!name.empty()) std::memcpy(fid.data() + 38, name.data(), name.size());
   UdfTag(fid.data(), kTagFileIdentifier, revision, block, fid.size());

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,18 @@ struct UdfVolumeInfo {
 struct UdfExtent {
   std::uint32_t block = 0;
   std::uint32_t bytes = 0;
+};
+
+// Partition references of the logical volume: the physical partition, and from revision 2.50
+// the metadata partition that holds the file set, the entries and the folders.
+constexpr std::uint16_t kUdfPhysical = 0;
+constexpr std::uint16_t kUdfMetadata = 1;
+
+// The metadata partition's map: where its file and mirror entries lie in the physical partition.
+struct UdfMetadataMap {
+  std::uint32_t fileBlock = 0;
+  std::uint32_t mirrorBlock = 0;
+  std::uint32_t unitBlocks = 32;  // allocation and alignment unit
 };
 
 void UdfPut16(std::uint8_t* at, std::uint16_t value);
@@ -52,15 +65,16 @@ void UdfImplementationUse(std::uint8_t* sector, const UdfVolumeInfo& info,
                           std::uint32_t location, std::uint32_t sequenceNumber);
 void UdfPartition(std::uint8_t* sector, const UdfVolumeInfo& info, std::uint32_t location,
                   std::uint32_t sequenceNumber, std::uint32_t start, std::uint32_t length);
+// `metadata` adds the metadata partition's map, and the file set lies in that partition.
 void UdfLogicalVolume(std::uint8_t* sector, const UdfVolumeInfo& info, std::uint32_t location,
                       std::uint32_t sequenceNumber, std::uint32_t fileSetBlock,
-                      std::uint32_t integrityLocation);
+                      std::uint32_t integrityLocation, const UdfMetadataMap* metadata = nullptr);
 void UdfUnallocatedSpace(std::uint8_t* sector, std::uint16_t revision, std::uint32_t location,
                          std::uint32_t sequenceNumber);
 void UdfTerminator(std::uint8_t* sector, std::uint16_t revision, std::uint32_t location);
 
 struct UdfIntegrity {
-  std::uint32_t partitionLength = 0;
+  std::vector<std::uint32_t> partitionLengths;  // blocks, by partition reference
   std::uint64_t nextUniqueId = 0;
   std::uint32_t files = 0;
   std::uint32_t directories = 0;
@@ -70,20 +84,29 @@ void UdfLogicalVolumeIntegrity(std::uint8_t* sector, const UdfVolumeInfo& info,
 
 // Partition contents; `block` is the logical block in the partition.
 void UdfFileSet(std::uint8_t* sector, const UdfVolumeInfo& info, std::uint32_t block,
-                std::uint32_t rootBlock);
+                std::uint32_t rootBlock, std::uint16_t rootPartition = kUdfPhysical);
+
+// File types of an entry's ICB tag.
+constexpr std::uint8_t kUdfTypeDirectory = 4;
+constexpr std::uint8_t kUdfTypeFile = 5;
+constexpr std::uint8_t kUdfTypeMetadata = 250;
+constexpr std::uint8_t kUdfTypeMetadataMirror = 251;
 
 struct UdfEntry {
-  bool directory = false;
+  std::uint8_t type = kUdfTypeFile;
   std::uint64_t bytes = 0;
-  std::vector<UdfExtent> extents;  // short allocation descriptors
+  std::vector<UdfExtent> extents;
+  // Extents of the entry's own partition (short allocation descriptors), or, when set, of this
+  // partition reference (long ones): file content lies outside the metadata partition.
+  std::optional<std::uint16_t> extentPartition;
   std::uint16_t links = 1;
   std::time_t modified = 0;
   std::uint64_t uniqueId = 0;
 };
 void UdfFileEntry(std::uint8_t* sector, const UdfVolumeInfo& info, std::uint32_t block,
                   const UdfEntry& entry);
-// Short allocation descriptors one file entry holds.
-std::size_t UdfMaxExtentsPerEntry();
+// Allocation descriptors one file entry holds, short or long.
+std::size_t UdfMaxExtentsPerEntry(bool longDescriptors);
 // Longest extent a short allocation descriptor records, a whole number of blocks.
 constexpr std::uint32_t kUdfMaxExtentBytes = (1u << 30) - kUdfBlock;
 
@@ -94,6 +117,7 @@ struct UdfIdentifier {
   bool parent = false;
   std::uint32_t icbBlock = 0;
   std::uint64_t uniqueId = 0;
+  std::uint16_t icbPartition = kUdfPhysical;
 };
 std::vector<std::uint8_t> UdfFileIdentifier(const UdfIdentifier& identifier,
                                             std::uint16_t revision, std::uint32_t block);

@@ -12,6 +12,12 @@ constexpr std::uint32_t kIntegrity = 64;
 constexpr std::uint32_t kAnchor = 256;
 constexpr std::uint32_t kIsoHeadSectors = 32;
 constexpr std::uint8_t kIsoTerminator = 255;
+// Partition 0 from 2.50: the metadata file's entry, its mirror's, then at one unit the metadata.
+constexpr std::uint32_t kMetadataEntry = 0;
+constexpr std::uint32_t kMirrorEntry = 1;
+constexpr std::uint32_t kMetadataUnit = 32;
+constexpr std::uint32_t kMetadataStart = kMetadataUnit;
+constexpr std::uint16_t kFirstMetadataRevision = 0x0250;
 
 std::uint32_t BlocksFor(std::uint64_t bytes) {
   return static_cast<std::uint32_t>((bytes + kUdfBlock - 1) / kUdfBlock);
@@ -29,7 +35,8 @@ std::vector<UdfExtent> Extents(std::uint32_t firstBlock, std::uint64_t bytes) {
 
 }  // namespace
 
-UdfLayout::UdfLayout(const Item& root, UdfVolumeInfo info) : info_(std::move(info)) {
+UdfLayout::UdfLayout(const Item& root, UdfVolumeInfo info)
+    : info_(std::move(info)), metadata_(info_.revision >= kFirstMetadataRevision) {
   blocks_.push_back({Use::FileSet, 0, 0});
   blocks_.push_back({Use::Terminator, 0, 0});
   addNode(root, 0, "");
@@ -70,6 +77,15 @@ std::size_t UdfLayout::addNode(const Item& item, std::size_t parent, const std::
   return index;
 }
 
+std::uint32_t UdfLayout::metadataBlocks() const {
+  const auto blocks = static_cast<std::uint32_t>(blocks_.size());
+  return (blocks + kMetadataUnit - 1) / kMetadataUnit * kMetadataUnit;
+}
+
+std::uint32_t UdfLayout::structureBlocks() const {
+  return metadata_ ? kMetadataStart + metadataBlocks() : static_cast<std::uint32_t>(blocks_.size());
+}
+
 std::vector<std::string> UdfLayout::filePaths() const {
   std::vector<std::string> paths;
   for (const Node& node : nodes_) {
@@ -85,7 +101,7 @@ bool UdfLayout::place(const std::map<std::string, std::uint32_t>& starts,
     const auto found = starts.find(node.path);
     if (found == starts.end() || found->second < dataStart()) return false;
     node.start = found->second;
-    if (Extents(0, node.item->size).size() > UdfMaxExtentsPerEntry()) return false;
+    if (Extents(0, node.item->size).size() > UdfMaxExtentsPerEntry(metadata_)) return false;
   }
   isoHead_ = std::move(isoHead);
   endSector_ = endSector;
@@ -107,7 +123,10 @@ void UdfLayout::volumeSequence(std::uint32_t first, std::uint32_t offset, std::u
     case 0: return UdfPrimaryVolume(out, info_, location, 0);
     case 1: return UdfImplementationUse(out, info_, location, 1);
     case 2: return UdfPartition(out, info_, location, 2, kPartitionStart, partitionLength);
-    case 3: return UdfLogicalVolume(out, info_, location, 3, 0, kIntegrity);
+    case 3: {
+      const UdfMetadataMap map{kMetadataEntry, kMirrorEntry, kMetadataUnit};
+      return UdfLogicalVolume(out, info_, location, 3, 0, kIntegrity, metadata_ ? &map : nullptr);
+    }
     case 4: return UdfUnallocatedSpace(out, info_.revision, location, 4);
     case 5: return UdfTerminator(out, info_.revision, location);
     default: std::memset(out, 0, kUdfBlock);
@@ -131,7 +150,8 @@ void UdfLayout::sector(std::uint32_t number, std::uint8_t* out) const {
   }
   if (number == kIntegrity) {
     UdfIntegrity integrity;
-    integrity.partitionLength = endSector_ - kPartitionStart;
+    integrity.partitionLengths.push_back(endSector_ - kPartitionStart);
+    if (metadata_) integrity.partitionLengths.push_back(metadataBlocks());
     integrity.nextUniqueId = nextUniqueId_;
     integrity.files = files_;
     integrity.directories = folders_;
@@ -145,12 +165,28 @@ void UdfLayout::closingAnchor(std::uint8_t* out) const {
   UdfAnchor(out, info_.revision, endSector_, kMainSequence, kReserveSequence);
 }
 
+void UdfLayout::metadataFileEntry(std::uint32_t block, std::uint8_t type, std::uint8_t* out) const {
+  UdfEntry entry;
+  entry.type = type;
+  entry.bytes = std::uint64_t{metadataBlocks()} * kUdfBlock;
+  // Written once, the mirror need not be a copy: both entries name the same extent.
+  entry.extents.push_back({kMetadataStart, metadataBlocks() * kUdfBlock});
+  entry.modified = info_.recorded;
+  UdfFileEntry(out, info_, block, entry);
+}
+
 void UdfLayout::partitionBlock(std::uint32_t block, std::uint8_t* out) const {
+  if (metadata_) {
+    if (block == kMetadataEntry) return metadataFileEntry(block, kUdfTypeMetadata, out);
+    if (block == kMirrorEntry) return metadataFileEntry(block, kUdfTypeMetadataMirror, out);
+    if (block < kMetadataStart) return;
+    block -= kMetadataStart;
+  }
   if (block >= blocks_.size()) return;
   const Block& use = blocks_[block];
   switch (use.use) {
     case Use::FileSet:
-      return UdfFileSet(out, info_, block, nodes_.front().entryBlock);
+      return UdfFileSet(out, info_, block, nodes_.front().entryBlock, treePartition());
     case Use::Terminator:
       return UdfTerminator(out, info_.revision, block);
     case Use::Identifiers:
@@ -160,16 +196,17 @@ void UdfLayout::partitionBlock(std::uint32_t block, std::uint8_t* out) const {
   }
   const Node& node = nodes_[use.node];
   UdfEntry entry;
-  entry.directory = node.item->folder;
+  entry.type = node.item->folder ? kUdfTypeDirectory : kUdfTypeFile;
   entry.links = node.links;
   entry.modified = node.item->mtime ? node.item->mtime : info_.recorded;
   entry.uniqueId = node.uniqueId;
-  if (entry.directory) {
+  if (node.item->folder) {
     entry.bytes = node.identifierBytes;
     entry.extents.push_back({node.identifierBlock, node.identifierBytes});
   } else {
     entry.bytes = node.item->size;
     entry.extents = Extents(node.start - kPartitionStart, node.item->size);
+    if (metadata_) entry.extentPartition = kUdfPhysical;
   }
   UdfFileEntry(out, info_, block, entry);
 }
@@ -185,10 +222,11 @@ void UdfLayout::identifiers(std::size_t folder, std::uint32_t index, std::uint8_
       cachedIdentifiers_.insert(cachedIdentifiers_.end(), fid.begin(), fid.end());
     };
     const Node& parent = nodes_[node.parent];
-    append({"", true, true, parent.entryBlock, parent.uniqueId});
+    append({"", true, true, parent.entryBlock, parent.uniqueId, treePartition()});
     for (std::size_t child : node.children) {
       const Node& entry = nodes_[child];
-      append({entry.item->name, entry.item->folder, false, entry.entryBlock, entry.uniqueId});
+      append({entry.item->name, entry.item->folder, false, entry.entryBlock, entry.uniqueId,
+              treePartition()});
     }
     cachedIdentifiers_.resize(BlocksFor(cachedIdentifiers_.size()) * kUdfBlock, 0);
     cachedFolder_ = folder;

@@ -2,6 +2,8 @@
 // The UDF side of a bridge image: where the volume structures, the file set, the file entries and
 // the folders' identifiers go, and their sectors. File content is not ours: it lies in the ISO
 // 9660 image that starts at `dataStart()`, and both trees point at the same extents.
+// From revision 2.50 the file set, entries and identifiers lie in a metadata partition: the
+// content of a metadata file whose entry, and its mirror's, open the physical partition.
 
 #include <cstdint>
 #include <map>
@@ -18,7 +20,7 @@ class UdfLayout {
   UdfLayout(const Item& root, UdfVolumeInfo info);
 
   // First sector after the UDF structures, where the ISO 9660 image begins.
-  std::uint32_t dataStart() const { return kPartitionStart + static_cast<std::uint32_t>(blocks_.size()); }
+  std::uint32_t dataStart() const { return kPartitionStart + structureBlocks(); }
   // The folder paths ("/a/b") of every file, in tree order.
   std::vector<std::string> filePaths() const;
 
@@ -55,13 +57,20 @@ class UdfLayout {
   };
 
   std::size_t addNode(const Item& item, std::size_t parent, const std::string& path);
+  // Blocks of the metadata partition, whole units of it; and of all structures in partition 0.
+  std::uint32_t metadataBlocks() const;
+  std::uint32_t structureBlocks() const;
   void partitionBlock(std::uint32_t block, std::uint8_t* out) const;
+  void metadataFileEntry(std::uint32_t block, std::uint8_t type, std::uint8_t* out) const;
+  // The partition reference of the file set, entries and identifiers.
+  std::uint16_t treePartition() const { return metadata_ ? kUdfMetadata : kUdfPhysical; }
   void identifiers(std::size_t folder, std::uint32_t index, std::uint8_t* out) const;
   void volumeSequence(std::uint32_t first, std::uint32_t offset, std::uint8_t* out) const;
 
   UdfVolumeInfo info_;
+  bool metadata_ = false;
   std::vector<Node> nodes_;
-  std::vector<Block> blocks_;
+  std::vector<Block> blocks_;  // of the metadata partition, or of partition 0 before 2.50
   std::vector<std::uint8_t> isoHead_;
   std::uint32_t endSector_ = 0;
   std::uint32_t recognition_ = 16;  // first sector of "BEA01"

@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <sstream>
 #include <vector>
 
 #include "platform/engines/tessel3/Tessel3Codes.h"
@@ -97,11 +99,93 @@ TEST_P(UdfRevisions, TreeReadBackWholeThroughUdfAndIso) {
 
 INSTANTIATE_TEST_SUITE_P(, UdfRevisions,
                          ::testing::Values(RevisionCase{kFileSystemUdfBridge, 201, "2.01"},
+                                           RevisionCase{kFileSystemUdfBridge, 260, "2.50"},
                                            RevisionCase{kFileSystemDvdVideo, 201, "1.02"}),
                          [](const auto& info) {
                            return "fs" + std::to_string(info.param.fileSystem) + "_udf" +
                                   std::to_string(info.param.udfVersion);
                          });
+
+struct IsoFile {
+  std::string path;
+  std::uint32_t start = 0;
+  std::uint64_t bytes = 0;
+};
+
+// The files of the ISO 9660 side with their extents, from `isoinfo -R -l`, by start sector.
+std::vector<IsoFile> IsoFiles(const std::string& image) {
+  std::istringstream listing(Shell("isoinfo -R -l -i " + Quote(image)));
+  std::vector<IsoFile> files;
+  std::string folder;
+  for (std::string line; std::getline(listing, line);) {
+    if (line.rfind("Directory listing of ", 0) == 0) folder = line.substr(21);
+    const auto open = line.find('['), close = line.find(']');
+    if (line.empty() || line[0] != '-' || open == std::string::npos || close == std::string::npos) {
+      continue;
+    }
+    IsoFile file;
+    std::istringstream fields(line.substr(0, open));
+    std::string field;
+    for (int i = 0; i < 5; ++i) fields >> field;
+    file.bytes = std::stoull(field);
+    file.start = static_cast<std::uint32_t>(std::stoul(line.substr(open + 1)));
+    std::string name = line.substr(close + 3);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    file.path = folder + name;
+    files.push_back(file);
+  }
+  std::sort(files.begin(), files.end(), [](const IsoFile& a, const IsoFile& b) { return a.start < b.start; });
+  return files;
+}
+
+// A DVD-Video folder with stand-ins for its files, named in mixed case and added in no order:
+// on the disc the folders are upper case, AUDIO_TS is there, and the VIDEO_TS files come first,
+// each in one piece, in the order players read them.
+TEST_F(UdfWrite, DvdVideoFilesFirstInPlayerOrder) {
+  const std::vector<std::pair<std::string, std::size_t>> order = {
+      {"VIDEO_TS.IFO", 12288}, {"VIDEO_TS.VOB", 30000}, {"VIDEO_TS.BUP", 12288},
+      {"VTS_01_0.IFO", 20480}, {"VTS_01_0.VOB", 5000},  {"VTS_01_1.VOB", 70001},
+      {"VTS_01_2.VOB", 4096},  {"VTS_01_0.BUP", 20480}, {"VTS_02_0.IFO", 8192},
+      {"VTS_02_1.VOB", 9000},  {"VTS_02_0.BUP", 8192},  {"VIDEO_TS.TXT", 10}};
+  // Written in reverse name order, some in lower case, a data folder before VIDEO_TS.
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    std::string name = it->first;
+    if (it->first.find("VTS_01") == 0) {
+      for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    temp.write("movie/Video_ts/" + name, std::string(it->second, name[4]));
+  }
+  temp.write("movie/Extra/AAA first by name.txt", std::string(50000, 'x'));
+  writer.setVolumeFileSystem(kFileSystemDvdVideo);
+  writer.SetAdditionalParam(u"UDFVersion", std::int64_t{201});
+  writer.setVolumeLabel(u"MOVIE");
+  writer.ItemAdd(S(temp / "movie/Extra"));
+  writer.ItemAdd(S(temp / "movie/Video_ts"));
+  ASSERT_EQ(writer.operationLastError(), 0);
+  const std::string image = temp / "dvd.iso";
+  save(image);
+
+  const std::string info = Shell("udfinfo " + Quote(image));
+  EXPECT_NE(info.find("udfrev=1.02"), std::string::npos) << info;
+  EXPECT_NE(info.find("label=MOVIE"), std::string::npos) << info;
+  const std::string out = extract(image);
+  EXPECT_TRUE(fs::is_directory(out + "/AUDIO_TS"));
+  EXPECT_TRUE(fs::is_empty(out + "/AUDIO_TS"));
+  for (const auto& [name, bytes] : order) {
+    EXPECT_EQ(fs::file_size(out + "/VIDEO_TS/" + name), bytes) << name;
+  }
+  // The compilation itself keeps its names.
+  EXPECT_EQ(Listing(writer).count("\\Video_ts\\vts_01_0.ifo"), 1u);
+
+  const std::vector<IsoFile> files = IsoFiles(image);
+  ASSERT_EQ(files.size(), order.size() + 1);
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    EXPECT_EQ(files[i].path, "/VIDEO_TS/" + order[i].first);
+    if (i == 0) continue;
+    EXPECT_EQ(files[i].start, files[i - 1].start + (files[i - 1].bytes + 2047) / 2048) << files[i].path;
+  }
+  EXPECT_EQ(files.back().path, "/Extra/AAA first by name.txt");
+}
 
 // Bytes of a sparse file: zeros but for a few marks.
 struct SparseFile {
@@ -155,10 +239,13 @@ TEST_F(UdfWrite, FileOverFourGiBReadBackWhole) {
   writer.ItemAdd(S(temp / "src/big.bin"));
   ASSERT_EQ(writer.operationLastError(), 0);
   writer.setVolumeFileSystem(kFileSystemUdfBridge);
-  writer.SetAdditionalParam(u"UDFVersion", std::int64_t{201});
-  const std::string image = temp / "big.iso";
-  save(image);
-  EXPECT_TRUE(big.matches("7z x -so " + Quote(image) + " big.bin"));
+  // 2.01 records the extents short, 2.50 long (its entries lie in the metadata partition).
+  for (const std::int64_t version : {201, 260}) {
+    writer.SetAdditionalParam(u"UDFVersion", version);
+    const std::string image = temp / "big.iso";
+    save(image);
+    EXPECT_TRUE(big.matches("7z x -so " + Quote(image) + " big.bin")) << version;
+  }
 }
 
 TEST_F(UdfWrite, SizeCountsTheUdfStructures) {
