@@ -1,4 +1,4 @@
-// ISOFileImport's reader on arbitrary bytes taken as a disc image file.
+// ISOFileImport's readers, ISO 9660 and UDF, on arbitrary bytes taken as a disc image file.
 
 #include <unistd.h>
 
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (IsoDataSource* source = tree.openSource()) {
     const auto kind = tessel3::ProbeImage(source, 0);
     iso_data_source_unref(source);
-    if (kind == tessel3::ImageKind::Iso9660) {
+    if (kind != tessel3::ImageKind::Unknown) {
       tessel3::ReadImageTree(tree, tessel3::ItemOrigin::Image);
     }
   }

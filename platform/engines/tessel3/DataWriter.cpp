@@ -313,6 +313,7 @@ VolumeSettings DataWriter::volumeSettings() const {
   // 2.50, the Blu-ray video revision, for "UDFVersion" 260: 2.60 adds only what rewriting a
   // pseudo-overwritable medium needs, and a whole image is written at once.
   if (fileSystem_ == kFileSystemUdfBridge) volume.udfRevision = udfVersion_ == 260 ? 0x0250 : 0x0201;
+  volume.udfAlone = fileSystem_ == kFileSystemUdfBridge && udfOnlyLoaded();
   volume.fileTimesFromSource = fileTimesFromSource_;
   volume.bootEnabled = bootEnabled_;
   volume.bootImagePath = bootImagePath_;
@@ -406,11 +407,13 @@ void DataWriter::importTaken(const std::string& path, bool parse) {
     lastError_ = kUnknownFormat;
     return;
   }
+  ImportedImage image;
+  if (parse) image = ReadImageTree(*tree, ItemOrigin::Image);
   clearImport();
   importEncrypted_ = encrypted;
   importFileSystemType_ = kind == ImageKind::UdfOnly ? 1 : 0;
-  if (parse && kind == ImageKind::Iso9660) {
-    ImportedImage image = ReadImageTree(*tree, ItemOrigin::Image);
+  // A UDF volume that our reader cannot follow (a virtual or sparable partition) is copied whole.
+  if (parse && (kind == ImageKind::Iso9660 || !image.error)) {
     if (image.error) {
       lastError_ = image.error;
       return;
@@ -616,7 +619,8 @@ ParamValue DataWriter::GetAdditionalParam(const String& name) {
   if (key == "BootEnabled") return importBootable_;
   if (key == "Record File System Type") return std::int64_t{importFileSystemType_};
   if (key == "ISOSaved") return isoSaved_.load();
-  if (key == "Support Joliet") return std::int64_t{0};
+  // Not 0: what was loaded has UDF alone, and the UDF file system is what can be written.
+  if (key == "Support Joliet") return std::int64_t{udfOnlyLoaded() ? 1 : 0};
   if (key == "volumeImageSizeSectors") {
     return wholeImageOnly() ? sectorsEsitmated() : volumeImageSizeSectors();
   }

@@ -159,6 +159,7 @@ class DataWriter {
   int refreshDrive();
   std::int32_t sessionStart(std::int32_t session);  // first sector of its data track, or -1
   bool imageCopiedWhole() const;
+  bool udfOnlyLoaded() const { return imported_ && importFileSystemType_ != 0; }
   void fireMediaChange();
   bool wholeImageOnly() const;
   // The sectors of an image copied whole: the imported image's, or the single whole-image item's.

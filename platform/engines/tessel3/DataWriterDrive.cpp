@@ -127,6 +127,7 @@ void DataWriter::SessionAdd() {
   tree_.removeItemsOf(ItemOrigin::Session);
   tree_.removeItemsOf(ItemOrigin::Image);
   clearImport();
+  importFileSystemType_ = ProbeTree(*session) == ImageKind::UdfOnly ? 1 : 0;
   sessionLabel_ = read.volumeId;
   for (auto& item : read.items) {
     if (!tree_.childNamed(tree_.root(), item->name)) tree_.add(tree_.root(), std::move(item));

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/engines/tessel3/Tessel3Codes.h"
+#include "platform/engines/tessel3/UdfImport.h"
 
 namespace tessel3 {
 
@@ -48,6 +49,41 @@ void AddChildren(IsoDir* dir, const std::string& path, ItemOrigin origin,
   iso_dir_iter_free(iter);
 }
 
+void AddUdfChildren(const UdfNode& folder, const std::string& path, ItemOrigin origin,
+                    std::vector<std::unique_ptr<Item>>& into) {
+  for (const UdfNode& node : folder.children) {
+    auto item = std::make_unique<Item>();
+    item->name = node.name;
+    item->origin = origin;
+    item->innerPath = path + "/" + node.name;
+    item->mtime = node.modified;
+    item->folder = node.folder;
+    if (node.folder) {
+      AddUdfChildren(node, item->innerPath, origin, item->children);  // the reader bounds the depth
+    } else {
+      item->size = node.bytes;
+    }
+    into.push_back(std::move(item));
+  }
+}
+
+ImportedImage ReadUdfTree(ImportedTree& tree, ItemOrigin origin) {
+  ImportedImage result;
+  const OpenDataSource source(tree.openSource(), tree.startBlock());
+  if (!source.ok()) {
+    result.error = kImageOpenError;
+    return result;
+  }
+  const UdfVolume volume = ReadUdfVolume(source);
+  if (!volume.ok) {
+    result.error = kUnknownFormat;
+    return result;
+  }
+  result.volumeId = volume.label;
+  AddUdfChildren(volume.root, "", origin, result.items);
+  return result;
+}
+
 }  // namespace
 
 ImageKind ProbeImage(IsoDataSource* source, std::uint32_t startBlock) {
@@ -81,6 +117,7 @@ ImageKind ProbeTree(ImportedTree& tree) {
 
 ImportedImage ReadImageTree(ImportedTree& tree, ItemOrigin origin) {
   EnsureLibisofs();
+  if (ProbeTree(tree) == ImageKind::UdfOnly) return ReadUdfTree(tree, origin);
   ImportedImage result;
   IsoDataSource* source = tree.openSource();
   if (!source) {

@@ -26,7 +26,8 @@ struct ImportedImage {
 // ProbeImage of the tree's medium from its start block.
 ImageKind ProbeTree(ImportedTree& tree);
 
-// Reads the directory tree of `tree` as items of `origin`, each with its inner path.
+// Reads the directory tree of `tree` (ISO 9660, or UDF when that is all it has) as items of
+// `origin`, each with its inner path.
 ImportedImage ReadImageTree(ImportedTree& tree, ItemOrigin origin);
 
 }  // namespace tessel3

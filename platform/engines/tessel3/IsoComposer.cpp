@@ -5,14 +5,16 @@
 #include <cctype>
 #include <filesystem>
 #include <map>
-#include <set>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include "platform/engines/tessel3/DvdVideo.h"
+#include "platform/engines/tessel3/ImageImport.h"
 #include "platform/engines/tessel3/SourceStream.h"
 #include "platform/engines/tessel3/Tessel3Codes.h"
 #include "platform/engines/tessel3/UdfBridge.h"
+#include "platform/engines/tessel3/UdfImport.h"
 
 namespace tessel3 {
 
@@ -80,6 +82,8 @@ class Composer {
     if (!request_.imported) return kSourceMissing;
     IsoDataSource* source = request_.imported->openSource();
     if (!source) return kImageOpenError;
+    if (ProbeImage(source, request_.imported->startBlock()) == ImageKind::UdfOnly)
+      return importUdf(source);
     IsoReadOpts* opts = nullptr;
     iso_read_opts_new(&opts, 0);
     iso_read_opts_set_start_block(opts, request_.imported->startBlock());
@@ -98,6 +102,27 @@ class Composer {
       iso_node_unref(node);  // detached_ holds the one reference taken over from the parent
     }
     return 0;
+  }
+
+  // libisofs cannot read UDF: our reader lists the files and serves their content.
+  int importUdf(IsoDataSource* source) {
+    udfSource_ = std::make_shared<const OpenDataSource>(source, request_.imported->startBlock());
+    if (!udfSource_->ok()) return kImageOpenError;
+    udf_ = ReadUdfVolume(*udfSource_);
+    if (!udf_.ok) return kImageOpenError;
+    collectUdf(udf_.root, "");
+    return 0;
+  }
+
+  void collectUdf(const UdfNode& folder, const std::string& path) {
+    for (const UdfNode& node : folder.children) {
+      const std::string child = path + "/" + node.name;
+      if (node.folder) {
+        collectUdf(node, child);
+      } else {
+        udfFiles_.emplace(child, &node);
+      }
+    }
   }
 
   template <typename Visit>
@@ -159,6 +184,9 @@ class Composer {
   }
 
   int addOld(IsoDir* dir, const Item& item) {
+    if (const auto udf = udfFiles_.find(item.innerPath); udf != udfFiles_.end()) {
+      return addUdfContent(dir, item, *udf->second);
+    }
     const auto found = oldNodes_.find(item.innerPath);
     if (found == oldNodes_.end()) return kSourceMissing;
     IsoNode* node = found->second.node;
@@ -205,6 +233,24 @@ class Composer {
     iso_node_set_mtime(node, iso_node_get_mtime(old));
     iso_node_set_atime(node, iso_node_get_atime(old));
     iso_node_set_ctime(node, iso_node_get_ctime(old));
+    return 0;
+  }
+
+  int addUdfContent(IsoDir* dir, const Item& item, const UdfNode& file) {
+    IsoStream* content = UdfContentStream(udfSource_, file);
+    if (!content) return kOutOfMemory;
+    const std::string reported =
+        request_.reportedPathOf ? request_.reportedPathOf(item) : item.source;
+    IsoStream* stream = ReportingStreamNew(content, reported.c_str(), &SourceOpened,
+                                           const_cast<ComposeRequest*>(&request_));
+    iso_stream_unref(content);  // the reporting stream holds its own reference
+    if (!stream) return kOutOfMemory;
+    IsoNode* node = addFile(dir, item, stream);
+    if (!node) return kOperationError;
+    iso_node_set_permissions(node, file.mode);
+    iso_node_set_mtime(node, file.modified);
+    iso_node_set_atime(node, file.modified);
+    iso_node_set_ctime(node, file.modified);
     return 0;
   }
 
@@ -282,6 +328,9 @@ class Composer {
   std::time_t now_;
   IsoImage* image_ = nullptr;
   std::map<std::string, NodeRef> oldNodes_;  // old files by path, regular files only
+  std::shared_ptr<const OpenDataSource> udfSource_;  // a UDF-only medium's, while streams read it
+  UdfVolume udf_;
+  std::map<std::string, const UdfNode*> udfFiles_;  // its files by path
   std::set<IsoNode*> placed_;
   std::vector<NodeRef> detached_;
 };
@@ -302,7 +351,8 @@ IsoWriteOpts* NewWriteOpts(const ComposeRequest& request) {
   iso_write_opts_set_will_cancel(opts, request.layoutOnly ? 1 : 0);
   // Attributes and times come from the nodes as composed, not from libisofs' defaults.
   iso_write_opts_set_replace_mode(opts, 0, 0, 0, 0);
-  iso_write_opts_set_sort_files(opts, 1);  // file content by sort weight
+  // A DVD-Video disc's files go by sort weight.
+  if (request.volume.fileSystem == kFileSystemDvdVideo) iso_write_opts_set_sort_files(opts, 1);
   if (request.appendSession) {
     iso_write_opts_set_appendable(opts, 1);
     iso_write_opts_set_ms_block(opts, request.sessionStart);
@@ -372,6 +422,7 @@ ComposedImage ComposeImage(const ComposeRequest& request) {
     info.recorded = request.writeTime ? request.writeTime : std::time(nullptr);
     bridge->layout = std::make_unique<UdfLayout>(*root, info);
     bridge->root = root;
+    bridge->udfAlone = request.volume.udfAlone;
     bridge->isoHead.assign(32 * kSectorSize, 0);
     iso_write_opts_set_ms_block(opts.get(), bridge->layout->dataStart());
     iso_write_opts_set_overwrite_buf(opts.get(), bridge->isoHead.data());

@@ -21,6 +21,7 @@ struct VolumeSettings {
   // 0: ISO 9660 + Joliet + Rock Ridge; else UDF of this revision (0x0102, 0x0201, 0x0250) with
   // the ISO 9660 tree beside it over the same file extents.
   std::uint16_t udfRevision = 0;
+  bool udfAlone = false;  // with `udfRevision`: no ISO 9660 descriptors before the UDF ones
   bool fileTimesFromSource = true;  // "CD File Time" 4; else every node gets the write time
   bool bootEnabled = false;
   std::string bootImagePath;

@@ -212,3 +212,89 @@ IsoStream* ReportingStreamNew(IsoStream* inner, const char* reportedPath,
   stream->data = data;
   return stream;
 }
+
+enum { kContentStreamFsId = 0x74533302 };
+
+typedef struct {
+  off_t size;
+  off_t delivered;
+  ino_t inode;
+  int open;
+  ContentStreamRead read;
+  ContentStreamRelease release;
+  void* context;
+} ContentStreamData;
+
+static int ContentOpen(IsoStream* stream) {
+  ContentStreamData* data = stream->data;
+  if (data->open) return ISO_FILE_ALREADY_OPENED;
+  data->open = 1;
+  data->delivered = 0;
+  return 1;
+}
+
+static int ContentClose(IsoStream* stream) {
+  ContentStreamData* data = stream->data;
+  if (!data->open) return ISO_FILE_NOT_OPENED;
+  data->open = 0;
+  return 1;
+}
+
+static off_t ContentSize(IsoStream* stream) { return ((ContentStreamData*)stream->data)->size; }
+
+static int ContentRead(IsoStream* stream, void* buffer, size_t count) {
+  ContentStreamData* data = stream->data;
+  if (!data->open) return ISO_FILE_NOT_OPENED;
+  off_t left = data->size - data->delivered;
+  if ((off_t)count > left) count = (size_t)left;
+  if (count == 0) return 0;
+  int got = data->read(data->context, data->delivered, buffer, count);
+  if (got < 0) return ISO_FILE_READ_ERROR;
+  data->delivered += got;
+  return got;
+}
+
+static void ContentId(IsoStream* stream, unsigned int* fsId, dev_t* deviceId, ino_t* inodeId) {
+  *fsId = kContentStreamFsId;
+  *deviceId = 0;
+  *inodeId = ((ContentStreamData*)stream->data)->inode;
+}
+
+static void ContentFree(IsoStream* stream) {
+  ContentStreamData* data = stream->data;
+  data->release(data->context);
+  free(data);
+}
+
+static IsoStreamIface kContentStreamClass = {
+    .version = 0,
+    .type = {'u', 's', 'e', 'r'},
+    .open = ContentOpen,
+    .close = ContentClose,
+    .get_size = ContentSize,
+    .read = ContentRead,
+    .is_repeatable = StreamRepeatable,
+    .get_id = ContentId,
+    .free = ContentFree,
+};
+
+IsoStream* ContentStreamNew(off_t size, ino_t inode, ContentStreamRead read,
+                            ContentStreamRelease release, void* context) {
+  IsoStream* stream = calloc(1, sizeof(IsoStream));
+  ContentStreamData* data = calloc(1, sizeof(ContentStreamData));
+  if (!stream || !data) {
+    free(data);
+    free(stream);
+    release(context);
+    return NULL;
+  }
+  data->size = size;
+  data->inode = inode;
+  data->read = read;
+  data->release = release;
+  data->context = context;
+  stream->class = &kContentStreamClass;
+  stream->refcount = 1;
+  stream->data = data;
+  return stream;
+}

@@ -1,6 +1,7 @@
 #pragma once
 // libisofs streams that report each file as its reading begins: one over a file of the computer,
-// one over another stream (a file of an imported session or image).
+// one over another stream (a file of an imported session or image); and one over content that
+// the caller reads (a file of an imported UDF medium).
 // Written in C because libisofs' stream structure has a member named "class".
 
 #include <sys/types.h>
@@ -25,6 +26,16 @@ struct iso_stream* SourceStreamNew(const char* readPath, const char* reportedPat
 // identifies its content as `inner` does. Returns NULL when out of memory.
 struct iso_stream* ReportingStreamNew(struct iso_stream* inner, const char* reportedPath,
                                       SourceStreamOpened opened, void* context);
+
+// Reads `count` bytes at `offset` of a content into `buffer`; returns the bytes read or < 0.
+typedef int (*ContentStreamRead)(void* context, off_t offset, void* buffer, size_t count);
+typedef void (*ContentStreamRelease)(void* context);
+
+// A stream of `size` bytes from `read`, identified by `inode` among content streams: the same
+// inode is the same content, stored once. `release` frees `context` with the stream. Returns NULL
+// (and releases the context) when out of memory.
+struct iso_stream* ContentStreamNew(off_t size, ino_t inode, ContentStreamRead read,
+                                    ContentStreamRelease release, void* context);
 
 #ifdef __cplusplus
 }

@@ -83,7 +83,9 @@ class Bridge : public SectorStream {
     };
     std::map<std::string, std::uint32_t> starts;
     if (!ReadIsoFileStarts(fetch, start_ + kDescriptorSector, starts)) return false;
-    return layout_.place(starts, composed_.udf->isoHead, isoEnd_);
+    const UdfBridge& bridge = *composed_.udf;
+    return layout_.place(starts, bridge.udfAlone ? std::vector<std::uint8_t>{} : bridge.isoHead,
+                         isoEnd_);
   }
 
   ComposedImage composed_;

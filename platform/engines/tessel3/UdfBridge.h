@@ -17,6 +17,7 @@ struct UdfBridge {
   std::shared_ptr<const Item> root;  // the tree the layout points into
   std::unique_ptr<UdfLayout> layout;
   std::vector<std::uint8_t> isoHead;  // the first 32 sectors libisofs would write at sector 0
+  bool udfAlone = false;              // isoHead is left out: only UDF is recognised
 };
 
 // The bridge's sectors: `composed.source` is libisofs' image for `composed.udf`.

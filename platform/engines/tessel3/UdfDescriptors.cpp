@@ -7,18 +7,6 @@ namespace tessel3 {
 
 namespace {
 
-constexpr std::uint16_t kTagPrimaryVolume = 1;
-constexpr std::uint16_t kTagAnchor = 2;
-constexpr std::uint16_t kTagImplementationUse = 4;
-constexpr std::uint16_t kTagPartition = 5;
-constexpr std::uint16_t kTagLogicalVolume = 6;
-constexpr std::uint16_t kTagUnallocatedSpace = 7;
-constexpr std::uint16_t kTagTerminator = 8;
-constexpr std::uint16_t kTagIntegrity = 9;
-constexpr std::uint16_t kTagFileSet = 256;
-constexpr std::uint16_t kTagFileIdentifier = 257;
-constexpr std::uint16_t kTagFileEntry = 261;
-
 constexpr std::size_t kFileEntryHeader = 176;
 constexpr std::size_t kShortAdBytes = 8;
 constexpr std::size_t kLongAdBytes = 16;
@@ -193,7 +181,7 @@ void UdfAnchor(std::uint8_t* sector, std::uint16_t revision, std::uint32_t locat
   UdfPut32(sector + 20, mainVds);
   UdfPut32(sector + 24, 16 * kUdfBlock);
   UdfPut32(sector + 28, reserveVds);
-  UdfTag(sector, kTagAnchor, revision, location, 512);
+  UdfTag(sector, kUdfTagAnchor, revision, location, 512);
 }
 
 void UdfPrimaryVolume(std::uint8_t* sector, const UdfVolumeInfo& info, std::uint32_t location,
@@ -216,7 +204,7 @@ void UdfPrimaryVolume(std::uint8_t* sector, const UdfVolumeInfo& info, std::uint
   Implementation(sector + 344);
   UdfTimestamp(sector + 376, info.recorded);
   Implementation(sector + 388);
-  UdfTag(sector, kTagPrimaryVolume, info.revision, location, 512);
+  UdfTag(sector, kUdfTagPrimaryVolume, info.revision, location, 512);
 }
 
 void UdfImplementationUse(std::uint8_t* sector, const UdfVolumeInfo& info,
@@ -227,7 +215,7 @@ void UdfImplementationUse(std::uint8_t* sector, const UdfVolumeInfo& info,
   CharSpec(sector + 52);
   UdfDString(sector + 116, 128, info.label);
   Implementation(sector + 352);
-  UdfTag(sector, kTagImplementationUse, info.revision, location, 512);
+  UdfTag(sector, kUdfTagImplementationUse, info.revision, location, 512);
 }
 
 void UdfPartition(std::uint8_t* sector, const UdfVolumeInfo& info, std::uint32_t location,
@@ -241,7 +229,7 @@ void UdfPartition(std::uint8_t* sector, const UdfVolumeInfo& info, std::uint32_t
   UdfPut32(sector + 188, start);
   UdfPut32(sector + 192, length);
   Implementation(sector + 196);
-  UdfTag(sector, kTagPartition, info.revision, location, 512);
+  UdfTag(sector, kUdfTagPartition, info.revision, location, 512);
 }
 
 void UdfLogicalVolume(std::uint8_t* sector, const UdfVolumeInfo& info, std::uint32_t location,
@@ -278,19 +266,19 @@ void UdfLogicalVolume(std::uint8_t* sector, const UdfVolumeInfo& info, std::uint
     UdfPut16(map + 56, static_cast<std::uint16_t>(metadata->unitBlocks));
     map[58] = 0;  // the mirror shares the metadata file's extent
   }
-  UdfTag(sector, kTagLogicalVolume, info.revision, location, 440 + mapBytes);
+  UdfTag(sector, kUdfTagLogicalVolume, info.revision, location, 440 + mapBytes);
 }
 
 void UdfUnallocatedSpace(std::uint8_t* sector, std::uint16_t revision, std::uint32_t location,
                          std::uint32_t sequenceNumber) {
   std::memset(sector, 0, kUdfBlock);
   UdfPut32(sector + 16, sequenceNumber);
-  UdfTag(sector, kTagUnallocatedSpace, revision, location, 24);
+  UdfTag(sector, kUdfTagUnallocatedSpace, revision, location, 24);
 }
 
 void UdfTerminator(std::uint8_t* sector, std::uint16_t revision, std::uint32_t location) {
   std::memset(sector, 0, kUdfBlock);
-  UdfTag(sector, kTagTerminator, revision, location, 512);
+  UdfTag(sector, kUdfTagTerminator, revision, location, 512);
 }
 
 void UdfLogicalVolumeIntegrity(std::uint8_t* sector, const UdfVolumeInfo& info,
@@ -313,7 +301,7 @@ void UdfLogicalVolumeIntegrity(std::uint8_t* sector, const UdfVolumeInfo& info,
   UdfPut16(use + 40, info.revision);  // minimum read revision
   UdfPut16(use + 42, info.revision);  // minimum write revision
   UdfPut16(use + 44, info.revision);  // maximum write revision
-  UdfTag(sector, kTagIntegrity, info.revision, location, 80 + 8 * partitions + 46);
+  UdfTag(sector, kUdfTagIntegrity, info.revision, location, 80 + 8 * partitions + 46);
 }
 
 void UdfFileSet(std::uint8_t* sector, const UdfVolumeInfo& info, std::uint32_t block,
@@ -330,7 +318,7 @@ void UdfFileSet(std::uint8_t* sector, const UdfVolumeInfo& info, std::uint32_t b
   UdfDString(sector + 304, 32, info.label);
   LongAd(sector + 400, kUdfBlock, rootBlock, rootPartition);
   Domain(sector + 416, info.revision);
-  UdfTag(sector, kTagFileSet, info.revision, block, 512);
+  UdfTag(sector, kUdfTagFileSet, info.revision, block, 512);
 }
 
 std::size_t UdfMaxExtentsPerEntry(bool longDescriptors) {
@@ -376,7 +364,7 @@ void UdfFileEntry(std::uint8_t* sector, const UdfVolumeInfo& info, std::uint32_t
     }
     ad += each;
   }
-  UdfTag(sector, kTagFileEntry, info.revision, block, kFileEntryHeader + adBytes);
+  UdfTag(sector, kUdfTagFileEntry, info.revision, block, kFileEntryHeader + adBytes);
 }
 
 std::size_t UdfFileIdentifierBytes(const std::string& name) {
@@ -396,7 +384,7 @@ std::vector<std::uint8_t> UdfFileIdentifier(const UdfIdentifier& identifier,
   LongAd(fid.data() + 20, kUdfBlock, identifier.icbBlock, identifier.icbPartition,
          revision > 0x0150 ? identifier.uniqueId : 0);
   if (!name.empty()) std::memcpy(fid.data() + 38, name.data(), name.size());
-  UdfTag(fid.data(), kTagFileIdentifier, revision, block, fid.size());
+  UdfTag(fid.data(), kUdfTagFileIdentifier, revision, block, fid.size());
   return fid;
 }
 

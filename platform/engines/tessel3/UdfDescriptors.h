@@ -12,6 +12,23 @@ namespace tessel3 {
 
 constexpr std::uint32_t kUdfBlock = 2048;
 
+// Descriptor tag identifiers.
+enum UdfTagId : std::uint16_t {
+  kUdfTagPrimaryVolume = 1,
+  kUdfTagAnchor = 2,
+  kUdfTagImplementationUse = 4,
+  kUdfTagPartition = 5,
+  kUdfTagLogicalVolume = 6,
+  kUdfTagUnallocatedSpace = 7,
+  kUdfTagTerminator = 8,
+  kUdfTagIntegrity = 9,
+  kUdfTagFileSet = 256,
+  kUdfTagFileIdentifier = 257,
+  kUdfTagAllocationExtent = 258,
+  kUdfTagFileEntry = 261,
+  kUdfTagExtendedFileEntry = 266,
+};
+
 // Revision as UDF writes it: 0x0102, 0x0201, 0x0250.
 struct UdfVolumeInfo {
   std::uint16_t revision = 0x0201;

@@ -236,6 +236,39 @@ TEST_F(DiscWrite, UdfOnABdRAndNoSecondUdfSession) {
   EXPECT_EQ(writer.operationLastError(), kIncompatibleDiscType);
 }
 
+// A disc written with UDF alone (from an image with UDF alone): its session is listed by our UDF
+// reader and told as UDF, and no session may follow it.
+TEST_F(DiscWrite, AUdfOnlySessionIsListedAndNotFollowed) {
+  constexpr std::int32_t kBdR = 0x1000;
+  temp.write("alone/a.txt", "on the disc");
+  WriteUdfAlone(temp / "alone", 0x0250, temp / "alone.udf");
+  insertBlank(kBdR);
+  writer.ISOFileImport(S(temp / "alone.udf"));
+  ASSERT_EQ(writer.operationLastError(), 0);
+  writer.setVolumeFileSystem(kFileSystemUdfBridge);
+  writer.SetAdditionalParam(u"UDFVersion", std::int64_t{260});
+  writer.setCdWriteClosed(kWriteLeaveOpen);
+  write();
+  ASSERT_EQ(writer.operationLastError(), 0);
+
+  DataWriter next;
+  next.DetectDrives();
+  next.SessionRefresh();
+  next.setSessionNum(next.sessionCount() - 1);
+  next.SessionAdd();
+  ASSERT_EQ(next.operationLastError(), 0);
+  EXPECT_EQ(std::get<std::int64_t>(next.GetAdditionalParam(u"Record File System Type")), 1);
+  EXPECT_NE(std::get<std::int64_t>(next.GetAdditionalParam(u"Support Joliet")), 0);
+  EXPECT_EQ(Listing(next),
+            (std::map<std::string, std::int64_t>{{"\\alone", -1}, {"\\alone\\a.txt", 11}}));
+  next.ItemMoveToRoot();
+  next.ItemAdd(S(temp.write("second.txt", "second")));
+  next.setVolumeFileSystem(kFileSystemUdfBridge);
+  next.WriteStart();
+  WaitIdle(next);
+  EXPECT_EQ(next.operationLastError(), kIncompatibleDiscType);
+}
+
 TEST_F(DiscWrite, MediaChangeNotifications) {
   std::atomic<int> events{0};
   writer.setMediaChangeHandler([&] { ++events; });

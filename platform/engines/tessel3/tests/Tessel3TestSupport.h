@@ -1,6 +1,6 @@
 #pragma once
 // Small fixtures of the writer's tests: a temporary folder with files, a bounded wait for the
-// writer, a walk of its tree and shell helpers for the image checkers.
+// writer, a walk of its tree, shell helpers for the image checkers, and trees and images of UDF.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,8 @@
 #include <thread>
 
 #include "platform/engines/tessel3/DataWriter.h"
+#include "platform/engines/tessel3/SourceAdder.h"
+#include "platform/engines/tessel3/Tessel3Codes.h"
 #include "platform/win/WinStrings.h"
 
 namespace tessel3::test {
@@ -98,6 +100,42 @@ inline std::string Quote(const std::string& text) {
 inline std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The UDF tests' tree: Unicode and long names, an empty folder, an empty file, nested folders.
+inline std::string MakeUdfSourceTree(const TempFolder& temp) {
+  const std::string root = temp.folder("src/Data");
+  temp.folder("src/Data/Empty folder");
+  temp.write("src/Data/a/b/c/deep.txt", "three folders down\n");
+  temp.write("src/Data/Ünïcödé ファイル.txt", "Unicode name\n");
+  temp.write("src/Data/" + std::string(120, 'L') + ".dat", std::string(5000, 'l'));
+  temp.write("src/Data/empty.bin", "");
+  std::string binary(70000, '\0');
+  for (std::size_t i = 0; i < binary.size(); ++i) binary[i] = static_cast<char>(i * 7 + i / 13);
+  temp.write("src/Data/binary.bin", binary);
+  return root;
+}
+
+// What the writer writes once the loaded image has UDF alone, made here from a local folder.
+inline void WriteUdfAlone(const std::string& source, std::uint16_t revision,
+                          const std::string& image) {
+  ItemTree tree;
+  ASSERT_EQ(AddSource(tree, tree.root(), source, AddOptions{}), 0);
+  ComposeRequest request;
+  request.tree = &tree;
+  request.volume.label = "Only UDF";
+  request.volume.fileSystem = kFileSystemUdfBridge;
+  request.volume.udfRevision = revision;
+  request.volume.udfAlone = true;
+  ComposedImage composed = ComposeImage(request);
+  ASSERT_EQ(composed.error, 0);
+  const auto stream = ComposedStream(std::move(composed));
+  std::ofstream out(image, std::ios::binary);
+  std::vector<std::uint8_t> sector(2048);
+  for (std::int64_t i = 0; i < stream->sectors(); ++i) {
+    ASSERT_TRUE(stream->read(sector.data(), 1));
+    out.write(reinterpret_cast<const char*>(sector.data()), 2048);
+  }
 }
 
 }  // namespace tessel3::test

@@ -42,20 +42,6 @@ class UdfWrite : public ::testing::Test {
   DataWriter writer;
 };
 
-// Unicode and long names, an empty folder, an empty file and nested folders.
-std::string MakeSourceTree(const TempFolder& temp) {
-  const std::string root = temp.folder("src/Data");
-  temp.folder("src/Data/Empty folder");
-  temp.write("src/Data/a/b/c/deep.txt", "three folders down\n");
-  temp.write("src/Data/Ünïcödé ファイル.txt", "Unicode name\n");
-  temp.write("src/Data/" + std::string(120, 'L') + ".dat", std::string(5000, 'l'));
-  temp.write("src/Data/empty.bin", "");
-  std::string binary(70000, '\0');
-  for (std::size_t i = 0; i < binary.size(); ++i) binary[i] = static_cast<char>(i * 7 + i / 13);
-  temp.write("src/Data/binary.bin", binary);
-  return root;
-}
-
 struct RevisionCase {
   std::int32_t fileSystem;
   std::int64_t udfVersion;
@@ -66,7 +52,7 @@ class UdfRevisions : public UdfWrite, public ::testing::WithParamInterface<Revis
 
 TEST_P(UdfRevisions, TreeReadBackWholeThroughUdfAndIso) {
   const RevisionCase& test = GetParam();
-  const std::string source = MakeSourceTree(temp);
+  const std::string source = MakeUdfSourceTree(temp);
   writer.ItemAdd(S(source));
   ASSERT_EQ(writer.operationLastError(), 0);
   writer.setVolumeLabel(u"Udf volume");
