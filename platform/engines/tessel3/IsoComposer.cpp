@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <map>
@@ -158,8 +159,15 @@ class Composer {
     iso_node_set_ctime(node, time);
   }
 
+  // libisofs keeps a folder's nodes in a list sorted by name, walked from the front for every node
+  // added: fed last name first, each goes in at the front instead of after all the others.
   int fill(IsoDir* dir, const Item& folder) {
-    for (const auto& child : folder.children) {
+    std::vector<const Item*> children;
+    children.reserve(folder.children.size());
+    for (const auto& child : folder.children) children.push_back(child.get());
+    std::sort(children.begin(), children.end(),
+              [](const Item* a, const Item* b) { return a->name > b->name; });
+    for (const Item* child : children) {
       if (int error = add(dir, *child); error) return error;
     }
     return 0;
