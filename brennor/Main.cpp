@@ -315,6 +315,7 @@ void TfrmMainB::BuildControls() {
   acRootLevel->SetVisible(false);
   acBurn->OnExecute = [this](TObject* Sender) { acBurnExecute(Sender); };
   acSettings->OnExecute = [this](TObject* Sender) { acSettingsExecute(Sender); };
+  acErase->OnExecute = [this](TObject* Sender) { acEraseExecute(Sender); };
   acRootLevel->OnExecute = [this](TObject* Sender) { acRootLevelExecute(Sender); };
   acHideSession = action(u"acHideSession", u"Cancel Last Session Importing");
   acHideSession->SetVisible(false);
@@ -358,6 +359,11 @@ void TfrmMainB::BuildControls() {
   Timer1->SetEnabled(false);
   Timer1->SetInterval(100);
   Timer1->OnTimer = [this](TObject* Sender) { Timer1Timer(Sender); };
+  tmrFaltis = new TTimer(this);
+  tmrFaltis->SetName(u"tmrFaltis");
+  tmrFaltis->SetEnabled(false);
+  tmrFaltis->SetInterval(500);
+  tmrFaltis->OnTimer = [this](TObject* Sender) { tmrFaltisTimer(Sender); };
   SaveDialog1 = new TSaveDialog(this);
   SaveDialog1->SetName(u"SaveDialog1");
 
@@ -370,6 +376,7 @@ void TfrmMainB::BuildControls() {
   spDynamicSkinForm1->OnRestore = [this](TObject* Sender) { spDynamicSkinForm1Restore(Sender); };
   ApplicationEvents1 = new TApplicationEvents(this);
   ApplicationEvents1->SetName(u"ApplicationEvents1");
+  ApplicationEvents1->OnRestore = [this](TObject* Sender) { ApplicationEvents1Restore(Sender); };
   ApplicationEvents1->OnShowHint = [this](String& HintStr, bool& CanShow, THintInfo& HintInfo) {
     ApplicationEvents1ShowHint(HintStr, CanShow, HintInfo);
   };

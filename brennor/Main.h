@@ -14,6 +14,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/ListView.h"
 #include "platform/vcl/TreeView.h"
+#include "platform/win/Processes.h"
 
 class TAction;
 class TActionList;
@@ -163,10 +164,13 @@ class TfrmMainB : public TForm, public TMainWaits, public TMainHelp {
   TMenuItem* Date1;
   TApplicationEvents* ApplicationEvents1;
   TTimer* Timer1;
+  TTimer* tmrFaltis;  // watches the started cover program
   TSaveDialog* SaveDialog1;
 
   std::unique_ptr<TDataWriter3> writer;
   std::unique_ptr<TAnvikDrive> drive;
+  // The cover program while it is watched.
+  PROCESS_INFORMATION faltisProcess{};
 
   // State shared by the task window's routines.
   TaskNumber taskNumber = 0;
@@ -335,6 +339,8 @@ class TfrmMainB : public TForm, public TMainWaits, public TMainHelp {
   void spDynamicSkinForm1Maximize(TObject* Sender);
   void spDynamicSkinForm1Restore(TObject* Sender);
   void FormKeyPress(TObject* Sender, char16_t& Key);
+  void tmrFaltisTimer(TObject* Sender);
+  void ApplicationEvents1Restore(TObject* Sender);
   void ApplicationEvents1ShowHint(String& HintStr, bool& CanShow, THintInfo& HintInfo);
   void Dispatch(TMessage& Message) override;
 
@@ -360,6 +366,9 @@ class TfrmMainB : public TForm, public TMainWaits, public TMainHelp {
   bool CheckBeforeBurn();
   void acBurnExecute(TObject* Sender);
   void acSettingsExecute(TObject* Sender);
+  void acEraseExecute(TObject* Sender);
+  // The checks and the output file of the image-from-disc tasks; false stops the burn.
+  bool PrepareImageFromDisc();
   void acRootLevelExecute(TObject* Sender);
 
   void SetBusy(bool Value);

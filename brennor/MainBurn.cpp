@@ -3,6 +3,7 @@
 #include "brennor/Common.h"
 #include "brennor/DiscTypes.h"
 #include "brennor/Main.h"
+#include "brennor/Manager.h"
 #include "brennor/Mymessagedlg.h"
 #include "brennor/ProcessWindows.h"
 #include "kyt-media/SpKytScale.h"
@@ -10,8 +11,12 @@
 #include "platform/skinpack/SkinButtons.h"
 #include "platform/skinpack/SkinViews.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/rtl/FileNameParts.h"
+#include "platform/win/Drives.h"
 #include "platform/vcl/rtl/StringList.h"
 #include "shared/Zorbshell.h"
+#include "shared/Zorbstrings.h"
 
 bool IsMusicOrPhotoTask(TaskNumber Task) {
   switch (Task) {
@@ -170,6 +175,8 @@ void TfrmMainB::acBurnExecute(TObject*) {
   writeErrorText.clear();
   writeErrorCode = 0;
   writeResultKept = false;
+  // 7.
+  if (IsImageFromDiscTask(taskNumber) && !PrepareImageFromDisc()) return;
   // 9.
   frmWrite->ShowModal();
   Application->ProcessMessages();
@@ -183,9 +190,106 @@ void TfrmMainB::acBurnExecute(TObject*) {
   }
 }
 
+bool TfrmMainB::PrepareImageFromDisc() {
+  IAnvikDrive* core = drive->DefaultInterface();
+  // a. One detection per run; a failed one is tried again next time.
+  WaitDriveOperation();
+  if (!imageDrivesDetected) {
+    core->DetectDrives();
+    imageDrivesDetected = WaitDriveOperation();
+    if (!imageDrivesDetected) return false;
+  }
+  // b.
+  SHORT count = 0;
+  core->get_driveCount(&count);
+  const int index = cmbDriveISO->ItemIndex();
+  core->put_driveNum(static_cast<SHORT>(index < count ? index : count - 1));
+  core->Refresh();
+  if (!WaitDriveOperation()) return false;
+  ComPtr<IAnvikReaderCD> reader;
+  core->get_ICDReader(reader.GetAddressOf());
+  if (!reader) return false;
+  reader->RefreshCD();
+  if (!WaitDriveOperation()) return false;
+  // c. Only a data track of a one-session disc makes an image; copying takes the rest.
+  LONG trackType = 0;
+  LONG sessions = 0;
+  reader->get_cdSessionTrackType(&trackType);
+  if (trackType == 2) reader->get_cdSessionCount(&sessions);
+  if (trackType != 2 || sessions > 1) {
+    String kind;
+    DiscKindName(writer->DefaultInterface(), kind);
+    const TaskNumber copyTask = kind == u"DVD" ? 17 : kind == u"Blu-Ray" ? 19 : 16;
+    const String copyName = frmManager ? frmManager->TaskNames()->Strings(copyTask - 1)
+                                       : String(DefaultTexts(copyTask).Name);
+    ShowMessageBox(appTitle,
+                   ZorbUTILS::FormatString(
+                       Text(u"msgCannotCreateISO",
+                            u"It is impossible to create an image from this disc. Use the task "
+                            u"'%1' to copy this disc."),
+                       copyName, u"", u""),
+                   4, 4, 0, u"");
+    return false;
+  }
+  // d.
+  LONG discType = 0;
+  LONG tracks = 0;
+  core->get_discType(&discType);
+  reader->get_cdSessionTrackCount(&tracks);
+  if (tracks > 1 && (discType == dtCDR || discType == dtCDRW || discType == dtDVDPlusR ||
+                     discType == dtDVDMinusR || discType == dtDVDPlusRDL) &&
+      ShowMessageBox(appTitle,
+                     Text(u"msgISOManySessions",
+                          u"The disc contains several sessions. You can create an ISO-image for "
+                          u"the first session only."),
+                     4, 8, 0, u"") != mrOk)
+    return false;
+  // e.
+  SaveDialog1->SetTitle(msgSaveISO);
+  SaveDialog1->SetFileName(u"Image.iso");
+  SaveDialog1->SetFilter(msgISOImage + u" (*.iso)|*.iso");
+  SaveDialog1->SetDefaultExt(u"iso");
+  SaveDialog1->SetOptions(SaveDialog1->Options() + TOpenOptions{TOpenOption::ofOverwritePrompt});
+  // f.
+  imageFileName.clear();
+  for (;;) {
+    if (!SaveDialog1->Execute()) {
+      Application->ProcessMessages();
+      break;
+    }
+    const String chosen = SaveDialog1->FileName();
+    const String folder = ExtractFileDir(chosen);
+    if (GetDriveTypeW(folder.c_str()) == DRIVE_CDROM) {
+      ShowMessageBox(appTitle,
+                     Text(u"msgPathIsCDROM",
+                          u"The disc image path cannot be on a CD/DVD-ROM. Please select another "
+                          u"path."),
+                     4, 4, 0, u"");
+    } else if (ZorbUTILS::DirectoryExists(folder)) {
+      imageFileName = chosen;
+      Application->ProcessMessages();
+      break;
+    } else {
+      ShowMessageBox(appTitle,
+                     Text(u"msgPathDoesntExist",
+                          u"The selected folder does not exist. Please select another path."),
+                     4, 4, 0, u"");
+    }
+    Application->ProcessMessages();
+  }
+  // g.
+  SaveDialog1->SetOptions(SaveDialog1->Options() - TOpenOptions{TOpenOption::ofOverwritePrompt});
+  return !imageFileName.empty();
+}
+
 void TfrmMainB::acSettingsExecute(TObject*) {
   frmBurnOptions->ShowModal();
   Application->ProcessMessages();
+}
+
+void TfrmMainB::acEraseExecute(TObject*) {
+  if (frmSource->Visible()) frmSource->Close();
+  if (frmErase->ShowModal() == mrOk) ShowMessageBox(appTitle, msgErasingComplete, 6, 4, 0, u"");
 }
 
 void TfrmMainB::acRootLevelExecute(TObject*) {

@@ -6,9 +6,11 @@
 
 #include "brennor/Common.h"
 #include "brennor/FormHead.h"
+#include "brennor/Formabout.h"
 #include "brennor/Main.h"
 #include "brennor/Mymessagedlg.h"
 #include "brennor/Placing.h"
+#include "brennor/ProcessWindows.h"
 #include "brennor/Run.h"
 #include "platform/langpack/siComp.h"
 #include "platform/skinpack/CompressedSkin.h"
@@ -29,11 +31,14 @@
 #include "platform/vcl/rtl/StringList.h"
 #include "platform/vcl/rtl/SysUtils.h"
 #include "platform/win/InstanceChannel.h"
+#include "platform/win/Modules.h"
+#include "platform/win/Processes.h"
 #include "platform/win/WinStrings.h"
 #include "platform/win/WinUser.h"
 #include "shared/Zorbheader.h"
 #include "shared/Zorbhelp.h"
 #include "shared/Zorbregistry.h"
+#include "shared/Zorbshell.h"
 #include "shared/Zorbstrings.h"
 
 TfrmManager* frmManager = nullptr;
@@ -150,6 +155,7 @@ void TfrmManager::BuildControls() {
     *smallButtons[i] = button;
   }
   btnMin->OnClick = [](TObject*) { Application->Minimize(); };
+  btnHelp->OnClick = [this](TObject*) { ShowAbout(); };
   btnClose->OnClick = [this](TObject*) { Close(); };
 
   for (int i = 0; i < CategoryCount; ++i) {
@@ -276,6 +282,9 @@ void TfrmManager::LoadTexts() {
   FFavoriteFilled =
       LoadLangText(siLang1, u"msgFavoriteFilled", u"The Favorite category is completely filled.");
   FUnexpectedError = LoadLangText(siLang1, u"msgUnexpectedError", u"Unexpected error: %1");
+  FFaltis = LoadLangText(siLang1, u"msgFaltis",
+                         u"The Zorb Faltis application is not installed on your computer.\n\n"
+                         u"Do you want to download it from the Quenta website?");
 }
 
 void TfrmManager::ReadSettings() {
@@ -356,11 +365,25 @@ void TfrmManager::btnTaskClick(TObject* Sender) {
       case 20:
       case 21:
       case 22:
+        if (frmErase && DrivesFound()) {
+          frmMainB->taskNumber = 20;
+          const int result = frmErase->ShowModal();
+          Application->ProcessMessages();
+          if (result == mrOk)
+            ShowMessageBox(Application->Title(), frmMainB->msgErasingComplete, 6, 4, 0, u"");
+        }
+        break;
       case 28:
+        if (frmInfo && DrivesFound()) {
+          frmMainB->taskNumber = 28;
+          frmInfo->ShowModal();
+        }
+        break;
       case 29:
+        ShowAbout();
+        break;
       case 36:
-        // Erasing, drive information, the About box and the cover program have windows of their
-        // own.
+        StartCoverProgram();
         break;
       default:
         frmMainB->OpenTask(task, FNames->Strings(task - 1), FCaptions->Strings(task - 1));
@@ -377,6 +400,51 @@ void TfrmManager::btnTaskClick(TObject* Sender) {
                    2, 4, 0, u"");
   }
   FReady = true;
+}
+
+void TfrmManager::ShowAbout() {
+  if (!FormAbout) Application->CreateForm(FormAbout);
+  const String licence =
+      ZorbRegistry(HKEY_LOCAL_MACHINE, MakerKey).ReadString(u"PathToLicence", u"");
+  String credits = ResourceFile(u"About", u"rtf");
+  if (credits.empty()) credits = GetProgramFolder() + u"About.rtf";
+  FormAbout->SetDocuments(credits, licence);
+  FormAbout->ShowModal();
+  delete FormAbout;
+  FormAbout = nullptr;
+  Application->ProcessMessages();
+}
+
+void TfrmManager::StartCoverProgram() {
+  const String path = MyRegistry(FaltisKey, HKEY_LOCAL_MACHINE).ReadString(u"PathToExe", u"");
+  if (!path.empty() && ZorbUTILS::FileExists(path) == 1) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    frmMainB->faltisProcess = {};
+    if (CreateProcessW(path.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                       &startup, &frmMainB->faltisProcess)) {
+      Application->Minimize();
+      frmMainB->tmrFaltis->SetEnabled(true);
+    }
+    return;
+  }
+  if (ShowMessageBox(Application->Title(), FFaltis, 3, 2, 0, u"") != mrYes) return;
+  // The product page is a setting: without one nothing opens.
+  const String page = MyRegistry(FaltisKey, HKEY_LOCAL_MACHINE).ReadString(u"ProductPage", u"");
+  if (!page.empty())
+    OpenUrlInBrowser(page + u"?Type=App&ProgID=" + IntToStr(8) + u"&URL=ZorbFaltis" +
+                     PublisherSuffix);
+}
+
+bool TfrmManager::DrivesFound() {
+  frmMainB->PrepareDrives();
+  frmMainB->WaitWriterOperation();
+  SHORT count = 0;
+  frmMainB->writer->DefaultInterface()->get_driveCount(&count);
+  if (count != 0) return true;
+  ShowMessageBox(Application->Title(), frmMainB->msgErrorNoDrives, 4, 4, 0, u"");
+  Application->ProcessMessages();
+  return false;
 }
 
 void TfrmManager::btnTaskMouseEnter(TObject* Sender) {

@@ -90,6 +90,12 @@ class TfrmManager : public TForm {
   void pmiTasksRemoveClick(TObject* Sender);
   void Timer1Timer(TObject* Sender);
   void ShowCategory(int Category);
+  // The About box, made afresh for each showing.
+  void ShowAbout();
+  // Task 36: the cover program, or the offer to download it.
+  void StartCoverProgram();
+  // Prepares the task window's drives; false (after telling the user) when there are none.
+  bool DrivesFound();
   void BuildControls();
   void LoadTexts();
   void ReadSettings();
@@ -106,6 +112,7 @@ class TfrmManager : public TForm {
   String FDescribe;
   String FFavoriteFilled;
   String FUnexpectedError;
+  String FFaltis;
   // The task buttons in position order: row by row.
   std::vector<TspSkinSpeedButton*> FPositions;
   int FCategory = 0;

@@ -6,30 +6,15 @@
 #include "platform/skinpack/SkinButtons.h"
 
 TfrmAudioOptions* frmAudioOptions = nullptr;
-TfrmErase* frmErase = nullptr;
 TfrmSource* frmSource = nullptr;
-TfrmInfo* frmInfo = nullptr;
 
 TfrmAudioOptions::TfrmAudioOptions(TComponent* AOwner) : TForm(AOwner) {
   SetName(u"frmAudioOptions");
   Loaded();
 }
 
-TfrmErase::TfrmErase(TComponent* AOwner) : TForm(AOwner) {
-  SetName(u"frmErase");
-  cmbDrive = Made(new TspSkinComboBox(this), u"cmbDrive", this);
-  btnErase = Made(new TspSkinButton(this), u"btnErase", this);
-  Loaded();
-}
-
 TfrmSource::TfrmSource(TComponent* AOwner) : TForm(AOwner) {
   SetName(u"frmSource");
-  Loaded();
-}
-
-TfrmInfo::TfrmInfo(TComponent* AOwner) : TForm(AOwner) {
-  SetName(u"frmInfo");
-  cmbDrive = Made(new TspSkinComboBox(this), u"cmbDrive", this);
   Loaded();
 }
 

@@ -3,8 +3,12 @@
 // the task window reaches of them: their drive lists, flags and captions. Each grows into its
 // own unit when its window is built.
 
+#include <vector>
+
 #include "brennor/Burnoptions.h"
 #include "brennor/Copycd.h"
+#include "brennor/Erase.h"
+#include "brennor/Info.h"
 #include "brennor/MainWaits.h"
 #include "brennor/Write.h"
 #include "platform/vcl/Forms.h"
@@ -18,26 +22,12 @@ class TfrmAudioOptions : public TForm {
   void LoadSettings() {}
 };
 
-class TfrmErase : public TForm {
- public:
-  explicit TfrmErase(TComponent* AOwner);
-  TspSkinComboBox* cmbDrive;
-  TspSkinButton* btnErase;
-};
-
 // The source browser.
 class TfrmSource : public TForm {
  public:
   explicit TfrmSource(TComponent* AOwner);
   // Its position and size are kept only once it has been shown.
   bool shownOnce = false;
-};
-
-class TfrmInfo : public TForm {
- public:
-  explicit TfrmInfo(TComponent* AOwner);
-  TspSkinComboBox* cmbDrive;
-  void ShowDriveInfo() {}
 };
 
 // The audio CD frame.
@@ -49,9 +39,14 @@ class TframeCreateCDA : public TFrame {
   void SelectDrive(int) {}
   void DeleteAllTracks() {}
   bool wmaAvailable = true;
+  // The steps on the frame's writer that other windows take; recorded until the frame is built.
+  void WriterRefresh() { writerSteps.push_back(u"Refresh"); }
+  void WriterStopReciveMediaChange() { writerSteps.push_back(u"StopReciveMediaChange"); }
+  void WriterStartReciveMediaChange() { writerSteps.push_back(u"StartReciveMediaChange"); }
+  void WaitOperation() { writerSteps.push_back(u"WaitOperation"); }
+  void MediaChanged() { writerSteps.push_back(u"MediaChanged"); }
+  std::vector<String> writerSteps;
 };
 
 extern TfrmAudioOptions* frmAudioOptions;
-extern TfrmErase* frmErase;
 extern TfrmSource* frmSource;
-extern TfrmInfo* frmInfo;

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "brennor/Common.h"
+#include "brennor/Formabout.h"
 #include "brennor/Manager.h"
 #include "brennor/Run.h"
 #include "platform/com/Apartment.h"
@@ -27,6 +28,7 @@ int RunZorbBrennor() {
     Application->ProcessMessages();
     dmCommon = new TdmCommon(Application);
     Application->CreateForm(frmManager);
+    Application->CreateForm(FormAbout);
     Application->Run();
   } catch (...) {
     delete frmRun;

@@ -137,6 +137,7 @@ TfrmWrite::TfrmWrite(TComponent* AOwner) : TForm(AOwner) {
   msgCreateISO = text(u"msgCreateISO", u"Creating ISO-image file");
   msgAppComplete = text(u"msgAppComplete", u"Completed");
   msgFinalizing = text(u"msgFinalizing", u"Finishing");
+  msgZeroFilled = text(u"msgZeroFilled", u"Unreadable sectors filled with zeros: %1");
   msgNoFreeSpaceISO = text(u"msgNoFreeSpaceISO", u"No free disc space.");
 }
 
@@ -339,13 +340,23 @@ bool TfrmWrite::PrepareWrite(bool ToDisc) {
 }
 
 void TfrmWrite::btnBurnClick(TObject*) {
+  TfrmMainB& main = *frmMainB;
   if (JobRunning()) {
-    CancelJob();
+    if (IsImageFromDiscTask(main.taskNumber)) {
+      btnBurn->SetEnabled(false);
+      verifyRan = false;
+      cancelRequested = true;
+    } else {
+      CancelJob();
+    }
     return;
   }
-  TfrmMainB& main = *frmMainB;
   IDataWriter3* writer = Writer();
-  if (main.taskNumber == 27 || IsImageFromDiscTask(main.taskNumber)) return;
+  if (IsImageFromDiscTask(main.taskNumber)) {
+    StartReadDisc();
+    return;
+  }
+  if (main.taskNumber == 27) return;
   const int index = main.cmbDrive->ItemIndex();
   const auto* entry = index >= 0 && index < main.cmbDrive->Items()->Count()
                           ? static_cast<SourceInfo*>(main.cmbDrive->Items()->Objects(index))

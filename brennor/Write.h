@@ -41,7 +41,10 @@ class TfrmWrite : public TForm, public TWriterWaitWindow {
   String msgNewDisc, msgErasingDisc, msgMethodDetecting, msgOpeningSession, msgCancel,
       msgStartBurning, msgStartCreating, msgBurningComplete, msgCreatingComplete, msgCaching,
       msgVerificationProcess, msgResultVerify, msgErrorVerify, msgSuccedVerify, msgErrorSaveISO,
-      msgBurnDVD, msgBurnBD, msgBurnData, msgBurnISO, msgCreateISO, msgAppComplete, msgFinalizing;
+      msgBurnDVD, msgBurnBD, msgBurnData, msgBurnISO, msgCreateISO, msgAppComplete, msgFinalizing,
+      msgZeroFilled;
+  // The code a failed read leaves: 52 sectors were filled with zeros, 59 the image not written.
+  LONG readErrorCode = 0;
 
   void FormShow(TObject* Sender);
   void Timer1Timer(TObject* Sender);
@@ -56,12 +59,16 @@ class TfrmWrite : public TForm, public TWriterWaitWindow {
   static String CollapseBackslashes(const String& Path);
   void tmElapsedTimer(TObject* Sender);
   void FormClose(TObject* Sender, TCloseAction& Action);
+  // The image-from-disc tasks: 0 done, -1 cancelled, 1 failed.
+  LONG ReadDiscToImage();
 
  private:
   bool JobRunning() const;
   TListItem* AppendItemLine(const String& Path, bool WithIcon);
   void StartWrite();
   void FinishFailedErase();
+  void StartReadDisc();
+  bool WaitDriveQuiet();
   void CancelJob();
   void DrainItemPaths();
   void StartMarquee();

@@ -2,8 +2,7 @@
 
 #include <stdexcept>
 
-#include "brennor/Manager.h"
-#include "brennor/tests/MainTesting.h"
+#include "brennor/tests/StartedTesting.h"
 #include "brennor/tests/WriterFake.h"
 #include "platform/skinpack/SkinButtons.h"
 #include "platform/vcl/Application.h"
@@ -20,34 +19,7 @@ class ThrowingWriter : public WriterFake<ThrowingWriter> {
   }
 };
 
-class MainDispatchTest : public MainTest {
- protected:
-  void SetUp() override {
-    MainTest::SetUp();
-    // The start window is the program's main form: closing the task window must not end the run.
-    Application->CreateForm(frmManager);
-    manager_.reset(frmManager);
-  }
-  void TearDown() override {
-    delete frmMainB;
-    delete frmDlg;
-    frmDlg = nullptr;
-    manager_.reset();
-    MainTest::TearDown();
-  }
-  // The start window shown and its first tick run: the task window exists.
-  void Start() {
-    manager_->Show();
-    clock_.Advance(100);
-    Application->ProcessMessages();
-    ASSERT_NE(frmMainB, nullptr);
-  }
-  void Click(TaskNumber task) {
-    manager_->btnTask[0]->SetTag(task);
-    manager_->btnTaskClick(manager_->btnTask[0]);
-  }
-  std::unique_ptr<TfrmManager> manager_;
-};
+using MainDispatchTest = StartedTest;
 
 TEST_F(MainDispatchTest, AClickBeforeTheFirstTickDoesNothing) {
   manager_->Show();

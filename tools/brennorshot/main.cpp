@@ -6,6 +6,7 @@
 //          with none, and the data CD task with a small compilation
 //   write  the burn options before a burn, and the progress window in the middle of a write
 //   copy   the copy frame, and the copy window in the middle of writing an image to a CD
+//   tools  the erase window, the drive information window and the About box
 #include "brennor/Main.h"
 #include "brennor/Burnoptions.h"
 #include "brennor/Write.h"
@@ -23,6 +24,7 @@
 #include "brennor/Common.h"
 #include "brennor/Manager.h"
 #include "brennor/Mymessagedlg.h"
+#include "tools/brennorshot/ToolWindows.h"
 #include "platform/com/Com.h"
 #include "platform/com/ObjectCreation.h"
 #include "platform/skinpack/SkinBars.h"
@@ -306,7 +308,7 @@ bool CopyWindows() {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: brennorshot FOLDER start|box|task|write|copy...\n");
+    std::fprintf(stderr, "usage: brennorshot FOLDER start|box|task|write|copy|tools...\n");
     return 2;
   }
   folder = argv[1];
@@ -323,7 +325,8 @@ int main(int argc, char** argv) {
   dmCommon = new TdmCommon(nullptr);
   const std::map<std::string, std::function<bool()>> commands = {
       {"start", StartWindow}, {"box", MessageBoxes}, {"task", TaskWindow}, {"write", WriteWindows},
-      {"copy", CopyWindows}};
+      {"copy", CopyWindows},
+      {"tools", [] { return ToolWindows(Save); }}};
   int status = 0;
   for (int i = 2; i < argc; ++i) {
     const auto command = commands.find(argv[i]);

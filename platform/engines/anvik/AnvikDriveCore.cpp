@@ -250,7 +250,9 @@ void DriveCore::DetectWriteSpeedsSet() {
   PostOnDrive(kOperationDetectWriteSpeeds, "DetectWriteSpeedsSet", "", [this](const DriveEntry& drive) {
     std::lock_guard lock(mutex_);
     const auto* medium = MediumOf(drive.folder);
-    speeds_ = drive.description.SpeedsKBps(medium ? FamilyOf(medium->DiscType()) : DiscFamily::None);
+    const std::int32_t type = medium ? medium->DiscType() : kNoDisc;
+    speeds_ = drive.description.SpeedsKBps(type == kNoDisc ? drive.description.FastestWrittenFamily()
+                                                           : FamilyOf(type));
     writeSpeedNum_ = static_cast<std::int16_t>(std::max<std::size_t>(speeds_.size(), 1) - 1);
     return kOk;
   });

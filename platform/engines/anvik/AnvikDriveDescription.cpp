@@ -67,6 +67,14 @@ std::vector<std::int32_t> DriveDescription::SpeedsKBps(DiscFamily family) const 
   return speeds;
 }
 
+DiscFamily DriveDescription::FastestWrittenFamily() const {
+  DiscFamily fastest = DiscFamily::None;
+  const auto mask = static_cast<std::uint32_t>(writeMask);
+  for (std::uint32_t bit = 1; bit != 0; bit <<= 1)
+    if ((mask & bit) != 0) fastest = std::max(fastest, FamilyOf(static_cast<std::int32_t>(bit)));
+  return fastest;
+}
+
 std::optional<DriveDescription> ParseDriveDescription(std::string_view text) {
   const auto ini = IniFile::Parse(text);
   if (!ini.HasSection(kSection)) return std::nullopt;

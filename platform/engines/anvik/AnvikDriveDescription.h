@@ -27,6 +27,9 @@ struct DriveDescription {
 
   // Write speeds of the family in KB/s, slowest first.
   std::vector<std::int32_t> SpeedsKBps(DiscFamily family) const;
+  // The fastest family the drive writes (BD, else DVD, else CD): an empty drive reports its
+  // speeds. None when it writes nothing.
+  DiscFamily FastestWrittenFamily() const;
 };
 
 // Nothing when the text is not a valid description (bad numbers, a bad letter, no speeds...).

@@ -64,6 +64,41 @@ TEST_F(FirstRunTest, DescriptionValuesReachTheObject) {
   EXPECT_EQ(core.writeSpeedNum(), 2);
 }
 
+TEST_F(FirstRunTest, AnEmptyDriveReportsTheSpeedsOfTheFastestFamilyItWrites) {
+  struct Case {
+    const char* name;
+    std::int32_t writeMask;
+    std::vector<std::int32_t> speeds;
+  };
+  const Case cases[] = {
+      {"all", AllWritableMask(), {8991, 17982, 26973, 35964}},
+      {"CD and DVD", kCdR | kCdRw | kDvdMinusRDl, {2770, 5540, 8310, 11080, 16620, 22160}},
+      {"CD only", kCdR, {706, 1411, 2822, 4234, 5645, 7056, 8467}},
+      {"nothing", 0, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(drives_);
+    DriveDescription description;
+    description.writeMask = c.writeMask;
+    ASSERT_TRUE(CreateDrive(drives_, description, kCdR));
+    DriveCore core;
+    core.DetectDrives();
+    ASSERT_EQ(Finish(core), 0);
+    core.Eject();
+    ASSERT_EQ(Finish(core), 0);
+    ASSERT_EQ(core.discType(), kNoDisc);
+    core.DetectWriteSpeedsSet();
+    ASSERT_EQ(Finish(core), 0);
+    std::vector<std::int32_t> speeds;
+    for (std::int16_t i = 0; i < core.writeSpeedCount(); ++i) {
+      core.setWriteSpeedNum(i);
+      speeds.push_back(core.writeSpeedValue());
+    }
+    EXPECT_EQ(speeds, c.speeds);
+  }
+}
+
 TEST(MediumDescriptionTest, InvalidDescriptionsGiveDiscType99) {
   const std::string header = "[Medium]\nType=4\nState=1\nCapacity=1000\nSessions=1\n[Session 1]\nTracks=2\n";
   const std::string first = "[Track 1.1]\nBegin=0\nEnd=100\nType=2\nFile=a.dat\n";

@@ -1,0 +1,80 @@
+#include "tools/brennorshot/ToolWindows.h"
+
+#include <cstdlib>
+
+#include "brennor/Erase.h"
+#include "brennor/Formabout.h"
+#include "brennor/Info.h"
+#include "brennor/Main.h"
+#include "brennor/ProcessWindows.h"
+#include "platform/com/Com.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Bitmap.h"
+#include "platform/vcl/ModalFormsTesting.h"
+#include "platform/win/Clock.h"
+#include "platform/win/WinStrings.h"
+
+namespace {
+
+bool DriveTool(const std::string& Arguments) {
+  return std::system(
+             (std::string(ZORB_DRIVE_TOOL) + " " + Arguments + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+void Pump(int Rounds) {
+  for (int i = 0; i < Rounds; ++i) {
+    Sleep(20);
+    Application->ProcessMessages();
+  }
+}
+
+}  // namespace
+
+bool ToolWindows(const ShotSaver& Save) {
+  SetModalFormHandler(u"frmDlg", [](TCustomForm* box) { box->SetModalResult(1); });
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  bool saved = true;
+  {
+    TfrmMainB window(nullptr);
+    window.WaitWriterOperation();
+    Bstr letter;
+    window.writer->DefaultInterface()->get_driveLetter(letter.ReleaseAndGetAddressOf());
+    const std::string drive = StringToUtf8(letter.ToString());
+    window.PrepareDrives();
+    saved &= DriveTool("insert " + drive + " --blank CD-RW");
+    window.RefreshDrive();
+    frmErase->Show();
+    Pump(3);
+    saved &= Save(frmErase, "erase-idle");
+    frmErase->EraseProgress(0, 514);
+    Pump(10);
+    saved &= Save(frmErase, "erase-running");
+    frmErase->EraseFinished();
+    frmErase->Hide();
+
+    saved &= DriveTool("eject " + drive);
+    window.RefreshDrive();
+    frmInfo->Show();
+    frmInfo->ShowDriveInfo();
+    Pump(3);
+    saved &= Save(frmInfo, "info-empty-drive");
+    saved &= DriveTool("insert " + drive + " --blank DVD+R");
+    window.ReloadDriveState();
+    Pump(3);
+    saved &= Save(frmInfo, "info-disc");
+    frmInfo->Hide();
+
+    TFormAbout about(nullptr);
+    about.SetDocuments(ResourceFile(u"About", u"rtf"), String());
+    about.Show();
+    for (int i = 0; i < 20; ++i) {
+      Sleep(50);  // the credits rise a little
+      Application->ProcessMessages();
+    }
+    saved &= Save(&about, "about-credits");
+    about.Hide();
+  }
+  CoUninitialize();
+  SetModalFormHandler(u"frmDlg", nullptr);
+  return saved;
+}
