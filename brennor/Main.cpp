@@ -113,6 +113,12 @@ TfrmMainB::TfrmMainB(TComponent* AOwner) : TForm(AOwner) {
 
 TfrmMainB::~TfrmMainB() {
   FDestroying = true;
+  // The copy window waits out its copier with a message loop: nothing of this half-freed window
+  // may run from it, and the frame goes while the window is still whole.
+  Timer1->SetEnabled(false);
+  tmrFaltis->SetEnabled(false);
+  delete frameCopyCD1;
+  frameCopyCD1 = nullptr;
   // The list outlives this part of the window: its messages go to its own procedure again.
   lvFolders->WindowProc = oldListWindowProc;
   // The views' records go with their entries.
