@@ -160,6 +160,9 @@ TEST_F(EraseTest, AnEraseTheDriveRefusesEndsWithCancelAndItsError) {
   Open(1);
   Insert("CD-R");
   window_->RefreshDrive();
+  // The watch's event for the inserted disc comes at a time of its own: run inside the erase's
+  // wait, the task window's refresh would take the erase's error as its own.
+  window_->writer->OnMediaChange = nullptr;
   erase_ = [this](TfrmErase* form) {
     EXPECT_FALSE(form->btnErase->Enabled());  // a write-once disc
     form->btnEraseClick(form->btnErase);
