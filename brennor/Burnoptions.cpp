@@ -191,11 +191,7 @@ TfrmBurnOptions::TfrmBurnOptions(TComponent* AOwner) : TForm(AOwner) {
   btnClose->SetModalResult(mrCancel);
   btnClose->OnClick = [this](TObject* Sender) { btnCloseClick(Sender); };
 
-  Timer1 = new TTimer(this);
-  Timer1->SetName(u"Timer1");
-  Timer1->SetEnabled(false);
-  Timer1->SetInterval(50);
-  Timer1->OnTimer = [this](TObject* Sender) { Timer1Timer(Sender); };
+  Timer1 = StoppedTimer(this, u"Timer1", 50, [this](TObject* Sender) { Timer1Timer(Sender); });
   OnShow = [this](TObject* Sender) { FormShow(Sender); };
   OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
   Loaded();

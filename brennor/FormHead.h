@@ -1,7 +1,10 @@
 #pragma once
-// The two components every fixed-size window of the program starts with.
+// The components the program's windows start with.
+
+#include "platform/vcl/GraphicsObjects.h"
 
 class TComponent;
+class TTimer;
 class TsiLang;
 class TspDynamicSkinForm;
 class TspSkinData;
@@ -10,3 +13,5 @@ class TspSkinData;
 TspDynamicSkinForm* FixedSkinForm(TComponent* Owner, TspSkinData* Skin);
 // The form's translator, fed by the program's language dispatcher once it exists.
 TsiLang* FormLang(TComponent* Owner);
+// A timer that waits to be enabled.
+TTimer* StoppedTimer(TComponent* Owner, const String& Name, UINT Interval, TNotifyEvent OnTimer);

@@ -164,11 +164,7 @@ TfrmInfo::TfrmInfo(TComponent* AOwner) : TForm(AOwner) {
   btnOk->SetBounds(185, 535, 121, 25);
   btnOk->SetCaption(u"OK");
   btnOk->OnClick = [this](TObject* Sender) { btnOkClick(Sender); };
-  Timer1 = new TTimer(this);
-  Timer1->SetName(u"Timer1");
-  Timer1->SetEnabled(false);
-  Timer1->SetInterval(100);
-  Timer1->OnTimer = [this](TObject* Sender) { Timer1Timer(Sender); };
+  Timer1 = StoppedTimer(this, u"Timer1", 100, [this](TObject* Sender) { Timer1Timer(Sender); });
 
   OnShow = [this](TObject* Sender) { FormShow(Sender); };
   OnHide = [this](TObject* Sender) { FormHide(Sender); };

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "brennor/Common.h"
+#include "brennor/FormHead.h"
 #include "brennor/Mymessagedlg.h"
 #include "brennor/Placing.h"
 #include "brennor/ProcessWindows.h"
@@ -360,16 +361,9 @@ void TfrmMainB::BuildControls() {
 
   BuildViewMenus();
 
-  Timer1 = new TTimer(this);
-  Timer1->SetName(u"Timer1");
-  Timer1->SetEnabled(false);
-  Timer1->SetInterval(100);
-  Timer1->OnTimer = [this](TObject* Sender) { Timer1Timer(Sender); };
-  tmrFaltis = new TTimer(this);
-  tmrFaltis->SetName(u"tmrFaltis");
-  tmrFaltis->SetEnabled(false);
-  tmrFaltis->SetInterval(500);
-  tmrFaltis->OnTimer = [this](TObject* Sender) { tmrFaltisTimer(Sender); };
+  Timer1 = StoppedTimer(this, u"Timer1", 100, [this](TObject* Sender) { Timer1Timer(Sender); });
+  tmrFaltis =
+      StoppedTimer(this, u"tmrFaltis", 500, [this](TObject* Sender) { tmrFaltisTimer(Sender); });
   SaveDialog1 = new TSaveDialog(this);
   SaveDialog1->SetName(u"SaveDialog1");
 

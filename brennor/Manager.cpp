@@ -243,11 +243,7 @@ void TfrmManager::BuildControls() {
   lblTaskDesc->SetAutoSize(true);
   lblTaskDesc->SetBounds(kTextMargin, 372, 100, 16);
 
-  Timer1 = new TTimer(this);
-  Timer1->SetName(u"Timer1");
-  Timer1->SetEnabled(false);
-  Timer1->SetInterval(50);
-  Timer1->OnTimer = [this](TObject* Sender) { Timer1Timer(Sender); };
+  Timer1 = StoppedTimer(this, u"Timer1", 50, [this](TObject* Sender) { Timer1Timer(Sender); });
 
   siLang1 = FormLang(this);
 

@@ -136,11 +136,7 @@ TfrmDlg::TfrmDlg(TComponent* AOwner) : TForm(AOwner) {
   ilIcons->SetHeight(85);
   for (int i = 0; i < kIconCount; ++i) ilIcons->AddPngFile(ResourceFile(u"brennor/box/" + IntToStr(i), u"png"));
 
-  tmSkip = new TTimer(this);
-  tmSkip->SetName(u"tmSkip");
-  tmSkip->SetEnabled(false);
-  tmSkip->SetInterval(1000);
-  tmSkip->OnTimer = [this](TObject* Sender) { tmSkipTimer(Sender); };
+  tmSkip = StoppedTimer(this, u"tmSkip", 1000, [this](TObject* Sender) { tmSkipTimer(Sender); });
 
   siLang1 = FormLang(this);
 

@@ -97,16 +97,9 @@ TfrmWrite::TfrmWrite(TComponent* AOwner) : TForm(AOwner) {
   btnBurn->SetCaption(u"Cancel");
   btnBurn->OnClick = [this](TObject* Sender) { btnBurnClick(Sender); };
 
-  tmElapsed = new TTimer(this);
-  tmElapsed->SetName(u"tmElapsed");
-  tmElapsed->SetEnabled(false);
-  tmElapsed->SetInterval(1000);
-  tmElapsed->OnTimer = [this](TObject* Sender) { tmElapsedTimer(Sender); };
-  Timer1 = new TTimer(this);
-  Timer1->SetName(u"Timer1");
-  Timer1->SetEnabled(false);
-  Timer1->SetInterval(50);
-  Timer1->OnTimer = [this](TObject* Sender) { Timer1Timer(Sender); };
+  tmElapsed =
+      StoppedTimer(this, u"tmElapsed", 1000, [this](TObject* Sender) { tmElapsedTimer(Sender); });
+  Timer1 = StoppedTimer(this, u"Timer1", 50, [this](TObject* Sender) { Timer1Timer(Sender); });
   OnShow = [this](TObject* Sender) { FormShow(Sender); };
   OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
   Loaded();
