@@ -76,18 +76,16 @@ class DomDocument final : public ComClass<DomDocument, NodeImpl<IXMLDOMDocument>
     *pi = nullptr;
     const std::string name = Utf8(target);
     if (name.empty()) return E_INVALIDARG;
-    pugi::xml_node made;
     if (name == "xml") {
-      // The declaration: its pseudo-attributes are parsed from the data.
+      // The declaration: its pseudo-attributes must parse. It waits as an instruction named
+      // "xml", which prints the same, since a declaration can only be a child of a document.
       pugi::xml_document parsed;
       const std::string text = "<?xml " + Utf8(data) + "?><r/>";
       if (!parsed.load_string(text.c_str(), pugi::parse_declaration)) return E_INVALIDARG;
-      made = storage->Waiting().append_copy(parsed.first_child());
-    } else {
-      made = storage->Waiting().append_child(pugi::node_pi);
-      made.set_name(name.c_str());
-      made.set_value(Utf8(data).c_str());
     }
+    pugi::xml_node made = storage->Waiting().append_child(pugi::node_pi);
+    made.set_name(name.c_str());
+    made.set_value(Utf8(data).c_str());
     storage->Changed();
     return WrapNode(storage, made, pi);
   }

@@ -86,6 +86,29 @@ TEST_F(Dom, EmptyDiscLayoutSavesExactly) {
             "<DiscCopyMode>0</DiscCopyMode><SessionInfo/></DiscLayout>");
 }
 
+TEST_F(Dom, ACreatedDeclarationSavesBeforeTheRoot) {
+  ComPtr<IXMLDOMDocument> document = NewDocument();
+  ComPtr<IXMLDOMNode> declaration, refused;
+  ASSERT_EQ(document->createProcessingInstruction(Bstr(u"xml").Get(), Bstr(u"version=\"1.0\"").Get(),
+                                                  declaration.GetAddressOf()),
+            S_OK);
+  EXPECT_EQ(NameOf(declaration.Get()), u"xml");
+  EXPECT_EQ(document->createProcessingInstruction(Bstr(u"xml").Get(), Bstr(u"version=").Get(),
+                                                  refused.GetAddressOf()),
+            E_INVALIDARG);
+  ASSERT_EQ(document->appendChild(declaration.Get(), nullptr), S_OK);
+  Append(document.Get(), document.Get(), u"set", u"x");
+  const fs::path file = folder_ / "set.xml";
+  ASSERT_EQ(document->save(Variant(std::u16string_view(file.u16string()))), S_OK);
+  EXPECT_EQ(ReadFile(file), "<?xml version=\"1.0\"?><set>x</set>");
+  ComPtr<IXMLDOMDocument> again = NewDocument();
+  VARIANT_BOOL loaded = VARIANT_FALSE;
+  ASSERT_EQ(again->load(Variant(std::u16string_view(file.u16string())), &loaded), S_OK);
+  ComPtr<IXMLDOMNode> first;
+  again->get_firstChild(first.GetAddressOf());
+  EXPECT_EQ(TextOf(first.Get()), u"version=\"1.0\"");
+}
+
 TEST_F(Dom, TrackListRoundTripsWithoutAddedWhitespace) {
   const String path = u"/media/M\u00FCsik/Caf\u00E9 \u266B.flac";
   const String oddText = u"two  blanks\nand a line feed";
