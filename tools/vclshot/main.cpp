@@ -3,7 +3,8 @@
 // as a PNG for a person to look at. Usage: vclshot [FILE.png]; "vclshot forms [FILE.png]" saves the
 // forms sample instead (FormsSample.cpp), "vclshot views [FILE.png]" the tree and list view sample
 // (ViewsSample.cpp), "vclshot packs [FILE.png]" the skinning pack's controls with and without the
-// main skin (PacksSample.cpp).
+// main skin (PacksSample.cpp), "vclshot lucern3 [FILE.png]" the canvas control over the installed
+// image view (Lucern3Sample.cpp).
 
 #include <cstdio>
 #include <cstring>
@@ -113,6 +114,7 @@ int SaveTinctorSample(const std::string& file);
 int SaveViewsSample(const std::string& file);
 int SaveChooserSample(const std::string& file);
 int SavePacksSample(const std::string& file);
+int SaveLucern3Sample(const std::string& file);
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "forms") {
@@ -131,6 +133,10 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "packs") {
     InitVclTesting();
     return SavePacksSample(argc > 2 ? argv[2] : "vclshot-packs.png");
+  }
+  if (argc > 1 && std::string(argv[1]) == "lucern3") {
+    InitVclTesting();
+    return SaveLucern3Sample(argc > 2 ? argv[2] : "vclshot-lucern3.png");
   }
   const std::string file = argc > 1 ? argv[1] : "vclshot.png";
   InitVclTesting();
