@@ -36,6 +36,7 @@ const std::vector<Family>& Families() {
       {"comboboxes", "combo boxes: editable and pick-only, every state and style, the list dropped down", BuildComboBoxes},
       {"popuplists", "pop-up lists in both styles, bevelled, flat and scrolling; memos in every state", BuildPopUpLists},
       {"colorpickers", "colour grids in three palettes with the name tip; the colour cube on faces, axes and in CMY", BuildColorPickers},
+      {"colordialogs", "the colour dialog: fixed grid with hex field, system colours with the pipette held, the cube flat", BuildColorDialogs},
   };
   return families;
 }

@@ -88,5 +88,6 @@ void BuildToolPanels(Sheet& S);
 void BuildComboBoxes(Sheet& S);
 void BuildPopUpLists(Sheet& S);
 void BuildColorPickers(Sheet& S);
+void BuildColorDialogs(Sheet& S);
 
 }  // namespace kytshot
