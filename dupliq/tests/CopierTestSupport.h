@@ -117,12 +117,34 @@ inline LONG PumpCopy(IDiscCopyReader3* reader, IDiscCopyWriter3* writer, int lim
   return error;
 }
 
-// The engine's class, registered once for the test process.
-inline void RegisterEngineOnce() {
-  static const bool registered =
-      SUCCEEDED(RegisterProcessClass(CLSID_AnvikDrive, &anvik::CreateAnvikDrive));
-  ASSERT_TRUE(registered);
+// The cookie of the engine's class while this test process has it registered, else 0.
+inline DWORD& EngineCookie() {
+  static DWORD cookie = 0;
+  return cookie;
 }
+
+// The engine's class, registered once for the test process (again after an EngineRevoked) in
+// place of the registration its library makes when it loads, which the tests cannot restore.
+inline void RegisterEngineOnce() {
+  static const bool libraryRevoked =
+      ZorbAnvikDriveClassCookie == 0 || SUCCEEDED(CoRevokeClassObject(ZorbAnvikDriveClassCookie));
+  ASSERT_TRUE(libraryRevoked);
+  if (EngineCookie() != 0) return;
+  ASSERT_EQ(RegisterProcessClass(CLSID_AnvikDrive, &anvik::CreateAnvikDrive, &EngineCookie()),
+            S_OK);
+}
+
+// While it lives, the engine's class cannot be created, as when its library is not registered.
+class EngineRevoked {
+ public:
+  EngineRevoked() {
+    CoRevokeClassObject(EngineCookie());
+    EngineCookie() = 0;
+  }
+  ~EngineRevoked() { RegisterEngineOnce(); }
+  EngineRevoked(const EngineRevoked&) = delete;
+  EngineRevoked& operator=(const EngineRevoked&) = delete;
+};
 
 // A temporary folder that is also $ZORB_DRIVES_DIR (under "drives"), with an apartment on the
 // test thread.
@@ -130,6 +152,7 @@ class CopierTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ::setenv("ZORB_DRIVES_DIR", folder_.Path("drives").c_str(), 1);
+    ::setenv("ZORB_REGISTRY_DIR", folder_.Path("registry").c_str(), 1);
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     RegisterEngineOnce();
   }

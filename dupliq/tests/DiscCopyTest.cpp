@@ -153,6 +153,32 @@ TEST_F(DiscCopyTest, WriterRefusals) {
   EXPECT_EQ(WaitDone(writer.Get()), kWriterEmptyLayout);
 }
 
+// A source drive without a usable disc, or with a blank one, refuses both the layout and the read.
+TEST_F(DiscCopyTest, ReaderRefusalsOfTheSourceDisc) {
+  const struct {
+    const char* name;
+    std::function<void()> arrange;
+    LONG error;
+  } cases[] = {
+      {"no disc", [&] { anvik::Holds tool("t"); anvik::EjectTray(Drive(0), tool); },
+       kReaderNoDisc},
+      {"an empty disc", [] {}, kReaderEmptyDisc},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    InsertBlank(0, kCdR);
+    c.arrange();
+    ComPtr<IDiscCopyReader3> reader = NewReader();
+    Select(reader.Get(), 0);
+    reader->put_sourceType(0);
+    ComPtr<IUnknown> unknown;
+    reader->ReciveDataLayout(unknown.GetAddressOf());
+    EXPECT_EQ(WaitDone(reader.Get()), c.error) << "layout";
+    reader->StartRead();
+    EXPECT_EQ(WaitDone(reader.Get()), c.error) << "read";
+  }
+}
+
 TEST_F(DiscCopyTest, StopWriteClosesTheTrackAndEndsWithoutError) {
   MakeImage("source", {{{0, 300, 4, 2}}});
   ComPtr<IDiscCopyReader3> reader = NewReader();

@@ -1,6 +1,7 @@
 // The operation frame both copier objects share, on the core engine's virtual drives.
 
 #include <atomic>
+#include <functional>
 #include <regex>
 
 #include "dupliq/tests/CopierTestSupport.h"
@@ -70,6 +71,49 @@ TEST_F(FrameTest, DetectDrivesShowsItsCodeUntilDone) {
   EXPECT_EQ(operation, kOperationRefresh);
   ASSERT_TRUE(Drive().SaveFaults(anvik::Faults{}));
   EXPECT_EQ(WaitDone(reader.Get()), 0);
+}
+
+// Without the engine the object exists, tells the missing engine once and runs nothing posted.
+TEST_F(FrameTest, WithoutTheEngineTheObjectsSayItAndRunNothing) {
+  const struct {
+    const char* name;
+    std::function<ComPtr<IDispatch>()> make;
+    LONG error;
+  } cases[] = {
+      {"reader", [] { return ComPtr<IDispatch>(NewReader().Get()); }, ReaderCodes::kEngineMissing},
+      {"writer", [] { return ComPtr<IDispatch>(NewWriter().Get()); }, WriterCodes::kEngineMissing},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ComPtr<IDispatch> object;
+    {
+      EngineRevoked revoked;
+      object = c.make();
+    }
+    ASSERT_TRUE(object);
+    ComPtr<IDiscCopyReader3> reader;
+    ComPtr<IDiscCopyWriter3> writer;
+    object->QueryInterface(IDiscCopyReader3::Iid, reinterpret_cast<void**>(reader.GetAddressOf()));
+    object->QueryInterface(IDiscCopyWriter3::Iid, reinterpret_cast<void**>(writer.GetAddressOf()));
+    const auto take = [&] { return reader ? TakeError(reader.Get()) : TakeError(writer.Get()); };
+    const auto operation = [&] {
+      LONG code = 0;
+      if (reader) reader->get_operation(&code);
+      if (writer) writer->get_operation(&code);
+      return code;
+    };
+    EXPECT_EQ(take(), c.error);
+    EXPECT_EQ(take(), 0);
+    SHORT drives = 7;
+    if (reader) reader->get_driveCount(&drives);
+    if (writer) writer->get_driveCount(&drives);
+    EXPECT_EQ(drives, 0);
+    if (reader) reader->DetectDrives();
+    if (writer) writer->DetectDrives();
+    // No operation thread runs the posted code: it stays.
+    PumpMessages(500);
+    EXPECT_EQ(operation(), kOperationDetectDrives);
+  }
 }
 
 TEST_F(FrameTest, AnEngineErrorShowsOnce) {

@@ -1,5 +1,8 @@
 // Image to image: a raw image and its layout file read by the reader, pumped into the writer.
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <algorithm>
 
 #include "dupliq/tests/CopierTestSupport.h"
@@ -343,4 +346,44 @@ TEST_F(ImageCopyTest, AWriteRemovesTheTemporariesOfProcessesThatNoLongerRun) {
   EXPECT_EQ(NamesStartingWith(folder_.Path(""), "copy.bin"),
             (std::vector<std::string>{"copy.bin", running}));
   EXPECT_TRUE(std::filesystem::exists(folder_.Path(other)));
+}
+
+// An image that cannot be created or written fails with its code, keeps the older image and
+// leaves no temporary.
+TEST_F(ImageCopyTest, AnImageThatCannotBeCreatedOrWrittenFails) {
+  MakeImage("source", {{{0, 300, 4, 2}}});
+  WriteAll(folder_.Path("old.bin"), "older image");
+  const struct {
+    const char* name;
+    std::string destination;  // relative to the test folder, without ".bin"
+    rlim_t fileSizeLimit;
+    LONG error;
+  } cases[] = {
+      {"a folder that does not exist", "missing/old", RLIM_INFINITY, kWriterCannotCreateImage},
+      {"a full disk", "old", 100 * 1024, kWriterCannotWriteImage},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ComPtr<IDiscCopyReader3> reader = NewReader();
+    ComPtr<IDiscCopyWriter3> writer = NewWriter();
+    ComPtr<IDataLayout> layout = OpenImage(reader.Get(), "source");
+    ASSERT_TRUE(layout);
+    ToImage(writer.Get(), c.destination);
+    // Files may not grow past the limit, as on a full disk; the signal is ignored so that the
+    // write fails instead of ending the process.
+    struct sigaction ignore {}, previous {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &previous);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit limit = saved;
+    limit.rlim_cur = std::min(c.fileSizeLimit, saved.rlim_max);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const LONG error = Copy(reader.Get(), writer.Get(), layout.Get());
+    setrlimit(RLIMIT_FSIZE, &saved);
+    sigaction(SIGXFSZ, &previous, nullptr);
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(ReadAll(folder_.Path("old.bin")), "older image");
+    EXPECT_EQ(NamesStartingWith(folder_.Path(""), "old.bin"), std::vector<std::string>{"old.bin"});
+  }
 }

@@ -1,10 +1,20 @@
 // Releasing objects in the middle of their work: every thread ends and nothing is touched after.
 
+#include <filesystem>
+
 #include "dupliq/tests/CopierTestSupport.h"
 
 using namespace dupliq_test;
 
 namespace {
+
+// Threads of this process: the system lists each one under /proc/self/task.
+std::size_t ThreadCount() {
+  std::size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+    ++count;
+  return count;
+}
 
 class ReleaseTest : public CopierTest {};
 
@@ -43,14 +53,20 @@ TEST_F(ReleaseTest, AWriterReleasedWhileWaitingForData) {
 }
 
 TEST_F(ReleaseTest, ObjectsReleasedWithTheMediaChangeTimerOn) {
+  const std::size_t before = ThreadCount();
   ComPtr<IDiscCopyReader3> reader = NewReader();
   ComPtr<IDiscCopyWriter3> writer = NewWriter();
   reader->StartReciveMediaChange();
   writer->StartReciveMediaChange();
+  // Each object runs its operation thread and its timer thread.
+  EXPECT_GE(ThreadCount(), before + 4);
   PumpMessages(500);
   reader = nullptr;
   writer = nullptr;
-  PumpMessages(300);  // no tick reaches a released object
+  // The release has ended both threads of each object: no tick can reach it any more.
+  EXPECT_EQ(ThreadCount(), before);
+  PumpMessages(300);
+  EXPECT_EQ(ThreadCount(), before);
 }
 
 }  // namespace

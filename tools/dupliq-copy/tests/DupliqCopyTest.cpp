@@ -157,6 +157,62 @@ TEST_F(DupliqCopyTest, AFullDiskKeepsTheEarlierPair) {
   EXPECT_TRUE(Temporaries().empty());
 }
 
+// A small file system of its own, in an image file loop-mounted at a folder while it lives.
+class SmallFileSystem {
+ public:
+  SmallFileSystem(const std::filesystem::path& image, const std::filesystem::path& folder)
+      : folder_(folder) {
+    std::filesystem::create_directories(folder);
+    const ToolResult made = RunCommand("truncate -s 2M " + Quoted(image) + " && mkfs.ext2 -q -F " +
+                                       Quoted(image));
+    if (made.exitCode != 0) {
+      reason_ = "no ext2 image can be made here: " + made.output;
+      return;
+    }
+    const ToolResult mounted =
+        RunCommand("mount -o loop " + Quoted(image) + " " + Quoted(folder));
+    if (mounted.exitCode != 0) {
+      reason_ = "mounting a file system is not allowed here: " + mounted.output;
+      return;
+    }
+    mounted_ = true;
+  }
+  ~SmallFileSystem() {
+    if (mounted_) RunCommand("umount " + Quoted(folder_));
+  }
+  SmallFileSystem(const SmallFileSystem&) = delete;
+  SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+
+  // Empty once the file system is there.
+  const std::string& Unavailable() const { return reason_; }
+
+ private:
+  std::filesystem::path folder_;
+  bool mounted_ = false;
+  std::string reason_;
+};
+
+TEST_F(DupliqCopyTest, ACopyOntoAFullFileSystemKeepsTheEarlierPair) {
+  const SmallFileSystem small(folder_.Path("small.img"), folder_.Path("small"));
+  if (!small.Unavailable().empty()) GTEST_SKIP() << small.Unavailable();
+  const std::filesystem::path backup = folder_.Path("small/backup");
+  WriteAll(backup.string() + ".bin", Bytes(40 * 2048, 'o'));
+  WriteAll(backup.string() + ".icd", Layout("40"));
+  MakeSource("source", 2048 * 2048, "2048");
+  const ToolResult result = RunCommand(std::string(DUPLIQ_COPY) + " " +
+                                       Quoted(folder_.Path("source.icd")) + " " +
+                                       Quoted(backup.string() + ".icd"));
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.output.find("cannot write the image " + backup.string() + ".bin (2649: "),
+            std::string::npos)
+      << result.output;
+  EXPECT_TRUE(ReadAll(backup.string() + ".bin") == Bytes(40 * 2048, 'o'));
+  EXPECT_EQ(ReadAll(backup.string() + ".icd"), Layout("40"));
+  for (const auto& entry : std::filesystem::directory_iterator(folder_.Path("small")))
+    EXPECT_FALSE(entry.path().filename().string().starts_with("backup.bin."))
+        << entry.path().filename();
+}
+
 TEST_F(DupliqCopyTest, AKilledCopyKeepsTheEarlierPairAndTheNextCopyClearsItsTemporary) {
   constexpr std::size_t kSourceBytes = 64u << 20;
   MakeSource("source", kSourceBytes, std::to_string(kSourceBytes / 2048));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -73,12 +74,21 @@ TEST(Component, FreeNotificationHolderHearsRemoveAndDropsItsReference) {
 }
 
 TEST(Component, HolderFreedFirstLeavesNoDanglingLink) {
-  auto* holder = new THolder(nullptr);
-  TComponent held(nullptr);
-  holder->Held = &held;
-  held.FreeNotification(holder);
-  delete holder;  // held must not tell the freed holder anything later
-  SUCCEED();
+  // The holder lives in storage of the test's own, where a fresh component takes its place once
+  // it is freed: a link left to the old address would reach the new one.
+  alignas(THolder) unsigned char storage[sizeof(THolder)];
+  auto* holder = new (storage) THolder(nullptr);
+  auto* held = new TComponent(nullptr);
+  holder->Held = held;
+  held->FreeNotification(holder);
+  holder->~THolder();
+  auto* successor = new (storage) THolder(nullptr);
+  successor->Held = held;
+  delete held;
+  // Told of the free, the holder would have dropped its reference.
+  EXPECT_NE(successor->Held, nullptr);
+  EXPECT_TRUE(successor->Seen.empty());
+  successor->~THolder();
 }
 
 TEST(Component, OwnerTellsItsComponentsAboutInsertAndRemove) {

@@ -108,17 +108,17 @@ TEST(Thread, FreeOnTerminateThreadFreesItselfAfterOnTerminate) {
 }
 
 TEST(Thread, NeverStartedThreadIsFreedWithoutRunning) {
+  static std::atomic<bool> ran{false};
   class TNever : public TThread {
    public:
     TNever() : TThread(true) {}
-    bool ran = false;
 
    protected:
     void Execute() override { ran = true; }
   };
   auto* thread = new TNever;
   delete thread;
-  SUCCEED();
+  EXPECT_FALSE(ran);
 }
 
 class TSleeper : public TThread {
