@@ -2,9 +2,12 @@
 
 #include "faltis/General.h"
 #include "faltis/Layers.h"
+#include "faltis/LayersRectContents.h"
 #include "faltis/Logo.h"
+#include "faltis/Myutils.h"
 #include "faltis/Undoredo.h"
 #include "faltis/Zorbglossa.h"
+#include "interfaces/ZorbLucern3.h"
 #include "kyt/KytCoverProgram.h"
 #include "kyt/Kytbutton.h"
 #include "kyt/Kytcombobox.h"
@@ -165,6 +168,14 @@ void TMainFrm::BuildSides() {
     button->SetPopupInterval(300);
     *buttons[i] = button;
   }
+  BrushColLbl = Make<TKytLabel>(this, Tools, u"BrushColLbl");
+  BrushColLbl->SetCaption(u"Brush");
+  BrushColLbl->SetBounds(3, 246, 32, 14);
+  BrushSampleView = Make<TLucern3>(this, Tools, u"BrushSampleView");
+  BrushSampleView->SetBounds(3, 262, 32, 32);
+  BrushSampleView->SetHint(u"Brush");
+  BrushSampleView->SetShowHint(true);
+  BrushSampleView->SetCursor(crHandPoint);
   PresetsPan = Make<TKytPanel>(this, this, u"PresetsPan", alLeft);
   PresetsPan->SetWidth(124);
   PresetsPan->SetCaption(u"Presets");
@@ -197,9 +208,11 @@ void TMainFrm::BuildWorkspace() {
     bar->SetMax(100);
     bar->SetValue(50);
   }
+  View = Make<TLucern3>(this, Workspace, u"View", alClient);
 }
 
 void TMainFrm::FormCreate(TObject*) {
+  View->SetEnabled(false);  // the first show enables it with the form
   Logo = new TfrmLogo(this);
   Logo->ShowSplash();
   FirstShowPending = true;
@@ -210,9 +223,30 @@ void TMainFrm::FormCreate(TObject*) {
   TKytToolButton* buttons[] = {SelectToolBtn, LineToolBtn, RectToolBtn, EllipseToolBtn, TextToolBtn, ImageToolBtn,
                                FillToolBtn};
   for (int i = 0; i < 7; ++i) buttons[i]->SetTag(tags[i]);
+  View->SetformatShowBorder(false);
+  View->SetformatBackColor1(0x404040);
+  View->SettrackColorScheme(1);
+  View->SetviewAspect(-1.0);
   ViewMenuBase = ViewMenu->Count();
   ZoomPercent = 100;
   ProductId = -1;
+  // The fill for new shapes, shown on a checkered back.
+  BrushSample = std::make_unique<TRectContent>();
+  BrushSample->SetRight(BrushSampleView->Width());
+  BrushSample->SetBottom(BrushSampleView->Height());
+  BrushSample->SetBrushPriColor(0x909090);
+  BrushSample->SetBrushStyle(0);
+  BrushSampleBack.reset(static_cast<TRectContent*>(BrushSample->Clone().release()));
+  BrushSampleBack->SetBrushStyle(3);
+  BrushSampleBack->SetBrushPriAlpha(255);
+  BrushSampleBack->SetBrushSecAlpha(255);
+  BrushSampleBack->SetBrushPriColor(0xFFFFFF);
+  BrushSampleBack->SetBrushSecColor(0x909090);
+  BrushSampleBack->SetBrushHatchNumber(50);
+  BrushSampleView->SetviewCenterX(BrushSampleView->Width() / 2);
+  BrushSampleView->SetviewCenterY(BrushSampleView->Height() / 2);
+  BrushSampleImage = Myutils::CreateImageArray(BrushSampleView->Width(), BrushSampleView->Height());
+  RenderBrushSample();
   const int language = ZorbRegistry(HKEY_CURRENT_USER, ProgramKey).ReadInteger(u"CurLang", 0);
   InitLanguage(ProgramFolder + PathDelim + u"Language.xml", language, 0);
   TranslateForm(this);
@@ -240,11 +274,15 @@ void TMainFrm::FormCreate(TObject*) {
 }
 
 void TMainFrm::FormResize(TObject*) {
-  if (CurrentLayers) UpdateScrollBars(CurrentLayers->GetWidth(), CurrentLayers->GetHeight());
+  if (CurrentLayers) UpdateScrollBars(View, CurrentLayers->GetWidth(), CurrentLayers->GetHeight());
 }
 
 void TMainFrm::FormDestroy(TObject*) {
   Updating = true;
+  SafeArrayDestroy(BrushSampleImage);
+  BrushSampleImage = nullptr;
+  BrushSample.reset();
+  BrushSampleBack.reset();
   CurrentLayers = nullptr;
   CurrentHistory = nullptr;
   Views.clear();

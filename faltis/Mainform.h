@@ -1,8 +1,7 @@
 #pragma once
 // The main window of the cover program: tool bars, tools, the presets and layers panels, the
-// views of the open project as tabs under the workspace, and the status bar. It owns the views.
-// The design canvas and the brush sample (the outside image view) are not placed yet: the
-// window keeps the canvas's centre and zoom for them.
+// views of the open project as tabs under the design canvas, and the status bar. It owns the
+// views. The canvas and the brush sample are image views (TLucern3).
 
 #include <vector>
 
@@ -21,10 +20,12 @@ class TKytStatusBar;
 class TKytTabSet;
 class TKytToolButton;
 class TKytVScrollBar;
+class TLucern3;
 class TMenuItem;
 class TfrmLogo;
 class TZorbThemeManager;
 class TUndoRedoList;
+class TRectContent;
 
 // One view of the open project.
 struct ViewData {
@@ -55,17 +56,15 @@ class TMainFrm : public TForm {
   bool ReadProject(IXMLDOMNode* Root);
 
   void RefreshCanvas();
-  void UpdateScrollBars(int Width, int Height);
+  // Shows or hides the scroll bars for a view of Width x Height on Canvas at the current zoom.
+  void UpdateScrollBars(TLucern3* Canvas, int Width, int Height);
   void ZoomChange(TObject* Sender);
   void ZoomInBtnClick(TObject* Sender);
   void ZoomOutBtnClick(TObject* Sender);
   void ViewHScrollChange(TObject* Sender);
   void ViewVScrollChange(TObject* Sender);
-
-  // The canvas area and the canvas's own values while the canvas control is not placed.
-  int CanvasWidth();
-  int CanvasHeight();
-  double ViewCenterX = 0, ViewCenterY = 0, ViewZoom = 1;
+  // Draws the fill chosen for new shapes into the brush sample and shows it.
+  void RenderBrushSample();
 
   TKytSkinContainer* MainContainer;
   TZorbThemeManager* ThemeManager;
@@ -83,11 +82,14 @@ class TMainFrm : public TForm {
   TKytPanel* Tools;
   TKytToolButton *SelectToolBtn, *LineToolBtn, *RectToolBtn, *EllipseToolBtn, *TextToolBtn, *ImageToolBtn,
       *FillToolBtn;
+  TKytLabel* BrushColLbl;
+  TLucern3* BrushSampleView;
   TKytPanel* PresetsPan;
   TKytListView* PresetsView;
   TKytPanel* LayersPan;
   TKytListView* LayersView;
   TKytPanel* Workspace;
+  TLucern3* View;
   TKytPanel* ViewHScrollPan;
   TKytHScrollBar* ViewHScroll;
   TKytVScrollBar* ViewVScroll;
@@ -107,6 +109,9 @@ class TMainFrm : public TForm {
   String BaseCaption;
   bool Updating = false;
   bool CanvasRefreshOff = false;
+  // The fill for new shapes, the checkered back of its sample, and the sample's pixels.
+  std::unique_ptr<TRectContent> BrushSample, BrushSampleBack;
+  SAFEARRAY* BrushSampleImage = nullptr;
   int ZoomPercent = 100;
   bool FirstShowPending = true;
   int ViewMenuBase = 0;

@@ -2,6 +2,7 @@
 #include "faltis/LayersXml.h"
 #include "faltis/Mainform.h"
 #include "faltis/Undoredo.h"
+#include "interfaces/ZorbLucern3.h"
 #include "kyt/Kytcombobox.h"
 #include "kyt/Kythscrollbar.h"
 #include "kyt/Kytstatusbar.h"
@@ -57,6 +58,7 @@ bool TMainFrm::ReadProject(IXMLDOMNode* Root) {
   TProjectContent project;
   if (ReadProjectContent(Root, project) != 0) return false;
   // The project is replaced only now that all of it was read.
+  View->SetVisible(false);
   Updating = true;
   CurrentLayers = nullptr;
   CurrentHistory = nullptr;
@@ -86,7 +88,7 @@ bool TMainFrm::ReadProject(IXMLDOMNode* Root) {
   CurrentLayers = Views[0]->Layers.get();
   CurrentHistory = Views[0]->History.get();
   CurrentViewIndex = 0;
-  ViewZoom = 1.0;
+  View->SetviewZoom(1.0);
   Zoom->SetItemIndex(3);
   Updating = false;
   ZoomPercent = 100;
@@ -96,12 +98,13 @@ bool TMainFrm::ReadProject(IXMLDOMNode* Root) {
   Updating = false;
   ViewHScrollChange(ViewHScroll);
   ViewVScrollChange(ViewVScroll);
-  UpdateScrollBars(CurrentLayers->GetWidth(), CurrentLayers->GetHeight());
+  UpdateScrollBars(View, CurrentLayers->GetWidth(), CurrentLayers->GetHeight());
   RefreshCanvas();
   Unchanged = true;
   HasProjectPath = false;
   ProjectPath = GenUntitled;
   SetProjectCaption(GenUntitled);
   StatusBar->Panels()->Items(2)->SetText(ProjectTypeText + u": " + GetProductName(ProductId));
+  View->SetVisible(true);
   return true;
 }

@@ -5,6 +5,7 @@
 #include "faltis/Selproductdialog.h"
 #include "faltis/Updatezorb.h"
 #include "faltis/Zorbmessagedlg.h"
+#include "interfaces/ZorbLucern3.h"
 #include "kyt/Kytcombobox.h"
 #include "platform/vcl/Screen.h"
 #include "platform/vcl/rtl/StringList.h"
@@ -38,6 +39,7 @@ void TMainFrm::FormShow(TObject*) {
         delete Logo;
         Logo = nullptr;
         SetEnabled(true);
+        View->SetEnabled(true);
         return;  // no update check on this show
       }
       ShowMessageDlg(GenMsgErrorLoadingFile, mtError, {mbOK}, MainContainer);
@@ -46,6 +48,7 @@ void TMainFrm::FormShow(TObject*) {
     delete Logo;
     Logo = nullptr;
     SetEnabled(true);
+    View->SetEnabled(true);
   }
   StartUpdateCheck(ProgramKey, ProgramKey, 75, false);
 }

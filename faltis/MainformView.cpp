@@ -1,4 +1,7 @@
+#include "faltis/LayersRectContents.h"
 #include "faltis/Mainform.h"
+#include "faltis/Myutils.h"
+#include "interfaces/ZorbLucern3.h"
 #include "kyt/Kytcombobox.h"
 #include "kyt/Kythscrollbar.h"
 #include "kyt/Kytpanel.h"
@@ -6,44 +9,51 @@
 #include "kyt/Kytvscrollbar.h"
 #include "platform/vcl/rtl/SysUtils.h"
 
-int TMainFrm::CanvasWidth() { return Workspace->ClientWidth(); }
-
-int TMainFrm::CanvasHeight() { return Workspace->ClientHeight() - ViewTabs->Height(); }
-
 void TMainFrm::RefreshCanvas() {
   if (CanvasRefreshOff || !CurrentLayers) return;
   CurrentLayers->Render();
+  View->SetImage(CurrentLayers->GetCanvas());
 }
 
-void TMainFrm::UpdateScrollBars(int Width, int Height) {
+void TMainFrm::RenderBrushSample() {
+  if (BrushSample->Brush().style == 2 || BrushSample->Brush().style == 3) {
+    Myutils::FillImage(BrushSampleImage, 0x00F0F0F0);
+  } else {
+    BrushSampleBack->DrawTo(BrushSampleImage);
+  }
+  BrushSample->DrawTo(BrushSampleImage);
+  BrushSampleView->SetImage(BrushSampleImage);
+}
+
+void TMainFrm::UpdateScrollBars(TLucern3* Canvas, int Width, int Height) {
   if (Updating || Width <= 0 || Height <= 0) return;
-  const float rh = float(CanvasWidth() - ViewVScroll->Width()) * 100 / (float(Width) * ZoomPercent);
+  const float rh = float(Canvas->Width() - ViewVScroll->Width()) * 100 / (float(Width) * ZoomPercent);
   if (rh >= 1) {
     ViewHScroll->SetValue(50);
     ViewHScrollPan->SetVisible(false);
   } else {
     ViewHScroll->SetThumbSize(int(rh * 50));
     ViewHScrollPan->SetVisible(true);
-    ViewHScroll->SetValue(int(float(ViewCenterX) / Width * 100));
+    ViewHScroll->SetValue(int(float(Canvas->viewCenterX()) / Width * 100));
   }
-  const float rv = float(CanvasHeight() - ViewHScroll->Height()) * 100 / (float(Height) * ZoomPercent);
+  const float rv = float(Canvas->Height() - ViewHScroll->Height()) * 100 / (float(Height) * ZoomPercent);
   if (rv >= 1) {
     ViewVScroll->SetVisible(false);
     ViewVScroll->SetValue(50);
   } else {
     ViewVScroll->SetThumbSize(int(rv * 50));
     ViewVScroll->SetVisible(true);
-    ViewVScroll->SetValue(int(float(ViewCenterY) / Height * 100));
+    ViewVScroll->SetValue(int(float(Canvas->viewCenterY()) / Height * 100));
   }
-  ViewHScroll->SetWidth(CanvasWidth());
+  ViewHScroll->SetWidth(Canvas->Width());
 }
 
 void TMainFrm::ZoomChange(TObject*) {
   if (Updating || Zoom->ItemIndex() < 0) return;
   const String text = Zoom->GetItems()->Strings(Zoom->ItemIndex());
   ZoomPercent = StrToIntDef(text.substr(0, text.size() - 1), 100);
-  ViewZoom = ZoomPercent * 0.01;
-  if (CurrentLayers) UpdateScrollBars(CurrentLayers->GetWidth(), CurrentLayers->GetHeight());
+  View->SetviewZoom(ZoomPercent * 0.01);
+  if (CurrentLayers) UpdateScrollBars(View, CurrentLayers->GetWidth(), CurrentLayers->GetHeight());
 }
 
 void TMainFrm::ZoomInBtnClick(TObject*) {
@@ -56,10 +66,10 @@ void TMainFrm::ZoomOutBtnClick(TObject*) {
 
 void TMainFrm::ViewHScrollChange(TObject*) {
   if (Updating || !CurrentLayers) return;
-  ViewCenterX = CurrentLayers->GetWidth() * ViewHScroll->Value() * 0.01;
+  View->SetviewCenterX(CurrentLayers->GetWidth() * ViewHScroll->Value() * 0.01);
 }
 
 void TMainFrm::ViewVScrollChange(TObject*) {
   if (Updating || !CurrentLayers) return;
-  ViewCenterY = CurrentLayers->GetHeight() * ViewVScroll->Value() * 0.01;
+  View->SetviewCenterY(CurrentLayers->GetHeight() * ViewVScroll->Value() * 0.01);
 }

@@ -10,6 +10,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/rtl/SysUtils.h"
 #include "platform/win/Sync.h"
+#include "platform/win/WinStrings.h"
 
 int RunZorbFaltis(const std::vector<String>& Arguments) {
   int code = 0;
@@ -28,6 +29,8 @@ int RunZorbFaltis(const std::vector<String>& Arguments) {
     Application->Run();
   } catch (const Exception& e) {
     ReportFatalError(e.Message());
+  } catch (const std::exception& e) {
+    ReportFatalError(Utf8ToString(e.what()));  // a COM failure, such as the canvas not installed
   } catch (...) {
     ShowMessage(u"");
     code = 1;

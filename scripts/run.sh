@@ -13,7 +13,9 @@ cmake --preset default -S "$root" >/dev/null
 
 if [[ "${1:-}" == faltis ]]; then
   shift
-  cmake --build "$build" --parallel "$jobs" --target ZorbFaltis zorb_resources faltis_data
+  cmake --build "$build" --parallel "$jobs" --target ZorbFaltis zorb_resources faltis_data zorb-regsvr
+  # Installer step: the canvas is the image view library, registered in the user's registry files.
+  "$build/bin/zorb-regsvr" "$build/lib/libZorbLucern2.so" >/dev/null
   program="$build/bin/ZorbFaltis"
   [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]] && exec "$program" "$@"
   shot="$build/ZorbFaltis.png"

@@ -1,8 +1,9 @@
 // The main window started as a user starts the program: with no argument, with a project, with a
-// corrupt file; the project it shows, the splash and the zoom.
+// corrupt file; the project it shows on the canvas, the splash, the zoom and the scroll bars.
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 
 #include "faltis/General.h"
@@ -12,17 +13,22 @@
 #include "faltis/Selproductdialog.h"
 #include "faltis/Updatezorb.h"
 #include "faltis/tests/program/FaltisTesting.h"
+#include "interfaces/ZorbLucern3.h"
 #include "kyt/Kytcombobox.h"
 #include "kyt/Kythscrollbar.h"
 #include "kyt/Kytpanel.h"
 #include "kyt/Kytstatusbar.h"
 #include "kyt/Kyttabset.h"
 #include "platform/com/Apartment.h"
+#include "platform/engines/lucern3/testing/FakeLucern2.h"
 #include "platform/vcl/FormsTesting.h"
 #include "platform/vcl/rtl/Colors.h"
 #include "platform/vcl/rtl/StringList.h"
 
 namespace {
+
+using lucern3test::CFakeLucern2;
+using lucern3test::LucernCall;
 
 class MainformTest : public FaltisTest {
  protected:
@@ -57,7 +63,33 @@ class MainformTest : public FaltisTest {
     std::ofstream(folder_.Native(name)) << StringToUtf8(text);
     return folder_ / name;
   }
+  // The recording image view behind a canvas control.
+  static CFakeLucern2* Fake(TLucern3* view) { return static_cast<CFakeLucern2*>(view->DefaultInterface()); }
+  // The value last put into a property of the view.
+  static double LastPut(TLucern3* view, DISPID id) {
+    const std::vector<LucernCall> calls = Fake(view)->Of(id);
+    if (calls.empty() || calls.back().arguments.empty()) return -12345;
+    Variant number;
+    VariantChangeType(&number, &calls.back().arguments[0], 0, VT_R8);
+    return number.dblVal;
+  }
+  // The picture the view was last given, as the view recorded it.
+  static SAFEARRAY* Shown(TLucern3* view) {
+    const std::vector<LucernCall>& calls = Fake(view)->calls;
+    for (auto call = calls.rbegin(); call != calls.rend(); ++call)
+      if (call->id == DISPID_SetImage) return call->arguments.at(0).parray;
+    return nullptr;
+  }
+
+  lucern3test::FakeLucern2Class lucern_;
 };
+
+// The B, G, R bytes of a pixel of a (4, w, h) array, y from the top.
+COLORREF PixelOf(SAFEARRAY* image, int x, int y) {
+  const int width = int(image->rgsabound[1].cElements), height = int(image->rgsabound[0].cElements);
+  const BYTE* p = static_cast<const BYTE*>(image->pvData) + 4 * (std::size_t(height - 1 - y) * width + x);
+  return RGB(p[2], p[1], p[0]);
+}
 
 TEST_F(MainformTest, WithoutAnArgumentANewSingleCdCase) {
   EXPECT_FALSE(MainFrm->Enabled());
@@ -143,13 +175,67 @@ TEST_F(MainformTest, ZoomStopsAtItsEnds) {
 TEST_F(MainformTest, ScrollBarsShowOnlyWhenTheViewIsWiderThanTheCanvas) {
   Start({});
   // A canvas 508 wide beside the 17-pixel bar: a 359-wide view fits at 100 %.
-  MainFrm->SetClientWidth(508 + MainFrm->ClientWidth() - MainFrm->CanvasWidth());
-  ASSERT_EQ(MainFrm->CanvasWidth(), 508);
-  MainFrm->UpdateScrollBars(359, 359);
+  MainFrm->SetClientWidth(508 + MainFrm->ClientWidth() - MainFrm->View->Width());
+  ASSERT_EQ(MainFrm->View->Width(), 508);
+  MainFrm->UpdateScrollBars(MainFrm->View, 359, 359);
   EXPECT_FALSE(MainFrm->ViewHScrollPan->Visible());
   EXPECT_EQ(MainFrm->ViewHScroll->Value(), 50);
   MainFrm->Zoom->SetItemIndex(5);  // 200 %
   EXPECT_TRUE(MainFrm->ViewHScrollPan->Visible());
+}
+
+TEST_F(MainformTest, TheCanvasShowsTheDiscViewUnderItsMask) {
+  TLucern3* view = MainFrm->View;
+  MainFrm->DoCreate();  // as Application->CreateForm does
+  EXPECT_FALSE(view->Enabled());
+  Start({});
+  EXPECT_TRUE(view->Enabled());
+  EXPECT_TRUE(view->Visible());
+  EXPECT_EQ(view->formatBackColor1(), 0x404040u);
+  EXPECT_EQ(LastPut(view, DISPID_ShowBorder), 0);
+  EXPECT_EQ(LastPut(view, DISPID_Aspect), -1);
+  EXPECT_EQ(view->trackColorScheme(), 1);
+  // The Background layer of the disc view, 359 x 359, under the disc mask.
+  SAFEARRAY* shown = Shown(view);
+  ASSERT_NE(shown, nullptr);
+  SAFEARRAY* canvas = MainFrm->CurrentLayers->GetCanvas();
+  ASSERT_EQ(shown->rgsabound[1].cElements, 359u);
+  ASSERT_EQ(shown->rgsabound[0].cElements, 359u);
+  EXPECT_EQ(std::memcmp(shown->pvData, canvas->pvData, std::size_t(4) * 359 * 359), 0);
+  EXPECT_EQ(PixelOf(shown, 179, 20), RGB(0xF0, 0xF0, 0xF0));  // on the ring
+  EXPECT_EQ(PixelOf(shown, 2, 2), RGB(0x40, 0x40, 0x40));     // a corner, outside the disc
+  EXPECT_NE(PixelOf(shown, 179, 179), RGB(0xF0, 0xF0, 0xF0)); // the hole
+  // At 100 %, centred on the view's middle.
+  EXPECT_EQ(LastPut(view, DISPID_Zoom), 1.0);
+  EXPECT_EQ(LastPut(view, DISPID_CenterX), 179.5);
+  EXPECT_EQ(LastPut(view, DISPID_CenterY), 179.5);
+}
+
+TEST_F(MainformTest, ZoomAndScrollBarsDriveTheCanvas) {
+  Start({});
+  TLucern3* view = MainFrm->View;
+  MainFrm->Zoom->SetItemIndex(7);
+  EXPECT_EQ(LastPut(view, DISPID_Zoom), 4.0);
+  ASSERT_TRUE(MainFrm->ViewHScrollPan->Visible());
+  ASSERT_TRUE(MainFrm->ViewVScroll->Visible());
+  MainFrm->ViewHScroll->SetValue(25);
+  EXPECT_EQ(LastPut(view, DISPID_CenterX), 359 * 0.25);
+  MainFrm->ViewVScroll->SetValue(80);
+  EXPECT_EQ(LastPut(view, DISPID_CenterY), 359 * 0.8);
+  // The bars follow the canvas centre when the zoom changes.
+  Fake(view)->properties[DISPID_CenterX] = 359 * 0.25;
+  MainFrm->Zoom->SetItemIndex(6);
+  EXPECT_EQ(MainFrm->ViewHScroll->Value(), 25);
+}
+
+TEST_F(MainformTest, TheBrushSampleShowsTheFillForNewShapes) {
+  Start({});
+  SAFEARRAY* sample = Shown(MainFrm->BrushSampleView);
+  ASSERT_NE(sample, nullptr);
+  EXPECT_EQ(sample->rgsabound[1].cElements, 32u);
+  EXPECT_EQ(PixelOf(sample, 16, 16), RGB(0x90, 0x90, 0x90));
+  EXPECT_EQ(LastPut(MainFrm->BrushSampleView, DISPID_CenterX), 16);
+  EXPECT_EQ(LastPut(MainFrm->BrushSampleView, DISPID_CenterY), 16);
 }
 
 }  // namespace
