@@ -9,6 +9,7 @@
 #include <fstream>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/engines/anvik/AnvikDriveActions.h"
 #include "platform/engines/anvik/AnvikDriveStore.h"
@@ -137,6 +138,22 @@ int Create(const Arguments& args, std::ostream& out) {
   return 0;
 }
 
+namespace {
+
+// Whether sector 16 of `file` starts a volume descriptor of ISO 9660 or of UDF's volume
+// recognition sequence, as every data disc image has.
+bool HasVolumeDescriptor(std::ifstream& file) {
+  char head[6] = {};
+  file.seekg(16 * kDataSectorSize);
+  if (!file.read(head, sizeof head)) return false;
+  const std::string_view identifier(head + 1, 5);
+  for (const char* known : {"CD001", "BEA01", "NSR02", "NSR03", "TEA01", "BOOT2", "CDW02"})
+    if (identifier == known) return true;
+  return false;
+}
+
+}  // namespace
+
 int Insert(const Arguments& args, std::ostream&) {
   const auto drive = Drive(args);
   const Holds tool("tool-" + std::to_string(::getpid()));
@@ -150,6 +167,8 @@ int Insert(const Arguments& args, std::ostream&) {
     const auto size = fs::file_size(*image, error);
     if (error || size == 0 || size % kDataSectorSize != 0)
       Fail(*image + " is no disc image: its size is not a whole number of 2048-byte sectors");
+    if (!HasVolumeDescriptor(file))
+      Fail(*image + " is no disc image: it has no ISO 9660 or UDF volume descriptor at sector 16");
     return Report(InsertImage(drive.folder, tool, *image), "cannot insert " + *image + where);
   }
   return Report(CloseTray(drive.folder, tool), "cannot close the tray of " + drive.folder.Name());

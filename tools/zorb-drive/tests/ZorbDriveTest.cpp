@@ -153,6 +153,7 @@ TEST_F(ZorbDriveTest, ListShowsAnUnreadableDriveAndSaysWhenThereIsNone) {
 
 TEST_F(ZorbDriveTest, UseAndImagesThatCannotBeInserted) {
   std::ofstream(root_ / "note.txt") << "hello\n";
+  std::ofstream(root_ / "sectors.txt") << std::string(20 * 2048, 'x');
   const struct {
     std::string arguments;
     int exitCode;
@@ -167,6 +168,9 @@ TEST_F(ZorbDriveTest, UseAndImagesThatCannotBeInserted) {
       {"insert V --image " + (root_ / "note.txt").string(), 1,
        "zorb-drive: " + (root_ / "note.txt").string() +
            " is no disc image: its size is not a whole number of 2048-byte sectors\n"},
+      {"insert V --image " + (root_ / "sectors.txt").string(), 1,
+       "zorb-drive: " + (root_ / "sectors.txt").string() +
+           " is no disc image: it has no ISO 9660 or UDF volume descriptor at sector 16\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
