@@ -10,10 +10,16 @@
 #include <vector>
 
 #include "platform/win/Registry.h"
+#include "tools/ToolUsage.h"
 #include "platform/win/WinErrors.h"
 #include "platform/win/WinStrings.h"
 
 namespace {
+
+constexpr const char kUsage[] =
+    "usage: brennor-install BUILD-FOLDER\n"
+    "Writes the registry values the programs in BUILD-FOLDER/bin read (the cover program's path,\n"
+    "the help folder) where they are missing or different.\n";
 
 struct Setting {
   HKEY root;
@@ -71,10 +77,8 @@ bool Write(const Setting& setting) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: brennor-install BUILD-FOLDER\n");
-    return 64;
-  }
+  if (tools::AsksForHelp(argc, argv)) return tools::ShowUsage(kUsage);
+  if (argc != 2) return tools::WrongUse(kUsage);
   std::error_code error;
   const std::filesystem::path bin = std::filesystem::absolute(std::filesystem::path(argv[1]) / "bin", error);
   const std::vector<Setting> settings = {

@@ -39,8 +39,14 @@
 #include "platform/vcl/VclTesting.h"
 #include "platform/vcl/rtl/StringList.h"
 #include "platform/win/WinStrings.h"
+#include "tools/ToolUsage.h"
 
 namespace {
+
+constexpr const char kUsage[] =
+    "usage: brennorshot FOLDER SUBCOMMAND...\n"
+    "Saves ZorbBrennor's windows as PNGs in FOLDER. Subcommands: start, box, task, write, copy,\n"
+    "tools.\n";
 
 std::filesystem::path folder;
 
@@ -307,10 +313,8 @@ bool CopyWindows() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: brennorshot FOLDER start|box|task|write|copy|tools...\n");
-    return 2;
-  }
+  if (tools::AsksForHelp(argc, argv)) return tools::ShowUsage(kUsage);
+  if (argc < 3) return tools::WrongUse(kUsage);
   folder = argv[1];
   std::filesystem::create_directories(folder);
   // A registry and runtime folder of this run only: the pictures show the defaults.

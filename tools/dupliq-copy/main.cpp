@@ -3,11 +3,11 @@
 // Exits 0 on success, 1 after saying what failed, 2 on a wrong use.
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "interfaces/copier/ErrorTexts.h"
 #include "platform/win/Windows.h"
+#include "tools/ToolUsage.h"
 #include "tools/dupliq-copy/CopyJob.h"
 
 namespace {
@@ -51,14 +51,8 @@ std::string Failure(CopyStep step, LONG code, const String& source, const String
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  if (argc != 3) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
+  if (tools::AsksForHelp(argc, argv)) return tools::ShowUsage(kUsage);
+  if (argc != 3) return tools::WrongUse(kUsage);
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   if (!LoadCopierLibrary()) {
     std::fprintf(stderr, "dupliq-copy: the disc copier library cannot be loaded\n");

@@ -139,13 +139,14 @@ bool SaveSheet(const std::vector<Shot>& Shots, const std::vector<Look>& Looks, c
   return SaveControlPng(&sheet, Utf8ToString(File.string()));
 }
 
-int Usage() {
-  std::fprintf(stderr,
+// The usage on `to`: standard output when asked for, else standard error.
+int Usage(std::FILE* to = stderr) {
+  std::fprintf(to,
                "usage: kytshot [--skin FILE.skn | --test-skin | --plain | --themed]... [FAMILY...] [--out FOLDER]\n"
                "families:");
-  for (const Family& f : Families()) std::fprintf(stderr, " %s", f.name);
-  std::fprintf(stderr, "\n");
-  return 2;
+  for (const Family& f : Families()) std::fprintf(to, " %s", f.name);
+  std::fprintf(to, "\n");
+  return to == stdout ? 0 : 2;
 }
 
 }  // namespace
@@ -167,9 +168,8 @@ int main(int argc, char** argv) {
       looks.push_back({"plain", LookKind::Plain, {}});
     } else if (arg == "--themed") {
       looks.push_back({"themed", LookKind::Themed, {}});
-    } else if (arg == "--help") {
-      Usage();
-      return 0;
+    } else if (arg == "--help" || arg == "-h") {
+      return Usage(stdout);
     } else if (arg == "--out" && i + 1 < argc) {
       out = argv[++i];
     } else {

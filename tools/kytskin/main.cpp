@@ -10,8 +10,15 @@
 #include "kyt/base/SkinManifest.h"
 #include "platform/vcl/rtl/Streams.h"
 #include "platform/win/WinStrings.h"
+#include "tools/ToolUsage.h"
 
 namespace {
+
+constexpr const char kUsage[] =
+    "usage: kytskin build MANIFEST OUTPUT.skn\n"
+    "       kytskin dump INPUT.skn FOLDER\n"
+    "build makes a skin file from a text manifest (pictures relative to its folder); dump writes\n"
+    "FOLDER/skin.txt and the element bitmaps beside it.\n";
 
 namespace fs = std::filesystem;
 
@@ -45,6 +52,7 @@ int Dump(const fs::path& input, const fs::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (tools::AsksForHelp(argc, argv)) return tools::ShowUsage(kUsage);
   const std::string command = argc == 4 ? argv[1] : "";
   try {
     if (command == "build") return Build(argv[2], argv[3]);
@@ -53,6 +61,5 @@ int main(int argc, char** argv) {
     std::cerr << "kytskin: " << error.what() << '\n';
     return 1;
   }
-  std::cerr << "usage: kytskin build MANIFEST OUTPUT.skn\n       kytskin dump INPUT.skn FOLDER\n";
-  return 2;
+  return tools::WrongUse(kUsage);
 }

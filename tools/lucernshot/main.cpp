@@ -16,8 +16,14 @@
 #include "platform/vcl/Vcl.h"
 #include "platform/vcl/VclTesting.h"
 #include "platform/win/WinStrings.h"
+#include "tools/ToolUsage.h"
 
 namespace {
+
+constexpr const char kUsage[] =
+    "usage: lucernshot [FILE.png]\n"
+    "Saves the image view control's styles as FILE.png and its tracked shapes as lucern-tracks.png\n"
+    "beside it.\n";
 
 constexpr int kViewWidth = 180, kViewHeight = 130;
 
@@ -128,6 +134,9 @@ bool SaveTracks(const std::string& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (tools::AsksForHelp(argc, argv)) return tools::ShowUsage(kUsage);
+  // An option is no file name.
+  if (argc > 2 || (argc == 2 && argv[1][0] == '-')) return tools::WrongUse(kUsage);
   const std::string file = argc > 1 ? argv[1] : "lucernshot.png";
   const std::filesystem::path folder = std::filesystem::path(file).parent_path();
   if (!folder.empty()) std::filesystem::create_directories(folder);

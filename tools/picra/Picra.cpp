@@ -11,8 +11,14 @@
 #include "platform/com/Com.h"
 #include "platform/engines/picra/ImageFile.h"
 #include "platform/win/WinStrings.h"
+#include "tools/ToolUsage.h"
 
 namespace {
+
+constexpr const char kUsage[] =
+    "usage: picra IN OUT\n"
+    "Reads IN (BMP, ICO, JPEG, PNG, GIF, TIFF, PCX, TGA, RAS, J2K/JP2, WMF, EMF) and writes OUT\n"
+    "in the format of its extension (.bmp .jpg .wmf .emf .gif .png .tif .pcx .tga .ras).\n";
 
 using SaveMember = VARIANT_BOOL (TImageFile::*)(SAFEARRAY*, const String&);
 
@@ -55,13 +61,8 @@ int Convert(const std::string& in, const std::string& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr,
-                 "usage: picra IN OUT\n"
-                 "Reads IN (BMP, ICO, JPEG, PNG, GIF, TIFF, PCX, TGA, RAS, J2K/JP2, WMF, EMF) and writes OUT\n"
-                 "in the format of its extension (.bmp .jpg .wmf .emf .gif .png .tif .pcx .tga .ras).\n");
-    return 2;
-  }
+  if (tools::AsksForHelp(argc, argv)) return tools::ShowUsage(kUsage);
+  if (argc != 3) return tools::WrongUse(kUsage);
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   int result = 1;
   try {

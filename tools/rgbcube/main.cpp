@@ -10,8 +10,13 @@
 #include <vector>
 
 #include "platform/vcl/rtl/BmpCodec.h"
+#include "tools/ToolUsage.h"
 
 namespace {
+
+constexpr const char kUsage[] =
+    "usage: rgbcube FILE.bmp\n"
+    "Draws the colour cube's picture (230 x 245 pixels, 24 bits) into FILE.bmp.\n";
 
 constexpr int kWidth = 230, kHeight = 245;
 constexpr int kCX = 116, kCY = 109;
@@ -86,10 +91,8 @@ void Letter(Picture& P, char Which, int Left, int Top) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: rgbcube FILE.bmp\n");
-    return 2;
-  }
+  if (tools::AsksForHelp(argc, argv)) return tools::ShowUsage(kUsage);
+  if (argc != 2) return tools::WrongUse(kUsage);
   Picture picture;
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x)

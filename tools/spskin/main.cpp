@@ -13,8 +13,14 @@
 #include "platform/vcl/rtl/Streams.h"
 #include "platform/vcl/rtl/SysUtils.h"
 #include "platform/win/WinStrings.h"
+#include "tools/ToolUsage.h"
 
 namespace {
+
+constexpr const char kUsage[] =
+    "usage: spskin pack FOLDER/skin.ini OUT.zsk\n"
+    "       spskin unpack IN.zsk FOLDER\n"
+    "Packs a skin folder (skin.ini and the pictures it names) into a stored skin, or unpacks one.\n";
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "spskin: %s\n", message.c_str());
@@ -48,6 +54,7 @@ int Unpack(const std::string& in, const std::string& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (tools::AsksForHelp(argc, argv)) return tools::ShowUsage(kUsage);
   const std::vector<std::string> args(argv + 1, argv + argc);
   try {
     if (args.size() == 3 && args[0] == "pack") return Pack(args[1], args[2]);
@@ -55,6 +62,5 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     return Fail(e.what());
   }
-  std::fprintf(stderr, "usage: spskin pack FOLDER/skin.ini OUT.zsk | spskin unpack IN.zsk FOLDER\n");
-  return 2;
+  return tools::WrongUse(kUsage);
 }

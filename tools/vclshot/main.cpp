@@ -13,8 +13,13 @@
 #include "platform/vcl/Vcl.h"
 #include "platform/vcl/VclTesting.h"
 #include "platform/win/WinStrings.h"
+#include "tools/ToolUsage.h"
 
 namespace {
+
+constexpr const char kUsage[] =
+    "usage: vclshot [forms | tinctor | views | chooser | packs | lucern3] [FILE.png]\n"
+    "Draws a sample window of the class library and saves it as FILE.png.\n";
 
 class TSampleWindow : public TWinControl {
  public:
@@ -117,6 +122,9 @@ int SavePacksSample(const std::string& file);
 int SaveLucern3Sample(const std::string& file);
 
 int main(int argc, char** argv) {
+  if (tools::AsksForHelp(argc, argv)) return tools::ShowUsage(kUsage);
+  // An option is no file name.
+  if (argc > 3 || (argc > 1 && argv[argc - 1][0] == '-')) return tools::WrongUse(kUsage);
   if (argc > 1 && std::string(argv[1]) == "forms") {
     InitVclTesting();
     return SaveFormsSample(argc > 2 ? argv[2] : "vclshot-forms.png");
@@ -138,6 +146,7 @@ int main(int argc, char** argv) {
     InitVclTesting();
     return SaveLucern3Sample(argc > 2 ? argv[2] : "vclshot-lucern3.png");
   }
+  if (argc > 2) return tools::WrongUse(kUsage);
   const std::string file = argc > 1 ? argv[1] : "vclshot.png";
   InitVclTesting();
   TSampleWindow window;

@@ -11,6 +11,7 @@
 
 #include "platform/com/Com.h"
 #include "platform/win/WinStrings.h"
+#include "tools/ToolUsage.h"
 
 namespace {
 
@@ -30,22 +31,19 @@ const char* Reason(HRESULT hr) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (tools::AsksForHelp(argc, argv)) return tools::ShowUsage(kUsage);
   bool unregister = false;
   std::vector<std::string> libraries;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if (argument == "-u")
       unregister = true;
-    else if (!argument.empty() && argument.front() == '-') {
-      std::fputs(kUsage, stderr);
-      return 2;
-    } else
+    else if (!argument.empty() && argument.front() == '-')
+      return tools::WrongUse(kUsage);
+    else
       libraries.push_back(argument);
   }
-  if (libraries.empty()) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
+  if (libraries.empty()) return tools::WrongUse(kUsage);
   int status = 0;
   for (const std::string& library : libraries) {
     // The registry keeps the library's absolute path, which the runtime loads from.
