@@ -13,6 +13,20 @@ namespace {
 bool InCount(LONG value) { return value >= 0 && value <= kLayoutMaxCount; }
 bool InIndex(LONG value) { return value >= 0 && value < kLayoutMaxCount; }
 
+// A layout of full tables takes about 2 MB; a file far past that is no layout, and reading it
+// whole into the DOM would cost memory out of all measure.
+constexpr LONGLONG kLayoutFileMaxBytes = 16 << 20;
+
+bool TooLargeForALayout(BSTR name) {
+  HANDLE file = CreateFileW(String(BstrView(name)), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  LARGE_INTEGER size{};
+  const bool tooLarge = GetFileSizeEx(file, &size) && size.QuadPart > kLayoutFileMaxBytes;
+  CloseHandle(file);
+  return tooLarge;
+}
+
 // Enters an apartment on the calling thread for the lifetime of a file method; the reader and
 // writer call layouts from their operation threads too.
 class ApartmentScope {
@@ -175,6 +189,7 @@ LONG CDataLayout::Save(BSTR name) {
 LONG CDataLayout::Load(BSTR name) {
   ComPtr<IXMLDOMDocument> document;
   if (FAILED(CreateDomDocument(document.GetAddressOf()))) return kLayoutNoXmlComponent;
+  if (TooLargeForALayout(name)) return kLayoutCannotOpen;
   VARIANT_BOOL loaded = VARIANT_FALSE;
   Variant source(BstrView(name));
   if (FAILED(document->load(source, &loaded)) || loaded != VARIANT_TRUE) return kLayoutCannotOpen;

@@ -90,6 +90,19 @@ TEST_F(DataLayoutTest, TwoSessionsSurviveSaveAndLoadIntoAFreshObject) {
   EXPECT_EQ(mode, 7);
 }
 
+// The largest layout there can be stays well inside the size bound of layout files.
+TEST_F(DataLayoutTest, FullTablesWithTheLongestNumbersSaveAndLoadAgain) {
+  std::vector<SessionSpec> sessions(kLayoutMaxCount,
+                                    SessionSpec(kLayoutMaxCount, {-2147483647, 2147483647, 255, 255}));
+  ComPtr<IDataLayout> layout = NewLayout();
+  FillLayout(layout.Get(), sessions);
+  ASSERT_EQ(Save(layout.Get(), folder_.Path("full.icd")), 0);
+  EXPECT_LT(std::filesystem::file_size(folder_.Path("full.icd")), 4u << 20);
+  ComPtr<IDataLayout> loaded = NewLayout();
+  ASSERT_EQ(Load(loaded.Get(), folder_.Path("full.icd")), 0);
+  EXPECT_EQ(ReadLayout(loaded.Get()), sessions);
+}
+
 TEST_F(DataLayoutTest, DiscSizeSumsEveryTrack) {
   ComPtr<IDataLayout> layout = NewLayout();
   FillLayout(layout.Get(), {{{0, 1000, 4, 2}, {1000, 1500, 4, 2}}});
@@ -158,6 +171,11 @@ TEST_F(DataLayoutTest, LoadCases) {
        kLayoutElementMissing, 0, 0},
       {"missing file", "", kLayoutCannotOpen, 0, 0},
       {"malformed", "<DiscLayout><SessionCount>1</DiscLayout>", kLayoutCannotOpen, 0, 0},
+      {"a file past the size bound",
+       head + "1</SessionCount><DiscCloseType>1</DiscCloseType><DiscCopyMode>0</DiscCopyMode>"
+              "<SessionInfo>" + kSession1 + "</SessionInfo></DiscLayout>" +
+           std::string(17 << 20, ' '),
+       kLayoutCannotOpen, 0, 0},
   };
   for (const LoadCase& c : cases) {
     SCOPED_TRACE(c.name);
