@@ -168,11 +168,18 @@ void TMainFrm::BuildSides() {
     button->SetPopupInterval(300);
     *buttons[i] = button;
   }
+  PenColLbl = Make<TKytLabel>(this, Tools, u"PenColLbl");
+  PenColLbl->SetCaption(u"Pen");
+  PenColLbl->SetBounds(3, 246, 32, 14);
+  PenColorBtn = Make<TKytPanel>(this, Tools, u"PenColorBtn");
+  PenColorBtn->SetBounds(3, 262, 32, 20);
+  PenColorBtn->SetColor(clBlack);
+  PenColorBtn->SetCursor(crHandPoint);
   BrushColLbl = Make<TKytLabel>(this, Tools, u"BrushColLbl");
   BrushColLbl->SetCaption(u"Brush");
-  BrushColLbl->SetBounds(3, 246, 32, 14);
+  BrushColLbl->SetBounds(3, 286, 32, 14);
   BrushSampleView = Make<TLucern3>(this, Tools, u"BrushSampleView");
-  BrushSampleView->SetBounds(3, 262, 32, 32);
+  BrushSampleView->SetBounds(3, 302, 32, 32);
   BrushSampleView->SetHint(u"Brush");
   BrushSampleView->SetShowHint(true);
   BrushSampleView->SetCursor(crHandPoint);

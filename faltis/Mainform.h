@@ -82,6 +82,8 @@ class TMainFrm : public TForm {
   TKytPanel* Tools;
   TKytToolButton *SelectToolBtn, *LineToolBtn, *RectToolBtn, *EllipseToolBtn, *TextToolBtn, *ImageToolBtn,
       *FillToolBtn;
+  TKytLabel* PenColLbl;
+  TKytPanel* PenColorBtn;
   TKytLabel* BrushColLbl;
   TLucern3* BrushSampleView;
   TKytPanel* PresetsPan;

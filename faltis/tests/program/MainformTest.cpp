@@ -16,6 +16,7 @@
 #include "interfaces/ZorbLucern3.h"
 #include "kyt/Kytcombobox.h"
 #include "kyt/Kythscrollbar.h"
+#include "kyt/Kytlabel.h"
 #include "kyt/Kytpanel.h"
 #include "kyt/Kytstatusbar.h"
 #include "kyt/Kyttabset.h"
@@ -236,6 +237,16 @@ TEST_F(MainformTest, TheBrushSampleShowsTheFillForNewShapes) {
   EXPECT_EQ(PixelOf(sample, 16, 16), RGB(0x90, 0x90, 0x90));
   EXPECT_EQ(LastPut(MainFrm->BrushSampleView, DISPID_CenterX), 16);
   EXPECT_EQ(LastPut(MainFrm->BrushSampleView, DISPID_CenterY), 16);
+}
+
+TEST_F(MainformTest, TheToolsPanelShowsThePenColourAboveTheBrush) {
+  Start({});
+  EXPECT_EQ(MainFrm->PenColLbl->Caption(), u"Pen");
+  EXPECT_EQ(MainFrm->PenColorBtn->Color(), clBlack);
+  EXPECT_EQ(MainFrm->PenColorBtn->Cursor(), crHandPoint);
+  EXPECT_EQ(MainFrm->BrushColLbl->Caption(), u"Brush");
+  EXPECT_LE(MainFrm->PenColorBtn->Top() + MainFrm->PenColorBtn->Height(), MainFrm->BrushColLbl->Top());
+  EXPECT_LE(MainFrm->BrushSampleView->Top() + MainFrm->BrushSampleView->Height(), MainFrm->Tools->ClientHeight());
 }
 
 }  // namespace
