@@ -8,6 +8,7 @@
 #include "faltis/Undoredo.h"
 #include "faltis/Zorbglossa.h"
 #include "interfaces/ZorbLucern3.h"
+#include "interfaces/ZorbPicraLib.h"
 #include "kyt/KytCoverProgram.h"
 #include "kyt/Kytbutton.h"
 #include "kyt/Kytcombobox.h"
@@ -16,6 +17,7 @@
 #include "kyt/Kytlistview.h"
 #include "kyt/Kytmainmenu.h"
 #include "kyt/Kytpanel.h"
+#include "kyt/Kytpopuplist.h"
 #include "kyt/Kytskincontainer.h"
 #include "kyt/Kytstatusbar.h"
 #include "kyt/Kyttabset.h"
@@ -23,6 +25,7 @@
 #include "kyt/Kytvscrollbar.h"
 #include "kyt/Zorbthememanager.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/rtl/StringList.h"
 #include "platform/win/FileNames.h"
@@ -59,6 +62,13 @@ TKytButton* Button(TMainFrm* Form, TWinControl* Parent, const char16_t* Name, co
   return button;
 }
 
+TKytLabel* Label(TMainFrm* Form, TWinControl* Parent, const char16_t* Name, const char16_t* Caption, TRect Bounds) {
+  TKytLabel* label = Make<TKytLabel>(Form, Parent, Name);
+  label->SetCaption(Caption);
+  label->SetBounds(Bounds.Left, Bounds.Top, Bounds.Width(), Bounds.Height());
+  return label;
+}
+
 TMenuItem* Item(TComponent* Owner, TMenuItem* Parent, const char16_t* Caption, TNotifyEvent OnClick = nullptr) {
   TMenuItem* item = new TMenuItem(Owner);
   item->SetCaption(Caption);
@@ -85,6 +95,7 @@ TMainFrm::TMainFrm(TComponent* AOwner) : TForm(AOwner) {
   BuildTop();
   BuildSides();
   BuildWorkspace();
+  BuildToolMenus();
   OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
   OnShow = [this](TObject* Sender) { FormShow(Sender); };
   OnResize = [this](TObject* Sender) { FormResize(Sender); };
@@ -97,7 +108,9 @@ TMainFrm::~TMainFrm() { FormDestroy(this); }
 void TMainFrm::BuildMenu() {
   MainMenu = new TKytMainMenu(this);
   MainMenu->SetName(u"MainMenu");
-  for (const char16_t* caption : {u"&File", u"&Edit", u"&Draw", u"F&ill"}) Item(this, MainMenu->Items(), caption);
+  for (const char16_t* caption : {u"&File", u"&Edit"}) Item(this, MainMenu->Items(), caption);
+  DrawMenu = Item(this, MainMenu->Items(), u"&Draw");
+  Item(this, MainMenu->Items(), u"F&ill");
   ViewMenu = Item(this, MainMenu->Items(), u"&View");
   Item(this, ViewMenu, u"Zoom In", [this](TObject*) { ZoomInBtnClick(nullptr); });
   Item(this, ViewMenu, u"Zoom Out", [this](TObject*) { ZoomOutBtnClick(nullptr); });
@@ -144,6 +157,17 @@ void TMainFrm::BuildTop() {
 
   ToolSettingsPan = Make<TKytPanel>(this, this, u"ToolSettingsPan", alTop);
   ToolSettingsPan->SetHeight(32);
+  PenPan = Make<TKytPanel>(this, ToolSettingsPan, u"PenPan", alClient);
+  PenPan->SetVisible(false);
+  PenLbl = Label(this, PenPan, u"PenLbl", u"Pen:", TRect(8, 9, 38, 25));
+  PenStyle = Make<TKytComboBox>(this, PenPan, u"PenStyle");
+  PenStyle->SetBounds(40, 5, 100, 22);
+  PenStyle->GetItems()->Add(u"Solid");
+  PenStyle->SetItemIndex(0);
+  PenWidth = Make<TKytComboBox>(this, PenPan, u"PenWidth");
+  PenWidth->SetBounds(146, 5, 50, 22);
+  for (int width = 1; width <= 20; ++width) PenWidth->GetItems()->Add(IntToStr(width));
+  PenWidth->SetItemIndex(0);
   FontPan = Make<TKytPanel>(this, ToolSettingsPan, u"FontPan", alClient);
   FontPan->SetVisible(false);
   FontName = Make<TKytComboBox>(this, FontPan, u"FontName");
@@ -168,21 +192,21 @@ void TMainFrm::BuildSides() {
     button->SetPopupInterval(300);
     *buttons[i] = button;
   }
-  PenColLbl = Make<TKytLabel>(this, Tools, u"PenColLbl");
-  PenColLbl->SetCaption(u"Pen");
-  PenColLbl->SetBounds(3, 246, 32, 14);
+  PenColLbl = Label(this, Tools, u"PenColLbl", u"Pen", TRect(3, 246, 35, 260));
   PenColorBtn = Make<TKytPanel>(this, Tools, u"PenColorBtn");
   PenColorBtn->SetBounds(3, 262, 32, 20);
   PenColorBtn->SetColor(clBlack);
   PenColorBtn->SetCursor(crHandPoint);
-  BrushColLbl = Make<TKytLabel>(this, Tools, u"BrushColLbl");
-  BrushColLbl->SetCaption(u"Brush");
-  BrushColLbl->SetBounds(3, 286, 32, 14);
+  BrushColLbl = Label(this, Tools, u"BrushColLbl", u"Brush", TRect(3, 286, 35, 300));
   BrushSampleView = Make<TLucern3>(this, Tools, u"BrushSampleView");
   BrushSampleView->SetBounds(3, 302, 32, 32);
   BrushSampleView->SetHint(u"Brush");
   BrushSampleView->SetShowHint(true);
   BrushSampleView->SetCursor(crHandPoint);
+  for (TKytToolButton* button : {SelectToolBtn, LineToolBtn, RectToolBtn, EllipseToolBtn, TextToolBtn, ImageToolBtn})
+    button->OnMouseDown = [this](TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
+      ToolBtnMouseDown(Sender, Button, Shift, X, Y);
+    };
   PresetsPan = Make<TKytPanel>(this, this, u"PresetsPan", alLeft);
   PresetsPan->SetWidth(124);
   PresetsPan->SetCaption(u"Presets");
@@ -216,6 +240,71 @@ void TMainFrm::BuildWorkspace() {
     bar->SetValue(50);
   }
   View = Make<TLucern3>(this, Workspace, u"View", alClient);
+  View->OnMouseDown = [this](TObject* Sender, LONG Button, LONG Shift, double X, double Y) {
+    ViewMouseDown(Sender, Button, Shift, X, Y);
+  };
+  View->OnMouseUp = [this](TObject* Sender, LONG Button, LONG Shift, double X, double Y) {
+    ViewMouseUp(Sender, Button, Shift, X, Y);
+  };
+  using namespace std::placeholders;
+  View->OnTrackLine = std::bind(&TMainFrm::ViewTrackLine, this, _1, _2, _3, _4, _5, _6);
+  View->OnTrackRectangle = std::bind(&TMainFrm::ViewTrackRectangle, this, _1, _2, _3, _4, _5, _6);
+  View->OnTrackEllipseInRectangle = std::bind(&TMainFrm::ViewTrackEllipseInRectangle, this, _1, _2, _3, _4, _5, _6);
+  View->OnTrackCircle = std::bind(&TMainFrm::ViewTrackCircle, this, _1, _2, _3, _4, _5);
+  View->OnTrackPolyline = std::bind(&TMainFrm::ViewTrackPolyline, this, _1, _2, _3);
+  View->OnTrackPolygon = std::bind(&TMainFrm::ViewTrackPolygon, this, _1, _2, _3);
+  View->OnTrackPie = std::bind(&TMainFrm::ViewTrackPie, this, _1, _2, _3, _4, _5, _6, _7, _8);
+  View->OnTrackSector = std::bind(&TMainFrm::ViewTrackSector, this, _1, _2, _3, _4, _5, _6, _7, _8, _9);
+  View->OnTrackSimplePie = std::bind(&TMainFrm::ViewTrackSimplePie, this, _1, _2, _3, _4, _5, _6, _7);
+  ImageLoadDlg = new TOpenDialog(this);
+  ImageLoadDlg->SetTitle(u"Open");
+  ImageLoadDlg->SetFilter(u"Images|*.bmp;*.jpg;*.jpeg;*.png;*.gif;*.tif;*.tiff;*.pcx;*.tga|All Files (*.*)|*.*");
+  ImageLoader = std::make_unique<TImageFile>();
+}
+
+void TMainFrm::BuildToolMenus() {
+  const auto menu = [this](const char16_t* name, TKytToolButton* button) {
+    TPopupMenu* popup = new TPopupMenu(this);
+    popup->SetName(name);
+    button->SetPopupMenu(popup);
+    return popup;
+  };
+  const TNotifyEvent select = [this](TObject* Sender) { ToolSelect(Sender); };
+  LineMenu = menu(u"LineMenu", LineToolBtn);
+  LineBtn = Item(this, LineMenu->Items(), u"Line", select);
+  PolyLineBtn = Item(this, LineMenu->Items(), u"PolyLine", select);
+  RectMenu = menu(u"RectMenu", RectToolBtn);
+  RectBtn = Item(this, RectMenu->Items(), u"Rectangle", select);
+  Gon3Btn = Item(this, RectMenu->Items(), u"3 Gon", select);
+  Gon5Btn = Item(this, RectMenu->Items(), u"5 Gon", select);
+  Gon6Btn = Item(this, RectMenu->Items(), u"6 Gon", select);
+  GonCustomBtn = Item(this, RectMenu->Items(), u"Custom gon", select);
+  for (TMenuItem* hidden : {Gon3Btn, Gon5Btn, Gon6Btn}) hidden->SetVisible(false);
+  CircleMenu = menu(u"CircleMenu", EllipseToolBtn);
+  CircleBtn = Item(this, CircleMenu->Items(), u"Circle", select);
+  EllipseBtn = Item(this, CircleMenu->Items(), u"Ellipse", select);
+  SectorBtn = Item(this, CircleMenu->Items(), u"Sector", select);
+  PieBtn = Item(this, CircleMenu->Items(), u"Pie", select);
+  TextMenu = menu(u"TextMenu", TextToolBtn);
+  TextBtn = Item(this, TextMenu->Items(), u"Text", select);
+  TextAroundBtn = Item(this, TextMenu->Items(), u"Text around", select);
+  PmLayers = new TPopupMenu(this);
+  PmLayers->SetName(u"PmLayers");
+  const std::tuple<const char16_t*, TKytToolButton*, TMenuItem*> draws[] = {
+      {u"Line", LineToolBtn, LineBtn},           {u"Polyline", LineToolBtn, PolyLineBtn},
+      {u"Rectangle", RectToolBtn, RectBtn},      {u"Polygone", RectToolBtn, GonCustomBtn},
+      {u"Circle", EllipseToolBtn, CircleBtn},    {u"Ellipse", EllipseToolBtn, EllipseBtn},
+      {u"Sector", EllipseToolBtn, SectorBtn},    {u"Pie", EllipseToolBtn, PieBtn},
+      {u"Text", TextToolBtn, TextBtn},           {u"Text around", TextToolBtn, TextAroundBtn},
+      {u"Image", ImageToolBtn, nullptr}};
+  for (const auto& [caption, button, item] : draws)
+    Item(this, DrawMenu, caption, [this, button, item](TObject*) { DrawMenuClick(button, item); });
+  UndoListView = new TKytPopUpList(this);
+  UndoListView->SetName(u"UndoListView");
+  UndoListView->SetSkinContainer(MainContainer);
+  RedoListView = new TKytPopUpList(this);
+  RedoListView->SetName(u"RedoListView");
+  RedoListView->SetSkinContainer(MainContainer);
 }
 
 void TMainFrm::FormCreate(TObject*) {
@@ -226,10 +315,16 @@ void TMainFrm::FormCreate(TObject*) {
   SelectToolBtn->SetDown(true);
   CurrentTool = 0;
   Application->SetTitle(Caption());
+  CurrentToolButton = SelectToolBtn;
   const int tags[] = {0, 1, 3, 9, 10, 12, 6};
   TKytToolButton* buttons[] = {SelectToolBtn, LineToolBtn, RectToolBtn, EllipseToolBtn, TextToolBtn, ImageToolBtn,
                                FillToolBtn};
   for (int i = 0; i < 7; ++i) buttons[i]->SetTag(tags[i]);
+  const std::pair<TMenuItem*, int> items[] = {{LineBtn, 1},     {PolyLineBtn, 2}, {RectBtn, 3},     {Gon3Btn, 4},
+                                              {Gon5Btn, 5},     {Gon6Btn, 6},     {GonCustomBtn, 7}, {EllipseBtn, 8},
+                                              {CircleBtn, 9},   {TextBtn, 10},    {TextAroundBtn, 11}, {PieBtn, 13},
+                                              {SectorBtn, 14}};
+  for (const auto& [item, tag] : items) item->SetTag(tag);
   View->SetformatShowBorder(false);
   View->SetformatBackColor1(0x404040);
   View->SettrackColorScheme(1);
@@ -269,7 +364,14 @@ void TMainFrm::FormCreate(TObject*) {
       {u"GenMsgErrorLoadingFile", &GenMsgErrorLoadingFile}, {u"GenViewNameDisk", &GenViewNameDisk},
       {u"GenViewNameFront", &GenViewNameFront}, {u"GenViewNameBack", &GenViewNameBack},
       {u"GenViewNameCover", &GenViewNameCover}, {u"GenUntitled", &GenUntitled},
-      {u"GenNameBackground", &GenNameBackground}};
+      {u"GenNameBackground", &GenNameBackground}, {u"GenUndoActionCreateLayer", &GenUndoActionCreateLayer},
+      {u"GenUndoActionMoveLayer", &GenUndoActionMoveLayer}, {u"GenUndoActionRemoveLayer", &GenUndoActionRemoveLayer},
+      {u"GenHintLineTool", &GenHintLineTool}, {u"GenHintPolyLineTool", &GenHintPolyLineTool},
+      {u"GenHintRectTool", &GenHintRectTool}, {u"GenHintPolygoneTool", &GenHintPolygoneTool},
+      {u"GenHintCircleTool", &GenHintCircleTool}, {u"GenHintEllipseTool", &GenHintEllipseTool},
+      {u"GenHintSectorTool", &GenHintSectorTool}, {u"GenHintPieTool", &GenHintPieTool},
+      {u"GenHintTextTool", &GenHintTextTool}, {u"GenHintTextAroundTool", &GenHintTextAroundTool},
+      {u"GenSBPanTool", &GenSBPanTool}, {u"GenSBPanObject", &GenSBPanObject}, {u"GenToolSelect", &GenToolSelect}};
   for (const auto& [key, text] : texts) *text = GetLangString(key, this, *text);
   ThemeManager = new TZorbThemeManager(this);
   MainContainer->SetThemeManager(ThemeManager);
@@ -286,6 +388,8 @@ void TMainFrm::FormResize(TObject*) {
 
 void TMainFrm::FormDestroy(TObject*) {
   Updating = true;
+  if (CurrentLayer) CurrentLayer->Release();
+  CurrentLayer = nullptr;
   SafeArrayDestroy(BrushSampleImage);
   BrushSampleImage = nullptr;
   BrushSample.reset();

@@ -15,6 +15,7 @@ class TKytLabel;
 class TKytListView;
 class TKytMainMenu;
 class TKytPanel;
+class TKytPopUpList;
 class TKytSkinContainer;
 class TKytStatusBar;
 class TKytTabSet;
@@ -22,10 +23,14 @@ class TKytToolButton;
 class TKytVScrollBar;
 class TLucern3;
 class TMenuItem;
+class TOpenDialog;
+class TPopupMenu;
+class TImageFile;
 class TfrmLogo;
 class TZorbThemeManager;
 class TUndoRedoList;
 class TRectContent;
+class TLayer;
 
 // One view of the open project.
 struct ViewData {
@@ -66,6 +71,37 @@ class TMainFrm : public TForm {
   // Draws the fill chosen for new shapes into the brush sample and shows it.
   void RenderBrushSample();
 
+  // Tools and the canvas.
+  void ToolBtnMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void ToolSelect(TObject* Sender);
+  // A Draw menu item: presses the tool button, then chooses the item of its pop-up menu.
+  void DrawMenuClick(TKytToolButton* Button, TMenuItem* Item);
+  void ViewMouseDown(TObject* Sender, LONG Button, LONG Shift, double X, double Y);
+  void ViewMouseUp(TObject* Sender, LONG Button, LONG Shift, double X, double Y);
+  void ViewTrackLine(TObject* Sender, LONG Type, double X1, double Y1, double X2, double Y2);
+  void ViewTrackRectangle(TObject* Sender, LONG Type, double X1, double Y1, double X2, double Y2);
+  void ViewTrackEllipseInRectangle(TObject* Sender, LONG Type, double X1, double Y1, double X2, double Y2);
+  void ViewTrackCircle(TObject* Sender, LONG Type, double CenterX, double CenterY, double Radius);
+  void ViewTrackPolyline(TObject* Sender, LONG Type, SAFEARRAY* Points);
+  void ViewTrackPolygon(TObject* Sender, LONG Type, SAFEARRAY* Points);
+  void ViewTrackPie(TObject* Sender, LONG Type, double Left, double Top, double Right, double Bottom,
+                    double StartAngle, double SweepAngle);
+  void ViewTrackSector(TObject* Sender, LONG Type, double Left, double Top, double Right, double Bottom,
+                       double StartAngle, double SweepAngle, double Ratio);
+  void ViewTrackSimplePie(TObject* Sender, LONG Type, double CenterX, double CenterY, double Radius,
+                          double StartAngle, double SweepAngle);
+  void StartShapeTracking();
+  void DeleteCurrentLayer();
+  // Makes the list's current layer CurrentLayer and puts the handles on it when asked.
+  void SyncCurrentLayer(bool BeginTracking, bool SelectInList, bool UpdateControls);
+  // Gives a new layer's content the pen and fill of the tool bars.
+  void ApplyToolStyle(TLayer* Layer);
+
+  // Undo steps.
+  void BeginUndoStep(int Action, TLayer* Layer, const String& Caption);
+  void EndUndoStep();
+  void UpdateUndoButtons();
+
   TKytSkinContainer* MainContainer;
   TZorbThemeManager* ThemeManager;
   TKytMainMenu* MainMenu;
@@ -82,6 +118,17 @@ class TMainFrm : public TForm {
   TKytPanel* Tools;
   TKytToolButton *SelectToolBtn, *LineToolBtn, *RectToolBtn, *EllipseToolBtn, *TextToolBtn, *ImageToolBtn,
       *FillToolBtn;
+  TMenuItem* DrawMenu;
+  TPopupMenu *LineMenu, *RectMenu, *CircleMenu, *TextMenu, *PmLayers;
+  TMenuItem *LineBtn, *PolyLineBtn, *RectBtn, *Gon3Btn, *Gon5Btn, *Gon6Btn, *GonCustomBtn, *CircleBtn, *EllipseBtn,
+      *SectorBtn, *PieBtn, *TextBtn, *TextAroundBtn;
+  TKytPanel* PenPan;
+  TKytLabel* PenLbl;
+  TKytComboBox* PenStyle;
+  TKytComboBox* PenWidth;
+  TKytPopUpList *UndoListView, *RedoListView;
+  TOpenDialog* ImageLoadDlg;
+  std::unique_ptr<TImageFile> ImageLoader;
   TKytLabel* PenColLbl;
   TKytPanel* PenColorBtn;
   TKytLabel* BrushColLbl;
@@ -100,6 +147,21 @@ class TMainFrm : public TForm {
 
   TfrmLogo* Logo = nullptr;
   int CurrentTool = 0;
+  TKytToolButton* CurrentToolButton = nullptr;
+  // The selected layer, holding a reference of its own.
+  TLayer* CurrentLayer = nullptr;
+  bool UndoStepOpen = false;
+  // The current layer was made by the press whose drag is sizing it.
+  bool JustCreated = false;
+  // What the next release on the canvas does: 0 nothing, 1 hit test, 2 ask for a picture, 3 refresh.
+  int MouseUpAction = 0;
+  double DownX = 0, DownY = 0;
+  int TextVAlign = 1, TextHAlign = 1;
+  String GenHintLineTool = u"Line tool", GenHintPolyLineTool = u"Polyline tool", GenHintRectTool = u"Rectangle tool",
+         GenHintPolygoneTool = u"Polygone tool", GenHintCircleTool = u"Circle tool",
+         GenHintEllipseTool = u"Ellipse tool", GenHintSectorTool = u"Sector tool", GenHintPieTool = u"Pie tool",
+         GenHintTextTool = u"Text tool", GenHintTextAroundTool = u"Text Around tool",
+         GenSBPanTool = u"Current tool", GenSBPanObject = u"Current object", GenToolSelect = u"Select";
   std::vector<std::unique_ptr<ViewData>> Views;
   int CurrentViewIndex = 0;
   int ProductId = -1;
@@ -126,6 +188,13 @@ class TMainFrm : public TForm {
   void BuildWorkspace();
   void BuildMenu();
   void SetProjectCaption(const String& Name);
+  void BuildToolMenus();
+  // The status name of a tool code.
+  String ToolName(int Tool) const;
+  void ShowToolStatus();
+  // A track event of kind 1 or 2 around the change the handler makes; false for one to ignore.
+  bool TrackBegins(LONG Type, bool NeedsContent = false);
+  void TrackEnds(LONG Type);
 };
 
 extern TMainFrm* MainFrm;

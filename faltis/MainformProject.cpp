@@ -4,11 +4,13 @@
 #include "faltis/Undoredo.h"
 #include "interfaces/ZorbLucern3.h"
 #include "kyt/Kytcombobox.h"
+#include "kyt/Kytpopuplist.h"
 #include "kyt/Kythscrollbar.h"
 #include "kyt/Kytstatusbar.h"
 #include "kyt/Kyttabset.h"
 #include "kyt/Kytvscrollbar.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/rtl/StringList.h"
 #include "platform/vcl/rtl/FileNameParts.h"
 #include "platform/win/FileNames.h"
 
@@ -60,6 +62,13 @@ bool TMainFrm::ReadProject(IXMLDOMNode* Root) {
   // The project is replaced only now that all of it was read.
   View->SetVisible(false);
   Updating = true;
+  if (CurrentLayer) CurrentLayer->Release();
+  CurrentLayer = nullptr;
+  if (UndoStepOpen) CurrentHistory->EndBackup();
+  UndoStepOpen = false;
+  JustCreated = false;
+  UndoListView->GetItems()->Clear();
+  RedoListView->GetItems()->Clear();
   CurrentLayers = nullptr;
   CurrentHistory = nullptr;
   Views.clear();
@@ -99,12 +108,14 @@ bool TMainFrm::ReadProject(IXMLDOMNode* Root) {
   ViewHScrollChange(ViewHScroll);
   ViewVScrollChange(ViewVScroll);
   UpdateScrollBars(View, CurrentLayers->GetWidth(), CurrentLayers->GetHeight());
+  SyncCurrentLayer(true, true, true);
   RefreshCanvas();
   Unchanged = true;
   HasProjectPath = false;
   ProjectPath = GenUntitled;
   SetProjectCaption(GenUntitled);
   StatusBar->Panels()->Items(2)->SetText(ProjectTypeText + u": " + GetProductName(ProductId));
+  UpdateUndoButtons();
   View->SetVisible(true);
   return true;
 }

@@ -12,7 +12,7 @@
 #include "faltis/Mainform.h"
 #include "faltis/Selproductdialog.h"
 #include "faltis/Updatezorb.h"
-#include "faltis/tests/program/FaltisTesting.h"
+#include "faltis/tests/program/MainformTesting.h"
 #include "interfaces/ZorbLucern3.h"
 #include "kyt/Kytcombobox.h"
 #include "kyt/Kythscrollbar.h"
@@ -27,70 +27,6 @@
 #include "platform/vcl/rtl/StringList.h"
 
 namespace {
-
-using lucern3test::CFakeLucern2;
-using lucern3test::LucernCall;
-
-class MainformTest : public FaltisTest {
- protected:
-  void SetUp() override {
-    FaltisTest::SetUp();
-    CoInitialize(nullptr);
-    ReadProgramSettings();
-    Layers::CreatePainters();
-    SelProductDlg = new TSelProductDlg(nullptr);
-    MainFrm = new TMainFrm(nullptr);
-  }
-  void TearDown() override {
-    delete MainFrm;
-    MainFrm = nullptr;
-    delete SelProductDlg;
-    SelProductDlg = nullptr;
-    Layers::DestroyPainters();
-    ShutdownGeneral();
-    FaltisTest::TearDown();
-  }
-  // The first show with these arguments.
-  void Start(std::vector<String> arguments) {
-    MainFrm->Arguments = std::move(arguments);
-    MainFrm->Show();
-  }
-  std::vector<String> Tabs() const {
-    std::vector<String> tabs;
-    for (int i = 0; i < MainFrm->ViewTabs->Tabs()->Count(); ++i) tabs.push_back(MainFrm->ViewTabs->Tabs()->Strings(i));
-    return tabs;
-  }
-  String Write(const std::string& name, const String& text) {
-    std::ofstream(folder_.Native(name)) << StringToUtf8(text);
-    return folder_ / name;
-  }
-  // The recording image view behind a canvas control.
-  static CFakeLucern2* Fake(TLucern3* view) { return static_cast<CFakeLucern2*>(view->DefaultInterface()); }
-  // The value last put into a property of the view.
-  static double LastPut(TLucern3* view, DISPID id) {
-    const std::vector<LucernCall> calls = Fake(view)->Of(id);
-    if (calls.empty() || calls.back().arguments.empty()) return -12345;
-    Variant number;
-    VariantChangeType(&number, &calls.back().arguments[0], 0, VT_R8);
-    return number.dblVal;
-  }
-  // The picture the view was last given, as the view recorded it.
-  static SAFEARRAY* Shown(TLucern3* view) {
-    const std::vector<LucernCall>& calls = Fake(view)->calls;
-    for (auto call = calls.rbegin(); call != calls.rend(); ++call)
-      if (call->id == DISPID_SetImage) return call->arguments.at(0).parray;
-    return nullptr;
-  }
-
-  lucern3test::FakeLucern2Class lucern_;
-};
-
-// The B, G, R bytes of a pixel of a (4, w, h) array, y from the top.
-COLORREF PixelOf(SAFEARRAY* image, int x, int y) {
-  const int width = int(image->rgsabound[1].cElements), height = int(image->rgsabound[0].cElements);
-  const BYTE* p = static_cast<const BYTE*>(image->pvData) + 4 * (std::size_t(height - 1 - y) * width + x);
-  return RGB(p[2], p[1], p[0]);
-}
 
 TEST_F(MainformTest, WithoutAnArgumentANewSingleCdCase) {
   EXPECT_FALSE(MainFrm->Enabled());
