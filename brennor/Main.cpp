@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "brennor/Common.h"
+#include "brennor/FollowAction.h"
 #include "brennor/FormHead.h"
 #include "brennor/Mymessagedlg.h"
 #include "brennor/Placing.h"
@@ -434,18 +435,10 @@ void TfrmMainB::BuildDataPanel() {
   button(&btnOptions, u"btnOptions", u"Options", 0, 80);
   button(&btnBurn, u"btnBurn", u"Start burning !", 0, 120);
   // The buttons show what their actions say.
-  const auto follow = [](TspSkinButton* control, TAction* action) {
-    control->SetAction(action);
-    action->RegisterChanges(control, [control, action] {
-      control->SetCaption(action->Caption());
-      control->SetVisible(action->Visible());
-      control->SetEnabled(action->Enabled());
-    });
-  };
-  follow(btnErase, acErase);
-  follow(btnOptions, acSettings);
-  follow(btnBurn, acBurn);
-  btnAddData->SetAction(acAdd);
+  FollowAction(btnErase, acErase);
+  FollowAction(btnOptions, acSettings);
+  FollowAction(btnBurn, acBurn);
+  FollowAction(btnAddData, acAdd);
 
   pnlScaleData = Made(new TspSkinPanel(this), u"pnlScaleData", pnlData);
   pnlScaleData->SetSkinData(skin);

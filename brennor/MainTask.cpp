@@ -3,6 +3,7 @@
 
 #include "brennor/Common.h"
 #include "brennor/DiscTypes.h"
+#include "brennor/FollowAction.h"
 #include "brennor/Main.h"
 #include "brennor/Copycdprocess.h"
 #include "brennor/Manager.h"
@@ -492,8 +493,7 @@ void TfrmMainB::ShowDataPanel() {
       acAddISO->SetVisible(false);
       acAdd->SetCaption((taskNumber == 32 ? msgOpenBD : msgOpenDVD) + u"...");
       acAdd->SetHint(taskNumber == 32 ? cptHintAddBD : cptHintAddDVD);
-      btnAddData->SetAction(acAdd);
-      btnAddData->SetCaption(acAdd->Caption());
+      FollowAction(btnAddData, acAdd);
       btnAddData->SetImageIndex(2);
       focus(tbtnBurnDVD);
       cmbDriveClick(cmbDrive);
@@ -504,8 +504,7 @@ void TfrmMainB::ShowDataPanel() {
       cmbDriveISO->SetVisible(false);
       acAdd->SetCaption(msgAddFiles + u"...");
       acAdd->SetHint(cptHintAddData);
-      btnAddData->SetAction(acAdd);
-      btnAddData->SetCaption(acAdd->Caption());
+      FollowAction(btnAddData, acAdd);
       btnAddData->SetImageIndex(1);
       cmbDriveClick(cmbDrive);
       focus(tbtnData);
@@ -518,10 +517,9 @@ void TfrmMainB::ShowDataPanel() {
       acAdd->SetCaption(msgAddFiles + u"...");
       acAdd->SetHint(taskNumber == 27 ? cptHintSave : cptHintAddData);
       if (taskNumber == 25 || taskNumber == 26 || taskNumber == 35) {
-        btnAddData->SetAction(acAddImage);
-        btnAddData->SetCaption(acAddImage->Caption());
+        FollowAction(btnAddData, acAddImage);
       } else {
-        btnAddData->SetAction(acAddISO);
+        FollowAction(btnAddData, acAddISO);
         btnAddData->SetCaption(msgOpenISO);
       }
       btnAddData->SetImageIndex(0);

@@ -2,6 +2,7 @@
 
 #include "brennor/ProcessWindows.h"
 #include "brennor/tests/MainTesting.h"
+#include "brennor/tests/WriterFake.h"
 #include "platform/skinpack/SkinBoxCtrls.h"
 #include "platform/skinpack/SkinStdCtrls.h"
 #include "platform/vcl/ActnList.h"
@@ -94,6 +95,38 @@ TEST_F(MainSessionTest, TheLastSessionOfAnOpenDiscIsOffered) {
   EXPECT_FALSE(window_->acHideSession->Visible());
   EXPECT_TRUE(Sources().empty());
   EXPECT_FALSE(window_->skipSessionImport);
+}
+
+// A writer that reads the imported session as UDF only.
+class UdfSessionWriter : public WriterFake<UdfSessionWriter> {
+ public:
+  HRESULT GetAdditionalParam(BSTR name, VARIANT* value) override {
+    if (String(BstrView(name)) != u"Record File System Type")
+      return real_->GetAdditionalParam(name, value);
+    VariantInit(value);
+    value->vt = VT_I4;
+    value->lVal = 1;
+    return S_OK;
+  }
+};
+
+TEST_F(MainSessionTest, AnImportedSessionChoosesJolietOrUdfByItsFileSystem) {
+  WriteOpenSession();
+  Prepared();
+  answers_ = {6};  // Yes
+  Open(1);
+  ASSERT_TRUE(window_->sessionImported);
+  EXPECT_TRUE(frmBurnOptions->rbJoliet->Checked());
+  EXPECT_FALSE(frmBurnOptions->rbUDF->Checked());
+
+  ScopedWriterFake<UdfSessionWriter> fake;
+  window_.reset();
+  Prepared();
+  answers_ = {6};
+  Open(1);
+  ASSERT_TRUE(window_->sessionImported);
+  EXPECT_TRUE(frmBurnOptions->rbUDF->Checked());
+  EXPECT_FALSE(frmBurnOptions->rbJoliet->Checked());
 }
 
 TEST_F(MainSessionTest, BootTasksNeverImportAndImageTasksImportWithoutAsking) {

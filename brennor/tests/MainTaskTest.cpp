@@ -58,19 +58,34 @@ TEST_F(MainTaskTest, EachCompileTaskOpensInItsLayout) {
     const char16_t* burnHint;
     bool isoList;
     bool playAudio;
+    bool addButton;
   } cases[] = {
-      {1, 3, true, false, u"Start burning !", u"Start burning", false, false},
-      {2, 3, true, false, u"Start burning !", u"Start burning", false, false},
-      {5, 3, true, false, u"Start burning !", u"Start burning", false, true},
-      {31, 3, true, false, u"Start burning !", u"Start burning", false, true},
-      {9, 2, true, false, u"Start burning !", u"Start burning", false, false},
-      {32, 2, true, false, u"Start burning !", u"Start burning", false, false},
-      {13, 3, true, true, u"Start burning !", u"Start burning", false, false},
-      {15, 3, true, true, u"Start burning !", u"Start burning", false, false},
-      {16, 1, false, false, u"Start burning !", u"Start burning", false, false},
-      {23, 3, false, false, u"Start creating ISO !", u"Start creating ISO", true, false},
-      {25, 4, true, false, u"Start burning !", u"Start burning", true, false},
-      {27, 4, true, false, u"Save Disc Image", u"Save ISO-image", true, false},
+      {1, 3, true, false, u"Start burning !", u"Start burning", false, false, true},
+      {2, 3, true, false, u"Start burning !", u"Start burning", false, false, true},
+      {3, 3, true, false, u"Start burning !", u"Start burning", false, false, true},
+      {5, 3, true, false, u"Start burning !", u"Start burning", false, true, true},
+      {6, 3, true, false, u"Start burning !", u"Start burning", false, true, true},
+      {7, 3, true, false, u"Start burning !", u"Start burning", false, true, true},
+      {8, 3, true, false, u"Start burning !", u"Start burning", false, true, true},
+      {30, 3, true, false, u"Start burning !", u"Start burning", false, true, true},
+      {31, 3, true, false, u"Start burning !", u"Start burning", false, true, true},
+      {9, 2, true, false, u"Start burning !", u"Start burning", false, false, true},
+      {10, 2, true, false, u"Start burning !", u"Start burning", false, false, true},
+      {32, 2, true, false, u"Start burning !", u"Start burning", false, false, true},
+      {11, 3, true, false, u"Start burning !", u"Start burning", false, false, true},
+      {12, 3, true, false, u"Start burning !", u"Start burning", false, false, true},
+      {33, 3, true, false, u"Start burning !", u"Start burning", false, false, true},
+      {13, 3, true, true, u"Start burning !", u"Start burning", false, false, true},
+      {14, 3, true, true, u"Start burning !", u"Start burning", false, false, true},
+      {15, 3, true, true, u"Start burning !", u"Start burning", false, false, true},
+      {16, 1, false, false, u"Start burning !", u"Start burning", false, false, true},
+      {23, 3, false, false, u"Start creating ISO !", u"Start creating ISO", true, false, false},
+      {25, 4, true, false, u"Start burning !", u"Start burning", true, false, true},
+      {24, 3, false, false, u"Start creating ISO !", u"Start creating ISO", true, false, false},
+      {26, 4, true, false, u"Start burning !", u"Start burning", true, false, true},
+      {34, 3, true, false, u"Start creating ISO !", u"Start creating ISO", true, false, false},
+      {35, 4, true, false, u"Start burning !", u"Start burning", true, false, true},
+      {27, 4, true, false, u"Save Disc Image", u"Save ISO-image", true, false, true},
   };
   TfrmMainB* window = Window();
   window->sizableLeft = 20;
@@ -108,6 +123,8 @@ TEST_F(MainTaskTest, EachCompileTaskOpensInItsLayout) {
     EXPECT_EQ(window->cmbDrive->Visible(), !c.isoList);
     EXPECT_EQ(window->pnlPlayAudio->Visible(), c.playAudio);
     EXPECT_EQ(window->lblCapt2->Visible(), c.playAudio);
+    // The add button follows its action, which the image-from-disc tasks hide.
+    EXPECT_EQ(window->btnAddData->Visible(), c.addButton);
     EXPECT_GT(window->imgCaption->Picture()->Width(), 0);
     window->Hide();
   }
@@ -378,6 +395,31 @@ TEST_F(MainTaskTest, TheMediumGivesTextsScaleSpeedAndStatus) {
   }
   fakeType = fakeState = 0;
   fakeAtip = false;
+}
+
+TEST_F(MainTaskTest, WithoutAMediumOnlyTasksWithANoMediumSetUpChangeTheStatus) {
+  // No medium, and a state the set-ups read as an empty disc.
+  ScopedWriterFake<MediumWriter> fake;
+  fakeType = fakeState = 0;
+  struct Case {
+    TaskNumber task;
+    const char16_t* ready;
+    bool writable;
+  } cases[] = {
+      {1, u"Disc is ready for burning", true},  // the CD set-up ran
+      {11, u"No disc", false},                  // the photo tasks have none: the status stays
+      {12, u"No disc", false},
+      {2, u"Disc is ready for burning", true},
+  };
+  TfrmMainB* window = Window();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.task);
+    Open(c.task);
+    EXPECT_EQ(window->discTypeText, u"No Disc");
+    EXPECT_EQ(window->readyText, c.ready);
+    EXPECT_EQ(window->discWritable, c.writable);
+    window->Hide();
+  }
 }
 
 TEST_F(MainTaskTest, TheUsedSizeCountsTheDiscOnlyWhereItStays) {
