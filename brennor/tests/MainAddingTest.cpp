@@ -15,6 +15,23 @@ std::unique_ptr<TStringList> List(std::initializer_list<String> Items) {
   return list;
 }
 
+// The replace mode the writer held at each ItemAdd.
+std::vector<ULONG> replaceModes;
+class ReplaceModeWriter : public WriterFake<ReplaceModeWriter> {
+ public:
+  HRESULT SetAdditionalParam(BSTR name, VARIANT value) override {
+    if (String(BstrView(name)) == u"CD File Replace Mode") mode_ = value.ulVal;
+    return real_->SetAdditionalParam(name, value);
+  }
+  HRESULT ItemAdd(BSTR path) override {
+    replaceModes.push_back(mode_);
+    return real_->ItemAdd(path);
+  }
+
+ private:
+  ULONG mode_ = 0;
+};
+
 class MainAddingTest : public CompilationTest {
  protected:
   void AddFiles(std::initializer_list<String> Files) {
@@ -53,21 +70,27 @@ TEST_F(MainAddingTest, ADuplicateFileIsToldUntilSkipAll) {
 }
 
 TEST_F(MainAddingTest, AFolderAddedAgainIsMergedOnlyOnYes) {
+  ScopedWriterFake<ReplaceModeWriter> fake;
+  replaceModes.clear();
   Make("music/a.mp3");
   const String music = MakeFolder("music");
   Open(1);
   AddFolders({music});
   Make("music/b.mp3");
   answers_ = {7};  // No
+  replaceModes.clear();
   AddFolders({music});
+  EXPECT_EQ(replaceModes, std::vector<ULONG>{9267});  // the refused add only
   std::vector<ShownBox> boxes = TakeBoxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, u"Folder 'music' has already been added. Merge folders?");
   EXPECT_EQ(boxes[0].icon, 1);  // the question
   EXPECT_EQ(WriterNames(u"music"), (std::vector<String>{u"a.mp3"}));
   answers_ = {6};  // Yes
+  replaceModes.clear();
   AddFolders({music});
   EXPECT_EQ(TakeBoxes().size(), 1u);
+  EXPECT_EQ(replaceModes, (std::vector<ULONG>{9267, 9266}));  // the second add merges
   EXPECT_EQ(Sorted(WriterNames(u"music")), (std::vector<String>{u"a.mp3", u"b.mp3"}));
   EXPECT_EQ(WriterNames(), (std::vector<String>{u"music"}));
 }
@@ -125,16 +148,20 @@ TEST_F(MainAddingTest, AVideoTsFolderAtTheRootPointsToTheVideoTasks) {
 TEST_F(MainAddingTest, DataFilesAfterAnotherContentKindKeepOnlyTheSessionsItems) {
   ScopedWriterFake<SessionWriter> fake;
   const String old = Make("old.txt"), first = Make("first.txt"), second = Make("second.txt");
-  Open(1);
-  AddFiles({old, first});
-  EXPECT_EQ(WriterNames(), (std::vector<String>{u"old.txt", u"first.txt"}));
-  window_->contentKind = 2;  // a video folder was added meanwhile
-  window_->foreignContent = true;
-  AddFiles({second});
-  EXPECT_EQ(WriterNames(), (std::vector<String>{u"old.txt", u"second.txt"}));
-  EXPECT_EQ(ListCaptions(), (std::vector<String>{u"old.txt", u"second.txt"}));
-  EXPECT_EQ(window_->contentKind, 3);
-  EXPECT_FALSE(window_->foreignContent);
+  for (int kind : {2, 4}) {  // a video folder, a disc image
+    SCOPED_TRACE(kind);
+    window_.reset();
+    Open(1);
+    AddFiles({old, first});
+    EXPECT_EQ(WriterNames(), (std::vector<String>{u"old.txt", u"first.txt"}));
+    window_->contentKind = kind;  // added meanwhile
+    window_->foreignContent = true;
+    AddFiles({second});
+    EXPECT_EQ(WriterNames(), (std::vector<String>{u"old.txt", u"second.txt"}));
+    EXPECT_EQ(ListCaptions(), (std::vector<String>{u"old.txt", u"second.txt"}));
+    EXPECT_EQ(window_->contentKind, 3);
+    EXPECT_FALSE(window_->foreignContent);
+  }
 }
 
 TEST_F(MainAddingTest, AStopRequestEndsTheRunAfterTheCurrentItem) {

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <regex>
 
 #include "brennor/tests/CompilationTesting.h"
 #include "platform/shell/ShellApi.h"
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Canvas.h"
+#include "platform/vcl/ImgList.h"
 #include "platform/vcl/rtl/StringList.h"
 
 namespace {
@@ -252,6 +255,35 @@ TEST_F(MainViewsTest, SessionItemsAreBlueInTheDataPanelAndForeignContentIsSilver
   }
   window->mode = 3;
   window->foreignContent = false;
+}
+
+TEST_F(MainViewsTest, TheRootNodeCarriesTheMainIconTwentyPixelsLeftOfItsText) {
+  TfrmMainB* window = Open(1);
+  TTreeNode* root = window->tvFolders->Items()->GetFirstNode();
+  ASSERT_NE(root, nullptr);
+  // The icon over white and over black: the pixels that agree are its opaque ones.
+  const auto icon = [&](TColor background) {
+    auto picture = std::make_unique<TBitmap>();
+    picture->SetSize(16, 16);
+    picture->Canvas()->Brush()->SetColor(background);
+    picture->Canvas()->FillRect(TRect(0, 0, 16, 16));
+    window->m_ImageListAdd->Draw(picture->Canvas(), 0, 0, 0);
+    return picture;
+  };
+  const auto overWhite = icon(clWhite), overBlack = icon(clBlack);
+  std::unique_ptr<TBitmap> grab(GrabControl(window->tvFolders));
+  const TRect text = root->DisplayRect(true);
+  const TPoint at(text.Left - 20, text.Top + (text.Height() - 16) / 2);
+  int opaque = 0;
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      const TColor pixel = overWhite->Canvas()->Pixels(x, y);
+      if (pixel != overBlack->Canvas()->Pixels(x, y)) continue;
+      ++opaque;
+      EXPECT_EQ(grab->Canvas()->Pixels(at.X + x, at.Y + y), pixel) << x << "," << y;
+    }
+  }
+  EXPECT_GT(opaque, 64);
 }
 
 TEST_F(MainViewsTest, TheListSortsFoldersFirstThenSessionItemsThenByTheChosenKey) {
