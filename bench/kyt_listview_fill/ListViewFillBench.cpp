@@ -13,7 +13,9 @@
 
 #include "kyt/Kytlistview.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/rtl/Messages.h"
 #include "platform/vcl/rtl/SysUtils.h"
+#include "platform/win/WinUser.h"
 
 namespace {
 
@@ -166,5 +168,47 @@ void BM_KytOwnerDataSelectAll(benchmark::State& state) {
   state.counters["materialised"] = view.Materialised();
 }
 BENCHMARK(BM_KytOwnerDataSelectAll)->Unit(benchmark::kMillisecond);
+
+// Shift+End from the first item: a range over the whole list, selected item by item (each read
+// in owner data, as select-all reads them).
+void ShiftRangeToTheEnd(TKytListView* List) {
+  List->SetItemIndex(0);
+  List->Perform(WM_KEYDOWN, VK_SHIFT, 0);
+  List->Perform(CN_KEYDOWN, VK_END, 0);
+  List->Perform(WM_KEYUP, VK_SHIFT, 0);
+}
+
+void BM_KytOwnerDataShiftRange(benchmark::State& state) {
+  View view;
+  view.list->SetOwnerData(true);
+  view.list->SetMultiSelect(true);
+  view.list->SetOnOwnerData([](TObject*, TKytListItem* Item, int Index) { Item->SetCaption(IntToStr(Index)); });
+  for (auto _ : state) {
+    state.PauseTiming();
+    view.list->Items()->SetCount(0);
+    view.list->Items()->SetCount(kRows);
+    state.ResumeTiming();
+    ShiftRangeToTheEnd(view.list);
+  }
+  state.counters["materialised"] = view.Materialised();
+  state.counters["selected"] = view.list->GetSelCount();
+}
+BENCHMARK(BM_KytOwnerDataShiftRange)->Unit(benchmark::kMillisecond);
+
+void BM_KytItemsShiftRange(benchmark::State& state) {
+  View view;
+  view.list->SetMultiSelect(true);
+  view.list->Items()->BeginUpdate();
+  Add(view.list, kRows);
+  view.list->Items()->EndUpdate();
+  for (auto _ : state) {
+    state.PauseTiming();
+    view.list->Perform(CN_KEYDOWN, VK_HOME, 0);  // only the first selected
+    state.ResumeTiming();
+    ShiftRangeToTheEnd(view.list);
+  }
+  state.counters["selected"] = view.list->GetSelCount();
+}
+BENCHMARK(BM_KytItemsShiftRange)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -156,10 +156,13 @@ TEST_F(Input, ARubberBandSelectsTheItemsItCrossesAndCtrlTogglesThem) {
     TShiftState shift;
     int dx, dy;  // from the press
     std::string selection;
+    bool prepareToDrag = false;  // then a band selects nothing
   };
-  for (Case c : {Case{{}, -3, -3, "00000000"}, Case{{}, -100, 2 * 16, "01110000"}, Case{{ssCtrl}, -100, 2 * 16, "01010000"}}) {
+  for (Case c : {Case{{}, -3, -3, "00000000"}, Case{{}, -100, 2 * 16, "01110000"}, Case{{ssCtrl}, -100, 2 * 16, "01010000"},
+                 Case{{}, -100, 2 * 16, "00000000", true}, Case{{ssCtrl}, -100, 2 * 16, "00100000", true}}) {
     Report t;
     t.list->SetMultiSelect(true);
+    t.list->PrepareToDrag = c.prepareToDrag;
     const int row = t.list->RowHeight();
     if (c.shift.Contains(ssCtrl)) t.Select({2});
     // Right of the first column without RowSelect is on no item: the band starts there.
@@ -167,15 +170,18 @@ TEST_F(Input, ARubberBandSelectsTheItemsItCrossesAndCtrlTogglesThem) {
     t.Down(x, y, c.shift);
     t.Move(x + c.dx, y + c.dy / 16 * row);
     t.Up(x + c.dx, y + c.dy / 16 * row, c.shift);
-    EXPECT_EQ(t.Selection().substr(0, 8), c.selection) << c.dx;
+    EXPECT_EQ(t.Selection().substr(0, 8), c.selection) << c.dx << " " << c.prepareToDrag;
   }
 }
 
 TEST_F(Input, ARubberBandInListAndIconViewsSelectsTheCellsItCrosses) {
-  for (TViewStyle style : {vsList, vsIcon}) {
+  auto thumbs = SolidImages(32, 32, {clRed});
+  for (TViewStyle style : {vsList, vsIcon, vsSmallIcon}) {
     Report t;
     t.list->SetMultiSelect(true);
+    t.list->SetThumbImages(thumbs.get());  // vsSmallIcon needs them
     t.list->SetViewStyle(style);
+    ASSERT_EQ(t.list->ViewStyle(), style);
     t.list->ReSize(true);
     // From a free place right of and below the first two cells, up and left to inside the first.
     const TRect first = t.list->GetItemRect(0), second = t.list->GetItemRect(1);
@@ -210,6 +216,33 @@ TEST_F(Input, ABandDraggedAboveScrollsOneRowPerTickFasterTheFurtherOut) {
   t.Move(x, -1);
   EXPECT_EQ(t.list->ScrollTimer()->Interval(), 192u);
   t.Up(x, -1);
+  EXPECT_FALSE(t.list->ScrollTimer()->Enabled());
+}
+
+TEST_F(Input, ABandDraggedBesideAListScrollsOneColumnPerTick) {
+  Report t;
+  t.list->SetMultiSelect(true);
+  t.AddItems(200);
+  t.list->SetViewStyle(vsList);
+  t.list->ReSize(true);
+  ASSERT_GE(t.list->HScrollBar()->Max(), 6);
+  t.list->HScrollBar()->SetValue(3);
+  // A free place: the gap after the first column shown.
+  const int x = t.Border() + t.list->ListColWidth() + 5, y = t.Border() + 2 * t.list->RowHeight() + 2;
+  ASSERT_EQ(t.list->GetItemIndexAt(x, y), -1);
+  t.Down(x, y);
+  t.Move(-10, y);
+  EXPECT_EQ(t.list->ScrollTimer()->Interval(), 62u);
+  EXPECT_EQ(t.list->HScrollBar()->Value(), 2);  // one column at once
+  ASSERT_TRUE(t.list->ScrollTimer()->Enabled());
+  t.list->ScrollTimer()->OnTimer(t.list->ScrollTimer());
+  EXPECT_EQ(t.list->HScrollBar()->Value(), 1);
+  t.Move(t.list->Width() + 1, y);
+  EXPECT_EQ(t.list->ScrollTimer()->Interval(), 192u);
+  EXPECT_EQ(t.list->HScrollBar()->Value(), 2);
+  t.list->ScrollTimer()->OnTimer(t.list->ScrollTimer());
+  EXPECT_EQ(t.list->HScrollBar()->Value(), 3);
+  t.Up(t.list->Width() + 1, y);
   EXPECT_FALSE(t.list->ScrollTimer()->Enabled());
 }
 
@@ -324,6 +357,20 @@ TEST_F(Input, NavigationKeys) {
     if (c.held) InjectKeyUp(c.held);
     EXPECT_EQ(t.list->ItemIndex(), c.itemIndex) << c.name;
     EXPECT_EQ(t.Selection().substr(0, 5), c.selection) << c.name;
+  }
+}
+
+TEST_F(Input, F2OpensTheEditorOnlyWithNeitherCtrlNorShiftHeld) {
+  for (WORD held : {WORD{0}, WORD{VK_CONTROL}, WORD{VK_SHIFT}}) {
+    Keys t;
+    int starts = 0;
+    t.list->OnEditStart = [&](TObject*, TKytListItem*, bool&) { ++starts; };
+    t.list->SetItemIndex(2);
+    if (held) InjectKeyDown(held);
+    InjectKey(VK_F2, held == VK_CONTROL ? TShiftState{ssCtrl} : held ? TShiftState{ssShift} : TShiftState{});
+    if (held) InjectKeyUp(held);
+    EXPECT_EQ(t.list->IsEditing(), held == 0) << held;
+    EXPECT_EQ(starts, held == 0 ? 1 : 0) << held;
   }
 }
 

@@ -271,12 +271,21 @@ TEST_F(ListView, ManyAddsOutsideABracketPaintOnce) {
 // Layout.
 
 TEST_F(ListView, TheWindowIsNeverSmallerThanOneRowAndBar) {
-  ListFixture t;
-  t.AddColumns();
-  t.list->SetBounds(10, 10, 20, 10);
-  t.list->ReSize(true);
-  EXPECT_EQ(t.list->Width(), 40);
-  EXPECT_EQ(t.list->Height(), t.list->HScrollBar()->Height() + t.list->RowHeight() + t.list->GetHeaderHeight() + 1);
+  auto thumbs = SolidImages(48, 48, {clRed});
+  for (TViewStyle style : {vsReport, vsList, vsIcon, vsSmallIcon}) {
+    ListFixture t;
+    t.AddColumns();
+    t.list->SetThumbImages(thumbs.get());
+    t.list->SetViewStyle(style);
+    ASSERT_EQ(t.list->ViewStyle(), style);
+    t.list->SetBounds(10, 10, 20, 10);
+    t.list->ReSize(true);
+    EXPECT_EQ(t.list->Width(), 40) << style;
+    // Only the report has a header band.
+    EXPECT_EQ(t.list->GetHeaderHeight() > 0, style == vsReport) << style;
+    EXPECT_EQ(t.list->Height(), t.list->HScrollBar()->Height() + t.list->RowHeight() + t.list->GetHeaderHeight() + 1)
+        << style;
+  }
 }
 
 TEST_F(ListView, IconRowsAndTheScrollRangeOfALongLastCaption) {
