@@ -392,6 +392,76 @@ TEST(KytTreeView, KeysMoveTheFocusThroughVisibleNodes) {
   EXPECT_EQ(v.Selected(), (std::vector<String>{expected->Text()}));
 }
 
+TEST(KytTreeView, TheEditorStartsAfterTheNodesImage) {
+  View v;
+  auto images = SolidImages(16, 16, {clRed});
+  v.tree->SetImages(images.get());
+  ASSERT_EQ(v.tree->Indent(), 16);
+  TKytTreeNode* pictured = v.Add(nullptr, u"pictured");
+  pictured->SetImageIndex(0);
+  TKytTreeNode* child = v.Add(pictured, u"child");
+  child->SetImageIndex(0);
+  TKytTreeNode* plain = v.Add(nullptr, u"plain");
+  pictured->SetExpanded(true);
+  const int rh = v.Rh();
+  TBitmap measure;
+  measure.Canvas()->SetFont(v.tree->Font());
+  // The image column: Indent 16 is below 16 / 2 + 9, so it takes image width + 9 = 25.
+  const struct {
+    TKytTreeNode* node;
+    int row, left;
+  } cases[] = {
+      {pictured, 0, 2 - 1 + 25 + 10},
+      {child, 1, 2 + 16 - 1 + 25 + 10},
+      {plain, 2, 2 - 1 + 25 + 7 - 16},  // no image of its own
+  };
+  v.tree->SetFocus();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(StringToUtf8(c.node->Text()));
+    v.tree->SetFocusedItem(c.node);
+    v.Key(VK_F2);
+    ASSERT_TRUE(v.tree->IsEditing());
+    const int th = measure.Canvas()->TextHeight(c.node->Text());
+    const TEdit* editor = v.tree->Editor();
+    EXPECT_EQ(editor->Left(), c.left);
+    EXPECT_EQ(editor->Top(), c.row * rh + 2 + 1 + (rh - th) / 2 - 1);
+    EXPECT_EQ(editor->Height(), rh - (rh - th) / 2 + 1);
+    InjectKey(VK_ESCAPE, {}, u"\x1b");
+    ASSERT_FALSE(v.tree->IsEditing());
+  }
+}
+
+TEST(KytTreeView, F5LaysOutAgainAndOtherKeysGoOnOnlyWithResultSeven) {
+  View v(200, 100);
+  auto roots = v.Roots(2);
+  v.tree->SetFocus();
+  v.tree->SetFocusedItem(roots[1]);
+  Application->ProcessMessages();
+  v.tree->Items()->BeginUpdate();
+  for (int i = 0; i < 20; ++i) v.Add(nullptr, u"more " + IntToStr(i));
+  v.tree->Items()->EndUpdate_NoRefresh();
+  ASSERT_FALSE(v.tree->VScrollBar()->Visible());  // not laid out since
+  std::vector<WORD> shortCuts;
+  int result = 0;
+  v.tree->OnShortCut = [&](TObject*, TWMKey& Key) {
+    shortCuts.push_back(Key.CharCode());
+    Key.Result = result;
+  };
+  int formShortCuts = 0;
+  v.f.form->OnShortCut = [&](TWMKey&, bool&) { ++formShortCuts; };
+  v.Key(VK_F5);
+  EXPECT_TRUE(v.tree->VScrollBar()->Visible());
+  EXPECT_EQ(v.tree->FocusedNode(), roots[1]);
+  EXPECT_EQ(v.tree->Items()->UpdateCount(), 0);
+  EXPECT_TRUE(shortCuts.empty());
+  InjectKey('A', {}, u"a");
+  result = 7;
+  InjectKey('B', {}, u"b");
+  EXPECT_EQ(shortCuts, (std::vector<WORD>{'A', 'B'}));
+  EXPECT_EQ(formShortCuts, 1);  // only the key given back
+  EXPECT_EQ(v.tree->FocusedNode(), roots[1]);
+}
+
 TEST(KytTreeView, ShiftAndCtrlGesturesBuildTheSelection) {
   View v;
   v.tree->SetMultiSelect(true);
@@ -549,6 +619,33 @@ TEST(KytTreeView, ThemedDrawingGoesThroughTheVisualStyle) {
   EXPECT_TRUE(drawn(u"treeview", 2, 2));    // an expanded one
   EXPECT_TRUE(drawn(u"windows", 5, 0));     // the focused text
   EXPECT_EQ(v.tree->GetBorderWidth(-1), 1);
+}
+
+TEST(KytTreeView, AThemedRowSelectionTakesTheSelectionPartOverTheWholeRow) {
+  View v(200, 150, true);
+  v.f.Theme();
+  v.tree->SetSkinContainer(v.f.container);
+  ASSERT_TRUE(v.tree->Themed());
+  v.tree->SetShowLines(false);  // with lines the view switches RowSelect off
+  v.tree->SetRowSelect(true);
+  auto roots = v.Roots(3);
+  v.tree->SetFocus();
+  v.tree->SetFocusedItem(roots[1]);
+  roots[1]->SetSelected(true);
+  Shot(v.tree);
+  std::vector<HTHEME> windows;
+  for (const UxThemeCall& call : v.f.recorder->Calls())
+    if (call.function == "OpenThemeData" && call.text == u"windows") windows.push_back(call.theme);
+  std::vector<RECT> rows;
+  for (const UxThemeCall& call : v.f.recorder->Calls())
+    if (call.function == "DrawThemeBackground" && call.part == 2 && call.state == 0 &&
+        std::find(windows.begin(), windows.end(), call.theme) != windows.end())
+      rows.push_back(call.rect);
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows.back().left, 0);
+  EXPECT_EQ(rows.back().right, 200);
+  EXPECT_EQ(rows.back().bottom - rows.back().top, v.Rh());
+  EXPECT_TRUE(v.tree->RowSelect());
 }
 
 TEST(KytTreeView, ASkinDrawsItsFrameAndAShortElementCountsAsNone) {
