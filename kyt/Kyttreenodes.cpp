@@ -54,6 +54,7 @@ void TKytTreeNode::Update() { FOwner->UpdateNode(this); }
 
 void TKytTreeNode::SetText(const String& Value) {
   FText = Value;
+  FOwner->OrderChanged();
   Update();
 }
 
@@ -197,6 +198,7 @@ void TKytTreeNode::Delete() {
   TKytTreeNode* next = view->NodeDeletion(this);
   auto& list = OwnerList();
   list.erase(std::find(list.begin(), list.end(), this));
+  owner->OrderChanged();
   delete this;
   view->NodeDeleted(next);
   view->DeletionState = saved;
@@ -286,6 +288,7 @@ void TKytTreeNode::Move(int NewIndex) {
   list.erase(list.begin() + GetIndex());
   const auto at = NewIndex < 0 ? list.begin() : list.begin() + std::min<std::size_t>(NewIndex, list.size());
   list.insert(at, this);
+  FOwner->OrderChanged();
   Update();
 }
 
@@ -303,6 +306,7 @@ void TKytTreeNode::Assign(TPersistent* Source) {
     if (p == source) return;
   DeleteChildren();
   FText = source->FText;
+  FOwner->OrderChanged();
   FData = source->FData;
   SetSelected(source->FSelected);
   FFocused = source->FFocused;
@@ -341,6 +345,7 @@ std::int32_t TKytTreeNode::ReadInfo(TStream* Stream, TKytNodeInfo& Info, std::in
   if (size > kRecordSize) Stream->Seek(size - kRecordSize, soCurrent);
   Left -= size;
   FText = AnsiToString(reinterpret_cast<const char*>(Info.Text + 1), Info.Text[0]);
+  FOwner->OrderChanged();
   SetSelected(Info.Selected != 0);
   FFocused = Info.Focused != 0;
   FExpanded = Info.Expanded != 0;
@@ -376,8 +381,9 @@ void TKytTreeNodes::SetNodeFromIndex(int Index, TKytTreeNode* Value) {
 TKytTreeNode* TKytTreeNodes::AddAt(TKytTreeNode* Parent, int Index, const String& S, bool WithData, void* Ptr) {
   BeginUpdate();
   auto* node = new TKytTreeNode(this, Parent);
-  node->SetText(S);
-  if (WithData) node->SetData(Ptr);
+  // Inside the bracket the setters would only repaint; the text is placed by the add itself.
+  node->FText = S;
+  if (WithData) node->FData = Ptr;
   auto& list = ListOf(Parent);
   list.insert(Index < 0 ? list.end() : list.begin() + Index, node);
   FOwner->NodeAdded(node);
@@ -451,6 +457,7 @@ TKytTreeNode* TKytTreeNodes::AddNode(TKytTreeNode* Node, TKytTreeNode* Relative,
       case naInsert: result = InsertObject(Relative, S, Ptr); break;
     }
   } else {
+    OrderChanged();  // placed without sorting
     switch (Mode) {
       case naAdd: ListOf(SiblingParent(Relative)).push_back(Node); break;
       case naAddFirst: {

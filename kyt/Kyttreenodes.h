@@ -224,6 +224,11 @@ class TKytTreeNodes : public TPersistent {
   friend class TKytTreeNode;
   friend class TKytTreeView;
 
+  // Moves on whenever a node's text or place in its list changes other than by an add, so that
+  // a sorted view knows a level it keeps in order may be out of order now.
+  std::uint64_t OrderStamp() const { return FOrderStamp; }
+  void OrderChanged() { ++FOrderStamp; }
+
   // The new node, constructed under Parent, named, placed at Index of its list (-1: appended)
   // and reported.
   TKytTreeNode* AddAt(TKytTreeNode* Parent, int Index, const String& S, bool WithData, void* Ptr);
@@ -234,5 +239,6 @@ class TKytTreeNodes : public TPersistent {
 
   TKytCustomTreeView* FOwner;
   int FUpdateCount = 0;
+  std::uint64_t FOrderStamp = 0;
   std::vector<TKytTreeNode*> FItems;
 };

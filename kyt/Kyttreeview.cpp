@@ -328,19 +328,31 @@ void TKytTreeView::NodeAdded(TKytTreeNode* Node) {
 
 // Sorting the whole level after every add costs n log n comparisons each time. Sorted by text
 // with the rest of the level in order already (the usual case), the new node's place is found by
-// binary search instead: the same order, but equal texts keep the order they were added in.
+// binary search instead: the same order, but equal texts keep the order they were added in. The
+// level this placed last is remembered with its size and the store's order stamp, so that adding
+// to it again does not look over the whole level.
 void TKytTreeView::PlaceSorted(TKytTreeNode* Node) {
-  if (FSortType == sText || !OnCompare) {
-    std::vector<TKytTreeNode*>& list = FItems->ListOf(Node->Parent());
-    const auto index = std::find(list.begin(), list.end(), Node) - list.begin();
-    list.erase(list.begin() + index);
-    auto byText = [](const TKytTreeNode* a, const TKytTreeNode* b) { return a->Text() < b->Text(); };
-    if (std::is_sorted(list.begin(), list.end(), byText)) {
-      list.insert(std::upper_bound(list.begin(), list.end(), Node, byText), Node);
-      return;
-    }
-    list.insert(list.begin() + index, Node);
+  if (FSortType != sText && OnCompare) {
+    SortOneLevel(Node->Parent());
+    return;
   }
+  std::vector<TKytTreeNode*>& list = FItems->ListOf(Node->Parent());
+  // The add put the node last, first or before a sibling.
+  const std::size_t index = list.back() == Node    ? list.size() - 1
+                            : list.front() == Node ? 0
+                                                   : std::find(list.begin(), list.end(), Node) - list.begin();
+  list.erase(list.begin() + index);
+  const auto byText = [](const TKytTreeNode* a, const TKytTreeNode* b) { return a->Text() < b->Text(); };
+  const bool placedBefore =
+      FPlacedLevel == &list && FPlacedSize == list.size() && FPlacedStamp == FItems->OrderStamp();
+  if (placedBefore || std::is_sorted(list.begin(), list.end(), byText)) {
+    list.insert(std::upper_bound(list.begin(), list.end(), Node, byText), Node);
+    FPlacedLevel = &list;
+    FPlacedSize = list.size();
+    FPlacedStamp = FItems->OrderStamp();
+    return;
+  }
+  list.insert(list.begin() + index, Node);
   SortOneLevel(Node->Parent());
 }
 
@@ -548,6 +560,7 @@ void TKytTreeView::QSort(std::vector<TKytTreeNode*>& List, int Lo, int Hi) {
 void TKytTreeView::SortOneLevel(TKytTreeNode* Node) {
   std::vector<TKytTreeNode*>& list = FItems->ListOf(Node);
   QSort(list, 0, static_cast<int>(list.size()) - 1);
+  FPlacedLevel = nullptr;  // an order of OnCompare's may not be the texts'
 }
 
 void TKytTreeView::SortNode(TKytTreeNode* Node) {

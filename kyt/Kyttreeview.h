@@ -334,6 +334,10 @@ class TKytTreeView : public TKytSkinned<TKytCustomTreeView> {
   int FIndent = 16;
   TKytBorderStyle FBorderStyle = sRect3D;
   TKytSortType FSortType = sNone;
+  // The level PlaceSorted last kept in text order, its size then and the store's order stamp.
+  const std::vector<TKytTreeNode*>* FPlacedLevel = nullptr;
+  std::size_t FPlacedSize = 0;
+  std::uint64_t FPlacedStamp = 0;
   TCursor FHotCursor = crDefault;
   TCursor FNormalCursor = crDefault;
   TColor FColorBorder = clBtnShadow;

@@ -146,6 +146,19 @@ TEST(KytTreeView, SortsByteWiseAndKeepsEachLevelSortedOnAdding) {
   for (TKytTreeNode* r : roots) EXPECT_GE(r->GetIndex(), 0);
 }
 
+TEST(KytTreeView, ALevelJustAddedToIsSortedAgainAfterARenameOrAMove) {
+  View v;
+  v.tree->SetSortType(sText);
+  TKytTreeNode* p = v.Add(nullptr, u"p");
+  for (const char16_t* t : {u"b", u"d", u"f"}) v.Add(p, t);
+  (*p)[0]->SetText(u"x");
+  v.Add(p, u"a");
+  EXPECT_EQ(v.Texts(p), (std::vector<String>{u"a", u"d", u"f", u"x"}));
+  (*p)[3]->Move(0);
+  v.Add(p, u"e");
+  EXPECT_EQ(v.Texts(p), (std::vector<String>{u"a", u"d", u"e", u"f", u"x"}));
+}
+
 TEST(KytTreeView, AutoExpandFollowsTheFocusFromBranchToBranch) {
   View v;
   TKytTreeNode* a = v.Add(nullptr, u"a");
