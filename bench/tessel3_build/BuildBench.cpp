@@ -77,7 +77,8 @@ void SaveWithXorriso(benchmark::State& state) {
 }
 BENCHMARK(SaveWithXorriso)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Each add changes the tree, so each layout read composes the whole session again.
+// Each add changes the tree; the layout read after it costs what the add changed, so the whole
+// run grows about as the tree does (against SaveWithXorriso at the same file count).
 void ItemAddWithLayout(benchmark::State& state) {
   const int files = static_cast<int>(state.range(0));
   for (auto _ : state) {
@@ -91,7 +92,7 @@ void ItemAddWithLayout(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * files);
 }
-BENCHMARK(ItemAddWithLayout)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ItemAddWithLayout)->Arg(100)->Arg(1000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

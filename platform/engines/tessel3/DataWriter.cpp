@@ -339,7 +339,14 @@ ComposeRequest DataWriter::composeRequest() {
 std::int64_t DataWriter::volumeImageSizeSectors() {
   if (busy()) return layoutSectors_;
   if (layoutGeneration_ != tree_.generation() || layoutSettingsGeneration_ != settingsGeneration_) {
-    layoutSectors_ = ComposedSectors(composeRequest());
+    const ComposeRequest request = composeRequest();
+    // A plain first session of own files is followed edit by edit; anything else is composed.
+    const bool plain = !request.imported && !request.appendSession && request.sessionStart == 0 &&
+                       request.volume.udfRevision == 0 && !request.volume.bootEnabled &&
+                       request.volume.fileSystem != kFileSystemDvdVideo && cache_.empty();
+    const std::optional<std::int64_t> followed =
+        plain ? incremental_.sectors() : std::optional<std::int64_t>();
+    layoutSectors_ = followed ? *followed : ComposedSectors(request);
     layoutGeneration_ = tree_.generation();
     layoutSettingsGeneration_ = settingsGeneration_;
   }

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/engines/tessel3/DiscDrive.h"
+#include "platform/engines/tessel3/IncrementalLayout.h"
 #include "platform/engines/tessel3/IsoComposer.h"
 #include "platform/engines/tessel3/ItemTree.h"
 #include "platform/engines/tessel3/ParamValue.h"
@@ -143,6 +144,7 @@ class DataWriter {
   void noteProcessed(const std::string& path);
 
   ItemTree tree_;
+  IncrementalLayout incremental_{tree_};  // the size after each edit, without composing
   std::unique_ptr<ImportedTree> imported_;
   ComposeRequest activeRequest_;  // what the running operation's generator reads
   std::atomic<std::int32_t> phase_{0};

@@ -72,11 +72,44 @@ Item* ItemTree::find(std::uint32_t id) const {
   return found == byId_.end() ? nullptr : found->second;
 }
 
+namespace {
+
+std::string NameKey(const Item& folder, const std::string& name) {
+  std::string key(reinterpret_cast<const char*>(&folder.id), sizeof folder.id);
+  return key + name;
+}
+
+}  // namespace
+
 Item* ItemTree::childNamed(const Item& folder, const std::string& name) const {
-  for (const auto& child : folder.children) {
-    if (child->name == name) return child.get();
+  const auto found = byName_.find(NameKey(folder, name));
+  return found == byName_.end() ? nullptr : found->second;
+}
+
+void ItemTree::nameIndex(const Item& item, bool add) {
+  const std::string key = NameKey(*item.parent, item.name);
+  if (add) {
+    byName_.emplace(key, const_cast<Item*>(&item));
+  } else {
+    const auto [first, last] = byName_.equal_range(key);
+    for (auto at = first; at != last; ++at) {
+      if (at->second == &item) {
+        byName_.erase(at);
+        break;
+      }
+    }
   }
-  return nullptr;
+  for (const auto& child : item.children) nameIndex(*child, add);
+}
+
+void ItemTree::added(const Item& item) {
+  nameIndex(item, true);
+  if (observer_) observer_->itemAdded(item);
+}
+
+void ItemTree::removing(const Item& item) {
+  nameIndex(item, false);
+  if (observer_) observer_->itemRemoving(item);
 }
 
 void ItemTree::index(Item& item) {
@@ -98,6 +131,7 @@ Item& ItemTree::add(Item& folder, std::unique_ptr<Item> item) {
   index(*item);
   folder.children.push_back(std::move(item));
   touch();
+  added(*folder.children.back());
   return *folder.children.back();
 }
 
@@ -112,6 +146,7 @@ std::string ItemTree::freeName(const Item& folder, const std::string& name, bool
 }
 
 std::unique_ptr<Item> ItemTree::detach(Item& item) {
+  removing(item);
   auto& siblings = item.parent->children;
   const auto at = std::find_if(siblings.begin(), siblings.end(),
                                [&](const auto& child) { return child.get() == &item; });
@@ -128,7 +163,10 @@ void ItemTree::remove(Item& item) {
 }
 
 void ItemTree::clear() {
-  for (const auto& child : root_->children) unindex(*child);
+  for (const auto& child : root_->children) {
+    removing(*child);
+    unindex(*child);
+  }
   root_->children.clear();
   touch();
 }
@@ -144,13 +182,16 @@ void ItemTree::move(Item& item, Item& folder) {
   auto owned = detach(item);
   owned->parent = &folder;
   folder.children.push_back(std::move(owned));
+  added(*folder.children.back());
 }
 
 Item& ItemTree::copy(const Item& item, Item& folder) { return add(folder, CloneItem(item)); }
 
 void ItemTree::rename(Item& item, const std::string& name) {
+  removing(item);
   item.name = name;
   touch();
+  added(item);
 }
 
 void ItemTree::sort(Item& folder, SortKey key) {
@@ -170,7 +211,7 @@ bool ItemTree::insertBefore(Item& item, Item& target) {
   auto& siblings = target.parent->children;
   const auto at = std::find_if(siblings.begin(), siblings.end(),
                                [&](const auto& child) { return child.get() == &target; });
-  siblings.insert(at, std::move(owned));
+  added(**siblings.insert(at, std::move(owned)));
   return true;
 }
 
@@ -196,6 +237,7 @@ void ItemTree::moveOwnFilesToRoot() {
     owned->name = freeName(*root_, owned->name, true);
     owned->parent = root_.get();
     root_->children.push_back(std::move(owned));
+    added(*root_->children.back());
   }
   std::function<void(Item&)> prune = [&](Item& folder) {
     for (std::size_t i = folder.children.size(); i-- > 0;) {
@@ -250,13 +292,17 @@ void ItemTree::removeItemsOf(ItemOrigin origin) {
         remove(child);
         continue;
       }
-      if (child.origin == origin) {
-        child.origin = ItemOrigin::Own;
-        child.madeFolder = true;
-        child.source = child.name;
-        child.innerPath.clear();
+      if (child.origin != origin) {
+        if (child.folder) drop(child);
+        continue;
       }
-      if (child.folder) drop(child);
+      removing(child);
+      child.origin = ItemOrigin::Own;
+      child.madeFolder = true;
+      child.source = child.name;
+      child.innerPath.clear();
+      drop(child);
+      added(child);
     }
   };
   drop(*root_);

@@ -37,6 +37,16 @@ struct Item {
 // A deep copy of `from`, ids and all; its parent is left unset.
 std::unique_ptr<Item> CloneItem(const Item& from);
 
+// Hears every item that enters or leaves the tree, with all below it. A rename, a move or a change
+// of origin is heard as the item leaving (before the change) and entering again (after it); the
+// order of a folder's children is not reported.
+class ItemTreeObserver {
+ public:
+  virtual ~ItemTreeObserver() = default;
+  virtual void itemAdded(const Item& item) = 0;
+  virtual void itemRemoving(const Item& item) = 0;
+};
+
 class ItemTree {
  public:
   ItemTree();
@@ -74,15 +84,25 @@ class ItemTree {
   std::uint64_t generation() const { return generation_; }
   void touch() { ++generation_; }
 
+  void setObserver(ItemTreeObserver* observer) { observer_ = observer; }
+
  private:
+  // Every item entering or leaving, with all below it: the name index, then the observer.
+  void added(const Item& item);
+  void removing(const Item& item);
+  void nameIndex(const Item& item, bool add);
   void index(Item& item);
   void unindex(const Item& item);
   std::unique_ptr<Item> detach(Item& item);
 
   std::unique_ptr<Item> root_;
   std::unordered_map<std::uint32_t, Item*> byId_;
+  // Children by their folder's id and their name, so that adding to a large folder is not
+  // slowed by looking through its children for a name.
+  std::unordered_multimap<std::string, Item*> byName_;
   std::uint32_t nextId_ = 1;
   std::uint64_t generation_ = 0;
+  ItemTreeObserver* observer_ = nullptr;
 };
 
 }  // namespace tessel3

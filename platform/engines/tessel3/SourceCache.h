@@ -22,6 +22,7 @@ class SourceCache {
   int fill(const ItemTree& tree, const std::string& folder, const std::atomic<bool>& stop);
   // Where an item is read from: its copy, or its source.
   std::string readPathOf(const Item& item) const;
+  bool empty() const { return copies_.empty(); }
   // Deletes `<folder>/ZorbTessel3` without following links, and forgets the copies.
   void clear(const std::string& folder);
 
