@@ -350,7 +350,7 @@ void TMainFrm::FormCreate(TObject*) {
   BrushSampleImage = Myutils::CreateImageArray(BrushSampleView->Width(), BrushSampleView->Height());
   RenderBrushSample();
   const int language = ZorbRegistry(HKEY_CURRENT_USER, ProgramKey).ReadInteger(u"CurLang", 0);
-  InitLanguage(ProgramFolder + PathDelim + u"Language.xml", language, 0);
+  InitLanguage(ProgramFolder + PathDelim + u"Language.xml", std::int16_t(language & 0xFFFF), false);
   TranslateForm(this);
   const std::pair<const char16_t*, String*> texts[] = {
       {u"GenDefaultText", &GenDefaultText}, {u"GenDefaultImageText", &GenDefaultImageText},

@@ -18,6 +18,7 @@ TKytCheckListBox::TKytCheckListBox(TComponent* AOwner)
       FVScrollBar(new TKytVScrollBar(this)),
       FHScrollBar(new TKytHScrollBar(this)) {
   FItems->OnItemsChange = [this](int Index) { ItemsChanged(Index); };
+  PublishFont(u"HotFont", &TKytCheckListBox::HotFont, &TKytCheckListBox::SetHotFont);
   FItems->OnCheckChange = [this](int Index) {
     if (OnChange) OnChange(this, Index);
   };

@@ -55,6 +55,15 @@ class TKytSkinned : public TBase, public TKytSkinnableComponent {
     FBinding.Rebind();
     SkinChanged();
   }
+  // A font property reachable by name ("HotFont"), as the translation of a form finds its fonts.
+  template <class TSelf>
+  void PublishFont(const String& Name, TFont* (TSelf::*Get)() const, void (TSelf::*Set)(TFont*)) {
+    TSelf* self = static_cast<TSelf*>(this);
+    this->PublishObjectProperty(Name, [self, Get] { return (self->*Get)(); },
+                                [self, Set](TObject* Value) {
+                                  if (TFont* font = dynamic_cast<TFont*>(Value)) (self->*Set)(font);
+                                });
+  }
 
  private:
   TKytSkinBinding FBinding;

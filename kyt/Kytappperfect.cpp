@@ -53,6 +53,8 @@ TKytAppPerfect::TKytAppPerfect(TComponent* AOwner)
   FSavedWindowProc = FForm->WindowProc;
   FForm->WindowProc = [this](TMessage& Message) { wndNewMeth(Message); };
   FIconToolTip = FForm->Caption();
+  PublishFont(u"Font", &TKytAppPerfect::Font, &TKytAppPerfect::SetFont);
+  PublishFont(u"FontInactive", &TKytAppPerfect::FontInactive, &TKytAppPerfect::SetInactiveFont);
   SetCloseBtn(true);
   SetRgn();
   Repaint();

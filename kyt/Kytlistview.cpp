@@ -31,6 +31,8 @@ TKytListView::TKytListView(TComponent* AOwner) : TKytSkinned(AOwner, u"TKytListV
   FSmallLink->OnChange = [this](TObject* Sender) { ImageListChange(Sender); };
   FHeaderFont = new TFont;
   FHotFont = new TFont;
+  PublishFont(u"HotFont", &TKytListView::HotFont, &TKytListView::SetHotFont);
+  PublishFont(u"HeaderFont", &TKytListView::HeaderFont, &TKytListView::SetHeaderFont);
   FEdit = new TEdit(this);
   FMemo = new TMemo(this);
   for (TWinControl* editor : {static_cast<TWinControl*>(FEdit), static_cast<TWinControl*>(FMemo)}) {

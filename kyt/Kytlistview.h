@@ -29,7 +29,6 @@ class TMemo;
 class TPopupMenu;
 class TTimer;
 
-enum TKytSortType { sNone, sText, sData, sBoth };
 
 using TKytLVColumnClickEvent = std::function<void(TObject* Sender, TKytListColumn* Column)>;
 using TKytLVColumnSizingEvent =

@@ -205,6 +205,7 @@ void TKytPage::Dispatch(TMessage& Message) {
 
 TKytTabControl::TKytTabControl(TComponent* AOwner) : TKytSkinned(AOwner, u"TKytTabControl") {
   FTabSet = new TKytTabSet(this);
+  PublishFont(u"HotFont", &TKytTabControl::HotFont, &TKytTabControl::SetHotFont);
   FTabSet->SetParent(this);
   FTabSet->SetStyle(tssPages);
   FTabSet->SetDirection(tsdTop);

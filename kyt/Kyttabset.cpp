@@ -105,6 +105,7 @@ TKytTabSet::TKytTabSet(TComponent* AOwner)
       FTabs(std::make_unique<TKytTabList>(this)),
       FHotFont(std::make_unique<TFont>()) {
   SetParentColor(true);
+  PublishFont(u"HotFont", &TKytTabSet::HotFont, &TKytTabSet::SetHotFont);
   SetControlStyle({csCaptureMouse, TControlStyleFlag::csDesignInteractive, csSetCaption, csDoubleClicks,
                    csReplicatable});
 }

@@ -26,6 +26,7 @@ TKytTreeView::TKytTreeView(TComponent* AOwner)
       FHScrollBar(new TKytHScrollBar(this)) {
   SetControlStyle({csCaptureMouse, csDoubleClicks});
   SetTabStop(true);
+  PublishFont(u"HotFont", &TKytTreeView::HotFont, &TKytTreeView::SetHotFont);
   FEditor->SetParent(this);
   FEditor->SetAutoSize(false);
   FEditor->SetVisible(false);

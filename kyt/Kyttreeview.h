@@ -22,7 +22,6 @@ class TList;
 
 enum TKytNodeParts { npButton, npImage, npText };
 enum TKytMultiSelectStyles { sVisibleOnly, sSiblingOnly };
-enum TKytSortType { sNone, sText, sData, sBoth };
 
 using TKytTreeNodeEvent = std::function<void(TObject* Sender, TKytTreeNode* Node)>;
 using TKytTreeProcessEvent = std::function<void(TObject* Sender, TKytTreeNode* ActiveNode, bool& Process)>;

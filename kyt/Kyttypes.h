@@ -10,3 +10,5 @@ enum TKytPositionImage : int { sLeft, sRight, sTop, sBottom };
 // The slider's and the track bar's.
 enum TKytSliderStyle { bsFlatRect, bsFlatRoundRect, bsRect3DLowered, bsRect3DRaised };
 enum TKytOrientation { Horizontal, Vertical };
+// How the list view and the tree view sort their items.
+enum TKytSortType { sNone, sText, sData, sBoth };

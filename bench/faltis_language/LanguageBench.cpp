@@ -1,12 +1,18 @@
-// Reading one language of a file of 6 languages x 40 forms x 300 elements. The peer is the
-// DOM's load of the same file alone. Aim, reported only: at most twice the peer.
+// Reading one language of a file of 6 languages x 40 forms x 300 elements, and looking its texts
+// up by form and key. Peers: the DOM's load of the same file alone, and lookups of the same keys
+// in a hash map. Aims, reported only: the load at most twice its peer, lookups at most five times.
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
+#include "faltis/Zorbglossa.h"
 #include "faltis/Zorblanguage.h"
+#include "platform/vcl/rtl/Component.h"
 #include "platform/com/Variant.h"
 #include "platform/win/WinStrings.h"
 
@@ -67,8 +73,52 @@ void BM_DomLoad(benchmark::State& state) {
   }
 }
 
+// The keys asked for, spread over the forms, and the forms that ask.
+struct Lookups {
+  std::vector<std::unique_ptr<TComponent>> forms;
+  std::vector<std::pair<TComponent*, String>> keys;
+  Lookups() {
+    for (int f = 0; f < 40; ++f) {
+      forms.push_back(std::make_unique<TComponent>(nullptr));
+      forms.back()->SetName(u"frmForm" + Number(f));
+    }
+    for (int i = 0; i < 4096; ++i) keys.emplace_back(forms[(i * 7) % 40].get(), u"Component" + Number((i * 13) % 300));
+  }
+};
+
+void BM_GetLangString(benchmark::State& state) {
+  const Lookups lookups;
+  InitLanguage(LanguageFile(), 3, false);
+  const String fallback = u"default";
+  size_t i = 0;
+  for (auto _ : state) {
+    const auto& [form, key] = lookups.keys[i++ & 4095];
+    benchmark::DoNotOptimize(GetLangString(key, form, fallback));
+  }
+  FreeLanguage();
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_HashMapLookup(benchmark::State& state) {
+  const Lookups lookups;
+  std::unordered_map<String, String> texts;
+  for (int f = 0; f < 40; ++f)
+    for (int e = 0; e < 300; ++e)
+      texts.emplace(u"frmForm" + Number(f) + u"." + u"Component" + Number(e), u"Caption of component " + Number(e));
+  const String fallback = u"default";
+  size_t i = 0;
+  for (auto _ : state) {
+    const auto& [form, key] = lookups.keys[i++ & 4095];
+    const auto found = texts.find(form->Name() + u"." + key);
+    benchmark::DoNotOptimize(found == texts.end() ? fallback : found->second);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
 BENCHMARK(BM_LoadOneLanguage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DomLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetLangString);
+BENCHMARK(BM_HashMapLookup);
 
 }  // namespace
 
