@@ -2,6 +2,7 @@
 
 #include <QPainterPath>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <utility>
 
@@ -45,33 +46,68 @@ QPen ToQPen(const GdiPen* pen) {
 }
 
 // The pixels of a cosmetic line from a to b, without b, as GDI draws it; styled pens keep
-// their place in the pattern across the segments of one call.
+// their place in the pattern across the segments of one call. Only the steps whose major
+// coordinate lies on the device are walked, so a line of any length costs at most the device's
+// width or height.
 class LineTracer {
  public:
-  LineTracer(GdiDC* dc) : dc_(dc), pen_(dc->state.pen), pattern_(DashPattern(pen_->style)) {}
+  LineTracer(GdiDC* dc) : dc_(dc), pen_(dc->state.pen), pattern_(DashPattern(pen_->style)) {
+    gdi::Prepare(dc);
+    limit_ = gdi::DeviceLimit(dc).translated(-gdi::Offset(dc));
+  }
 
   void Segment(QPoint a, QPoint b) {
-    int dx = std::abs(b.x() - a.x()), dy = -std::abs(b.y() - a.y());
-    const int sx = a.x() < b.x() ? 1 : -1, sy = a.y() < b.y() ? 1 : -1;
-    int error = dx + dy;
-    QPoint p = a;
-    while (p != b) {
-      Plot(p);
-      const int twice = 2 * error;
-      if (twice >= dy) error += dy, p.rx() += sx;
-      if (twice <= dx) error += dx, p.ry() += sy;
+    const std::int64_t ax = a.x(), ay = a.y(), bx = b.x(), by = b.y();
+    const std::int64_t dx = std::abs(bx - ax), dy = std::abs(by - ay);
+    const int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
+    const bool xMajor = dx >= dy;
+    const std::int64_t steps = std::max(dx, dy);
+    if (steps == 0) return;
+    // Steps k in [first, last] put the major coordinate on the device.
+    const std::int64_t major = xMajor ? ax : ay, sign = xMajor ? sx : sy;
+    const std::int64_t low = xMajor ? limit_.left() : limit_.top();
+    const std::int64_t high = xMajor ? limit_.right() : limit_.bottom();
+    const std::int64_t first = std::max<std::int64_t>(0, sign > 0 ? low - major : major - high);
+    const std::int64_t last = std::min<std::int64_t>(steps - 1, sign > 0 ? high - major : major - low);
+    if (limit_.isEmpty() || first > last) return Skip(steps);
+    Skip(first);
+    // At step k the minor coordinate has moved floor((2 k minor + major) / (2 major)) times,
+    // the pixel the error walk below reaches; the walk goes on from there.
+    const std::int64_t minorLength = xMajor ? dy : dx;
+    const auto moved = static_cast<std::int64_t>(
+        (static_cast<__int128>(2) * first * minorLength + steps) / (2 * static_cast<__int128>(steps)));
+    std::int64_t i = xMajor ? first : moved, j = xMajor ? moved : first;  // x and y moves so far
+    std::int64_t error = dx * (1 + j) - dy * (1 + i);
+    for (std::int64_t k = first; k <= last; ++k) {
+      Plot(ax + sx * i, ay + sy * j);
+      const std::int64_t twice = 2 * error;
+      if (twice >= -dy) error -= dy, ++i;
+      if (twice <= dx) error += dx, ++j;
     }
+    Skip(steps - 1 - last);
   }
 
   void Flush() { gdi::PlotPixels(dc_, points_, colors_); }
 
  private:
-  void Plot(QPoint p) {
-    bool on = true;
-    if (!pattern_.empty()) {
-      on = run_ % 2 == 0;
-      if (++step_ >= pattern_[run_]) step_ = 0, run_ = (run_ + 1) % pattern_.size();
-    }
+  // Moves the pattern on by pixels that fall outside the device.
+  void Skip(std::int64_t count) {
+    if (pattern_.empty() || count <= 0) return;
+    std::int64_t period = 0;
+    for (int run : pattern_) period += run;
+    for (count %= period; count > 0; --count) Advance();
+  }
+
+  bool Advance() {
+    const bool on = run_ % 2 == 0;
+    if (++step_ >= pattern_[run_]) step_ = 0, run_ = (run_ + 1) % pattern_.size();
+    return on;
+  }
+
+  void Plot(std::int64_t x, std::int64_t y) {
+    const bool on = pattern_.empty() || Advance();
+    if (x < limit_.left() || x > limit_.right() || y < limit_.top() || y > limit_.bottom()) return;
+    const QPoint p(static_cast<int>(x), static_cast<int>(y));
     if (on) {
       points_.push_back(p), colors_.push_back(pen_->color);
     } else if (dc_->state.bkMode == OPAQUE) {
@@ -82,6 +118,7 @@ class LineTracer {
   GdiDC* dc_;
   GdiPen* pen_;
   std::vector<int> pattern_;
+  QRect limit_;  // the device's pixels, in logical coordinates
   size_t run_ = 0;
   int step_ = 0;
   std::vector<QPoint> points_;

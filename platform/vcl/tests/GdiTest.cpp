@@ -94,6 +94,78 @@ TEST(Gdi, LineToLeavesOutTheEndPoint) {
   EXPECT_EQ(s.At(6, 1), RGB(255, 255, 255));
 }
 
+// Draws a polyline with a one-pixel pen, dotted ones with an opaque background so both runs show.
+void DrawPolyline(HDC dc, UINT style, const std::vector<POINT>& points) {
+  HPEN pen = CreatePen(style, 1, RGB(0, 0, 0));
+  HGDIOBJ old = SelectObject(dc, pen);
+  SetBkMode(dc, OPAQUE);
+  SetBkColor(dc, RGB(255, 0, 0));
+  Polyline(dc, points.data(), static_cast<int>(points.size()));
+  SelectObject(dc, old);
+  DeleteObject(pen);
+}
+
+// The pixels of a W x H surface against those of a larger one whose logical (0, 0) sits at
+// (margin, margin): what the small device shows of a line must be what the large one drew there.
+std::vector<COLORREF> Window(const Surface& s, int x, int y, int width, int height) {
+  std::vector<COLORREF> pixels;
+  for (int row = 0; row < height; ++row)
+    for (int column = 0; column < width; ++column) pixels.push_back(s.At(x + column, y + row));
+  return pixels;
+}
+
+TEST(Gdi, LinesCrossingTheDeviceEdgeDrawTheSamePixelsAsOnALargerDevice) {
+  constexpr int kWidth = 24, kHeight = 16, kMargin = 80;
+  const std::vector<std::vector<POINT>> lines = {
+      {{-30, 5}, {40, 9}},                     // shallow, both ends outside
+      {{10, -40}, {14, 50}},                   // steep, downwards
+      {{30, 20}, {-25, -7}},                   // shallow, up and left
+      {{-5, 30}, {27, -19}},                   // steep, up and right
+      {{-40, -40}, {60, 60}},                  // diagonal
+      {{-50, 3}, {-20, 3}, {-20, 12}, {50, 12}},  // a first segment wholly outside moves the dots on
+      {{5, 5}, {18, 11}},                      // wholly inside
+      {{-60, -3}, {70, -3}},                   // wholly outside
+  };
+  for (UINT style : {PS_SOLID, PS_DOT, PS_DASHDOTDOT}) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+      Surface small(kWidth, kHeight), large(kWidth + 2 * kMargin, kHeight + 2 * kMargin);
+      SetViewportOrgEx(large.dc, kMargin, kMargin, nullptr);
+      DrawPolyline(small.dc, style, lines[i]);
+      DrawPolyline(large.dc, style, lines[i]);
+      SetViewportOrgEx(large.dc, 0, 0, nullptr);
+      EXPECT_EQ(Window(small, 0, 0, kWidth, kHeight), Window(large, kMargin, kMargin, kWidth, kHeight))
+          << "style " << style << ", line " << i;
+    }
+  }
+}
+
+// A line from far outside draws on the device what a short piece of it starting on the same
+// lattice point and the same place in the dot pattern draws, without walking its whole length.
+TEST(Gdi, AHugeLineDrawsWhatItsNearPieceDraws) {
+  struct Case {
+    std::vector<POINT> huge, near;
+    bool dotted;  // the near piece starts a whole number of dot periods (6) from the huge one
+  };
+  const Case cases[] = {
+      {{{-1000000000, -500000000}, {1000000000, 500000000}}, {{-202, -101}, {202, 101}}, true},
+      {{{-500000000, 1000000000}, {500000000, -1000000000}}, {{-101, 202}, {101, -202}}, true},
+      {{{1000000000, -1000000000}, {-1000000000, 1000000000}}, {{202, -202}, {-202, 202}}, true},
+      {{{INT32_MIN, 3}, {INT32_MAX, 3}}, {{-50, 3}, {50, 3}}, false},
+      {{{7, INT32_MAX}, {7, INT32_MIN}}, {{7, 50}, {7, -50}}, false},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    for (UINT style : {PS_SOLID, PS_DOT}) {
+      if (style == PS_DOT && !cases[i].dotted) continue;
+      Surface huge(40, 30), near(40, 30);
+      for (HDC dc : {huge.dc, near.dc}) SetViewportOrgEx(dc, 20, 15, nullptr);
+      DrawPolyline(huge.dc, style, cases[i].huge);
+      DrawPolyline(near.dc, style, cases[i].near);
+      EXPECT_EQ(huge.Words(), near.Words()) << "case " << i << ", style " << style;
+      EXPECT_NE(near.Words(), Surface(40, 30).Words()) << "case " << i;
+    }
+  }
+}
+
 // Check boxes and radio buttons of the system's look: a square frame or a circle (the corners
 // untouched), white inside, and the mark only when checked.
 TEST(Gdi, CheckAndRadioFramesShowTheirMarkOnlyWhenChecked) {
