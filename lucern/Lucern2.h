@@ -7,6 +7,7 @@
 #include "interfaces/ZorbLucernLib.h"
 #include <functional>
 
+#include "lucern/Lucernbitmap.h"
 #include "lucern/Lucernimage.h"
 #include "lucern/Lucerntrack.h"
 #include "lucern/Lucernview.h"
@@ -262,6 +263,8 @@ class CLucern2
   std::vector<BYTE> render_ = std::vector<BYTE>(3072);
   int renderWidth_ = 0;
   int renderHeight_ = 0;
+  LucernBitmap shown_;     // the last rendering as the window's device shows it
+  LucernBitmap composed_;  // that rendering with the frame and the track shape
   HWND hwnd_ = nullptr;
   ComPtr<IOleClientSite> clientSite_;
   ComPtr<IOleInPlaceSite> inPlaceSite_;

@@ -205,14 +205,7 @@ HRESULT CLucern2::Draw(DWORD drawAspect, LONG, void*, DVTARGETDEVICE*, HDC, HDC 
   if (w < 1 || h < 1) return S_OK;
   std::vector<BYTE> pixels(static_cast<std::size_t>(RenderStride(w, 3) * h));
   if (!::RenderView(view_, image_, w, h, 3, pixels.data())) return S_OK;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = w;
-  info.bmiHeader.biHeight = h;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  info.bmiHeader.biCompression = BI_RGB;
-  SetDIBitsToDevice(drawDC, bounds->left, bounds->top, w, h, 0, 0, 0, h, pixels.data(), &info, DIB_RGB_COLORS);
+  DrawRendering(drawDC, bounds->left, bounds->top, w, h, pixels.data());
   return S_OK;
 }
 

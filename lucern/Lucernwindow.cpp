@@ -52,6 +52,8 @@ LRESULT CLucern2::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
   if (message == WM_NCDESTROY) {
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     self->hwnd_ = nullptr;
+    self->shown_.Free();
+    self->composed_.Free();
   }
   LRESULT result = 0;
   if (self->OnWindowMessage(window, message, wParam, lParam, result)) return result;
@@ -187,40 +189,37 @@ bool CLucern2::RenderBuffer(int width, int height) {
 }
 
 // The full repaint renders afresh; the quick one shows the last rendering, unless that was made
-// for another client size, which renders afresh too.
+// for another client size, which renders afresh too. A rendering is converted to the device once,
+// into `shown_`; each paint composes it with the frame and the track shape in `composed_`.
 void CLucern2::PaintView(Repaint mode) {
   if (hwnd_ == nullptr) return;
   const SIZE size = ClientSize(hwnd_);
   if (size.cx < 1 || size.cy < 1) return;
   const int w = size.cx, h = size.cy;
   HDC dc = GetDC(hwnd_);
-  HDC memory = CreateCompatibleDC(dc);
-  HBITMAP bitmap = CreateCompatibleBitmap(dc, w, h);
-  HGDIOBJ previous = SelectObject(memory, bitmap);
+  HDC memory = composed_.Fit(dc, w, h);
+  if (memory == nullptr) {
+    ReleaseDC(hwnd_, dc);
+    return;
+  }
   const bool picture = image_.HasPixels() && image_.width != 0 && image_.height != 0;
-  bool shown = false;
-  if (picture) {
-    shown = (mode == Repaint::Quick && renderWidth_ == w && renderHeight_ == h) || RenderBuffer(w, h);
+  bool shown = picture && mode == Repaint::Quick && renderWidth_ == w && renderHeight_ == h &&
+               shown_.Holds(w, h);
+  if (picture && !shown && RenderBuffer(w, h)) {
+    if (HDC converted = shown_.Fit(dc, w, h)) {
+      DrawRendering(converted, 0, 0, w, h, render_.data());
+      shown = true;
+    }
   }
   const RECT client{0, 0, w, h};
   if (shown) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
-    SetDIBitsToDevice(memory, 0, 0, w, h, 0, 0, 0, h, render_.data(), &info, DIB_RGB_COLORS);
+    BitBlt(memory, 0, 0, w, h, shown_.Dc(), 0, 0, SRCCOPY);
   } else {
     FillBackground(memory, client);
   }
   DrawFrame(memory, client);
   if (shown) track_.Draw(memory, GetVisibleRect(view_, w, h), client);
   BitBlt(dc, 0, 0, w, h, memory, 0, 0, SRCCOPY);
-  SelectObject(memory, previous);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
   ReleaseDC(hwnd_, dc);
 }
 
