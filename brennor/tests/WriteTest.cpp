@@ -156,6 +156,8 @@ TEST_F(WriteTest, AClosedDiscIsErasedOnYesAndWrittenOnce) {
   window_->AddFoldersAndFiles(&files, nullptr, nullptr);
   TakeBoxes();
 
+  // The erase outlasts a poll, even a late one on a loaded machine, so its line is seen.
+  ASSERT_EQ(Drive("fault " + letter_ + " --slow 300 0"), 0);
   bool erasing = false;
   during_ = [&](TfrmWrite* write) {
     for (int i = 0; i < write->lvProcess->Items()->Count(); ++i)
