@@ -2,8 +2,9 @@
 
 #include <cstdint>
 
+#include "kyt/KytDialogFrame.h"
+
 #include "kyt/base/KytColorNames.h"
-#include "platform/vcl/Application.h"
 #include "platform/vcl/Gdi.h"
 #include "platform/vcl/Screen.h"
 #include "platform/vcl/WindowFunctions.h"
@@ -215,23 +216,11 @@ void TfrmColorDialog::FormShow(TObject*) {
     PageControl1->SetActivePage(FixedTabSheet);
   }
   if (FAlphaBlendShow) {
-    SetAlphaBlendValue(0);
-    SetAlphaBlend(true);
-    AlphaBlandTimer->SetEnabled(true);
+    StartDialogFadeIn(this, AlphaBlandTimer);
   }
 }
 
-// The whole fade happens in the first tick.
-void TfrmColorDialog::AlphaBlandTimerTimer(TObject*) {
-  AlphaBlandTimer->SetEnabled(false);
-  Application->ProcessMessages();
-  for (int alpha = AlphaBlendValue(); alpha <= 230;) {
-    alpha += 25;
-    SetAlphaBlendValue(static_cast<BYTE>(alpha));
-  }
-  SetAlphaBlendValue(255);
-  SetAlphaBlend(false);
-}
+void TfrmColorDialog::AlphaBlandTimerTimer(TObject*) { FinishDialogFadeIn(this, AlphaBlandTimer); }
 
 void TfrmColorDialog::ColorGridModelChange(TColor) {
   const TColor color = ColorGridModel->GetColor();

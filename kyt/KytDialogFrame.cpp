@@ -1,6 +1,8 @@
 #include "kyt/KytDialogFrame.h"
 
+#include "platform/vcl/Application.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Timer.h"
 
 void CopyDialogFrame(TKytAppPerfect* Model, TForm* Form, TKytAppPerfect*& Frame, const String& Postfix,
                      TKytSkinContainer* Container) {
@@ -20,4 +22,22 @@ void CopyDialogFrame(TKytAppPerfect* Model, TForm* Form, TKytAppPerfect*& Frame,
   Frame->SetShowIcon(Model->ShowIcon());
   Frame->SetSkinPostfix(Postfix);
   Frame->SetSkinContainer(Container);
+}
+
+void StartDialogFadeIn(TForm* Form, TTimer* Timer) {
+  Form->SetAlphaBlendValue(0);
+  Form->SetAlphaBlend(true);
+  Timer->SetEnabled(true);
+}
+
+// Stopped first, so the messages handled here cannot tick it again.
+void FinishDialogFadeIn(TForm* Form, TTimer* Timer) {
+  Timer->SetEnabled(false);
+  Application->ProcessMessages();
+  for (int alpha = Form->AlphaBlendValue(); alpha <= 230;) {
+    alpha += 25;
+    Form->SetAlphaBlendValue(static_cast<BYTE>(alpha));
+  }
+  Form->SetAlphaBlendValue(255);
+  Form->SetAlphaBlend(false);
 }

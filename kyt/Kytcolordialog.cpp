@@ -1,8 +1,6 @@
 #include "kyt/Kytcolordialog.h"
 
-#include "kyt/KytDialogFrame.h"
-
-TKytColorDialog::TKytColorDialog(TComponent* AOwner) : TComponent(AOwner) {}
+TKytColorDialog::TKytColorDialog(TComponent* AOwner) : TKytDialogLooks(AOwner) {}
 
 TKytColorDialog::~TKytColorDialog() {
   delete FForm;
@@ -50,63 +48,21 @@ void TKytColorDialog::Initialize(TfrmColorDialog* Form) {
   Form->pnlPicker->SetVisible(picker);
   Form->lblPicker->SetVisible(picker);
   ApplyCaptions(Form);
-  if (FAppPerfect) CopyDialogFrame(FAppPerfect, Form, Form->FAppPerfect, FSkinPostfix, FSkinContainer);
+  if (FAppPerfect) ApplyFrame(Form, Form->FAppPerfect);
   ApplySkinPostfix(Form);
   ApplySkinContainer(Form);
 }
 
 void TKytColorDialog::ApplyLooks(TfrmColorDialog* F) {
   F->SetColor(FColorFormBack);
-  for (TKytButton* button : {F->btnOk, F->btnCancel}) {
-    button->SetGradient(FGradient);
-    button->SetStyle(FBorderStyle);
-    button->SetBorderColor(FColorBorder);
-    button->SetActiveBorderColor(FColorBorderAct);
-    button->SetFaceColor(FColorFace);
-    button->SetEndFaceColor(FColorFaceEnd);
-    button->SetActiveFaceColor(FColorFaceAct);
-    button->SetEndActiveFaceColor(FColorFaceActEnd);
-    button->SetDownFaceColor(FColorFaceDown);
-    button->SetEndDownFaceColor(FColorFaceDownEnd);
-  }
-  for (TKytSpin* spin : {F->FixedR, F->FixedG, F->FixedB}) {
-    spin->SetGradient(FGradient);
-    spin->SetStyle(FBorderStyle);
-    spin->SetBorderColor(FColorBorder);
-    spin->SetActiveBorderColor(FColorBorderAct);
-    spin->SetFaceColor(FColorWindow);
-    spin->SetActiveFaceColor(FColorWindowAct);
-    spin->SetSBFaceColor(FColorFace);
-    spin->SetSBFaceColorEnd(FColorFaceEnd);
-    spin->SetSBActiveFaceColor(FColorFaceAct);
-    spin->SetSBActiveFaceColorEnd(FColorFaceActEnd);
-    spin->SetSBDownFaceColor(FColorFaceDown);
-    spin->SetSBDownFaceColorEnd(FColorFaceDownEnd);
-  }
-  TKytComboBox* box = F->FixedName;
-  box->SetGradient(FGradient);
-  box->SetBorderStyle(FBorderStyle);
-  box->SetBorderColor(FColorBorder);
-  box->SetActBorderColor(FColorBorderAct);
-  box->SetFaceColor(FColorWindow);
-  box->SetActFaceColor(FColorWindowAct);
-  box->SetBtnFaceColor(FColorFace);
-  box->SetBtnFaceColorEnd(FColorFaceEnd);
-  box->SetActBtnFaceColor(FColorFaceAct);
-  box->SetActBtnFaceColorEnd(FColorFaceActEnd);
-  box->SetDownBtnFaceColor(FColorFaceDown);
-  box->SetDownBtnFaceColorEnd(FColorFaceDownEnd);
-  F->FixedHex->SetStyle(FBorderStyle);
-  F->FixedHex->SetBorderColor(FColorBorder);
-  F->FixedHex->SetActiveBorderColor(FColorBorderAct);
-  F->FixedHex->SetFaceColor(FColorWindow);
-  F->FixedHex->SetActiveFaceColor(FColorWindowAct);
+  for (TKytButton* button : {F->btnOk, F->btnCancel}) ApplyButtonLooks(button, true);
+  for (TKytSpin* spin : {F->FixedR, F->FixedG, F->FixedB}) ApplySpinLooks(spin);
+  ApplyComboLooks(F->FixedName);
+  ApplyEditLooks(F->FixedHex);
   F->PageControl1->SetBorderStyle(FBorderStyle);
   F->PageControl1->SetBorderColor(FColorBorder);
-  for (TKytPanel* panel : {F->KytPanel1, F->KytPanel2, F->KytPanel3, F->KytPanel4, F->KytPanel5}) {
-    panel->SetStyle(FBorderStyle);
-    panel->SetBorderColor(FColorBorder);
-  }
+  for (TKytPanel* panel : {F->KytPanel1, F->KytPanel2, F->KytPanel3, F->KytPanel4, F->KytPanel5})
+    ApplyPanelLooks(panel);
 }
 
 void TKytColorDialog::ApplyCaptions(TfrmColorDialog* F) {
@@ -174,81 +130,34 @@ void TKytColorDialog::ApplySkinContainer(TfrmColorDialog* F) {
   F->btnPicker->SetSkinContainer(FSkinContainer);
 }
 
-void TKytColorDialog::StoreLook(TColor& Field, TColor Value) {
-  if (Field == Value) return;
-  Field = Value;
+void TKytColorDialog::LooksChanged() {
   if (FForm) ApplyLooks(FForm);
 }
 
-void TKytColorDialog::SetGradient(bool Value) {
-  if (FGradient == Value) return;
-  FGradient = Value;
-  if (FForm) ApplyLooks(FForm);
+void TKytColorDialog::AlphaBlendShowChanged() {
+  if (FForm) FForm->FAlphaBlendShow = FAlphaBlendShow;
 }
 
-void TKytColorDialog::SetAlphaBlendShow(bool Value) {
-  if (FAlphaBlendShow == Value) return;
-  FAlphaBlendShow = Value;
-  if (FForm) FForm->FAlphaBlendShow = Value;
+void TKytColorDialog::AppPerfectChanged() {
+  if (FForm) ApplyFrame(FForm, FForm->FAppPerfect);
 }
 
-void TKytColorDialog::SetBorderStyle(TKytBorderStyle Value) {
-  if (FBorderStyle == Value) return;
-  FBorderStyle = Value;
-  if (FForm) ApplyLooks(FForm);
+void TKytColorDialog::SkinPostfixChanged() {
+  if (FForm) ApplySkinPostfix(FForm);
 }
 
-void TKytColorDialog::SetColorFormBack(TColor Value) { StoreLook(FColorFormBack, Value); }
-void TKytColorDialog::SetColorBorder(TColor Value) { StoreLook(FColorBorder, Value); }
-void TKytColorDialog::SetColorBorderAct(TColor Value) { StoreLook(FColorBorderAct, Value); }
-void TKytColorDialog::SetColorWindow(TColor Value) { StoreLook(FColorWindow, Value); }
-void TKytColorDialog::SetColorWindowAct(TColor Value) { StoreLook(FColorWindowAct, Value); }
-void TKytColorDialog::SetColorFace(TColor Value) { StoreLook(FColorFace, Value); }
-void TKytColorDialog::SetColorFaceEnd(TColor Value) { StoreLook(FColorFaceEnd, Value); }
-void TKytColorDialog::SetColorFaceAct(TColor Value) { StoreLook(FColorFaceAct, Value); }
-void TKytColorDialog::SetColorFaceActEnd(TColor Value) { StoreLook(FColorFaceActEnd, Value); }
-void TKytColorDialog::SetColorFaceDown(TColor Value) { StoreLook(FColorFaceDown, Value); }
-void TKytColorDialog::SetColorFaceDownEnd(TColor Value) { StoreLook(FColorFaceDownEnd, Value); }
+void TKytColorDialog::SkinContainerChanged() {
+  if (FForm) ApplySkinContainer(FForm);
+}
 
-// An open window keeps its swatches: only its colour field changes.
 void TKytColorDialog::SetColor(TColor Value) {
   if (FColor == Value) return;
   FColor = Value;
   if (FForm) FForm->FColor = Value;
 }
 
-// On an open window pages are only hidden, never shown again; the panels stay.
 void TKytColorDialog::SetStyle(TKytColorDialogStyles Value) {
   if (FStyle == Value) return;
   FStyle = Value;
   if (FForm) ApplyPages(FForm);
-}
-
-void TKytColorDialog::SetAppPerfect(TKytAppPerfect* Value) {
-  if (FAppPerfect == Value) return;
-  if (FAppPerfect) FAppPerfect->RemoveFreeNotification(this);
-  FAppPerfect = Value;
-  if (FAppPerfect) FAppPerfect->FreeNotification(this);
-  if (FForm) CopyDialogFrame(FAppPerfect, FForm, FForm->FAppPerfect, FSkinPostfix, FSkinContainer);
-}
-
-void TKytColorDialog::SetSkinPostfix(const String& Value) {
-  if (FSkinPostfix == Value) return;
-  FSkinPostfix = Value;
-  if (FForm) ApplySkinPostfix(FForm);
-}
-
-void TKytColorDialog::SetSkinContainer(TKytSkinContainer* Value) {
-  if (FSkinContainer == Value) return;
-  if (FSkinContainer) FSkinContainer->RemoveFreeNotification(this);
-  FSkinContainer = Value;
-  if (FSkinContainer) FSkinContainer->FreeNotification(this);
-  if (FForm) ApplySkinContainer(FForm);
-}
-
-void TKytColorDialog::Notification(TComponent* AComponent, TOperation Operation) {
-  TComponent::Notification(AComponent, Operation);
-  if (Operation != opRemove) return;
-  if (AComponent == FSkinContainer) SetSkinContainer(nullptr);
-  if (AComponent == FAppPerfect) SetAppPerfect(nullptr);
 }

@@ -3,7 +3,9 @@
 
 Writes, beside this script: PIPETTE.cur (32 x 32, the colour dialog's pipette cursor, hot spot at
 the tip), KYT_PIPETTE.bmp and KYT_PIPETTE_MASK.bmp (18 x 18, the pipette button's picture and its
-mask: white where the picture covers). Running it again gives the same bytes.
+mask: white where the picture covers) and KYT_FONTDIALOG.bmp (seven 16 x 16 pictures side by side
+over fuchsia, the font dialog's image list: a TrueType face, a raster face, another kind of face,
+then bold, italic, underline and strikeout). Running it again gives the same bytes.
 """
 import os
 import struct
@@ -11,7 +13,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "brennor"))
-from draw import Canvas, circle, line, polygon, union  # noqa: E402
+from draw import Canvas, circle, line, polygon, rect, text, union  # noqa: E402
 
 
 def pipette(c, scale, outline):
@@ -30,8 +32,26 @@ def pipette(c, scale, outline):
     c.shape(bulb, (200, 40, 40))
 
 
-def save_bmp(canvas, path, mask=False):
-    """A 24-bit BMP: the picture over white, or its mask (white where it covers)."""
+def font_pictures():
+    """The font dialog's seven 16 x 16 pictures in one strip."""
+    c = Canvas(7 * 16, 16)
+    ink, blue = (30, 30, 40), (40, 90, 180)
+    text(c, 1, 1, "T", 2, blue)  # TrueType: two letters T
+    text(c, 7, 4, "T", 1.6, (120, 140, 170))
+    text(c, 19, 1, "A", 2, (110, 110, 110))  # raster
+    c.shape(rect(35, 3, 45, 13), (150, 150, 150))  # any other kind
+    text(c, 51, 1, "B", 2, ink)
+    text(c, 68, 1, "I", 2, ink)
+    text(c, 83, 0, "U", 2, ink)
+    c.shape(rect(82, 14, 94, 15), ink)
+    text(c, 99, 1, "S", 2, ink)
+    c.shape(rect(97, 7.5, 111, 8.5), (200, 30, 30))
+    return c
+
+
+def save_bmp(canvas, path, mask=False, back=(255, 255, 255)):
+    """A 24-bit BMP: the picture over white or over the key colour back, or its mask (white where
+    it covers)."""
     w, h = canvas.width, canvas.height
     stride = (w * 3 + 3) // 4 * 4
     rows = list(canvas.rows())
@@ -42,6 +62,9 @@ def save_bmp(canvas, path, mask=False):
             if mask:
                 v = 255 if a >= 128 else 0
                 row += bytes((v, v, v))
+            elif back != (255, 255, 255):
+                # A key colour: no blend into it, or the edges would show it.
+                row += bytes((b, g, r) if a >= 96 else back[::-1])
             else:
                 k = a / 255.0
                 row += bytes(int(round(c * k + 255 * (1 - k))) for c in (b, g, r))
@@ -57,6 +80,7 @@ def main():
     pipette(button, 1.1, False)
     save_bmp(button, os.path.join(HERE, "KYT_PIPETTE.bmp"))
     save_bmp(button, os.path.join(HERE, "KYT_PIPETTE_MASK.bmp"), mask=True)
+    save_bmp(font_pictures(), os.path.join(HERE, "KYT_FONTDIALOG.bmp"), back=(255, 0, 255))
     cursor = Canvas(32, 32)
     pipette(cursor, 1.25, True)
     cursor.save_cur(os.path.join(HERE, "PIPETTE.cur"), (1, 18))

@@ -1,16 +1,22 @@
 // One move of the colour dialog's pipette over a 3840 × 2160 screen picture (cut-out, magnifier,
-// cube jump, name search), against QImage::copy of the same area in the same run.
+// cube jump, name search), against QImage::copy of the same area; and the font dialog's window
+// made and painted once with 2,000 installed fonts, against a QListView of the same names, each
+// drawn in its font. Peers run in the same process.
 
 #include <benchmark/benchmark.h>
 
 #include <QImage>
+#include <QListView>
+#include <QStandardItemModel>
 #include <memory>
 #include <vector>
 
 #include "kyt/KytColorDialogForm.h"
+#include "kyt/KytFontDialogForm.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Screen.h"
 #include "platform/vcl/VclTesting.h"
+#include "platform/vcl/rtl/SysUtils.h"
 
 namespace {
 
@@ -87,5 +93,42 @@ void QImageCopyPeer(benchmark::State& state) {
   }
 }
 BENCHMARK(QImageCopyPeer);
+
+std::vector<TestFontFace> ManyFaces() {
+  std::vector<TestFontFace> faces;
+  for (int i = 0; i < 2000; ++i) faces.push_back({u"Face " + IntToStr(10000 + i), {ANSI_CHARSET}});
+  return faces;
+}
+
+void FontDialogFirstPaint(benchmark::State& state) {
+  const std::vector<TestFontFace> faces = ManyFaces();
+  SetTestFontList(&faces);
+  for (auto _ : state) {
+    TfrmFontDialog form(nullptr);
+    form.Show();
+    std::unique_ptr<TBitmap> shot(GrabControl(&form));
+    benchmark::DoNotOptimize(shot.get());
+  }
+  SetTestFontList(nullptr);
+}
+BENCHMARK(FontDialogFirstPaint)->Unit(benchmark::kMillisecond);
+
+void QListViewFontsPeer(benchmark::State& state) {
+  const std::vector<TestFontFace> faces = ManyFaces();
+  for (auto _ : state) {
+    QStandardItemModel model;
+    for (const TestFontFace& face : faces) {
+      auto* item = new QStandardItem(QString::fromStdU16String(face.Name));
+      item->setFont(QFont(QString::fromStdU16String(face.Name)));
+      model.appendRow(item);
+    }
+    QListView view;
+    view.setModel(&model);
+    view.resize(193, 180);
+    QPixmap shot = view.grab();
+    benchmark::DoNotOptimize(shot.cacheKey());
+  }
+}
+BENCHMARK(QListViewFontsPeer)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "platform/vcl/AnsiText.h"
 #include "platform/vcl/GdiPrivate.h"
+#include "platform/vcl/VclTesting.h"
 #include "platform/win/CodePages.h"
 
 namespace {
@@ -48,7 +49,7 @@ struct Entry {
   DWORD type = 0;
 };
 
-Entry EntryFor(const QString& family, BYTE charset) {
+Entry EntryFor(const QString& family, BYTE charset, DWORD type) {
   Entry entry;
   const std::u16string face = family.toStdU16String().substr(0, LF_FACESIZE - 1);
   std::copy(face.begin(), face.end(), entry.logFont.lfFaceName);
@@ -64,15 +65,37 @@ Entry EntryFor(const QString& family, BYTE charset) {
   entry.logFont.lfPitchAndFamily = QFontDatabase::isFixedPitch(family) ? FIXED_PITCH : VARIABLE_PITCH;
   entry.metrics = {metrics.height(), metrics.ascent(), metrics.descent(), metrics.height() - 16, 0,
                    metrics.averageCharWidth(), metrics.maxWidth(), FW_NORMAL};
-  entry.type = QFontDatabase::isSmoothlyScalable(family) ? TRUETYPE_FONTTYPE : RASTER_FONTTYPE;
+  entry.type = type;
   return entry;
 }
 
-std::vector<QString> FacesNamed(const String& face) {
-  std::vector<QString> faces;
+// An installed face, or one of the test list: its character sets and font type.
+struct Face {
+  QString family;
+  std::vector<BYTE> charsets;
+  DWORD type = TRUETYPE_FONTTYPE;
+};
+
+const std::vector<TestFontFace>*& TestFaces() {
+  static const std::vector<TestFontFace>* faces = nullptr;
+  return faces;
+}
+
+std::vector<Face> FacesNamed(const String& face) {
+  const QString wanted = QString::fromStdU16String(face);
+  std::vector<Face> faces;
+  if (const std::vector<TestFontFace>* list = TestFaces()) {
+    for (const TestFontFace& test : *list) {
+      const QString family = QString::fromStdU16String(test.Name);
+      if (face.empty() || family.compare(wanted, Qt::CaseInsensitive) == 0)
+        faces.push_back({family, test.Charsets.empty() ? std::vector<BYTE>{ANSI_CHARSET} : test.Charsets, test.FontType});
+    }
+    return faces;
+  }
   for (const QString& family : QFontDatabase::families()) {
-    if (face.empty() || family.compare(QString::fromStdU16String(face), Qt::CaseInsensitive) == 0) {
-      faces.push_back(family);
+    if (face.empty() || family.compare(wanted, Qt::CaseInsensitive) == 0) {
+      faces.push_back({family, CharsetsOf(family),
+                       QFontDatabase::isSmoothlyScalable(family) ? DWORD{TRUETYPE_FONTTYPE} : DWORD{RASTER_FONTTYPE}});
     }
   }
   return faces;
@@ -94,10 +117,10 @@ LOGFONTA ToAnsi(const LOGFONTW& wide) {
 template <class Visit>
 int Enumerate(const String& face, BYTE charset, bool firstOnly, Visit visit) {
   int answer = 1;
-  for (const QString& family : FacesNamed(face)) {
-    for (BYTE set : CharsetsOf(family)) {
+  for (const Face& found : FacesNamed(face)) {
+    for (BYTE set : found.charsets) {
       if (charset != DEFAULT_CHARSET && set != charset) continue;
-      answer = visit(EntryFor(family, set));
+      answer = visit(EntryFor(found.family, set, found.type));
       if (answer == 0) return 0;
       if (firstOnly) break;
     }
@@ -106,6 +129,8 @@ int Enumerate(const String& face, BYTE charset, bool firstOnly, Visit visit) {
 }
 
 }  // namespace
+
+void SetTestFontList(const std::vector<TestFontFace>* Faces) { TestFaces() = Faces; }
 
 int EnumFontsW(HDC, LPCWSTR face, FONTENUMPROCW proc, LPARAM lParam) {
   if (!proc) return 0;

@@ -41,3 +41,15 @@ void RecordBeeps(std::vector<UINT>* beeps);
 
 // GetDC(0) copies from this picture instead of the real screen (null: the real screen again).
 void SetScreenPicture(TBitmap* picture);
+
+// A face of the test font list: its name, the character sets it covers (empty: ANSI only) and its
+// font type (TRUETYPE_FONTTYPE, RASTER_FONTTYPE, DEVICE_FONTTYPE).
+struct TestFontFace {
+  String Name;
+  std::vector<BYTE> Charsets;
+  DWORD FontType = 4;
+};
+// While set, EnumFontsW, EnumFontFamiliesExW and their A forms answer from Faces (in its order)
+// instead of the installed fonts, by the same rules; null: the installed fonts again. The list
+// stays the caller's.
+void SetTestFontList(const std::vector<TestFontFace>* Faces);

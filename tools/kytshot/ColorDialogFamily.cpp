@@ -72,16 +72,9 @@ void PlaceDialog(Sheet& S, TKytColorDialog* Dialog, int Left, int Top, const Str
                  void (*Act)(TfrmColorDialog*)) {
   auto form = std::make_unique<TfrmColorDialog>(Dialog);
   Dialog->Initialize(form.get());
-  form->SetPosition(poDesigned);
-  form->SetLeft(40);
-  form->SetTop(40);
-  form->Show();
-  Application->ProcessMessages();
-  if (Act) Act(form.get());
-  Application->ProcessMessages();
-  std::unique_ptr<TBitmap> shot(GrabControl(form.get()));
-  Note(S.form, Left, Top, Title);
-  PlaceShot(S.form, Left, Top + 18, shot.get());
+  PlaceWindowShot(S, form.get(), Left, Top, Title, [&] {
+    if (Act) Act(form.get());
+  });
 }
 
 }  // namespace

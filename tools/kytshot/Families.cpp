@@ -2,7 +2,9 @@
 // one line here and a builder function.
 
 #include "kyt/Kytbutton.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/VclTesting.h"
 #include "platform/vcl/WindowFunctions.h"
 #include "tools/kytshot/Gallery.h"
 
@@ -37,6 +39,7 @@ const std::vector<Family>& Families() {
       {"popuplists", "pop-up lists in both styles, bevelled, flat and scrolling; memos in every state", BuildPopUpLists},
       {"colorpickers", "colour grids in three palettes with the name tip; the colour cube on faces, axes and in CMY", BuildColorPickers},
       {"colordialogs", "the colour dialog: fixed grid with hex field, system colours with the pipette held, the cube flat", BuildColorDialogs},
+      {"fontdialogs", "the font dialog over the installed faces: a styled serif with opacity, a typed name completed", BuildFontDialogs},
   };
   return families;
 }
@@ -63,6 +66,19 @@ void PlaceShot(TWinControl* Parent, int Left, int Top, TBitmap* Shot) {
   image->SetParent(Parent);
   image->SetBounds(Left, Top, Shot->Width(), Shot->Height());
   image->Picture()->Bitmap()->Assign(Shot);
+}
+
+void PlaceWindowShot(Sheet& S, TForm* Window, int Left, int Top, const String& Title, const std::function<void()>& Act) {
+  Window->SetPosition(poDesigned);
+  Window->SetLeft(40);
+  Window->SetTop(40);
+  Window->Show();
+  Application->ProcessMessages();
+  if (Act) Act();
+  Application->ProcessMessages();
+  std::unique_ptr<TBitmap> shot(GrabControl(Window));
+  Note(S.form, Left, Top, Title);
+  PlaceShot(S.form, Left, Top + 18, shot.get());
 }
 
 namespace {

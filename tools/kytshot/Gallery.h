@@ -1,6 +1,7 @@
 #pragma once
 // kytshot's families: one form a family, built with every state of its controls in one look.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +58,8 @@ void Press(TWinControl* Control);
 void Focus(TWinControl* Control);
 // A picture of another window (a framed form, a drawn pop-up) placed on the sheet.
 void PlaceShot(TWinControl* Parent, int Left, int Top, TBitmap* Shot);
+// Window shown at (40, 40), Act run on it, and its picture placed on the sheet below Title.
+void PlaceWindowShot(Sheet& S, TForm* Window, int Left, int Top, const String& Title, const std::function<void()>& Act);
 // An image list of Count glyphs Size × Size: a coloured disc with a dark ring on a white face; and
 // the list of their masks (white where the glyph is, black where the background shows).
 TImageList* Glyphs(Sheet& S, int Size, int Count, TColor Color);
@@ -89,5 +92,6 @@ void BuildComboBoxes(Sheet& S);
 void BuildPopUpLists(Sheet& S);
 void BuildColorPickers(Sheet& S);
 void BuildColorDialogs(Sheet& S);
+void BuildFontDialogs(Sheet& S);
 
 }  // namespace kytshot
