@@ -5,7 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <signal.h>
+
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -39,6 +43,20 @@ bool WriteAll(int descriptor, const char* data, std::size_t size) {
 bool IsDataFile(const fs::path& path) {
   const auto name = path.filename().string();
   return name.starts_with(kDataPrefix) && name.ends_with(kDataSuffix);
+}
+
+// Whether `name` is a temporary of WriteFileAtomically of a process that no longer runs.
+bool IsTemporaryOfAGoneProcess(const std::string& name) {
+  const auto mark = name.rfind(".tmp-");
+  if (mark == std::string::npos) return false;
+  const std::string rest = name.substr(mark + 5);
+  const auto dash = rest.find('-');
+  if (dash == 0 || dash == std::string::npos) return false;
+  const std::string id = rest.substr(0, dash);
+  if (!std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
+      id.size() > 9)
+    return false;
+  return ::kill(static_cast<pid_t>(std::stol(id)), 0) != 0 && errno == ESRCH;
 }
 
 void ZeroFile(const fs::path& path) {
@@ -189,6 +207,21 @@ bool DriveFolder::SaveFaults(const Faults& faults) const {
     return !error;
   }
   return WriteFileAtomically(path, FormatFaults(faults));
+}
+
+void DriveFolder::RemoveLeftovers(const Medium& medium) const {
+  std::vector<std::string> listed;
+  for (const auto& session : medium.sessions)
+    for (const auto& track : session.tracks) listed.push_back(track.file);
+  std::error_code error;
+  std::vector<fs::path> leftovers;
+  for (const auto& entry : fs::directory_iterator(folder_, error)) {
+    const std::string name = entry.path().filename().string();
+    const bool unlisted = IsDataFile(entry.path()) &&
+                          std::find(listed.begin(), listed.end(), name) == listed.end();
+    if (unlisted || IsTemporaryOfAGoneProcess(name)) leftovers.push_back(entry.path());
+  }
+  for (const auto& file : leftovers) fs::remove(file, error);
 }
 
 void DriveFolder::RemoveDataFiles(bool zeroFirst) const {

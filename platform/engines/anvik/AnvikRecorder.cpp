@@ -55,6 +55,8 @@ std::int32_t Recorder::Open(const DriveFolder& folder, const DriveDescription& d
   const auto medium = folder.LoadMedium();
   if (const auto result = CheckWritable(medium, description); result != kOk) return result;
   if (medium.sessions.size() >= kMaxSessions || table.size() > kMaxTracks) return kErrorDiscStructure;
+  // No other session is open: a data file the medium does not list is one a killed write left.
+  folder.RemoveLeftovers(medium);
 
   Reset();
   folder_ = folder;

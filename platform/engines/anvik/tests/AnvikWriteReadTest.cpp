@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+
 #include "platform/engines/anvik/AnvikErrors.h"
 #include "platform/engines/anvik/tests/AnvikTestSupport.h"
 
@@ -167,6 +170,38 @@ std::int32_t WriteOneRange(DriveCore& core, std::int32_t first, std::int32_t end
   if (auto e = Finish(core)) return e;
   core.WriteSectors(first, end, type, Pattern(first, 1, SectorSizeOf(type)));
   return Finish(core);
+}
+
+// A process killed in the middle of a write leaves its track files unlisted on the medium and
+// perhaps the temporary of a description it was saving; the next write clears them.
+TEST_F(WriteReadTest, AWriteRemovesWhatKilledWritesLeft) {
+  Insert(kCdR);
+  ASSERT_EQ(WriteTrackAtOnce(core_, {{40, kDataSector}}, kLeaveOpen), 0);
+  const auto folder = FirstDrive().Path();
+  const auto names = [&] {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      if (entry.is_regular_file()) found.push_back(entry.path().filename().string());
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  const std::vector<std::string> before = names();
+  // Process 1 always runs; no process has an id above the largest the system gives.
+  const std::vector<std::string> gone = {"track-20000.dat", "track-30000.dat",
+                                         "medium.ini.tmp-999999999-0"};
+  for (const auto& name : gone) std::ofstream(folder / name) << "partial";
+  std::ofstream(folder / "faults.ini.tmp-1-0") << "being written";
+
+  ASSERT_EQ(WriteTrackAtOnce(core_, {{10, kDataSector}}, kLeaveOpen), 0);
+  const auto medium = FirstDrive().LoadMedium();
+  ASSERT_EQ(medium.sessions.size(), 2u);
+  std::vector<std::string> expected = before;
+  expected.push_back(medium.sessions[1].tracks[0].file);
+  expected.push_back("faults.ini.tmp-1-0");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names(), expected);
+  // Both sessions read back whole.
+  EXPECT_EQ(Read(core_, 0, 40, kDataSector), Pattern(0, 40, SectorSizeOf(kDataSector), 0));
 }
 
 TEST_F(WriteReadTest, RefusalsRecordNothing) {
