@@ -559,6 +559,22 @@ TEST(KytTreeView, PlainButtonsAreNinePixelBoxesWithPlusAndMinus) {
   }
 }
 
+TEST(KytTreeView, FlatRoundRectButtonsHaveRoundedCorners) {
+  for (TKytBorderStyle style : {sRect3D, sFlatRoundRect}) {
+    View v;
+    v.tree->SetBorderStyle(style);
+    v.Roots(1, 1);
+    auto shot = Shot(v.tree);
+    const int x = v.tree->GetBorderWidth(-1) + 3, y = v.tree->GetBorderHeight(-1) + 1 + (v.Rh() - 9) / 2;
+    const TColor frame = ColorToRGB(cl3DDkShadow);
+    EXPECT_EQ(At(shot.get(), x, y + 4), frame) << style;  // the sides stay straight
+    EXPECT_EQ(At(shot.get(), x + 4, y), frame) << style;
+    EXPECT_EQ(At(shot.get(), x + 8, y + 4), frame) << style;
+    for (TPoint corner : {TPoint(x, y), TPoint(x + 8, y), TPoint(x, y + 8), TPoint(x + 8, y + 8)})
+      EXPECT_EQ(At(shot.get(), corner.X, corner.Y) == frame, style == sRect3D) << style << " " << corner.X << "," << corner.Y;
+  }
+}
+
 TEST(KytTreeView, TheFocusRectangleInvertsAndShowsOnlyWhileFocused) {
   View v;
   v.tree->SetShowLines(false);

@@ -248,7 +248,9 @@ BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int 
   if (!dc) return FALSE;
   const QRect rect = ShapeRect(dc, left, top, right, bottom);
   Shape(dc, rect, [&](QPainter& painter) {
-    painter.drawRoundedRect(rect.adjusted(0, 0, -1, -1), width / 2.0, height / 2.0, Qt::AbsoluteSize);
+    // Through the pixels' centres: on the pixel grid the four corners round alike.
+    painter.drawRoundedRect(QRectF(rect.adjusted(0, 0, -1, -1)).translated(0.5, 0.5), width / 2.0, height / 2.0,
+                            Qt::AbsoluteSize);
   });
   return TRUE;
 }

@@ -258,6 +258,27 @@ TEST(Gdi, SourceInvertBlitTwiceRestores) {
   EXPECT_EQ(dest.At(1, 1), RGB(90, 10, 250));
 }
 
+TEST(Gdi, ASmallRoundRectCutsEachCornerAlike) {
+  Surface s(13, 13);
+  HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+  HGDIOBJ oldPen = SelectObject(s.dc, pen);
+  HGDIOBJ oldBrush = SelectObject(s.dc, GetStockObject(NULL_BRUSH));
+  RoundRect(s.dc, 2, 2, 11, 11, 3, 3);
+  const COLORREF black = RGB(0, 0, 0), white = RGB(255, 255, 255);
+  // A 9 x 9 frame whose four corner pixels are left out.
+  for (int i = 1; i < 8; ++i) {
+    EXPECT_EQ(s.At(2 + i, 2), black) << i;
+    EXPECT_EQ(s.At(2 + i, 10), black) << i;
+    EXPECT_EQ(s.At(2, 2 + i), black) << i;
+    EXPECT_EQ(s.At(10, 2 + i), black) << i;
+  }
+  for (POINT corner : {POINT{2, 2}, POINT{10, 2}, POINT{2, 10}, POINT{10, 10}})
+    EXPECT_EQ(s.At(corner.x, corner.y), white) << corner.x << "," << corner.y;
+  SelectObject(s.dc, oldBrush);
+  SelectObject(s.dc, oldPen);
+  DeleteObject(pen);
+}
+
 TEST(Gdi, RoundRectRegionHidesTheCornerAndKeepsTheEdgeMiddle) {
   const int W = 40, H = 20;
   HRGN region = CreateRoundRectRgn(0, 0, W + 1, H + 1, 5, 5);
