@@ -33,3 +33,9 @@ bool IsAudioFileName(const String& Path, bool WmaAvailable, bool& WmaSkipped) {
   const auto dot = name.rfind(u'.');
   return dot != String::npos && name.substr(dot) == u".aif";
 }
+
+String LowerExtensionOf(const String& Path) {
+  const String name = ExtractFileName(Path);
+  const auto dot = name.rfind(u'.');
+  return dot == String::npos ? String() : Lower(name.substr(dot));
+}

@@ -6,3 +6,5 @@
 
 // WmaSkipped is set when the name is a ".wma" file and WmaAvailable is false.
 bool IsAudioFileName(const String& Path, bool WmaAvailable, bool& WmaSkipped);
+// The extension from the name's last point, lower-cased; empty without one.
+String LowerExtensionOf(const String& Path);

@@ -157,7 +157,7 @@ void TfrmErase::btnEraseClick(TObject*) {
   Writer()->Refresh();
   frmMainB->WaitWriterOperation();
   // 6. The audio task sees the emptied disc too.
-  frmMainB->frameCreateCDA1->WriterRefresh();
+  frmMainB->frameCreateCDA1->writer->DefaultInterface()->Refresh();
   frmMainB->frameCreateCDA1->WaitOperation();
   frmMainB->frameCreateCDA1->MediaChanged();
   // 7.

@@ -358,6 +358,24 @@ void TfrmMainB::BuildControls() {
   frameCopyCD1->SetBounds(100, 70, width - 100, ClientHeight() - 70);
   frameCreateCDA1 = new TframeCreateCDA(this, this);
   frameCreateCDA1->SetBounds(100, 70, width - 100, ClientHeight() - 70);
+  frameCreateCDA1->OnMessage = [this](const String& Text, LONG) {
+    ShowMessageBox(appTitle, Text, 1, 4, 0, u"");
+  };
+  frameCreateCDA1->OnError = [this](const String& Text, LONG Code) {
+    if (frmWrite) frmWrite->succeeded = false;
+    if (ShowErrorBox(Text) == 4) ShowErrorHelp(Code);
+  };
+  frameCreateCDA1->btnBurn->OnClick = [this](TObject*) { acBurn->Execute(); };
+  frameCreateCDA1->btnOptions->OnClick = [this](TObject*) { acSettings->Execute(); };
+  frameCreateCDA1->btnErase->OnClick = [this](TObject*) { acErase->Execute(); };
+  for (TAction* command : {static_cast<TAction*>(nullptr), acSettings, acErase, acBurn}) {
+    auto* item = new TMenuItem(this);
+    if (command)
+      item->SetAction(command);
+    else
+      item->SetCaption(u"-");
+    frameCreateCDA1->pmCDA->Items()->Add(item);
+  }
   BuildDataPanel();
 
   BuildViewMenus();

@@ -119,16 +119,34 @@ bool TfrmMainB::CheckBeforeBurn() {
 
 void TfrmMainB::acBurnExecute(TObject*) {
   IDataWriter3* dw = writer->DefaultInterface();
-  // 1. No preview plays yet; the source browser goes.
+  const bool audio = taskNumber == 4;
+  // 1. The source browser goes.
+  frameCreateCDA1->btnStopFileClick(nullptr);
   if (frmSource->Visible()) frmSource->Close();
   // 2.
-  if (!CheckBeforeBurn()) return;
   LONG state = 0;
-  dw->get_cdState(&state);
+  if (audio) {
+    TframeCreateCDA& frame = *frameCreateCDA1;
+    if (!frame.burnBlockText.empty()) {
+      ShowMessageBox(appTitle, frame.burnBlockText, 4, 4, 0, u"");
+      Application->ProcessMessages();
+      return;
+    }
+    // Counted in sectors with the tracks' gaps: the scale's rounded MiB would let a few through.
+    if (!frame.CompilationFits() || frame.scSize->EndSelect() < 0) {
+      ShowMessageBox(appTitle, frame.msgDiscSize, 4, 4, 0, u"");
+      return;
+    }
+    frame.writer->DefaultInterface()->get_cdState(&state);
+  } else {
+    if (!CheckBeforeBurn()) return;
+    dw->get_cdState(&state);
+  }
   // 3. The write window erases; here the user is only asked.
-  if (!IsImageFromDiscTask(taskNumber) && taskNumber != 27 && !toImageFile && !erasing &&
-      (state == 2 || (mode != 3 && state != 0 && state != 3) ||
-       (mode == 3 && state == 1 && !sessionImported && DiscWriteKind(dw) == 2))) {
+  if ((audio && state != 0 && state != 3) ||
+      (!audio && !IsImageFromDiscTask(taskNumber) && taskNumber != 27 && !toImageFile && !erasing &&
+       (state == 2 || (mode != 3 && state != 0 && state != 3) ||
+        (mode == 3 && state == 1 && !sessionImported && DiscWriteKind(dw) == 2)))) {
     const int answer = ShowMessageBox(
         appTitle, Text(u"msgDiscIsNotEmpty", u"Disc is not empty. ERASE the disc?"), 3, 2, 0, u"");
     Application->ProcessMessages();
@@ -154,7 +172,15 @@ void TfrmMainB::acBurnExecute(TObject*) {
     }
   }
   // 5. An image file as output needs no options.
-  if (!IsImageFromDiscTask(taskNumber) && taskNumber != 27 && btnBurn->Caption() != msgCreate) {
+  if (audio) {
+    const String closeCaption = frmAudioOptions->btnClose->Caption();
+    frmAudioOptions->btnBurn->SetCaption(frmAudioOptions->confirmText);
+    frmAudioOptions->btnClose->SetCaption(Text(u"msgCancel", u"Cancel"));
+    const int result = frmAudioOptions->ShowModal();
+    frmAudioOptions->btnClose->SetCaption(closeCaption);
+    frmAudioOptions->btnBurn->SetCaption(u"OK");
+    if (result == mrCancel) return;
+  } else if (!IsImageFromDiscTask(taskNumber) && taskNumber != 27 && btnBurn->Caption() != msgCreate) {
     LONG discType = 0;
     dw->get_discType(&discType);
     if (discType == dtBDR || discType == dtBDRDL)
@@ -283,7 +309,11 @@ bool TfrmMainB::PrepareImageFromDisc() {
 }
 
 void TfrmMainB::acSettingsExecute(TObject*) {
-  frmBurnOptions->ShowModal();
+  frameCreateCDA1->btnStopFileClick(nullptr);
+  if (taskNumber == 4)
+    frmAudioOptions->ShowModal();
+  else
+    frmBurnOptions->ShowModal();
   Application->ProcessMessages();
 }
 

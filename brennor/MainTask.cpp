@@ -369,6 +369,8 @@ void TfrmMainB::ApplyTaskRow() {
 void TfrmMainB::CopySetUp(const String& Medium) {
   writer->DefaultInterface()->StopReciveMediaChange();
   WaitWriterOperation();
+  frameCreateCDA1->writer->DefaultInterface()->StopReciveMediaChange();
+  frameCreateCDA1->WaitOperation();
   frameCopyCD1->UpdateOptions();
   frameCopyCD1->chIgnoreReadErrors->SetCaption(
       ReplaceAll(frameCopyCD1->ignoreReadErrorsCaption, u"CD", Medium));
@@ -387,6 +389,8 @@ void TfrmMainB::FormHide(TObject*) {
   if (FDestroying) return;
   writer->DefaultInterface()->StartReciveMediaChange();
   WaitWriterOperation();
+  frameCreateCDA1->writer->DefaultInterface()->StartReciveMediaChange();
+  frameCreateCDA1->WaitOperation();
   if (frmSource && frmSource->Visible()) frmSource->Close();
   if (frmManager) {
     frmManager->SetReady(true);

@@ -3,10 +3,10 @@
 // the task window reaches of them: their drive lists, flags and captions. Each grows into its
 // own unit when its window is built.
 
-#include <vector>
-
+#include "brennor/Audiooptions.h"
 #include "brennor/Burnoptions.h"
 #include "brennor/Copycd.h"
+#include "brennor/Createcda.h"
 #include "brennor/Erase.h"
 #include "brennor/Info.h"
 #include "brennor/MainWaits.h"
@@ -16,12 +16,6 @@
 class TspSkinButton;
 class TspSkinComboBox;
 
-class TfrmAudioOptions : public TForm {
- public:
-  explicit TfrmAudioOptions(TComponent* AOwner);
-  void LoadSettings() {}
-};
-
 // The source browser.
 class TfrmSource : public TForm {
  public:
@@ -30,23 +24,4 @@ class TfrmSource : public TForm {
   bool shownOnce = false;
 };
 
-// The audio CD frame.
-class TframeCreateCDA : public TFrame {
- public:
-  TframeCreateCDA(TComponent* AOwner, TWinControl* AParent);
-  void DetectDrives() {}
-  void FinishDetectDrives() {}
-  void SelectDrive(int) {}
-  void DeleteAllTracks() {}
-  bool wmaAvailable = true;
-  // The steps on the frame's writer that other windows take; recorded until the frame is built.
-  void WriterRefresh() { writerSteps.push_back(u"Refresh"); }
-  void WriterStopReciveMediaChange() { writerSteps.push_back(u"StopReciveMediaChange"); }
-  void WriterStartReciveMediaChange() { writerSteps.push_back(u"StartReciveMediaChange"); }
-  void WaitOperation() { writerSteps.push_back(u"WaitOperation"); }
-  void MediaChanged() { writerSteps.push_back(u"MediaChanged"); }
-  std::vector<String> writerSteps;
-};
-
-extern TfrmAudioOptions* frmAudioOptions;
 extern TfrmSource* frmSource;

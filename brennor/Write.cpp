@@ -5,6 +5,7 @@
 
 #include "brennor/Burnoptions.h"
 #include "brennor/Common.h"
+#include "brennor/Createcda.h"
 #include "brennor/FormHead.h"
 #include "brennor/DiscTypes.h"
 #include "brennor/Main.h"
@@ -138,6 +139,10 @@ TfrmWrite::TfrmWrite(TComponent* AOwner) : TForm(AOwner) {
 
 void TfrmWrite::SetWindowCaption() {
   const TfrmMainB& main = *frmMainB;
+  if (main.taskNumber == 4) {
+    SetCaption(main.frameCreateCDA1->cptBurnCDA);
+    return;
+  }
   switch (main.mode) {
     case 2:
       SetCaption(main.toImageFile ? msgCreateISO : main.taskNumber == 32 ? msgBurnBD : msgBurnDVD);
@@ -334,6 +339,10 @@ bool TfrmWrite::PrepareWrite(bool ToDisc) {
 
 void TfrmWrite::btnBurnClick(TObject*) {
   TfrmMainB& main = *frmMainB;
+  if (main.taskNumber == 4) {
+    AudioBurnClick();
+    return;
+  }
   if (JobRunning()) {
     if (IsImageFromDiscTask(main.taskNumber)) {
       btnBurn->SetEnabled(false);
@@ -469,6 +478,7 @@ void TfrmWrite::FinishFailedErase() {
 
 void TfrmWrite::WriterProgress(LONG WritePhase, LONG Operation) {
   TfrmMainB& main = *frmMainB;
+  if (main.taskNumber == 4) return;  // the audio road hears from the frame's wait
   IDataWriter3* writer = Writer();
   switch (Operation) {
     case 0:
@@ -586,7 +596,8 @@ void TfrmWrite::FormClose(TObject*, TCloseAction& Action) {
   TfrmMainB& main = *frmMainB;
   const auto running = [&] {
     return main.erasing || main.writing || main.caching ||
-           (IsImageFromDiscTask(main.taskNumber) && readingDisc);
+           (IsImageFromDiscTask(main.taskNumber) && readingDisc) ||
+           (main.taskNumber == 4 && main.frameCreateCDA1->burning);
   };
   if (!running()) return;
   if (btnBurn->Enabled()) btnBurnClick(this);

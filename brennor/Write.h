@@ -61,6 +61,11 @@ class TfrmWrite : public TForm, public TWriterWaitWindow {
   void FormClose(TObject* Sender, TCloseAction& Action);
   // The image-from-disc tasks: 0 done, -1 cancelled, 1 failed.
   LONG ReadDiscToImage();
+  // The audio CD task, through the audio CD frame's writer and wait.
+  void AudioBurnClick();
+  void AudioProgress(LONG WritePhase, LONG Operation);
+  void AudioFinished();
+  void ApplyAudioOptions();
 
  private:
   bool JobRunning() const;
@@ -76,6 +81,11 @@ class TfrmWrite : public TForm, public TWriterWaitWindow {
   void ShowGauge(LONG Value);
   void TitleRule();
   String LastLine(int FromEnd) const;
+  void AudioCancel();
+  void AudioEraseEnded();
+  void DrainAudioSources();
+  void ShowAudioGauge();
+  bool audioEraseFailed = false;
 };
 
 extern TfrmWrite* frmWrite;

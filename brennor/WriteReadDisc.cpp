@@ -115,7 +115,7 @@ LONG TfrmWrite::ReadDiscToImage() {
   // 5. No media change is handled while the disc is read.
   main.writer->DefaultInterface()->StopReciveMediaChange();
   main.WaitWriterOperation();
-  main.frameCreateCDA1->WriterStopReciveMediaChange();
+  main.frameCreateCDA1->writer->DefaultInterface()->StopReciveMediaChange();
   main.frameCreateCDA1->WaitOperation();
 
   LONG result = 0;
@@ -190,7 +190,7 @@ LONG TfrmWrite::ReadDiscToImage() {
   readingDisc = false;
   main.writer->DefaultInterface()->StartReciveMediaChange();
   main.WaitWriterOperation();
-  main.frameCreateCDA1->WriterStartReciveMediaChange();
+  main.frameCreateCDA1->writer->DefaultInterface()->StartReciveMediaChange();
   main.frameCreateCDA1->WaitOperation();
   // 11.
   if (writeError != 0) {

@@ -11,8 +11,11 @@
 // 512 anything else. `MediaChange` (DISPID 1) fires on the creating thread when the disc type
 // changes while `StartReciveMediaChange` is on.
 
+#include <functional>
+
 #include "platform/com/Com.h"
 #include "platform/com/DispatchBinding.h"
+#include "platform/com/OleServer.h"
 
 inline constexpr CLSID CLSID_Cantel3 = MakeGuid("{EBDD5068-AF40-49C3-A6FE-C5CECCA32A1E}");
 inline constexpr IID DIID__ICantel3Events = MakeGuid("{399BFDC5-9B86-43E8-8589-6B6DFE55A750}");
@@ -212,3 +215,19 @@ inline const TypeLibraryDescription& ZorbCantel3Lib() {
                                               {&cantel}};
   return library;
 }
+
+// The wrapper component the audio CD frame holds: creates a Cantel3 object (CoCreateInstance) on
+// the first member call. MediaChange comes on the creating thread, from its message loop.
+class TCantel3 : public OleServer {
+ public:
+  TCantel3() : OleServer(CLSID_Cantel3, ICantel3::Iid, DIID__ICantel3Events) {}
+  ICantel3* DefaultInterface() { return Server<ICantel3>(); }
+  ICantel3* operator->() { return DefaultInterface(); }
+
+  std::function<void(TCantel3* sender)> OnMediaChange;
+
+ protected:
+  void InvokeEvent(DISPID dispId, const std::vector<Variant>&) override {
+    if (dispId == 1 && OnMediaChange) OnMediaChange(this);
+  }
+};

@@ -6,9 +6,16 @@
 #include <sys/stat.h>
 
 #include "brennor/Common.h"
+#include "platform/com/ObjectCreation.h"
+#include "platform/win/WinStrings.h"
 #include "platform/vcl/VclTesting.h"
 #include "platform/win/tests/TempFolder.h"
 #include "shared/tests/SharedTesting.h"
+
+// The audio CD writer every task window makes, registered as the installer does.
+inline HRESULT RegisterAudioCdWriter() {
+  return RegisterServerLibrary(Utf8ToString(ZORB_BINARY_DIR "/lib/libZorbCantel3.so"));
+}
 
 // The surroundings of the program: registry, runtime folder and the build's resources.
 class BrennorEnvironmentTest : public RegistryTest {
@@ -19,6 +26,7 @@ class BrennorEnvironmentTest : public RegistryTest {
     setenv("ZORB_RESOURCE_DIR", ZORB_BINARY_DIR "/bin/resources", 1);
     ::chmod(runtime_.Path().c_str(), 0700);
     setenv("XDG_RUNTIME_DIR", runtime_.Path().c_str(), 1);
+    ASSERT_EQ(RegisterAudioCdWriter(), S_OK);
   }
   void TearDown() override {
     unsetenv("ZORB_RESOURCE_DIR");

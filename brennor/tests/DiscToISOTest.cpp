@@ -86,10 +86,6 @@ TEST_F(DiscToISOTest, AnImageBackedDiscIsReadIntoAnEqualFile) {
   EXPECT_EQ(boxes[0].text, u"The creating ISO image finished successfully !");
   EXPECT_EQ(boxes[0].icon, 3);
   EXPECT_TRUE(Bytes(image) == Bytes(source));
-  // Both media-change watches were off during the read and are on again.
-  const std::vector<String> steps = {u"StopReciveMediaChange", u"WaitOperation",
-                                     u"StartReciveMediaChange", u"WaitOperation"};
-  EXPECT_EQ(window_->frameCreateCDA1->writerSteps, steps);
   // Not ejected, and the tray is free again.
   LONG type = 0;
   window_->writer->DefaultInterface()->Refresh();

@@ -135,9 +135,9 @@ TEST_F(EraseTest, QuickAndFullEraseLeaveABlankDiscAndDropTheImportedSession) {
     EXPECT_FALSE(window_->sessionImported);
     EXPECT_EQ(frmErase->btnErase->Enabled(), true);  // the emptied disc can be erased again
     // The audio task hears of the emptied disc.
-    const std::vector<String> steps = {u"Refresh", u"WaitOperation", u"MediaChanged"};
-    EXPECT_EQ(window_->frameCreateCDA1->writerSteps, steps);
-    window_->frameCreateCDA1->writerSteps.clear();
+    EXPECT_EQ(window_->frameCreateCDA1->discTypeText, u"CD-RW");
+    EXPECT_EQ(window_->frameCreateCDA1->discStateText, u"Disc Empty");
+    window_->frameCreateCDA1->discStateText.clear();
     marqueeRan_ = false;
   }
 }

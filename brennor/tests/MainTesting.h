@@ -14,6 +14,7 @@
 #include "brennor/Common.h"
 #include "brennor/Main.h"
 #include "brennor/Mymessagedlg.h"
+#include "brennor/tests/BrennorTesting.h"
 #include "brennor/tests/EngineTesting.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/ModalFormsTesting.h"
@@ -32,6 +33,7 @@ class MainTest : public EngineTest {
     ::chmod(runtime_.Path().c_str(), 0700);
     setenv("XDG_RUNTIME_DIR", runtime_.Path().c_str(), 1);
     dmCommon = new TdmCommon(nullptr);
+    ASSERT_EQ(RegisterAudioCdWriter(), S_OK);
     SetModalFormHandler(u"frmDlg", [this](TCustomForm* form) {
       auto* box = static_cast<TfrmDlg*>(form);
       boxes_.push_back({box->Label1->Caption(), static_cast<int>(box->imgIcon->Tag())});

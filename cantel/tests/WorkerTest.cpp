@@ -242,6 +242,38 @@ TEST_F(WorkerTest, MediaChangeFiresOnTheCreatingThread) {
   EXPECT_EQ(sink->calls, 4);
 }
 
+// The wrapper component the programs hold: created on its first call, the event reaching its
+// handler on this thread, the object released with the wrapper.
+TEST_F(WorkerTest, TheWrapperCreatesOnFirstUseAndHandsOnMediaChange) {
+  RegisterComponents(kAll);
+  const LONG locks = ModuleLocksWithEngines();
+  {
+    TCantel3 writer;
+    EXPECT_FALSE(writer.Connected());
+    int calls = 0;
+    writer.OnMediaChange = [&](TCantel3* sender) {
+      EXPECT_EQ(sender, &writer);
+      ++calls;
+    };
+    writer->DetectDrives();
+    EXPECT_TRUE(writer.Connected());
+    WaitIdle(writer.DefaultInterface());
+    writer->StartReciveMediaChange();
+    for (int waited = 0; calls < 1 && waited < 20000; waited += 10) Pump(10);
+    Pump(700);
+    const int before = calls;
+    EXPECT_GE(before, 1);
+    writer->Eject();
+    WaitIdle(writer.DefaultInterface());
+    for (int waited = 0; calls == before && waited < 20000; waited += 10) Pump(10);
+    EXPECT_EQ(calls, before + 1);
+    writer->StopReciveMediaChange();
+    WaitIdle(writer.DefaultInterface());
+  }
+  for (int waited = 0; ModuleLocksWithEngines() != locks && waited < 5000; waited += 10) Pump(10);
+  EXPECT_EQ(ModuleLocksWithEngines(), locks);
+}
+
 TEST_F(WorkerTest, WithoutReportingTheIdleWorkerLeavesTheEngineAlone) {
   ComPtr<ICantel3> cantel = CreateDetected();
   const int refreshes = LoggedActions("Refresh");

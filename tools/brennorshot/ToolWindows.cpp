@@ -14,12 +14,19 @@
 #include "platform/win/Clock.h"
 #include "platform/win/WinStrings.h"
 
-namespace {
-
 bool DriveTool(const std::string& Arguments) {
   return std::system(
              (std::string(ZORB_DRIVE_TOOL) + " " + Arguments + " >/dev/null 2>&1").c_str()) == 0;
 }
+
+std::string DriveLetter(TfrmMainB& Window) {
+  Window.WaitWriterOperation();
+  Bstr letter;
+  Window.writer->DefaultInterface()->get_driveLetter(letter.ReleaseAndGetAddressOf());
+  return StringToUtf8(letter.ToString());
+}
+
+namespace {
 
 void Pump(int Rounds) {
   for (int i = 0; i < Rounds; ++i) {
@@ -36,10 +43,7 @@ bool ToolWindows(const ShotSaver& Save) {
   bool saved = true;
   {
     TfrmMainB window(nullptr);
-    window.WaitWriterOperation();
-    Bstr letter;
-    window.writer->DefaultInterface()->get_driveLetter(letter.ReleaseAndGetAddressOf());
-    const std::string drive = StringToUtf8(letter.ToString());
+    const std::string drive = DriveLetter(window);
     window.PrepareDrives();
     saved &= DriveTool("insert " + drive + " --blank CD-RW");
     window.RefreshDrive();

@@ -7,6 +7,7 @@
 //   write  the burn options before a burn, and the progress window in the middle of a write
 //   copy   the copy frame, and the copy window in the middle of writing an image to a CD
 //   tools  the erase window, the drive information window and the About box
+//   audio  the audio CD task with three tracks
 #include "brennor/Main.h"
 #include "brennor/Burnoptions.h"
 #include "brennor/Write.h"
@@ -24,6 +25,7 @@
 #include "brennor/Common.h"
 #include "brennor/Manager.h"
 #include "brennor/Mymessagedlg.h"
+#include "tools/brennorshot/AudioWindows.h"
 #include "tools/brennorshot/ToolWindows.h"
 #include "platform/com/Com.h"
 #include "platform/com/ObjectCreation.h"
@@ -46,9 +48,15 @@ namespace {
 constexpr const char kUsage[] =
     "usage: brennorshot FOLDER SUBCOMMAND...\n"
     "Saves ZorbBrennor's windows as PNGs in FOLDER. Subcommands: start, box, task, write, copy,\n"
-    "tools.\n";
+    "tools, audio.\n";
 
 std::filesystem::path folder;
+
+// A COM server library beside this program's folder.
+String ServerLibrary(const char* Name) {
+  return Utf8ToString(
+      std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path().append("lib").append(Name).string());
+}
 
 bool Save(TControl* control, const std::string& name) {
   const std::filesystem::path file = folder / (name + ".png");
@@ -94,12 +102,6 @@ bool MessageBoxes() {
                    u"Do not show this message again", 0, u"");
   SetModalFormHandler(u"frmDlg", nullptr);
   return saved;
-}
-
-// Runs zorb-drive beside this tool's build; false when it fails.
-bool DriveTool(const std::string& arguments) {
-  return std::system(
-             (std::string(ZORB_DRIVE_TOOL) + " " + arguments + " >/dev/null 2>&1").c_str()) == 0;
 }
 
 // Task 1 with a small compilation: two folders and three files, the root expanded.
@@ -237,12 +239,7 @@ bool WriteWindows() {
 bool CopyWindows() {
   SetModalFormHandler(u"frmDlg", [](TCustomForm* box) { box->SetModalResult(1); });
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  const String library = Utf8ToString(std::filesystem::read_symlink("/proc/self/exe")
-                                          .parent_path()
-                                          .parent_path()
-                                          .append("lib/libZorbDupliq3.so")
-                                          .string());
-  bool saved = RegisterServerLibrary(library) == S_OK;
+  bool saved = RegisterServerLibrary(ServerLibrary("libZorbDupliq3.so")) == S_OK;
   {
     TfrmMainB window(nullptr);
     window.WaitWriterOperation();
@@ -327,10 +324,13 @@ int main(int argc, char** argv) {
   setenv("XDG_VIDEOS_DIR", (scratch + "/videos").c_str(), 1);
   InitVclTesting();
   dmCommon = new TdmCommon(nullptr);
+  // Every task window's audio CD frame makes its writer from this library, as installed.
+  if (RegisterServerLibrary(ServerLibrary("libZorbCantel3.so")) != S_OK) return 1;
   const std::map<std::string, std::function<bool()>> commands = {
       {"start", StartWindow}, {"box", MessageBoxes}, {"task", TaskWindow}, {"write", WriteWindows},
       {"copy", CopyWindows},
-      {"tools", [] { return ToolWindows(Save); }}};
+      {"tools", [] { return ToolWindows(Save); }},
+      {"audio", [&scratch] { return AudioWindows(Save, scratch); }}};
   int status = 0;
   for (int i = 2; i < argc; ++i) {
     const auto command = commands.find(argv[i]);

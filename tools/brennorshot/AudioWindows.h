@@ -1,0 +1,6 @@
+#pragma once
+// brennorshot's "audio" subcommand: the audio CD task with three tracks on a blank CD-R.
+
+#include "tools/brennorshot/ToolWindows.h"
+
+bool AudioWindows(const ShotSaver& Save, const std::string& Scratch);
