@@ -96,6 +96,8 @@ TfrmAudioOptions::TfrmAudioOptions(TComponent* AOwner) : TForm(AOwner) {
   rbTAO = box(u"rbTAO", u"Track-at-once", 72, 110, true);
   rbTAO->SetChecked(true);
   lblTAO = label(u"lblTAO", u"( it can be useful for burning multisession discs )", 124, 74);
+  FitHint(lblDAO, pnlMain->Width() - 4);
+  FitHint(lblTAO, pnlMain->Width() - 4);
   spSkinBevel2 = bevel(u"spSkinBevel2", 100);
   chbCache = box(u"chbCache", u"Cache data from network, flash cards, CD / DVD", 108, 368, false);
   chbCache->SetChecked(true);

@@ -35,15 +35,6 @@ namespace {
 
 IDataWriter3* Writer() { return frmMainB->writer->DefaultInterface(); }
 
-// A hint that runs past `Right` (a font wider than the one the form was laid out for) wraps one
-// point smaller within the room it has, so that it is read whole.
-void FitHint(TLabel* Hint, int Right) {
-  if (Hint->Left() + Hint->Width() <= Right) return;
-  Hint->SetWordWrap(true);
-  Hint->SetWidth(Right - Hint->Left());
-  Hint->Font()->SetSize(Hint->Font()->Size() - 1);
-}
-
 LONG WriterDiscType() {
   LONG type = 0;
   Writer()->get_discType(&type);
@@ -75,6 +66,13 @@ String TempFolder() {
 TTreeNode* RootNode() { return frmMainB->tvFolders->Items()->GetFirstNode(); }
 
 }  // namespace
+
+void FitHint(TLabel* Hint, int Right) {
+  if (Hint->Left() + Hint->Width() <= Right) return;
+  Hint->SetWordWrap(true);
+  Hint->SetWidth(Right - Hint->Left());
+  Hint->Font()->SetSize(Hint->Font()->Size() - 1);
+}
 
 String SpeedText(long Value, double SpeedUnit) {
   char text[32];

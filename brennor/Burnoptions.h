@@ -92,3 +92,6 @@ extern TfrmBurnOptions* frmBurnOptions;
 
 // A write speed as the list shows it: one decimal for DVD (1x = 1350), whole otherwise.
 String SpeedText(long Value, double SpeedUnit);
+// A hint that runs past `Right` (a font wider than the one the form was laid out for) wraps one
+// point smaller within the room it has, so that it is read whole.
+void FitHint(TLabel* Hint, int Right);

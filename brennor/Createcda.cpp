@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "brennor/AudioPreview.h"
 #include "brennor/Common.h"
 #include "brennor/FlagScope.h"
 #include "brennor/FormHead.h"
@@ -12,6 +13,7 @@
 #include "kyt-media/SpKytDragFiles.h"
 #include "kyt-media/SpKytScale.h"
 #include "platform/langpack/siComp.h"
+#include "platform/skinpack/SkinBars.h"
 #include "platform/skinpack/SkinBoxCtrls.h"
 #include "platform/skinpack/SkinButtons.h"
 #include "platform/skinpack/SkinViews.h"
@@ -71,6 +73,7 @@ TframeCreateCDA::TframeCreateCDA(TComponent* AOwner, TWinControl* AParent) : TFr
 }
 
 TframeCreateCDA::~TframeCreateCDA() {
+  preview.reset();
   audioFile.reset();
   if (writer && writer->Connected()) WaitIdle(3000, 100);
   writer.reset();
@@ -110,6 +113,8 @@ void TframeCreateCDA::LoadTexts() {
   cptDuration = Text(u"cptDuration", u"Duration");
   msgFileError = Text(u"msgFileError", u"Could not open file");
   msgTrackNotDeleted = Text(u"msgTrackNotDeleted", u"The track could not be removed:");
+  preview->msgPlay = LoadLangText(MainLang(), u"msgPlay", u"Play");
+  preview->msgPause = LoadLangText(MainLang(), u"msgPause", u"Pause");
 }
 
 void TframeCreateCDA::BuildControls() {
@@ -244,6 +249,16 @@ void TframeCreateCDA::BuildControls() {
   btnMoveDown = button(u"btnMoveDown", u"Track Down", 286, 254, 80);
   btnMoveDown->SetEnabled(false);
   btnMoveDown->OnClick = [this](TObject* Sender) { acMoveDownExecute(Sender); };
+  preview = std::make_unique<TAudioPreview>(this, this, 376, 254);
+  preview->sliderPos->SetWidth(536 - preview->sliderPos->Left());
+  preview->Count = [this] { return lvMain->Items()->Count(); };
+  preview->IsSelected = [this](int Index) { return lvMain->Items()->Item(Index)->Selected(); };
+  // A row's file is its folder and its name.
+  preview->FileOf = [this](int Index) {
+    TListItem* row = lvMain->Items()->Item(Index);
+    return row->SubItems()->Count() > 1 ? row->SubItems()->Strings(1) + u"/" + row->Caption()
+                                        : String();
+  };
   lblTotal = Made(new TLabel(this), u"lblTotal", this);
   lblTotal->SetTransparent(true);
   lblTotal->SetAutoSize(true);

@@ -12,6 +12,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/ListView.h"
 
+class TAudioPreview;
 class TAction;
 class TActionList;
 class TCanvas;
@@ -64,6 +65,8 @@ class TframeCreateCDA : public TFrame {
   TspKytDragFiles* KytDragFiles1;  // on lvMain
   TsiLang* siLang1;
 
+  // The preview: btnPlayFile, btnStopFile, sliderPos and the player cap.
+  std::unique_ptr<TAudioPreview> preview;
   std::unique_ptr<TCantel3> writer;
   std::unique_ptr<TAudioFile3> audioFile;
 
@@ -141,8 +144,7 @@ class TframeCreateCDA : public TFrame {
   void lvMainDragOver(TObject* Sender, TObject* Source, int X, int Y, TDragState State,
                       bool& Accept);
   void lvMainEndDrag(TObject* Sender, TObject* Target, int X, int Y);
-  // Stops the preview; the player comes with the preview.
-  void btnStopFileClick(TObject*) {}
+  void btnStopFileClick(TObject* Sender);
 
  private:
   void BuildControls();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "brennor/AudioFiles.h"
+#include "brennor/AudioPreview.h"
 #include "brennor/Common.h"
 #include "brennor/Createcda.h"
 #include "brennor/FlagScope.h"
@@ -292,6 +293,7 @@ bool TframeCreateCDA::MoveUp(bool Scroll) {
   TListItems* rows = lvMain->Items();
   if (lvMain->SelCount() == 0 || rows->Item(0)->Selected()) return false;
   int first = -1;
+  FlagScope moving(exchanging, true);
   rows->BeginUpdate();
   for (int index = 1; index < rows->Count(); ++index) {
     if (!rows->Item(index)->Selected()) continue;
@@ -312,6 +314,7 @@ bool TframeCreateCDA::MoveDown() {
   const int last = rows->Count() - 1;
   if (lvMain->SelCount() == 0 || rows->Item(last)->Selected()) return false;
   int first = -1;
+  FlagScope moving(exchanging, true);
   rows->BeginUpdate();
   for (int index = last - 1; index >= 0; --index) {
     if (!rows->Item(index)->Selected()) continue;
@@ -346,7 +349,10 @@ void TframeCreateCDA::lvMainSelectItem(TObject*, TListItem*, bool) {
   btnDelete->SetEnabled(selected > 0);
   btnMoveUp->SetEnabled(selected > 0);
   btnMoveDown->SetEnabled(selected > 0);
+  if (!exchanging) preview->SelectionChanged(true);
 }
+
+void TframeCreateCDA::btnStopFileClick(TObject* Sender) { preview->btnStopFileClick(Sender); }
 
 void TframeCreateCDA::lvMainResize(TObject*) {
   TListColumns* columns = lvMain->Columns();

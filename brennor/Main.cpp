@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "brennor/AudioPreview.h"
 #include "brennor/Common.h"
 #include "brennor/FollowAction.h"
 #include "brennor/FormHead.h"
@@ -472,6 +473,14 @@ void TfrmMainB::BuildDataPanel() {
   pnlPlayAudio->SetBounds(0, height - 112, width, 30);
   pnlPlayAudio->SetAnchors({akLeft, akRight, akBottom});
   pnlPlayAudio->SetVisible(false);
+  preview = std::make_unique<TAudioPreview>(this, pnlPlayAudio, 8, 2);
+  preview->Count = [this] { return lvFolders->Items()->Count(); };
+  preview->IsSelected = [this](int Index) { return lvFolders->Items()->Item(Index)->Selected(); };
+  // An entry's file is its source path; an imported session's entries have none.
+  preview->FileOf = [this](int Index) {
+    TStrings* subItems = lvFolders->Items()->Item(Index)->SubItems();
+    return subItems->Count() > 5 ? subItems->Strings(5) : String();
+  };
 
   pnlTreeListView = Made(new TspSkinPanel(this), u"pnlTreeListView", pnlData);
   pnlTreeListView->SetSkinData(skin);

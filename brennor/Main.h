@@ -18,6 +18,7 @@
 
 class TAction;
 class TActionList;
+class TAudioPreview;
 class TApplicationEvents;
 class TCanvas;
 struct THintInfo;
@@ -125,6 +126,8 @@ class TfrmMainB : public TForm, public TMainWaits, public TMainHelp {
   TspSkinButton* btnOptions;
   TspSkinButton* btnBurn;
   TspSkinPanel* pnlPlayAudio;
+  // The file list's audio preview on pnlPlayAudio (btnPlayFile, btnStopFile, sliderPos, cap).
+  std::unique_ptr<TAudioPreview> preview;
   TImage* imgResize;
   TframeCopyCD* frameCopyCD1;
   TframeCreateCDA* frameCreateCDA1;

@@ -1,4 +1,5 @@
 // The task window's pre-burn check and its burn, settings and root-level commands.
+#include "brennor/AudioPreview.h"
 #include "brennor/Burnoptions.h"
 #include "brennor/Common.h"
 #include "brennor/DiscTypes.h"
@@ -120,7 +121,8 @@ bool TfrmMainB::CheckBeforeBurn() {
 void TfrmMainB::acBurnExecute(TObject*) {
   IDataWriter3* dw = writer->DefaultInterface();
   const bool audio = taskNumber == 4;
-  // 1. The source browser goes.
+  // 1. Both previews stop; the source browser goes.
+  preview->btnStopFileClick(nullptr);
   frameCreateCDA1->btnStopFileClick(nullptr);
   if (frmSource->Visible()) frmSource->Close();
   // 2.
@@ -309,6 +311,7 @@ bool TfrmMainB::PrepareImageFromDisc() {
 }
 
 void TfrmMainB::acSettingsExecute(TObject*) {
+  preview->btnStopFileClick(nullptr);
   frameCreateCDA1->btnStopFileClick(nullptr);
   if (taskNumber == 4)
     frmAudioOptions->ShowModal();
@@ -318,6 +321,8 @@ void TfrmMainB::acSettingsExecute(TObject*) {
 }
 
 void TfrmMainB::acEraseExecute(TObject*) {
+  preview->btnStopFileClick(nullptr);
+  frameCreateCDA1->btnStopFileClick(nullptr);
   if (frmSource->Visible()) frmSource->Close();
   if (frmErase->ShowModal() == mrOk) ShowMessageBox(appTitle, msgErasingComplete, 6, 4, 0, u"");
 }

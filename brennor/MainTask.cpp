@@ -1,6 +1,7 @@
 // Opening a task in the task window: its layout, its engine parameters, its panel and the check
 // of the medium against the task; the show, hide and close of the window; the panel kinds.
 
+#include "brennor/AudioPreview.h"
 #include "brennor/Common.h"
 #include "brennor/DiscTypes.h"
 #include "brennor/FollowAction.h"
@@ -387,6 +388,8 @@ void TfrmMainB::Timer1Timer(TObject*) {
 
 void TfrmMainB::FormHide(TObject*) {
   if (FDestroying) return;
+  preview->btnStopFileClick(nullptr);
+  frameCreateCDA1->btnStopFileClick(nullptr);
   writer->DefaultInterface()->StartReciveMediaChange();
   WaitWriterOperation();
   frameCreateCDA1->writer->DefaultInterface()->StartReciveMediaChange();

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "brennor/AudioPreview.h"
 #include "brennor/Main.h"
 #include "brennor/ProcessWindows.h"
 #include "brennor/WriterItems.h"
@@ -146,6 +147,7 @@ void TfrmMainB::BuildViewEvents() {
   lvFolders->OnChange = [this](TObject* Sender, TListItem* Item, TItemChange Change) {
     lvFoldersChange(Sender, Item, Change);
   };
+  lvFolders->OnSelectItem = [this](TObject*, TListItem*, bool) { preview->SelectionChanged(false); };
   lvFolders->OnDeletion = [](TObject*, TListItem* Item) {
     TStrings* subItems = Item->SubItems();
     if (subItems->Count() > 4) {

@@ -6,13 +6,20 @@
 #include <fstream>
 #include <vector>
 
+#include "brennor/Audiooptions.h"
 #include "brennor/Createcda.h"
 #include "brennor/Main.h"
 #include "brennor/TaskTable.h"
+#include "brennor/Write.h"
 #include "platform/com/Com.h"
+#include "platform/skinpack/SkinBars.h"
+#include "platform/skinpack/SkinBoxCtrls.h"
+#include "platform/skinpack/SkinButtons.h"
+#include "platform/skinpack/SkinStdCtrls.h"
 #include "platform/skinpack/SkinViews.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ModalFormsTesting.h"
+#include "platform/vcl/Timer.h"
 #include "platform/vcl/rtl/StringList.h"
 #include "platform/win/Clock.h"
 #include "platform/win/WinStrings.h"
@@ -68,6 +75,41 @@ bool AudioWindows(const ShotSaver& Save, const std::string& Scratch) {
     frame->lvMain->Items()->Item(1)->SetSelected(true);
     Application->ProcessMessages();
     saved &= Save(&window, "audio-task-tracks");
+
+    // The options before the burn, and the write a third of the way through (the drive slowed).
+    SetModalFormHandler(u"frmAudioOptions", [&](TCustomForm* form) {
+      auto* options = static_cast<TfrmAudioOptions*>(form);
+      options->Timer1Timer(options);
+      options->chbCache->SetChecked(false);
+      options->chbCacheClick(options->chbCache);
+      Application->ProcessMessages();
+      saved &= Save(options, "audio-options");
+      options->btnBurnClick(options->btnBurn);
+    });
+    saved &= DriveTool("fault " + drive + " --slow 0 20");
+    bool shot = false;
+    SetModalFormHandler(u"frmWrite", [&](TCustomForm* form) {
+      auto* write = static_cast<TfrmWrite*>(form);
+      TTimer look(nullptr);
+      look.SetInterval(10);
+      look.OnTimer = [&](TObject*) {
+        if (shot || !frame->burning || write->sldProgress->Value() < 33) return;
+        shot = true;
+        Application->ProcessMessages();
+        saved &= Save(write, "audio-write-progress");
+        write->btnBurnClick(write->btnBurn);
+      };
+      look.SetEnabled(true);
+      while (write->ModalResult() == mrNone) {
+        Sleep(10);
+        Application->ProcessMessages();
+      }
+    });
+    window.acBurnExecute(window.btnBurn);
+    saved &= shot;
+    DriveTool("fault " + drive + " --clear");
+    SetModalFormHandler(u"frmAudioOptions", nullptr);
+    SetModalFormHandler(u"frmWrite", nullptr);
     window.Hide();
   }
   CoUninitialize();
