@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "kyt/KytDialogFrame.h"
-
 #include "kyt/base/KytColorNames.h"
 #include "platform/vcl/Gdi.h"
 #include "platform/vcl/Screen.h"
@@ -11,17 +10,8 @@
 
 namespace {
 
-template <class T>
-T* Make(TfrmColorDialog* Form, TWinControl* Parent, const char16_t* Name, int Left, int Top, int Width, int Height) {
-  auto* control = new T(Form);
-  control->SetName(Name);
-  control->SetParent(Parent);
-  control->SetBounds(Left, Top, Width, Height);
-  return control;
-}
-
-TLabel* MakeLabel(TfrmColorDialog* Form, TWinControl* Parent, const char16_t* Name, int Left, int Top,
-                  const char16_t* Caption) {
+TLabel* MakeLabel(TfrmColorDialog* Form, TWinControl* Parent, const char16_t* Name, int Left,
+                  int Top, const char16_t* Caption) {
   auto* label = new TLabel(Form);
   label->SetName(Name);
   label->SetParent(Parent);
@@ -33,15 +23,15 @@ TLabel* MakeLabel(TfrmColorDialog* Form, TWinControl* Parent, const char16_t* Na
 
 TKytLabel* MakeGroupLabel(TfrmColorDialog* Form, const char16_t* Name, int Left, int Top, int Width,
                           const char16_t* Caption) {
-  auto* label = Make<TKytLabel>(Form, Form, Name, Left, Top, Width, 13);
+  auto* label = PlaceDialogControl<TKytLabel>(Form, Form, Name, Left, Top, Width, 13);
   label->SetColor(clBtnFace);
   label->SetCaption(Caption);
   return label;
 }
 
-TKytPanel* MakeFrame(TfrmColorDialog* Form, TWinControl* Parent, const char16_t* Name, int Left, int Top, int Width,
-                     int Height, TBevelCut Inner, TBevelCut Outer) {
-  auto* panel = Make<TKytPanel>(Form, Parent, Name, Left, Top, Width, Height);
+TKytPanel* MakeFrame(TfrmColorDialog* Form, TWinControl* Parent, const char16_t* Name, int Left,
+                     int Top, int Width, int Height, TBevelCut Inner, TBevelCut Outer) {
+  auto* panel = PlaceDialogControl<TKytPanel>(Form, Parent, Name, Left, Top, Width, Height);
   panel->SetBevelInner(Inner);
   panel->SetBevelOuter(Outer);
   panel->SetCaption(u"");
@@ -49,19 +39,20 @@ TKytPanel* MakeFrame(TfrmColorDialog* Form, TWinControl* Parent, const char16_t*
 }
 
 TShape* MakeSwatch(TfrmColorDialog* Form, TWinControl* Parent, const char16_t* Name, int Top) {
-  auto* shape = Make<TShape>(Form, Parent, Name, 79, Top, 65, 25);
+  auto* shape = PlaceDialogControl<TShape>(Form, Parent, Name, 79, Top, 65, 25);
   shape->Pen()->SetStyle(psClear);
   return shape;
 }
 
 TShape* MakeGridFrame(TfrmColorDialog* Form, TWinControl* Parent, const char16_t* Name, int Size) {
-  auto* shape = Make<TShape>(Form, Parent, Name, 40, 38, Size, Size);
+  auto* shape = PlaceDialogControl<TShape>(Form, Parent, Name, 40, 38, Size, Size);
   shape->Brush()->SetStyle(bsClear);
   shape->Pen()->SetColor(cl3DDkShadow);
   return shape;
 }
 
-TKytPage* MakePage(TfrmColorDialog* Form, TKytTabControl* Control, const char16_t* Name, const char16_t* Caption) {
+TKytPage* MakePage(TfrmColorDialog* Form, TKytTabControl* Control, const char16_t* Name,
+                   const char16_t* Caption) {
   auto* page = new TKytPage(Form);
   page->SetName(Name);
   page->SetCaption(Caption);
@@ -108,23 +99,26 @@ void TfrmColorDialog::BuildControls() {
   OnShow = [this](TObject* Sender) { FormShow(Sender); };
   OnShortCut = [this](TWMKey& Msg, bool& Handled) { FormShortCut(Msg, Handled); };
 
-  PageControl1 = Make<TKytTabControl>(this, this, u"PageControl1", 8, 8, 263, 284);
+  PageControl1 = PlaceDialogControl<TKytTabControl>(this, this, u"PageControl1", 8, 8, 263, 284);
   PageControl1->SetColor(clBtnFace);
   PageControl1->SetBorderColor(clBlack);
   PageControl1->HotFont()->SetName(u"MS Sans Serif");
   FixedTabSheet = MakePage(this, PageControl1, u"FixedTabSheet", u"Fixed");
   Shape9 = MakeGridFrame(this, FixedTabSheet, u"Shape9", 177);
-  ColorGridModel = Make<TKytColorGrid>(this, FixedTabSheet, u"ColorGridModel", 41, 39, 175, 175);
+  ColorGridModel =
+      PlaceDialogControl<TKytColorGrid>(this, FixedTabSheet, u"ColorGridModel", 41, 39, 175, 175);
   ColorGridModel->SetStyle(clgFixed);
   ColorGridModel->SetShowHint(false);
   ColorGridModel->OnChange = [this](TColor Color) { ColorGridModelChange(Color); };
   SystemTabSheet = MakePage(this, PageControl1, u"SystemTabSheet", u"System");
   Shape10 = MakeGridFrame(this, SystemTabSheet, u"Shape10", 175);
-  SysColorGridModel = Make<TKytColorGrid>(this, SystemTabSheet, u"SysColorGridModel", 41, 39, 175, 175);
+  SysColorGridModel = PlaceDialogControl<TKytColorGrid>(this, SystemTabSheet, u"SysColorGridModel",
+                                                        41, 39, 175, 175);
   SysColorGridModel->SetStyle(clgSystem);
   SysColorGridModel->OnChange = [this](TColor Color) { SysColorGridModelChange(Color); };
   ModelsTabSheet = MakePage(this, PageControl1, u"ModelsTabSheet", u"Models");
-  RGBModelFrame = Make<TKytColorModel>(this, ModelsTabSheet, u"RGBModelFrame", 12, 8, 230, 245);
+  RGBModelFrame =
+      PlaceDialogControl<TKytColorModel>(this, ModelsTabSheet, u"RGBModelFrame", 12, 8, 230, 245);
   RGBModelFrame->OnChange = [this](TObject* Sender) { RGBModelFrameupdTimerTimer(Sender); };
 
   KytPanel1 = MakeFrame(this, this, u"KytPanel1", 280, 9, 2, 283, bvLowered, bvNone);
@@ -145,20 +139,25 @@ void TfrmColorDialog::BuildControls() {
   TKytSpin** spins[3] = {&FixedR, &FixedG, &FixedB};
   const char16_t* spinNames[3] = {u"FixedR", u"FixedG", u"FixedB"};
   for (int i = 0; i < 3; ++i) {
-    TKytSpin* spin = Make<TKytSpin>(this, KytPanel4, spinNames[i], 79, 17 + 25 * i, 65, 20);
+    TKytSpin* spin =
+        PlaceDialogControl<TKytSpin>(this, KytPanel4, spinNames[i], 79, 17 + 25 * i, 65, 20);
     spin->SetMax(255);
     spin->SetSBFaceColorEnd(clBlack);
     spin->SetSBActiveFaceColorEnd(clBlack);
     spin->SetSBDownFaceColorEnd(clBlack);
-    spin->OnKeyDown = [this](TObject* Sender, WORD& Key, TShiftState Shift) { FixedRKeyDown(Sender, Key, Shift); };
-    spin->OnKeyUp = [this](TObject* Sender, WORD& Key, TShiftState Shift) { FixedRKeyUp(Sender, Key, Shift); };
+    spin->OnKeyDown = [this](TObject* Sender, WORD& Key, TShiftState Shift) {
+      FixedRKeyDown(Sender, Key, Shift);
+    };
+    spin->OnKeyUp = [this](TObject* Sender, WORD& Key, TShiftState Shift) {
+      FixedRKeyUp(Sender, Key, Shift);
+    };
     spin->OnChange = [this](TObject* Sender) { FixedRGBChange(Sender); };
     *spins[i] = spin;
   }
 
   KytPanel5 = MakeFrame(this, this, u"KytPanel5", 290, 214, 152, 35, bvRaised, bvLowered);
   lblHex = MakeGroupLabel(this, u"lblHex", 299, 207, 13, u" # ");
-  FixedHex = Make<TKytEdit>(this, KytPanel5, u"FixedHex", 8, 7, 135, 21);
+  FixedHex = PlaceDialogControl<TKytEdit>(this, KytPanel5, u"FixedHex", 8, 7, 135, 21);
   FixedHex->SetCursor(crIBeam);
   FixedHex->OnKeyPress = [this](TObject* Sender, char16_t& Key) { FixedHexKeyPress(Sender, Key); };
   FixedHex->OnChange = [this](TObject* Sender) { FixedHexChange(Sender); };
@@ -166,7 +165,7 @@ void TfrmColorDialog::BuildControls() {
   BuildPicker();
 
   Label13 = MakeLabel(this, this, u"Label13", 291, 254, u"Name");
-  FixedName = Make<TKytComboBox>(this, this, u"FixedName", 291, 271, 151, 21);
+  FixedName = PlaceDialogControl<TKytComboBox>(this, this, u"FixedName", 291, 271, 151, 21);
   FixedName->SetStyle(sDrobDownList);
   FixedName->SetDownBtnFaceColor(clBtnShadow);
   FixedName->SetDownBtnFaceColorEnd(clBtnFace);
@@ -176,18 +175,11 @@ void TfrmColorDialog::BuildControls() {
   FixedName->OnShortCut = [this](TObject* Sender, TWMKey& Key) { FixedNameShortCut(Sender, Key); };
   FixedName->OnClick = [this](TObject* Sender) { FixedNameClick(Sender); };
 
-  btnOk = Make<TKytButton>(this, this, u"btnOk", 289, 307, 73, 25);
-  btnOk->SetCaption(u"OK");
-  btnOk->OnClick = [this](TObject* Sender) { btnOKDrawImageClick(Sender); };
-  btnCancel = Make<TKytButton>(this, this, u"btnCancel", 369, 307, 73, 25);
-  btnCancel->SetCaption(u"Cancel");
-  btnCancel->OnClick = [this](TObject* Sender) { btnCancelDrawImageClick(Sender); };
-
-  AlphaBlandTimer = new TTimer(this);
-  AlphaBlandTimer->SetName(u"AlphaBlandTimer");
-  AlphaBlandTimer->SetEnabled(false);
-  AlphaBlandTimer->SetInterval(10);
-  AlphaBlandTimer->OnTimer = [this](TObject* Sender) { AlphaBlandTimerTimer(Sender); };
+  btnOk = MakeDialogButton(this, u"btnOk", 289, 307, 73, u"OK",
+                           [this](TObject* Sender) { btnOKDrawImageClick(Sender); });
+  btnCancel = MakeDialogButton(this, u"btnCancel", 369, 307, 73, u"Cancel",
+                               [this](TObject* Sender) { btnCancelDrawImageClick(Sender); });
+  AlphaBlandTimer = MakeFadeTimer(this, [this](TObject* Sender) { AlphaBlandTimerTimer(Sender); });
   SkinForm = new TKytSkinForm(this);
   SkinForm->SetName(u"SkinForm");
 }
@@ -201,7 +193,8 @@ void TfrmColorDialog::FormShow(TObject*) {
   TStrings* items = FixedName->GetItems();
   items->Clear();
   for (int i = FFirstName; i < FNameEnd; ++i)
-    items->AddObject(ColorNames[i], reinterpret_cast<TObject*>(static_cast<std::intptr_t>(ColorValues[i])));
+    items->AddObject(ColorNames[i],
+                     reinterpret_cast<TObject*>(static_cast<std::intptr_t>(ColorValues[i])));
   FixedOldColor->Brush()->SetColor(FColor);
   FixedNewColor->Brush()->SetColor(FColor);
   // A system colour reference shows its present value in the cube, the spins and the hex field.
@@ -307,7 +300,8 @@ void TfrmColorDialog::FixedHexChange(TObject*) {
 
 void TfrmColorDialog::FixedHexKeyPress(TObject*, char16_t& Key) {
   if (GetKeyState(VK_CONTROL) < 0 || Key == u'\b') return;
-  const bool digit = (Key >= u'0' && Key <= u'9') || (Key >= u'A' && Key <= u'F') || (Key >= u'a' && Key <= u'f');
+  const bool digit =
+      (Key >= u'0' && Key <= u'9') || (Key >= u'A' && Key <= u'F') || (Key >= u'a' && Key <= u'f');
   TEdit* edit = FixedHex->InnerEdit();
   const bool room = FixedHex->Text().size() != 6 || (edit && edit->SelLength() > 0);
   if (!digit || !room) Key = 0;
@@ -324,7 +318,8 @@ void TfrmColorDialog::FixedNameDrawItem(TCanvas* Canvas, int Index, const TRect&
   const int height = Rect.Height();
   RECT textRect{Rect.Left + height + 2, Rect.Top, Rect.Right, Rect.Bottom};
   SetBkMode(Canvas->Handle(), TRANSPARENT);
-  DrawText(Canvas->Handle(), text.c_str(), static_cast<int>(text.size()), &textRect, DT_NOPREFIX | DT_LEFT | DT_TOP);
+  DrawText(Canvas->Handle(), text.c_str(), static_cast<int>(text.size()), &textRect,
+           DT_NOPREFIX | DT_LEFT | DT_TOP);
   Canvas->Brush()->SetColor(color);
   Canvas->Rectangle(Rect.Left + 1, Rect.Top + 1, Rect.Left + height - 1, Rect.Bottom - 1);
 }

@@ -11,8 +11,8 @@
 
 namespace {
 
-TKytPanel* MakePanel(TComponent* Owner, TWinControl* Parent, const char16_t* Name, int Left, int Top, int Width,
-                     int Height) {
+TKytPanel* MakePanel(TComponent* Owner, TWinControl* Parent, const char16_t* Name, int Left,
+                     int Top, int Width, int Height) {
   auto* panel = new TKytPanel(Owner);
   panel->SetName(Name);
   panel->SetParent(Parent);
@@ -21,8 +21,8 @@ TKytPanel* MakePanel(TComponent* Owner, TWinControl* Parent, const char16_t* Nam
   return panel;
 }
 
-TKytPanel* MakeCrossHair(TComponent* Owner, TWinControl* Parent, const char16_t* Name, int Left, int Top, int Width,
-                         int Height) {
+TKytPanel* MakeCrossHair(TComponent* Owner, TWinControl* Parent, const char16_t* Name, int Left,
+                         int Top, int Width, int Height) {
   TKytPanel* panel = MakePanel(Owner, Parent, Name, Left, Top, Width, Height);
   panel->SetBevelOuter(bvNone);
   panel->SetStyle(sFlatRect);
@@ -85,15 +85,13 @@ void TfrmColorDialog::BuildPicker() {
   btnPicker->SetBounds(121, 12, 23, 23);
   btnPicker->SetTabStop(false);
   LoadPipettePictures();
-  btnPicker->OnMouseDown = [this](TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
-    btnPickerMouseDown(Sender, Button, Shift, X, Y);
-  };
+  btnPicker->OnMouseDown = [this](TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
+                                  int Y) { btnPickerMouseDown(Sender, Button, Shift, X, Y); };
   btnPicker->OnMouseMove = [this](TObject* Sender, TShiftState Shift, int X, int Y) {
     btnPickerMouseMove(Sender, Shift, X, Y);
   };
-  btnPicker->OnMouseUp = [this](TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
-    btnPickerMouseUp(Sender, Button, Shift, X, Y);
-  };
+  btnPicker->OnMouseUp = [this](TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
+                                int Y) { btnPickerMouseUp(Sender, Button, Shift, X, Y); };
 }
 
 // A missing picture leaves the button without its image.
@@ -142,7 +140,8 @@ void TfrmColorDialog::btnPickerMouseMove(TObject*, TShiftState, int X, int Y) {
     const TPoint p = btnPicker->ClientToScreen(TPoint{X, Y});
     const int w = (ivPicker ? ivPicker->ViewControl()->Width() : 100) / 4;
     const int h = (ivPicker ? ivPicker->ViewControl()->Height() : 51) / 4;
-    std::unique_ptr<SAFEARRAY, ArrayDeleter> cut(CropImageArray(FScreenPixels, p.X - w, p.Y - h, p.X + w, p.Y + h));
+    std::unique_ptr<SAFEARRAY, ArrayDeleter> cut(
+        CropImageArray(FScreenPixels, p.X - w, p.Y - h, p.X + w, p.Y + h));
     if (!cut) {
       if (ivPicker) ivPicker->SetImage(nullptr);
       return;

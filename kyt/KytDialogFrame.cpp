@@ -1,11 +1,10 @@
 #include "kyt/KytDialogFrame.h"
 
 #include "platform/vcl/Application.h"
-#include "platform/vcl/Forms.h"
 #include "platform/vcl/Timer.h"
 
-void CopyDialogFrame(TKytAppPerfect* Model, TForm* Form, TKytAppPerfect*& Frame, const String& Postfix,
-                     TKytSkinContainer* Container) {
+void CopyDialogFrame(TKytAppPerfect* Model, TForm* Form, TKytAppPerfect*& Frame,
+                     const String& Postfix, TKytSkinContainer* Container) {
   if (!Model) {
     delete Frame;
     Frame = nullptr;
@@ -40,4 +39,21 @@ void FinishDialogFadeIn(TForm* Form, TTimer* Timer) {
   }
   Form->SetAlphaBlendValue(255);
   Form->SetAlphaBlend(false);
+}
+
+TKytButton* MakeDialogButton(TForm* Form, const char16_t* Name, int Left, int Top, int Width,
+                             const char16_t* Caption, TNotifyEvent OnClick) {
+  auto* button = PlaceDialogControl<TKytButton>(Form, Form, Name, Left, Top, Width, 25);
+  button->SetCaption(Caption);
+  button->OnClick = std::move(OnClick);
+  return button;
+}
+
+TTimer* MakeFadeTimer(TForm* Form, TNotifyEvent OnTimer) {
+  auto* timer = new TTimer(Form);
+  timer->SetName(u"AlphaBlandTimer");
+  timer->SetEnabled(false);
+  timer->SetInterval(10);
+  timer->OnTimer = std::move(OnTimer);
+  return timer;
 }

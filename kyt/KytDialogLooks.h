@@ -11,6 +11,7 @@
 #include "kyt/Kytpanel.h"
 #include "kyt/Kytskincontainer.h"
 #include "kyt/Kytspin.h"
+#include "platform/vcl/Forms.h"
 
 class TKytDialogLooks : public TComponent, public TKytSkinnableComponent {
  public:
@@ -98,4 +99,71 @@ class TKytDialogLooks : public TComponent, public TKytSkinnableComponent {
 
  private:
   void StoreLook(TColor& Field, TColor Value);
+};
+
+// A dialog component of one window class: the window exists only inside Execute, made anew each
+// time, and every changed look reaches it while it is open.
+template <class TWindow>
+class TKytDialogOf : public TKytDialogLooks {
+ public:
+  ~TKytDialogOf() override {
+    delete FForm;
+    FForm = nullptr;
+  }
+  // The window while Execute runs, else null.
+  TWindow* Form() const { return FForm; }
+
+ protected:
+  using TKytDialogLooks::TKytDialogLooks;
+
+  virtual void Initialize(TWindow* Form) = 0;
+  virtual void ApplyLooks(TWindow* Form) = 0;
+  virtual void ApplySkinPostfix(TWindow* Form) = 0;
+  virtual void ApplySkinContainer(TWindow* Form) = 0;
+  // Around the modal show, and for a confirmed window.
+  virtual void BeforeModal(TWindow*) {}
+  virtual void AfterModal(TWindow*) {}
+  virtual void Accept(TWindow* Form) = 0;
+
+  // Makes and dresses a window (unless one is open), raises OnShow, shows it modally, raises
+  // OnClose and frees it; true when it ended with OK, after Accept.
+  bool RunWindow() {
+    if (!FForm) {
+      FForm = new TWindow(this);
+      Initialize(FForm);
+    }
+    struct Freed {
+      TWindow*& Form;
+      ~Freed() {
+        delete Form;
+        Form = nullptr;
+      }
+    } freed{FForm};
+    if (OnShow) OnShow(this);
+    BeforeModal(FForm);
+    FForm->ShowModal();
+    AfterModal(FForm);
+    if (OnClose) OnClose(this);
+    if (FForm->ModalResult() != mrOk) return false;
+    Accept(FForm);
+    return true;
+  }
+
+  void LooksChanged() override {
+    if (FForm) ApplyLooks(FForm);
+  }
+  void AlphaBlendShowChanged() override {
+    if (FForm) FForm->FAlphaBlendShow = FAlphaBlendShow;
+  }
+  void AppPerfectChanged() override {
+    if (FForm) ApplyFrame(FForm, FForm->FAppPerfect);
+  }
+  void SkinPostfixChanged() override {
+    if (FForm) ApplySkinPostfix(FForm);
+  }
+  void SkinContainerChanged() override {
+    if (FForm) ApplySkinContainer(FForm);
+  }
+
+  TWindow* FForm = nullptr;
 };

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "kyt/KytDialogFrame.h"
-
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Gdi.h"
 #include "platform/vcl/WindowFunctions.h"
@@ -23,16 +22,8 @@ struct TFontColorTables {
 };
 const TFontColorTables fontColorTablesFilled;
 
-template <class T>
-T* Make(TfrmFontDialog* Form, TWinControl* Parent, const char16_t* Name, int Left, int Top, int Width, int Height) {
-  auto* control = new T(Form);
-  control->SetName(Name);
-  control->SetParent(Parent);
-  control->SetBounds(Left, Top, Width, Height);
-  return control;
-}
-
-TLabel* MakeLabel(TfrmFontDialog* Form, const char16_t* Name, int Left, int Top, const char16_t* Caption) {
+TLabel* MakeLabel(TfrmFontDialog* Form, const char16_t* Name, int Left, int Top,
+                  const char16_t* Caption) {
   auto* label = new TLabel(Form);
   label->SetName(Name);
   label->SetParent(Form);
@@ -44,7 +35,7 @@ TLabel* MakeLabel(TfrmFontDialog* Form, const char16_t* Name, int Left, int Top,
 }
 
 TKytSpin* MakeSpin(TfrmFontDialog* Form, const char16_t* Name, int Top, int Height, int Max) {
-  auto* spin = Make<TKytSpin>(Form, Form, Name, 303, Top, 49, Height);
+  auto* spin = PlaceDialogControl<TKytSpin>(Form, Form, Name, 303, Top, 49, Height);
   spin->SetMax(Max);
   spin->Font()->SetName(u"MS Sans Serif");
   spin->Font()->SetHeight(-11);
@@ -54,8 +45,9 @@ TKytSpin* MakeSpin(TfrmFontDialog* Form, const char16_t* Name, int Top, int Heig
   return spin;
 }
 
-TKytPanel* MakeSeparator(TfrmFontDialog* Form, const char16_t* Name, int Left, int Top, int Width, int Height) {
-  auto* panel = Make<TKytPanel>(Form, Form, Name, Left, Top, Width, Height);
+TKytPanel* MakeSeparator(TfrmFontDialog* Form, const char16_t* Name, int Left, int Top, int Width,
+                         int Height) {
+  auto* panel = PlaceDialogControl<TKytPanel>(Form, Form, Name, Left, Top, Width, Height);
   panel->SetBevelInner(bvLowered);
   panel->SetBevelOuter(bvNone);
   panel->SetCaption(u"");
@@ -99,7 +91,9 @@ int EnumFontsProc(const LOGFONTW* Font, const TEXTMETRICW*, DWORD FontType, LPAR
 
 TCharsetObject::TCharsetObject(BYTE Charset, DWORD FontType)
     : Charset(Charset),
-      Kind(static_cast<signed char>(FontType == RASTER_FONTTYPE ? 1 : FontType == TRUETYPE_FONTTYPE ? 0 : -1)),
+      Kind(static_cast<signed char>(FontType == RASTER_FONTTYPE     ? 1
+                                    : FontType == TRUETYPE_FONTTYPE ? 0
+                                                                    : -1)),
       FontType(FontType) {}
 
 TfrmFontDialog::TfrmFontDialog(TComponent* AOwner) : TForm(AOwner) {
@@ -110,8 +104,9 @@ TfrmFontDialog::TfrmFontDialog(TComponent* AOwner) : TForm(AOwner) {
   FColorCount = kNamedColorCount;
   SortColors(FontColorNames, FontColorValues, 0, kNamedColorCount - 1);
   for (int i = 0; i < FColorCount; ++i)
-    ColorCombo->GetItems()->AddObject(FontColorNames[i],
-                                      reinterpret_cast<TObject*>(static_cast<std::intptr_t>(FontColorValues[i])));
+    ColorCombo->GetItems()->AddObject(
+        FontColorNames[i],
+        reinterpret_cast<TObject*>(static_cast<std::intptr_t>(FontColorValues[i])));
   SkinLinks->Register(ilFontDialog);
 }
 
@@ -141,10 +136,10 @@ void TfrmFontDialog::BuildControls() {
   LoadPictures();
 
   Label1 = MakeLabel(this, u"Label1", 8, 16, u"Name:");
-  eFontName = Make<TKytEdit>(this, this, u"eFontName", 43, 12, 193, 22);
+  eFontName = PlaceDialogControl<TKytEdit>(this, this, u"eFontName", 43, 12, 193, 22);
   eFontName->SetCursor(crIBeam);
   eFontName->OnChange = [this](TObject* Sender) { eFontNameChange(Sender); };
-  FontName = Make<TKytCheckListBox>(this, this, u"FontName", 43, 40, 193, 180);
+  FontName = PlaceDialogControl<TKytCheckListBox>(this, this, u"FontName", 43, 40, 193, 180);
   FontName->SetTabStop(true);
   FontName->SetItemHeight(16);
   FontName->SetCheck(false);
@@ -154,7 +149,9 @@ void TfrmFontDialog::BuildControls() {
   FontName->OnDrawItem = [this](TCanvas* Canvas, int Index, const TRect& Rect, bool Selected) {
     FontNameDrawItem(Canvas, Index, Rect, Selected);
   };
-  FontName->OnSelect = [this](TObject* Sender, int Index, bool Selected) { FontNameSelect(Sender, Index, Selected); };
+  FontName->OnSelect = [this](TObject* Sender, int Index, bool Selected) {
+    FontNameSelect(Sender, Index, Selected);
+  };
   FontName->OnShortCut = [this](TObject* Sender, TWMKey& Key) { FontNameShortCut(Sender, Key); };
   KytPanel1 = MakeSeparator(this, u"KytPanel1", 246, 12, 2, 208);
 
@@ -166,7 +163,8 @@ void TfrmFontDialog::BuildControls() {
   TKytButton** buttons[4] = {&btnBold, &btnItalic, &btnUnderline, &btnStrikeout};
   const char16_t* buttonNames[4] = {u"btnBold", u"btnItalic", u"btnUnderline", u"btnStrikeout"};
   for (int i = 0; i < 4; ++i) {
-    TKytButton* button = Make<TKytButton>(this, this, buttonNames[i], 356 + 23 * i, 12, 23, 22);
+    TKytButton* button =
+        PlaceDialogControl<TKytButton>(this, this, buttonNames[i], 356 + 23 * i, 12, 23, 22);
     button->SetTabStop(false);
     button->SetBtnStyle(bsChecks);
     button->SetImageList(ilFontDialog);
@@ -177,7 +175,7 @@ void TfrmFontDialog::BuildControls() {
   }
 
   Label7 = MakeLabel(this, u"Label7", 272, 44, u"Color:");
-  ColorCombo = Make<TKytComboBox>(this, this, u"ColorCombo", 303, 40, 145, 22);
+  ColorCombo = PlaceDialogControl<TKytComboBox>(this, this, u"ColorCombo", 303, 40, 145, 22);
   ColorCombo->SetStyle(sDrobDownList);
   ColorCombo->SetItemHeight(16);
   ColorCombo->SetDownBtnFaceColor(clBtnShadow);
@@ -193,17 +191,18 @@ void TfrmFontDialog::BuildControls() {
   FixedG = MakeSpin(this, u"FixedG", 93, 22, 255);
   Label5 = MakeLabel(this, u"Label5", 275, 125, u"Blue:");
   FixedB = MakeSpin(this, u"FixedB", 120, 22, 255);
-  for (TKytSpin* spin : {FixedR, FixedG, FixedB}) spin->OnChange = [this](TObject* Sender) { FixedRGBChange(Sender); };
+  for (TKytSpin* spin : {FixedR, FixedG, FixedB})
+    spin->OnChange = [this](TObject* Sender) { FixedRGBChange(Sender); };
   Label6 = MakeLabel(this, u"Label6", 269, 151, u"Alpha:");
   spAlpha = MakeSpin(this, u"spAlpha", 146, 22, 255);
   spAlpha->SetValue(100);
   spAlpha->OnChange = [this](TObject* Sender) { spAlphaChange(Sender); };
 
-  pnlSampleO = Make<TKytPanel>(this, this, u"pnlSampleO", 258, 176, 191, 43);
+  pnlSampleO = PlaceDialogControl<TKytPanel>(this, this, u"pnlSampleO", 258, 176, 191, 43);
   pnlSampleO->SetBevelOuter(bvLowered);
   pnlSampleO->SetCaption(u"");
   pnlSampleO->SetSkinPostfix(u"_Delimeter");
-  pnlSample = Make<TKytLabel>(this, pnlSampleO, u"pnlSample", 1, 1, 189, 41);
+  pnlSample = PlaceDialogControl<TKytLabel>(this, pnlSampleO, u"pnlSample", 1, 1, 189, 41);
   pnlSample->SetAlign(alClient);
   pnlSample->SetColor(clBtnFace);
   pnlSample->Font()->SetName(u"Arial");
@@ -215,18 +214,11 @@ void TfrmFontDialog::BuildControls() {
   pnlSample->SetCaption(u"Sample Text");
   KytPanel2 = MakeSeparator(this, u"KytPanel2", 4, 227, 445, 2);
 
-  btnOk = Make<TKytButton>(this, this, u"btnOk", 279, 235, 81, 25);
-  btnOk->SetCaption(u"Ok");
-  btnOk->OnClick = [this](TObject* Sender) { btnOkClick(Sender); };
-  btnCancel = Make<TKytButton>(this, this, u"btnCancel", 367, 235, 81, 25);
-  btnCancel->SetCaption(u"Cancel");
-  btnCancel->OnClick = [this](TObject* Sender) { btnCancelClick(Sender); };
-
-  AlphaBlandTimer = new TTimer(this);
-  AlphaBlandTimer->SetName(u"AlphaBlandTimer");
-  AlphaBlandTimer->SetEnabled(false);
-  AlphaBlandTimer->SetInterval(10);
-  AlphaBlandTimer->OnTimer = [this](TObject* Sender) { AlphaBlandTimerTimer(Sender); };
+  btnOk = MakeDialogButton(this, u"btnOk", 279, 235, 81, u"Ok",
+                           [this](TObject* Sender) { btnOkClick(Sender); });
+  btnCancel = MakeDialogButton(this, u"btnCancel", 367, 235, 81, u"Cancel",
+                               [this](TObject* Sender) { btnCancelClick(Sender); });
+  AlphaBlandTimer = MakeFadeTimer(this, [this](TObject* Sender) { AlphaBlandTimerTimer(Sender); });
   SkinForm = new TKytSkinForm(this);
   SkinForm->SetName(u"SkinForm");
   SkinLinks = new TKytSkinLinks(this);
@@ -336,7 +328,8 @@ void TfrmFontDialog::FontNameDrawItem(TCanvas* Canvas, int Index, const TRect& R
   Canvas->FillRect(Rect);
   const auto* charset = static_cast<TCharsetObject*>(FontName->Items()->Objects(Index));
   const int itemHeight = FontName->ItemHeight();
-  if (charset && charset->Kind >= 0) ilFontDialog->Draw(Canvas, Rect.Left, Rect.Top + (itemHeight - 16) / 2, charset->Kind);
+  if (charset && charset->Kind >= 0)
+    ilFontDialog->Draw(Canvas, Rect.Left, Rect.Top + (itemHeight - 16) / 2, charset->Kind);
   Canvas->Font()->SetHeight(16);
   const String name = FontName->Items()->Strings(Index);
   SetBkMode(Canvas->Handle(), TRANSPARENT);
@@ -409,8 +402,9 @@ void TfrmFontDialog::ColorComboDrawItem(TCanvas* Canvas, int Index, const TRect&
 
 void TfrmFontDialog::FixedRGBChange(TObject*) {
   if (FUpdating) return;
-  const auto color = static_cast<TColor>((FixedR->GetValue() & 0xFF) | (FixedG->GetValue() & 0xFF) << 8 |
-                                         (FixedB->GetValue() & 0xFF) << 16);
+  const auto color =
+      static_cast<TColor>((FixedR->GetValue() & 0xFF) | (FixedG->GetValue() & 0xFF) << 8 |
+                          (FixedB->GetValue() & 0xFF) << 16);
   ColorCombo->SetItemIndex(FindFontColorIndex(color));
   SetSampleColor(color);
   ColorCombo->Invalidate();

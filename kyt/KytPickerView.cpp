@@ -8,7 +8,9 @@ class TKytLucernPickerView : public TLucern2, public TKytPickerView {
  public:
   using TLucern2::TLucern2;
   TWinControl* ViewControl() override { return this; }
-  void SetShowBorder(bool Value) override { TLucern2::SetShowBorder(Value ? VARIANT_TRUE : VARIANT_FALSE); }
+  void SetShowBorder(bool Value) override {
+    TLucern2::SetShowBorder(Value ? VARIANT_TRUE : VARIANT_FALSE);
+  }
   void SetWindowStyle(LONG Value) override { TLucern2::SetWindowStyle(Value); }
   void SetImage(SAFEARRAY* Image) override {
     SAFEARRAY* image = Image;

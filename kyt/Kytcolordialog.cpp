@@ -1,33 +1,8 @@
 #include "kyt/Kytcolordialog.h"
 
-TKytColorDialog::TKytColorDialog(TComponent* AOwner) : TKytDialogLooks(AOwner) {}
+TKytColorDialog::TKytColorDialog(TComponent* AOwner) : TKytDialogOf(AOwner) {}
 
-TKytColorDialog::~TKytColorDialog() {
-  delete FForm;
-  FForm = nullptr;
-}
-
-bool TKytColorDialog::Execute() {
-  if (!FForm) {
-    FForm = new TfrmColorDialog(this);
-    Initialize(FForm);
-  }
-  bool accepted = false;
-  try {
-    if (OnShow) OnShow(this);
-    FForm->ShowModal();
-    if (OnClose) OnClose(this);
-    accepted = FForm->ModalResult() == mrOk;
-    if (accepted) FColor = FForm->FColor;
-  } catch (...) {
-    delete FForm;
-    FForm = nullptr;
-    throw;
-  }
-  delete FForm;
-  FForm = nullptr;
-  return accepted;
-}
+bool TKytColorDialog::Execute() { return RunWindow(); }
 
 void TKytColorDialog::SetCaptions(const TCaptions& Captions) {
   FCaptions = Captions;
@@ -124,30 +99,10 @@ void TKytColorDialog::ApplySkinContainer(TfrmColorDialog* F) {
   F->FixedName->SetSkinContainer(FSkinContainer);
   F->btnOk->SetSkinContainer(FSkinContainer);
   F->btnCancel->SetSkinContainer(FSkinContainer);
-  for (TKytPanel* panel : {F->KytPanel1, F->KytPanel2, F->KytPanel3, F->KytPanel4, F->KytPanel5, F->pnlPicker,
-                           F->pnlPickerView})
+  for (TKytPanel* panel : {F->KytPanel1, F->KytPanel2, F->KytPanel3, F->KytPanel4, F->KytPanel5,
+                           F->pnlPicker, F->pnlPickerView})
     panel->SetSkinContainer(FSkinContainer);
   F->btnPicker->SetSkinContainer(FSkinContainer);
-}
-
-void TKytColorDialog::LooksChanged() {
-  if (FForm) ApplyLooks(FForm);
-}
-
-void TKytColorDialog::AlphaBlendShowChanged() {
-  if (FForm) FForm->FAlphaBlendShow = FAlphaBlendShow;
-}
-
-void TKytColorDialog::AppPerfectChanged() {
-  if (FForm) ApplyFrame(FForm, FForm->FAppPerfect);
-}
-
-void TKytColorDialog::SkinPostfixChanged() {
-  if (FForm) ApplySkinPostfix(FForm);
-}
-
-void TKytColorDialog::SkinContainerChanged() {
-  if (FForm) ApplySkinContainer(FForm);
 }
 
 void TKytColorDialog::SetColor(TColor Value) {

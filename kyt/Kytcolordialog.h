@@ -13,20 +13,19 @@
 enum TKytColorDialogStyle { cdsFixedColors, cdsSystemColors, cdsModel, cdsShowHex, cdsShowPicker };
 using TKytColorDialogStyles = TSet<TKytColorDialogStyle>;
 
-class TKytColorDialog : public TKytDialogLooks {
+class TKytColorDialog : public TKytDialogOf<TfrmColorDialog> {
  public:
   static constexpr int kCaptionCount = 15;
   using TCaptions = std::array<String, kCaptionCount>;
 
   explicit TKytColorDialog(TComponent* AOwner);
-  ~TKytColorDialog() override;
 
   bool Execute();
   // Texts 5 and 6 are kept as " text ", the frame labels; an empty first text keeps the design
   // texts of every window.
   void SetCaptions(const TCaptions& Captions);
   const TCaptions& Captions() const { return FCaptions; }
-  void Initialize(TfrmColorDialog* Form);
+  void Initialize(TfrmColorDialog* Form) override;
 
   TColor Color() const { return FColor; }
   // An open window keeps its swatches: only its colour field changes.
@@ -35,25 +34,17 @@ class TKytColorDialog : public TKytDialogLooks {
   // On an open window pages are only hidden, never shown again; the panels stay.
   void SetStyle(TKytColorDialogStyles Value);
 
-  // The window while Execute runs, else null.
-  TfrmColorDialog* Form() const { return FForm; }
-
  protected:
-  void LooksChanged() override;
-  void AlphaBlendShowChanged() override;
-  void AppPerfectChanged() override;
-  void SkinPostfixChanged() override;
-  void SkinContainerChanged() override;
+  void ApplyLooks(TfrmColorDialog* Form) override;
+  void ApplySkinPostfix(TfrmColorDialog* Form) override;
+  void ApplySkinContainer(TfrmColorDialog* Form) override;
+  void Accept(TfrmColorDialog* Form) override { FColor = Form->FColor; }
 
  private:
-  void ApplyLooks(TfrmColorDialog* Form);
   void ApplyCaptions(TfrmColorDialog* Form);
   void ApplyPages(TfrmColorDialog* Form);
-  void ApplySkinPostfix(TfrmColorDialog* Form);
-  void ApplySkinContainer(TfrmColorDialog* Form);
 
   TColor FColor = clWhite;
   TKytColorDialogStyles FStyle{cdsFixedColors, cdsSystemColors, cdsModel};
   TCaptions FCaptions;
-  TfrmColorDialog* FForm = nullptr;
 };

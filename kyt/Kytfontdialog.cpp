@@ -2,48 +2,31 @@
 
 #include <algorithm>
 
-
 TColor DarkenedColor(TColor Color) {
   const COLORREF rgb = ColorToRGB(Color);
-  auto channel = [&](int Shift) { return std::max(static_cast<int>(rgb >> Shift & 0xFF) - 30, 0) << Shift; };
+  auto channel = [&](int Shift) {
+    return std::max(static_cast<int>(rgb >> Shift & 0xFF) - 30, 0) << Shift;
+  };
   return static_cast<TColor>(channel(0) | channel(8) | channel(16));
 }
 
-TKytFontDialog::TKytFontDialog(TComponent* AOwner) : TKytDialogLooks(AOwner), FFont(std::make_unique<TFont>()) {}
+TKytFontDialog::TKytFontDialog(TComponent* AOwner)
+    : TKytDialogOf(AOwner), FFont(std::make_unique<TFont>()) {}
 
-TKytFontDialog::~TKytFontDialog() {
-  delete FForm;
-  FForm = nullptr;
+// A window left open from before only takes the font again.
+bool TKytFontDialog::Execute() {
+  if (FForm) FForm->SetDialogFont(FFont.get());
+  return RunWindow();
 }
 
-bool TKytFontDialog::Execute() {
-  if (!FForm) {
-    FForm = new TfrmFontDialog(this);
-    Initialize(FForm);
-  } else {
-    FForm->SetDialogFont(FFont.get());
-  }
-  bool accepted = false;
-  try {
-    if (OnShow) OnShow(this);
-    FForm->FShown = false;
-    FForm->FOnFontChange = [this](TObject* Sender) { FontChanging(Sender); };
-    FForm->ShowModal();
-    FForm->FOnFontChange = nullptr;
-    if (OnClose) OnClose(this);
-    accepted = FForm->ModalResult() == mrOk;
-    if (accepted) {
-      FFont->Assign(FForm->GetDialogFont());
-      FAlpha = FForm->GetAlphaValue();
-    }
-  } catch (...) {
-    delete FForm;
-    FForm = nullptr;
-    throw;
-  }
-  delete FForm;
-  FForm = nullptr;
-  return accepted;
+void TKytFontDialog::BeforeModal(TfrmFontDialog* Form) {
+  Form->FShown = false;
+  Form->FOnFontChange = [this](TObject* Sender) { FontChanging(Sender); };
+}
+
+void TKytFontDialog::Accept(TfrmFontDialog* Form) {
+  FFont->Assign(Form->GetDialogFont());
+  FAlpha = Form->GetAlphaValue();
 }
 
 void TKytFontDialog::SetCaptions(const TCaptions& Captions) {
@@ -62,7 +45,8 @@ void TKytFontDialog::Initialize(TfrmFontDialog* Form) {
   Form->Label6->SetVisible(FAlphaShow);
   ApplyLooks(Form);
   ApplySizeLimits(Form);
-  for (TKytButton* button : {Form->btnBold, Form->btnItalic, Form->btnUnderline, Form->btnStrikeout}) {
+  for (TKytButton* button :
+       {Form->btnBold, Form->btnItalic, Form->btnUnderline, Form->btnStrikeout}) {
     button->SetDownFaceColor(DarkenedColor(FColorFaceEnd));
     button->SetEndDownFaceColor(DarkenedColor(FColorFace));
   }
@@ -93,7 +77,8 @@ void TKytFontDialog::ApplyLooks(TfrmFontDialog* F) {
   list->SetDownScrollFaceColor(FColorFaceDown);
   list->SetDownScrollFaceColorEnd(FColorFaceDownEnd);
   ApplyEditLooks(F->eFontName);
-  for (TKytSpin* spin : {F->FontSize, F->FixedR, F->FixedG, F->FixedB, F->spAlpha}) ApplySpinLooks(spin);
+  for (TKytSpin* spin : {F->FontSize, F->FixedR, F->FixedG, F->FixedB, F->spAlpha})
+    ApplySpinLooks(spin);
   ApplyComboLooks(F->ColorCombo);
   for (TKytButton* button : {F->btnOk, F->btnCancel}) ApplyButtonLooks(button, true);
   for (TKytButton* button : {F->btnBold, F->btnItalic, F->btnUnderline, F->btnStrikeout})
@@ -121,11 +106,13 @@ void TKytFontDialog::ApplySkinPostfix(TfrmFontDialog* F) {
   F->SkinForm->SetSkinPostfix(FSkinPostfix);
   F->eFontName->SetSkinPostfix(FSkinPostfix);
   F->FontName->SetSkinPostfix(FSkinPostfix);
-  for (TKytSpin* spin : {F->FontSize, F->FixedR, F->FixedG, F->FixedB, F->spAlpha}) spin->SetSkinPostfix(FSkinPostfix);
+  for (TKytSpin* spin : {F->FontSize, F->FixedR, F->FixedG, F->FixedB, F->spAlpha})
+    spin->SetSkinPostfix(FSkinPostfix);
   F->ColorCombo->SetSkinPostfix(FSkinPostfix);
   F->btnOk->SetSkinPostfix(FSkinPostfix);
   F->btnCancel->SetSkinPostfix(FSkinPostfix);
-  for (TKytPanel* panel : {F->KytPanel1, F->KytPanel2, F->pnlSampleO}) panel->SetSkinPostfix(FSkinPostfix + u"_Delimeter");
+  for (TKytPanel* panel : {F->KytPanel1, F->KytPanel2, F->pnlSampleO})
+    panel->SetSkinPostfix(FSkinPostfix + u"_Delimeter");
   for (TKytButton* button : {F->btnBold, F->btnItalic, F->btnUnderline, F->btnStrikeout})
     button->SetSkinPostfix(FSkinPostfix + u"_Flat");
 }
@@ -135,33 +122,15 @@ void TKytFontDialog::ApplySkinContainer(TfrmFontDialog* F) {
   F->SkinForm->SetSkinContainer(FSkinContainer);
   F->eFontName->SetSkinContainer(FSkinContainer);
   F->FontName->SetSkinContainer(FSkinContainer);
-  for (TKytSpin* spin : {F->FontSize, F->FixedR, F->FixedG, F->FixedB, F->spAlpha}) spin->SetSkinContainer(FSkinContainer);
+  for (TKytSpin* spin : {F->FontSize, F->FixedR, F->FixedG, F->FixedB, F->spAlpha})
+    spin->SetSkinContainer(FSkinContainer);
   F->ColorCombo->SetSkinContainer(FSkinContainer);
   F->btnOk->SetSkinContainer(FSkinContainer);
   F->btnCancel->SetSkinContainer(FSkinContainer);
-  for (TKytPanel* panel : {F->KytPanel1, F->KytPanel2, F->pnlSampleO}) panel->SetSkinContainer(FSkinContainer);
+  for (TKytPanel* panel : {F->KytPanel1, F->KytPanel2, F->pnlSampleO})
+    panel->SetSkinContainer(FSkinContainer);
   for (TKytButton* button : {F->btnBold, F->btnItalic, F->btnUnderline, F->btnStrikeout})
     button->SetSkinContainer(FSkinContainer);
-}
-
-void TKytFontDialog::LooksChanged() {
-  if (FForm) ApplyLooks(FForm);
-}
-
-void TKytFontDialog::AlphaBlendShowChanged() {
-  if (FForm) FForm->FAlphaBlendShow = FAlphaBlendShow;
-}
-
-void TKytFontDialog::AppPerfectChanged() {
-  if (FForm) ApplyFrame(FForm, FForm->FAppPerfect);
-}
-
-void TKytFontDialog::SkinPostfixChanged() {
-  if (FForm) ApplySkinPostfix(FForm);
-}
-
-void TKytFontDialog::SkinContainerChanged() {
-  if (FForm) ApplySkinContainer(FForm);
 }
 
 void TKytFontDialog::SetAlphaShow(bool Value) {

@@ -12,19 +12,18 @@
 
 using TKytFontChangingEvent = std::function<void(TObject* Sender, TFont* Font, int Alpha)>;
 
-class TKytFontDialog : public TKytDialogLooks {
+class TKytFontDialog : public TKytDialogOf<TfrmFontDialog> {
  public:
   static constexpr int kCaptionCount = 11;
   using TCaptions = std::array<String, kCaptionCount>;
 
   explicit TKytFontDialog(TComponent* AOwner);
-  ~TKytFontDialog() override;
 
   bool Execute();
   // Window caption, name, size, colour, red, green, blue and alpha labels, sample text, OK and
   // Cancel; with an empty window caption the window keeps its own texts.
   void SetCaptions(const TCaptions& Captions);
-  void Initialize(TfrmFontDialog* Form);
+  void Initialize(TfrmFontDialog* Form) override;
   // The window's change report.
   void FontChanging(TObject* Sender);
 
@@ -41,24 +40,20 @@ class TKytFontDialog : public TKytDialogLooks {
   // Always copies.
   void SetFont(TFont* Value);
 
-  // The window while Execute runs, else null.
-  TfrmFontDialog* Form() const { return FForm; }
-
   TKytFontChangingEvent OnChanging;
 
  protected:
-  void LooksChanged() override;
-  void AlphaBlendShowChanged() override;
-  void AppPerfectChanged() override;
-  void SkinPostfixChanged() override;
-  void SkinContainerChanged() override;
+  void ApplyLooks(TfrmFontDialog* Form) override;
+  void ApplySkinPostfix(TfrmFontDialog* Form) override;
+  void ApplySkinContainer(TfrmFontDialog* Form) override;
+  // Changes are reported from the show on.
+  void BeforeModal(TfrmFontDialog* Form) override;
+  void AfterModal(TfrmFontDialog* Form) override { Form->FOnFontChange = nullptr; }
+  void Accept(TfrmFontDialog* Form) override;
 
  private:
-  void ApplyLooks(TfrmFontDialog* Form);
   void ApplyCaptions(TfrmFontDialog* Form);
   void ApplySizeLimits(TfrmFontDialog* Form);
-  void ApplySkinPostfix(TfrmFontDialog* Form);
-  void ApplySkinContainer(TfrmFontDialog* Form);
 
   bool FAlphaShow = false;
   int FMaxFontSize = 0;
@@ -66,7 +61,6 @@ class TKytFontDialog : public TKytDialogLooks {
   int FAlpha = 255;
   std::unique_ptr<TFont> FFont;
   TCaptions FCaptions;
-  TfrmFontDialog* FForm = nullptr;
 };
 
 // A colour 30 darker in each of red, green and blue (system colours resolved), no channel below 0.

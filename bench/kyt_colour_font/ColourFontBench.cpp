@@ -60,7 +60,8 @@ void PipetteMove(benchmark::State& state) {
   SetScreenPicture(screen.get());
   const TRect bounds(0, 0, Screen->Width(), Screen->Height());
   const TRect work = Screen->WorkAreaRect();
-  Screen->SetBounds(TRect(0, 0, kScreenWidth, kScreenHeight), TRect(0, 0, kScreenWidth, kScreenHeight));
+  Screen->SetBounds(TRect(0, 0, kScreenWidth, kScreenHeight),
+                    TRect(0, 0, kScreenWidth, kScreenHeight));
   {
     TfrmColorDialog form(nullptr);
     form.pnlPicker->SetVisible(true);
@@ -72,7 +73,8 @@ void PipetteMove(benchmark::State& state) {
     int step = 0;
     for (auto _ : state) {
       step = (step + 37) % 3000;
-      InjectMouse(form.btnPicker, TestMouse::Move, 400 + step - origin.X, 1000 + step / 3 - origin.Y, {ssLeft});
+      InjectMouse(form.btnPicker, TestMouse::Move, 400 + step - origin.X,
+                  1000 + step / 3 - origin.Y, {ssLeft});
     }
     InjectMouse(form.btnPicker, TestMouse::Up, 5, 5);
   }

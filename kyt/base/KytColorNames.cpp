@@ -198,7 +198,9 @@ int ColorLuminanceKey(TColor Color) {
   return static_cast<int>(key);
 }
 
-int CompareColorLuminance(TColor A, TColor B) { return ColorLuminanceKey(A) < ColorLuminanceKey(B) ? -1 : 1; }
+int CompareColorLuminance(TColor A, TColor B) {
+  return ColorLuminanceKey(A) < ColorLuminanceKey(B) ? -1 : 1;
+}
 
 void SortColors(String* Names, TColor* Values, int Lo, int Hi) {
   if (Lo >= Hi) return;
@@ -228,7 +230,8 @@ void SortColors(String* Names, TColor* Values, int Lo, int Hi) {
 
 String ColorHexText(TColor Color) {
   static const char16_t digits[] = u"0123456789ABCDEF";
-  const std::uint32_t rgb = (static_cast<std::uint32_t>(Color) & 0xFF) << 16 | (Color & 0xFF00) | (Color >> 16 & 0xFF);
+  const std::uint32_t rgb =
+      (static_cast<std::uint32_t>(Color) & 0xFF) << 16 | (Color & 0xFF00) | (Color >> 16 & 0xFF);
   String text(6, u'0');
   for (std::uint32_t i = 6, v = rgb; i-- > 0; v >>= 4) text[i] = digits[v & 0xF];
   return text;
@@ -238,7 +241,8 @@ bool HexTextToColor(const String& Text, TColor& Color) {
   String number = u"0";
   if (!Text.empty()) {
     number = u"0x";
-    for (char16_t c : Text) number += (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c;
+    for (char16_t c : Text)
+      number += (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c;
   }
   int n = 0;
   if (!TryStrToInt(number, n)) return false;

@@ -98,7 +98,8 @@ TEST(KytColorDialogForm, TheSpinButtonsMakeTheCubeGlideAndTheSpinsFollow) {
 TEST(KytColorDialogForm, SystemColoursByNameGiveTheValueByGridTheReference) {
   ColorForm f(clWhite);
   const auto names = f.Names();
-  const int index = static_cast<int>(std::find(names.begin(), names.end(), u"clButtonFace") - names.begin());
+  const int index =
+      static_cast<int>(std::find(names.begin(), names.end(), u"clButtonFace") - names.begin());
   ASSERT_LT(index, static_cast<int>(names.size()));
   f.form->FixedName->SetItemIndex(index);
   f.form->FixedName->OnClick(f.form->FixedName);
@@ -160,7 +161,9 @@ TEST(KytColorDialogForm, PageSwitchesChooseTheListedNames) {
     bool fixed, system, models;
     std::size_t count;
     const char16_t* first;
-  } cases[] = {{false, true, false, 25, nullptr}, {true, false, true, 140, u"White"}, {true, true, true, 165, u"White"}};
+  } cases[] = {{false, true, false, 25, nullptr},
+               {true, false, true, 140, u"White"},
+               {true, true, true, 165, u"White"}};
   for (const auto& c : cases) {
     ColorForm f(clWhite, false);
     f.form->FFixedEnabled = c.fixed;

@@ -76,8 +76,8 @@ TEST(KytColorDialog, CaptionsAndTheirDesignTexts) {
   for (int i = 0; i < TKytColorDialog::kCaptionCount; ++i) texts[i] = u"T" + IntToStr(i + 1);
   std::vector<String> shown;
   Dialog b([&](TfrmColorDialog* F) {
-    shown = {F->Caption(), F->FixedTabSheet->Caption(), F->lblReference->Caption(), F->Label1->Caption(),
-             F->btnCancel->Caption(), F->lblPicker->Caption()};
+    shown = {F->Caption(),         F->FixedTabSheet->Caption(), F->lblReference->Caption(),
+             F->Label1->Caption(), F->btnCancel->Caption(),     F->lblPicker->Caption()};
     F->SetModalResult(mrCancel);
   });
   b.d->SetCaptions(texts);
@@ -89,8 +89,8 @@ TEST(KytColorDialog, CaptionsAndTheirDesignTexts) {
   texts[0].clear();
   b.d->SetCaptions(texts);
   b.d->Execute();
-  EXPECT_EQ(shown, (std::vector<String>{u"Select Color", u"Fixed", u" Reference ", u" Components ", u"Cancel",
-                                        u" Color picker "}));
+  EXPECT_EQ(shown, (std::vector<String>{u"Select Color", u"Fixed", u" Reference ", u" Components ",
+                                        u"Cancel", u" Color picker "}));
 }
 
 TEST(KytColorDialog, StyleChoosesPagesAndPanels) {
@@ -100,7 +100,8 @@ TEST(KytColorDialog, StyleChoosesPagesAndPanels) {
     bool hex = false, picker = false;
   } seen;
   Dialog b([&](TfrmColorDialog* F) {
-    seen = {{F->FixedTabSheet->TabVisible(), F->SystemTabSheet->TabVisible(), F->ModelsTabSheet->TabVisible()},
+    seen = {{F->FixedTabSheet->TabVisible(), F->SystemTabSheet->TabVisible(),
+             F->ModelsTabSheet->TabVisible()},
             F->PageControl1->Pages(0)->Name(),
             F->PageControl1->ActivePage()->Name(),
             F->KytPanel5->Visible(),

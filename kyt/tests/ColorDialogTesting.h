@@ -18,8 +18,12 @@ class TRecordingPickerView : public TCustomControl, public TKytPickerView {
   explicit TRecordingPickerView(TComponent* AOwner, std::vector<std::string>* Log)
       : TCustomControl(AOwner), FLog(Log) {}
   TWinControl* ViewControl() override { return this; }
-  void SetShowBorder(bool Value) override { FLog->push_back("ShowBorder " + std::to_string(Value)); }
-  void SetWindowStyle(LONG Value) override { FLog->push_back("WindowStyle " + std::to_string(Value)); }
+  void SetShowBorder(bool Value) override {
+    FLog->push_back("ShowBorder " + std::to_string(Value));
+  }
+  void SetWindowStyle(LONG Value) override {
+    FLog->push_back("WindowStyle " + std::to_string(Value));
+  }
   void SetImage(SAFEARRAY* Image) override;
   void ZoomToFit() override { FLog->push_back("ZoomToFit"); }
   TColor Centre = clNone;

@@ -17,10 +17,10 @@ using namespace kyttest;
 namespace {
 
 const std::vector<TestFontFace> kFaces = {
-    {u"Arial", {ANSI_CHARSET}},          {u"Arial Black", {ANSI_CHARSET}},
-    {u"Bookman", {ANSI_CHARSET}},        {u"Courier", {ANSI_CHARSET}, RASTER_FONTTYPE},
-    {u"Garamond", {RUSSIAN_CHARSET}},    {u"Symbol", {SYMBOL_CHARSET}},
-    {u"Tahoma", {ANSI_CHARSET}},         {u"Arabic Type", {ARABIC_CHARSET}},
+    {u"Arial", {ANSI_CHARSET}},       {u"Arial Black", {ANSI_CHARSET}},
+    {u"Bookman", {ANSI_CHARSET}},     {u"Courier", {ANSI_CHARSET}, RASTER_FONTTYPE},
+    {u"Garamond", {RUSSIAN_CHARSET}}, {u"Symbol", {SYMBOL_CHARSET}},
+    {u"Tahoma", {ANSI_CHARSET}},      {u"Arabic Type", {ARABIC_CHARSET}},
 };
 
 // The installed test fonts while it lives.
@@ -52,7 +52,8 @@ struct FontForm {
     return index < 0 ? String(u"(none)") : form->FontName->Items()->Strings(index);
   }
   void Type(const String& Text) {
-    for (char16_t c : Text) InjectKey(static_cast<WORD>(c >= u'a' && c <= u'z' ? c - 32 : c), {}, String(1, c));
+    for (char16_t c : Text)
+      InjectKey(static_cast<WORD>(c >= u'a' && c <= u'z' ? c - 32 : c), {}, String(1, c));
   }
   TEdit* Edit() const { return form->eFontName->InnerEdit(); }
 };
@@ -64,8 +65,10 @@ TColor Rgb(int R, int G, int B) { return static_cast<TColor>(R | G << 8 | B << 1
 TEST(KytFontDialogForm, ListsTheTrueTypeFacesOfTheTakenCharacterSets) {
   FontForm f;
   std::vector<String> names;
-  for (int i = 0; i < f.form->FontName->Items()->Count(); ++i) names.push_back(f.form->FontName->Items()->Strings(i));
-  EXPECT_EQ(names, (std::vector<String>{u"Arial", u"Arial Black", u"Bookman", u"Symbol", u"Tahoma"}));
+  for (int i = 0; i < f.form->FontName->Items()->Count(); ++i)
+    names.push_back(f.form->FontName->Items()->Strings(i));
+  EXPECT_EQ(names,
+            (std::vector<String>{u"Arial", u"Arial Black", u"Bookman", u"Symbol", u"Tahoma"}));
   EXPECT_EQ(f.Selected(), u"Tahoma");
   EXPECT_EQ(f.form->eFontName->Text(), u"Tahoma");
   EXPECT_EQ(f.form->ColorCombo->GetItems()->Count(), 140);
@@ -206,7 +209,9 @@ struct Dialog {
   std::vector<std::string> events;
   explicit Dialog(std::function<void(TfrmFontDialog*)> Answer) {
     d = new TKytFontDialog(f.form);
-    SetModalFormHandler(u"frmFontDialog", [Answer](TCustomForm* Form) { Answer(static_cast<TfrmFontDialog*>(Form)); });
+    SetModalFormHandler(u"frmFontDialog", [Answer](TCustomForm* Form) {
+      Answer(static_cast<TfrmFontDialog*>(Form));
+    });
   }
   ~Dialog() { SetModalFormHandler(u"frmFontDialog", nullptr); }
 };
@@ -216,14 +221,16 @@ struct Dialog {
 TEST(KytFontDialog, CaptionsKeepTheWindowsTextsUnlessTheFirstIsGiven) {
   std::vector<String> shown;
   Dialog b([&](TfrmFontDialog* F) {
-    shown = {F->Caption(), F->Label1->Caption(), F->Label2->Caption(), F->Label7->Caption(), F->Label3->Caption(),
-             F->Label4->Caption(), F->Label5->Caption(), F->Label6->Caption(), F->pnlSample->Caption(),
-             F->btnOk->Caption(), F->btnCancel->Caption()};
+    shown = {F->Caption(),         F->Label1->Caption(),   F->Label2->Caption(),
+             F->Label7->Caption(), F->Label3->Caption(),   F->Label4->Caption(),
+             F->Label5->Caption(), F->Label6->Caption(),   F->pnlSample->Caption(),
+             F->btnOk->Caption(),  F->btnCancel->Caption()};
     F->SetModalResult(mrCancel);
   });
   b.d->Execute();
-  EXPECT_EQ(shown, (std::vector<String>{u"Select Font", u"Name:", u"Size:", u"Color:", u"Red:", u"Green:", u"Blue:",
-                                        u"Alpha:", u"Sample Text", u"Ok", u"Cancel"}));
+  EXPECT_EQ(shown,
+            (std::vector<String>{u"Select Font", u"Name:", u"Size:", u"Color:", u"Red:", u"Green:",
+                                 u"Blue:", u"Alpha:", u"Sample Text", u"Ok", u"Cancel"}));
   TKytFontDialog::TCaptions texts;
   for (int i = 1; i < TKytFontDialog::kCaptionCount; ++i) texts[i] = u"T" + IntToStr(i);
   b.d->SetCaptions(texts);
@@ -250,7 +257,15 @@ TEST(KytFontDialog, PressedStyleButtonsAreThirtyDarker) {
   b.d->Execute();
   EXPECT_EQ(downEnd, Rgb(206, 203, 186));
   EXPECT_EQ(down, Rgb(0, 70, 10));
-  EXPECT_EQ(DarkenedColor(clBtnFace), DarkenedColor(static_cast<TColor>(ColorToRGB(clBtnFace))));
+  // The default faces: the system button face, resolved before darkening.
+  Dialog plain([&](TfrmFontDialog* F) {
+    downEnd = F->btnBold->EndDownFaceColor();
+    F->SetModalResult(mrCancel);
+  });
+  plain.d->Execute();
+  const COLORREF face = ColorToRGB(clBtnFace);
+  auto less30 = [](int Channel) { return Channel < 30 ? 0 : Channel - 30; };
+  EXPECT_EQ(downEnd, Rgb(less30(face & 0xFF), less30(face >> 8 & 0xFF), less30(face >> 16 & 0xFF)));
 }
 
 TEST(KytFontDialog, AlphaIsHeldToAByte) {

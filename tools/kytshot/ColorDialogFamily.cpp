@@ -60,7 +60,8 @@ std::unique_ptr<TBitmap> ScreenPicture(int Width, int Height) {
   auto picture = std::make_unique<TBitmap>();
   picture->SetSize(Width, Height);
   for (int x = 0; x < Width; x += 8) {
-    picture->Canvas()->Brush()->SetColor(static_cast<TColor>((x * 3 % 256) | (x % 256) << 8 | 0xC00000));
+    picture->Canvas()->Brush()->SetColor(
+        static_cast<TColor>((x * 3 % 256) | (x % 256) << 8 | 0xC00000));
     picture->Canvas()->FillRect(TRect(x, 0, x + 8, Height));
   }
   picture->Canvas()->Brush()->SetColor(clWhite);
@@ -87,9 +88,8 @@ void BuildColorDialogs(Sheet& S) {
   dialog->SetSkinContainer(S.container);
   dialog->SetStyle({cdsFixedColors, cdsSystemColors, cdsModel, cdsShowHex});
   dialog->SetColor(0x0080FF);
-  PlaceDialog(S, dialog, 8, 4, u"Fixed page and hex field, a grid cell chosen", [](TfrmColorDialog* F) {
-    InjectClick(F->ColorGridModel, 5 * 25 + 10, 2 * 25 + 10);
-  });
+  PlaceDialog(S, dialog, 8, 4, u"Fixed page and hex field, a grid cell chosen",
+              [](TfrmColorDialog* F) { InjectClick(F->ColorGridModel, 5 * 25 + 10, 2 * 25 + 10); });
 
   dialog->SetStyle({cdsSystemColors, cdsShowPicker});
   dialog->SetColor(clBtnFace);
@@ -98,11 +98,13 @@ void BuildColorDialogs(Sheet& S) {
   const TRect bounds(0, 0, Screen->Width(), Screen->Height());
   const TRect work = Screen->WorkAreaRect();
   Screen->SetBounds(TRect(0, 0, 640, 480), TRect(0, 0, 640, 480));
-  PlaceDialog(S, dialog, 480, 4, u"System page only, the pipette held over the screen", [](TfrmColorDialog* F) {
-    const TPoint origin = F->btnPicker->ClientToScreen(TPoint{0, 0});
-    InjectMouse(F->btnPicker, TestMouse::Down, 5, 5);
-    InjectMouse(F->btnPicker, TestMouse::Move, 103 - origin.X, 102 - origin.Y, {ssLeft});
-  });
+  PlaceDialog(S, dialog, 480, 4, u"System page only, the pipette held over the screen",
+              [](TfrmColorDialog* F) {
+                const TPoint origin = F->btnPicker->ClientToScreen(TPoint{0, 0});
+                InjectMouse(F->btnPicker, TestMouse::Down, 5, 5);
+                InjectMouse(F->btnPicker, TestMouse::Move, 103 - origin.X, 102 - origin.Y,
+                            {ssLeft});
+              });
   Screen->SetBounds(bounds, work);
   SetScreenPicture(nullptr);
 

@@ -49,12 +49,15 @@ void BuildFontDialogs(Sheet& S) {
   font.SetStyle({});
   font.SetColor(0x336699);
   dialog->SetFont(&font);
-  PlaceFontDialog(S, dialog, 500, 4, u"\"dejavu sans m\" typed and completed, flat gradient", [](TfrmFontDialog* F) {
-    F->eFontName->SetFocus();
-    F->eFontName->InnerEdit()->SelectAll();
-    for (const char16_t* key : {u"d", u"e", u"j", u"a", u"v", u"u", u" ", u"s", u"a", u"n", u"s", u" ", u"m"})
-      InjectKey(key[0] == u' ' ? VK_SPACE : static_cast<WORD>(key[0] - 32), {}, key);
-  });
+  PlaceFontDialog(
+      S, dialog, 500, 4, u"\"dejavu sans m\" typed and completed, flat gradient",
+      [](TfrmFontDialog* F) {
+        F->eFontName->SetFocus();
+        F->eFontName->InnerEdit()->SelectAll();
+        for (const char16_t* key :
+             {u"d", u"e", u"j", u"a", u"v", u"u", u" ", u"s", u"a", u"n", u"s", u" ", u"m"})
+          InjectKey(key[0] == u' ' ? VK_SPACE : static_cast<WORD>(key[0] - 32), {}, key);
+      });
   SetFontFaceOverride(u"DejaVu Sans");
 }
 

@@ -20,9 +20,16 @@ TEST(KytColorNames, LuminanceKeysTruncateTheExtendedSum) {
   const struct {
     TColor color;
     int key;
-  } cases[] = {{clWhite, 254},          {clBlack, 0},           {Rgb(255, 0, 0), 76},   {Rgb(0, 255, 0), 150},
-               {Rgb(0, 0, 255), 28},    {Rgb(0, 0, 128), 14},   {Rgb(128, 128, 128), 127},
-               {Rgb(255, 255, 240), 253}, {Rgb(0, 0, 139), 15}, {Rgb(0, 0, 205), 22}};
+  } cases[] = {{clWhite, 254},
+               {clBlack, 0},
+               {Rgb(255, 0, 0), 76},
+               {Rgb(0, 255, 0), 150},
+               {Rgb(0, 0, 255), 28},
+               {Rgb(0, 0, 128), 14},
+               {Rgb(128, 128, 128), 127},
+               {Rgb(255, 255, 240), 253},
+               {Rgb(0, 0, 139), 15},
+               {Rgb(0, 0, 205), 22}};
   for (const auto& c : cases) EXPECT_EQ(ColorLuminanceKey(c.color), c.key) << std::hex << c.color;
   EXPECT_EQ(CompareColorLuminance(clBlack, clWhite), -1);
   EXPECT_EQ(CompareColorLuminance(clWhite, clBlack), 1);
@@ -78,9 +85,12 @@ TEST(KytColorNames, HexTexts) {
     const char16_t* text;
     bool converts;
     TColor color;
-  } cases[] = {{u"ff", true, Rgb(0, 0, 255)},       {u"FF8000", true, Rgb(255, 128, 0)},
-               {u"", true, clBlack},                {u"123456", true, Rgb(0x12, 0x34, 0x56)},
-               {u"GG", false, 0},                   {u"12 34", false, 0}};
+  } cases[] = {{u"ff", true, Rgb(0, 0, 255)},
+               {u"FF8000", true, Rgb(255, 128, 0)},
+               {u"", true, clBlack},
+               {u"123456", true, Rgb(0x12, 0x34, 0x56)},
+               {u"GG", false, 0},
+               {u"12 34", false, 0}};
   for (const auto& c : cases) {
     TColor color = 0x777777;
     EXPECT_EQ(HexTextToColor(c.text, color), c.converts) << String(c.text).size();
