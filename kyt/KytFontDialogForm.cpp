@@ -110,7 +110,10 @@ TfrmFontDialog::TfrmFontDialog(TComponent* AOwner) : TForm(AOwner) {
   SkinLinks->Register(ilFontDialog);
 }
 
+// The list hears nothing of its emptying, which must happen before its faces' objects go.
 TfrmFontDialog::~TfrmFontDialog() {
+  FontName->OnSelect = nullptr;
+  FontName->Items()->Clear();
   SkinLinks->Unregister(ilFontDialog);
   delete FAppPerfect;
   FAppPerfect = nullptr;
