@@ -41,6 +41,8 @@ AudioFeeder::AudioFeeder(IAudioFile3* reader, IAudioCompress3CE* compressor, Blo
       cancel_(cancel),
       bufferLimit_(bufferLimit) {}
 
+AudioFeeder::~AudioFeeder() { DropKept(); }
+
 bool AudioFeeder::Stopped() const { return cancel_.load() != 0 || status_.Failed(); }
 
 bool AudioFeeder::Prepare() {
@@ -139,16 +141,25 @@ bool AudioFeeder::WaitForRoom(LONG bytes) {
   return !Stopped();
 }
 
-void AudioFeeder::Keep(const std::uint8_t* data, std::int64_t length) {
-  if (overflow_.size() < static_cast<std::size_t>(length)) overflow_.assign(length, 0);
-  std::memcpy(overflow_.data(), data, length);
-  pending_ = length;
-  offset_ = 0;
+void AudioFeeder::Keep(Converted& converted, std::int64_t taken) {
+  DropKept();
+  kept_ = converted.array;
+  pending_ = converted.data + taken;
+  pendingLength_ = converted.length - taken;
+  converted.array = nullptr;
+}
+
+void AudioFeeder::DropKept() {
+  if (kept_ != nullptr) SafeArrayUnaccessData(kept_);
+  Release(kept_);
+  pending_ = nullptr;
+  pendingLength_ = 0;
 }
 
 bool AudioFeeder::ReadBlock(const Source& source, LONG pauseBytes, bool padEveryTrack) {
   if (Stopped()) return false;
-  SAFEARRAY* block = SafeArrayCreateVector(VT_UI1, 0, kBlockBytes);
+  // Every byte is written below before the block is queued, so it need not be cleared first.
+  SAFEARRAY* block = SafeArrayCreateVectorShareable(VT_UI1, 0, kBlockBytes);
   if (block == nullptr) {
     status_.Fail(kReadAudioFailed);
     return false;
@@ -157,11 +168,12 @@ bool AudioFeeder::ReadBlock(const Source& source, LONG pauseBytes, bool padEvery
   SafeArrayAccessData(block, &blockData);
   auto* bytes = static_cast<std::uint8_t*>(blockData);
   std::int64_t filled = 0;
-  if (pending_ > 0) {
-    filled = std::min<std::int64_t>(pending_, kBlockBytes);
-    std::memcpy(bytes, overflow_.data() + offset_, filled);
-    pending_ -= filled;
-    offset_ = pending_ == 0 ? 0 : offset_ + filled;
+  if (pendingLength_ > 0) {
+    filled = std::min<std::int64_t>(pendingLength_, kBlockBytes);
+    std::memcpy(bytes, pending_, filled);
+    pending_ += filled;
+    pendingLength_ -= filled;
+    if (pendingLength_ == 0) DropKept();
   }
   for (;;) {
     if (filled == kBlockBytes) {
@@ -183,7 +195,10 @@ bool AudioFeeder::ReadBlock(const Source& source, LONG pauseBytes, bool padEvery
       const std::int64_t taken = std::min<std::int64_t>(converted.length, kBlockBytes - filled);
       std::memcpy(bytes + filled, converted.data, taken);
       filled += taken;
-      if (converted.length > taken) Keep(converted.data + taken, converted.length - taken);
+      if (converted.length > taken) {
+        Keep(converted, taken);
+        continue;
+      }
       SafeArrayUnaccessData(converted.array);
       Release(converted.array);
       continue;
@@ -193,12 +208,15 @@ bool AudioFeeder::ReadBlock(const Source& source, LONG pauseBytes, bool padEvery
     Release(converted.array);
     if (atEnd) break;
   }
-  SafeArrayUnaccessData(block);
   if (filled > 0 || (padEveryTrack && pauseBytes > 0)) {
+    // The pause is silence; what the block grows by beyond its size comes cleared.
+    std::memset(bytes + filled, 0, std::min<std::int64_t>(pauseBytes, kBlockBytes - filled));
+    SafeArrayUnaccessData(block);
     const SAFEARRAYBOUND bound{static_cast<ULONG>(filled + pauseBytes), 0};
     SafeArrayRedim(block, &bound);
     queue_.Append(block);
   } else {
+    SafeArrayUnaccessData(block);
     Release(block);
   }
   return false;
@@ -206,8 +224,7 @@ bool AudioFeeder::ReadBlock(const Source& source, LONG pauseBytes, bool padEvery
 
 bool AudioFeeder::FeedTrack(const String& path, LONG pauseBytes, bool padEveryTrack) {
   Source source;
-  pending_ = 0;
-  offset_ = 0;
+  DropKept();
   if (!Open(path, 5, &source)) {
     reader_->CloseFile();
     return false;

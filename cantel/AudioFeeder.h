@@ -6,7 +6,6 @@
 #include <atomic>
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 #include "cantel/BlockQueue.h"
 #include "cantel/WriteStatus.h"
@@ -21,6 +20,9 @@ class AudioFeeder {
   AudioFeeder(IAudioFile3* reader, IAudioCompress3CE* compressor, BlockQueue& queue,
               WriteStatus& status, const std::atomic<LONG>& cancel,
               const std::atomic<LONG>& bufferLimit);
+  ~AudioFeeder();
+  AudioFeeder(const AudioFeeder&) = delete;
+  AudioFeeder& operator=(const AudioFeeder&) = delete;
 
   // Sets the output format; 269 when the compressor refuses.
   bool Prepare();
@@ -50,7 +52,9 @@ class AudioFeeder {
   bool AtEnd(const Source& source, const Converted& converted);
   bool ReadBlock(const Source& source, LONG pauseBytes, bool padEveryTrack);
   bool WaitForRoom(LONG bytes);
-  void Keep(const std::uint8_t* data, std::int64_t length);
+  // Keeps the converted array's bytes from `taken` on for the next block, without copying them.
+  void Keep(Converted& converted, std::int64_t taken);
+  void DropKept();
 
   IAudioFile3* reader_;
   IAudioCompress3CE* compressor_;
@@ -58,10 +62,10 @@ class AudioFeeder {
   WriteStatus& status_;
   const std::atomic<LONG>& cancel_;
   const std::atomic<LONG>& bufferLimit_;
-  // Converted audio that did not fit the block being filled.
-  std::vector<std::uint8_t> overflow_;
-  std::size_t pending_ = 0;
-  std::size_t offset_ = 0;
+  // Converted audio that did not fit the block being filled: its array, kept accessed.
+  SAFEARRAY* kept_ = nullptr;
+  const std::uint8_t* pending_ = nullptr;
+  std::int64_t pendingLength_ = 0;
 };
 
 }  // namespace cantel

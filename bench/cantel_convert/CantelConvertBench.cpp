@@ -1,7 +1,8 @@
 // Conversion throughput of the audio CD writer's data side (five-second reads, conversion to CD
 // PCM, block cutting) with a drain in place of the disc, against a peer on the same file: the
-// ffmpeg command when it is installed, else FFmpeg's own decode loop. Also times the measuring
-// pass of a session-at-once write on the same file.
+// ffmpeg command when it is installed, else FFmpeg's own decode loop. The data side is timed with
+// the 10 ms pause after each block that paces a recorder, and without it (a test clock makes the
+// pause return at once). Also times the measuring pass of a session-at-once write on the same file.
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +19,7 @@
 #include "platform/engines/sabrel3/AudioFile3.h"
 #include "platform/engines/tamsel3/AudioCompress3CE.h"
 #include "platform/engines/tamsel3/tests/AudioFixtures.h"
+#include "platform/win/Clock.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -31,8 +33,13 @@ audiofixtures::TempDir& Folder() {
   return folder;
 }
 
-// Ten minutes of a sine: an MP3 at 44.1 kHz (decoding only) and a FLAC at 48 kHz (decoding and
-// resampling).
+// Ten minutes of a sine: an MP3 at 44.1 kHz (decoding only), a FLAC at 48 kHz (decoding and
+// resampling) and a WAV at 44.1 kHz (neither).
+const char* Label(int which) {
+  static const char* const labels[] = {"mp3 44.1 kHz", "flac 48 kHz", "wav 44.1 kHz"};
+  return labels[which];
+}
+
 const std::string& Source(int which) {
   static const std::string mp3 = [] {
     const auto format = audiofixtures::Format(44100, 2, 16);
@@ -46,7 +53,13 @@ const std::string& Source(int which) {
     audiofixtures::EncodeFile(file, "flac", format, audiofixtures::SinePcm(format, 48000 * 600, 440.0));
     return file;
   }();
-  return which == 0 ? mp3 : flac;
+  static const std::string wav = [] {
+    const auto format = audiofixtures::Format(44100, 2, 16);
+    const std::string file = Folder().File("ten-minutes.wav");
+    audiofixtures::WriteWav(file, format, audiofixtures::SinePcm(format, 44100 * 600, 440.0));
+    return file;
+  }();
+  return which == 0 ? mp3 : which == 1 ? flac : wav;
 }
 
 bool HasFfmpegCommand() {
@@ -131,24 +144,36 @@ int64_t PeerOnce(const std::string& path) {
 
 // Both sides are measured in the PCM bytes of CD audio the file makes.
 int64_t CdBytes(int which) {
-  static int64_t bytes[2] = {FeedOnce(Source(0)), FeedOnce(Source(1))};
+  static int64_t bytes[3] = {FeedOnce(Source(0)), FeedOnce(Source(1)), FeedOnce(Source(2))};
   return bytes[which];
 }
 
-void DataSide(benchmark::State& state) {
+// The data side without the pause after each block.
+int64_t FeedUnpacedOnce(const std::string& path) {
+  TestClock clock;
+  SetClock(&clock);
+  const int64_t bytes = FeedOnce(path);
+  SetClock(nullptr);
+  return bytes;
+}
+
+void Feeding(benchmark::State& state, int64_t (*feed)(const std::string&)) {
   const std::string& path = Source(static_cast<int>(state.range(0)));
   int64_t bytes = 0;
-  for (auto _ : state) bytes += FeedOnce(path);
+  for (auto _ : state) bytes += feed(path);
   state.SetBytesProcessed(bytes);
-  state.SetLabel(state.range(0) == 0 ? "mp3 44.1 kHz" : "flac 48 kHz");
+  state.SetLabel(Label(static_cast<int>(state.range(0))));
 }
+
+void DataSide(benchmark::State& state) { Feeding(state, FeedOnce); }
+void DataSideUnpaced(benchmark::State& state) { Feeding(state, FeedUnpacedOnce); }
 
 void Peer(benchmark::State& state) {
   const int which = static_cast<int>(state.range(0));
   for (auto _ : state) PeerOnce(Source(which));
   state.SetBytesProcessed(CdBytes(which) * static_cast<int64_t>(state.iterations()));
-  state.SetLabel(std::string(HasFfmpegCommand() ? "ffmpeg command" : "FFmpeg decode loop") +
-                 (which == 0 ? ", mp3 44.1 kHz" : ", flac 48 kHz"));
+  state.SetLabel(std::string(HasFfmpegCommand() ? "ffmpeg command" : "FFmpeg decode loop") + ", " +
+                 Label(which));
 }
 
 void MeasureTracks(benchmark::State& state) {
@@ -162,11 +187,12 @@ void MeasureTracks(benchmark::State& state) {
                                cancel, limit);
     if (!feeder.Prepare() || !feeder.Measure(Utf8ToString(path))) throw std::runtime_error("measure failed");
   }
-  state.SetLabel(state.range(0) == 0 ? "mp3 44.1 kHz" : "flac 48 kHz");
+  state.SetLabel(Label(static_cast<int>(state.range(0))));
 }
 
-BENCHMARK(DataSide)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Peer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DataSide)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DataSideUnpaced)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Peer)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(MeasureTracks)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 double Seconds(const std::function<void()>& work) {
@@ -179,19 +205,21 @@ double Seconds(const std::function<void()>& work) {
 
 // The sources are made before any timing starts; the ratio to the peer is printed at the end.
 int main(int argc, char** argv) {
-  CdBytes(0);
-  CdBytes(1);
+  for (int which = 0; which < 3; ++which) CdBytes(which);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  for (int which = 0; which < 2; ++which) {
+  for (int which = 0; which < 3; ++which) {
     const double ours = Seconds([&] { FeedOnce(Source(which)); });
+    const double unpaced = Seconds([&] { FeedUnpacedOnce(Source(which)); });
     const double peer = Seconds([&] { PeerOnce(Source(which)); });
     const double mib = CdBytes(which) / 1048576.0;
-    std::printf("%s: data side %.1f MiB/s, peer (%s) %.1f MiB/s, ratio %.2fx (aim 0.8x)\n",
-                which == 0 ? "mp3 44.1 kHz" : "flac 48 kHz", mib / ours,
-                HasFfmpegCommand() ? "ffmpeg command" : "FFmpeg decode loop", mib / peer, peer / ours);
+    std::printf("%s: data side %.1f MiB/s, without the pause %.1f MiB/s, peer (%s) %.1f MiB/s, "
+                "ratios %.2fx and %.2fx\n",
+                Label(which), mib / ours, mib / unpaced,
+                HasFfmpegCommand() ? "ffmpeg command" : "FFmpeg decode loop", mib / peer,
+                peer / ours, peer / unpaced);
   }
   return 0;
 }

@@ -24,10 +24,14 @@ HRESULT CAudioCompress3CE::ResetConverter(LONG) {
 
 HRESULT CAudioCompress3CE::ConvertArray(SAFEARRAY* input, SAFEARRAY** output) {
   if (output == nullptr) return E_POINTER;
+  bool same = false;
   {
     const tamsel3::ByteArrayView in(input);
-    converter_.Convert(in.Bytes(), converted_);
+    same = converter_.PassesThrough(in.Bytes());
+    if (!same) converter_.Convert(in.Bytes(), converted_);
   }
+  // CD audio read as CD audio: the array goes on as it is (its data shared, not copied).
+  if (same) return SafeArrayCopy(input, output);
   *output = tamsel3::NewByteArray(converted_);
   return *output != nullptr ? S_OK : E_OUTOFMEMORY;
 }

@@ -83,6 +83,15 @@ void AudioConverter::Convert(std::span<const uint8_t> array, AudioBytes& out) {
   }
 }
 
+bool AudioConverter::PassesThrough(std::span<const uint8_t> array) const {
+  if (swr_) return false;
+  const std::optional<AudioArray> in = ParseAudioArray(array);
+  if (!in || in->data.empty() || !SameStream(in->format, output_)) return false;
+  const std::vector<uint8_t> header = BuildWaveHeader(output_);
+  return array.size() - in->data.size() == header.size() &&
+         std::equal(header.begin(), header.end(), array.begin());
+}
+
 bool AudioConverter::Configure(const PcmFormat& input) {
   swr_free(&swr_);
   input_ = PcmFormat{};

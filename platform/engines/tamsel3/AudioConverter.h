@@ -33,6 +33,9 @@ class AudioConverter {
   // `out`'s storage is reused from call to call.
   void Convert(std::span<const uint8_t> array, AudioBytes& out);
   std::vector<uint8_t> Convert(std::span<const uint8_t> array);
+  // Whether converting `array` gives back the array itself: samples already in the output
+  // format, under the very header the output starts with, and no resampler tail pending.
+  bool PassesThrough(std::span<const uint8_t> array) const;
 
  private:
   bool Configure(const PcmFormat& input);

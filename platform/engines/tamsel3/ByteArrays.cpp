@@ -7,7 +7,8 @@ namespace tamsel3 {
 
 SAFEARRAY* NewByteArray(std::span<const uint8_t> bytes) {
   if (bytes.size() > std::numeric_limits<ULONG>::max()) return nullptr;
-  SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(bytes.size()));
+  // Filled here before anyone sees it, so it need not be cleared first.
+  SAFEARRAY* array = SafeArrayCreateVectorShareable(VT_UI1, 0, static_cast<ULONG>(bytes.size()));
   if (array == nullptr || bytes.empty()) return array;
   void* data = nullptr;
   if (FAILED(SafeArrayAccessData(array, &data))) {
