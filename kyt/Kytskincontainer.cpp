@@ -169,6 +169,23 @@ bool TKytSkinContainer::IsValid(const String& FileName) {
   return stream && ReadHeader(*stream);
 }
 
+std::int64_t TKytSkinContainer::RecordStart(TFileStream& Stream, const std::string& name) {
+  const TFileIdentity identity = Stream.Identity();
+  if (!FIndex || FIndex->File != identity || identity.Size < 0) {
+    FIndex = RecordIndex{identity, {}};
+    const std::int64_t first = Stream.Position();
+    kytskin::SkinReader reader(Stream);
+    kytskin::RecordHeader header;
+    // The first record of a name is the one found, as a scan from the start finds it.
+    for (std::int64_t start = first; reader.ReadRecordHeader(header); start = Stream.Position()) {
+      FIndex->Starts.emplace(header.name, start);
+      reader.SkipRecord();
+    }
+  }
+  const auto found = FIndex->Starts.find(name);
+  return found == FIndex->Starts.end() ? -1 : found->second;
+}
+
 TKytSkinElement* TKytSkinContainer::LoadComponent(const String& Name) {
   if (!Valid) return nullptr;
   const std::string name = FileName(Name);
@@ -178,25 +195,22 @@ TKytSkinElement* TKytSkinContainer::LoadComponent(const String& Name) {
     Valid = false;
     return nullptr;
   }
+  const std::int64_t start = RecordStart(*stream, name);
+  if (start < 0) return nullptr;
+  stream->SetPosition(start);
   kytskin::SkinReader reader(*stream);
   kytskin::RecordHeader header;
-  while (reader.ReadRecordHeader(header)) {
-    if (header.name != name) {
-      reader.SkipRecord();
-      continue;
-    }
-    kytskin::RecordPayload payload;
-    if (!reader.ReadPayload(header, payload)) return nullptr;
-    FLoading.push_back(name);
-    TKytSkinElement* element = nullptr;
-    try {
-      element = BuildElement(Name, header, payload);
-    } catch (...) {
-    }
-    FLoading.pop_back();
-    return element;
+  if (!reader.ReadRecordHeader(header) || header.name != name) return nullptr;
+  kytskin::RecordPayload payload;
+  if (!reader.ReadPayload(header, payload)) return nullptr;
+  FLoading.push_back(name);
+  TKytSkinElement* element = nullptr;
+  try {
+    element = BuildElement(Name, header, payload);
+  } catch (...) {
   }
-  return nullptr;
+  FLoading.pop_back();
+  return element;
 }
 
 TKytSkinElement* TKytSkinContainer::RegisterLink(const std::string& Name) {
@@ -274,6 +288,7 @@ void TKytSkinContainer::Refresh() {
     delete element;
   }
   Valid = false;
+  FIndex.reset();
   if (!FPath.empty() && std::filesystem::exists(StringToUtf8(FPath))) ReadDefaultColors();
   NotifyComponents();
 }

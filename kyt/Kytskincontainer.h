@@ -5,11 +5,14 @@
 // with a picture of its old look fading to grey.
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "kyt/Kytskinelement.h"
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/rtl/Streams.h"
 
 class TZorbThemeManager;
 class TForm;
@@ -102,6 +105,8 @@ class TKytSkinContainer : public TComponent {
                                 const kytskin::RecordPayload& Payload);
   TKytSkinElement* RegisterLink(const std::string& Name);
   void ReadDefaultColors();
+  // Where `name`'s record starts in the open skin file, -1 when it has none.
+  std::int64_t RecordStart(TFileStream& Stream, const std::string& name);
   template <class Call>
   void ForEachComponent(Call call);
 
@@ -119,6 +124,13 @@ class TKytSkinContainer : public TComponent {
   TWndMethod FOverlayWindowProc;
   std::vector<std::string> FLoading;  // names whose records are being read
   bool FDestroying = false;
+  // Where each record starts, for the skin file as it was when it was read through: a file of
+  // another identity (replaced, rewritten) is read through again, never looked up here.
+  struct RecordIndex {
+    TFileIdentity File;
+    std::unordered_map<std::string, std::int64_t> Starts;
+  };
+  std::optional<RecordIndex> FIndex;
 };
 
 // The protocol every skinned component follows, kept in one place (kyt/KytSkinned.h wraps it for

@@ -1,10 +1,14 @@
 // The container with stand-in controls: sharing and counting elements, fall-backs, the header
 // filter, refreshes and their notifications, and the order of teardown.
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "kyt/tests/KytTestSupport.h"
+#include "kyt/base/SkinWriter.h"
 #include "kyt/testing/TestSkins.h"
+#include "platform/win/WinStrings.h"
 
 using namespace kyttest;
 
@@ -159,6 +163,29 @@ TEST(SkinContainer, DestroyedFirstItLeavesEveryControlUnbound) {
 TEST(SkinContainer, DuplicateNamesFindTheFirstRecord) {
   Fixture f(WriteSkinFile(Skin({ColorElement("TKytButton", {1}), ColorElement("TKytButton", {2})})));
   EXPECT_EQ(f.Control()->Element()->GetColor(0), 1);
+}
+
+// Records are found through what an earlier lookup read of the file, only while the file is the
+// same: rewritten in place (records moved, one gone) or replaced, it is read through again.
+TEST(SkinContainer, LookupsFollowTheSkinFileWhenItChanges) {
+  const String path = WriteSkinFile(Skin({ColorElement("A", {1}), ColorElement("B", {2}), ColorElement("C", {3})}));
+  Fixture f(path);
+  ASSERT_EQ(f.container->RegisterComponent(u"A", u"A", nullptr, false)->GetColor(0), 1);
+  const std::filesystem::path file = StringToUtf8(path);
+  const auto rewrite = [&](const kytskin::SkinSpec& skin) {
+    const std::vector<std::uint8_t> bytes = kytskin::WriteSkin(skin);
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  };
+  rewrite(Skin({ColorElement("Padding before the others", {0, 0, 0, 0, 0, 0}), ColorElement("C", {33}),
+                ColorElement("B", {22})}));
+  EXPECT_EQ(f.container->RegisterComponent(u"B", u"B", nullptr, false)->GetColor(0), 22);
+  EXPECT_EQ(f.container->RegisterComponent(u"D", u"D", nullptr, false), nullptr);
+  const std::filesystem::path other = file.string() + ".new";
+  std::filesystem::copy_file(StringToUtf8(WriteSkinFile(Skin({ColorElement("C", {333}), ColorElement("D", {4})}))), other);
+  std::filesystem::rename(other, file);
+  EXPECT_EQ(f.container->RegisterComponent(u"D", u"D", nullptr, false)->GetColor(0), 4);
+  EXPECT_EQ(f.container->RegisterComponent(u"C", u"C", nullptr, false)->GetColor(0), 333);
 }
 
 TEST(SkinContainer, LinksAndFallBacksLoadTheirElementsAndCyclesEnd) {

@@ -71,6 +71,14 @@ TFileStream::TFileStream(const String& FileName, WORD Mode) : fileName_(FileName
   if (fd_ < 0) throw EFOpenError(u"Cannot open file \"" + FileName + u"\". " + SystemReason());
 }
 
+TFileIdentity TFileStream::Identity() const {
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0) return TFileIdentity{};
+  return TFileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                       static_cast<std::int64_t>(info.st_size),
+                       static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
 TFileStream::~TFileStream() {
   if (fd_ >= 0) ::close(fd_);
 }

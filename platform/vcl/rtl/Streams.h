@@ -38,6 +38,16 @@ class TStream : public TObject {
   virtual void SetSize(std::int64_t) {}
 };
 
+// What tells one file's content from another's, as GetFileInformationByHandle gives it: volume,
+// file index, size and last write time. A file replaced, or rewritten, differs in one of them.
+struct TFileIdentity {
+  std::uint64_t Device = 0;
+  std::uint64_t Index = 0;
+  std::int64_t Size = -1;
+  std::int64_t WriteTimeNs = 0;
+  bool operator==(const TFileIdentity&) const = default;
+};
+
 class TFileStream : public TStream {
  public:
   // Raises EFCreateError / EFOpenError naming the file and the system's reason.
@@ -49,6 +59,8 @@ class TFileStream : public TStream {
   std::int64_t Seek(std::int64_t Offset, TSeekOrigin Origin) override;
   void SetSize(std::int64_t NewSize) override;
   const String& FileName() const { return fileName_; }
+  // The open file's identity, however it is named now.
+  TFileIdentity Identity() const;
 
  private:
   String fileName_;
