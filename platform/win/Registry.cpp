@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <type_traits>
 #include <vector>
 
 #include "platform/win/WinErrors.h"
@@ -105,9 +106,15 @@ LSTATUS ReadKey(HKEY key, REGSAM needed, Read read) {
   OpenKey open;
   if (!Resolve(key, open)) return ERROR_INVALID_HANDLE;
   if (!(open.access & needed)) return ERROR_ACCESS_DENIED;
-  return StoreOf(open.root)->Read([&](RegistryHive& hive) -> LSTATUS {
-    RegistryKey* found = FindKey(hive, open.path);
-    return found ? read(*found) : ERROR_KEY_DELETED;
+  RegistryStore* store = StoreOf(open.root);
+  return store->Read([&](RegistryHive&) -> LSTATUS {
+    RegistryKey* found = store->KeyOf(reinterpret_cast<UINT_PTR>(key), open.path);
+    if (!found) return ERROR_KEY_DELETED;
+    if constexpr (std::is_invocable_v<Read, RegistryKey&, RegistryStore&>) {
+      return read(*found, *store);
+    } else {
+      return read(*found);
+    }
   });
 }
 
@@ -180,8 +187,8 @@ LSTATUS RegFlushKey(HKEY key) {
 
 LSTATUS RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD, LPDWORD type, LPBYTE data,
                          LPDWORD dataSize) {
-  return ReadKey(key, KEY_QUERY_VALUE, [&](RegistryKey& found) -> LSTATUS {
-    const RegistryValue* value = found.Value(NameOf(valueName));
+  return ReadKey(key, KEY_QUERY_VALUE, [&](RegistryKey& found, RegistryStore& store) -> LSTATUS {
+    const RegistryValue* value = store.ValueOf(found, NameOf(valueName));
     return value ? CopyData(*value, type, data, dataSize) : ERROR_FILE_NOT_FOUND;
   });
 }

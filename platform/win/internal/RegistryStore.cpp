@@ -2,15 +2,20 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
 
+#include "platform/win/WinCase.h"
 #include "platform/win/WinErrors.h"
 #include "platform/win/WinStrings.h"
 
@@ -32,6 +37,12 @@ bool MakeFolders(const std::string& folder) {
     if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
   }
   return true;
+}
+
+constexpr auto kLookAgainAfter = std::chrono::seconds(1);
+
+std::uint64_t Load(std::uint64_t* counter) {
+  return std::atomic_ref<std::uint64_t>(*counter).load(std::memory_order_acquire);
 }
 
 bool SameTime(const timespec& a, const timespec& b) {
@@ -73,6 +84,57 @@ RegistryStore::RegistryStore(std::string folder, String rootName)
       rootName_(rootName),
       hive_(std::move(rootName)) {}
 
+RegistryStore::~RegistryStore() {
+  if (generation_) ::munmap(generation_, sizeof *generation_);
+}
+
+std::size_t RegistryStore::NoCaseHash::operator()(std::u16string_view name) const {
+  std::size_t hash = 14695981039346656037ull;
+  for (const char16_t unit : name) hash = (hash ^ FoldCase(unit)) * 1099511628211ull;
+  return hash;
+}
+
+bool RegistryStore::NoCaseEqual::operator()(std::u16string_view left,
+                                            std::u16string_view right) const {
+  return EqualsNoCase(left, right);
+}
+
+const RegistryValue* RegistryStore::ValueOf(const RegistryKey& key, std::u16string_view name) {
+  auto [index, made] = valueIndexes_.try_emplace(&key);
+  if (made) {
+    // The first of equal names wins, as a search from the front finds it.
+    for (const RegistryValue& value : key.Values()) index->second.emplace(value.name, &value);
+  }
+  const auto found = index->second.find(name);
+  return found == index->second.end() ? nullptr : found->second;
+}
+
+RegistryKey* RegistryStore::KeyOf(UINT_PTR handle, const std::vector<String>& path) {
+  const auto [at, made] = keys_.try_emplace(handle, nullptr);
+  if (made) {
+    RegistryKey* key = &hive_.Root();
+    for (const String& name : path) {
+      if (!(key = key->Subkey(name))) break;
+    }
+    at->second = key;
+  }
+  return at->second;
+}
+
+std::uint64_t* RegistryStore::Generation() {
+  if (generation_) return generation_;
+  const int fd = ::open((path_ + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return nullptr;
+  struct stat info {};
+  // Growing the file to the counter's size is the same for every process that does it.
+  if (::fstat(fd, &info) == 0 && (info.st_size >= 8 || ::ftruncate(fd, 8) == 0)) {
+    void* mapped = ::mmap(nullptr, sizeof *generation_, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (mapped != MAP_FAILED) generation_ = static_cast<std::uint64_t*>(mapped);
+  }
+  ::close(fd);
+  return generation_;
+}
+
 RegistryStore::Identity RegistryStore::CurrentIdentity() const {
   struct stat info {};
   Identity identity;
@@ -87,19 +149,28 @@ RegistryStore::Identity RegistryStore::CurrentIdentity() const {
 }
 
 void RegistryStore::Refresh() {
-  const Identity now = CurrentIdentity();
-  if (loaded_ && now == identity_) return;
+  // The counter is read before the file: a write landing after this read bumps it again.
+  std::uint64_t* counter = loaded_ ? Generation() : nullptr;
+  const std::uint64_t generation = counter ? Load(counter) : 0;
+  const auto now = std::chrono::steady_clock::now();
+  if (counter && generation == seenGeneration_ && now - lookedAt_ < kLookAgainAfter) return;
+  lookedAt_ = now;
+  seenGeneration_ = generation;
+  const Identity current = CurrentIdentity();
+  if (loaded_ && current == identity_) return;
   std::ifstream in(path_, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   hive_ = RegistryHive(rootName_);
+  valueIndexes_.clear();
+  keys_.clear();
   std::size_t badLine = 0;
   damaged_ = !hive_.Parse(text.str(), &badLine);
   if (damaged_) {
     std::fprintf(stderr, "registry: %s cannot be read at line %zu; it is left unchanged\n",
                  path_.c_str(), badLine);
   }
-  identity_ = now;
+  identity_ = current;
   loaded_ = true;
 }
 
@@ -136,6 +207,9 @@ LSTATUS RegistryStore::Change(const std::function<LSTATUS(RegistryHive&, bool&)>
   Refresh();
   if (damaged_) return ERROR_REGISTRY_CORRUPT;
   bool changed = false;
+  // A change may add, drop or move any value or key.
+  valueIndexes_.clear();
+  keys_.clear();
   const LSTATUS result = change(hive_, changed);
   if (result != ERROR_SUCCESS || !changed) return result;
   if (!WriteFile(hive_.Write())) {
@@ -143,20 +217,56 @@ LSTATUS RegistryStore::Change(const std::function<LSTATUS(RegistryHive&, bool&)>
     return ERROR_CANTWRITE;
   }
   identity_ = CurrentIdentity();
+  if (std::uint64_t* counter = Generation()) {
+    const std::uint64_t before =
+        std::atomic_ref<std::uint64_t>(*counter).fetch_add(1, std::memory_order_acq_rel);
+    // Ours is the only write under the lock: the cache now holds what the new count stands for.
+    seenGeneration_ = before + 1;
+  }
   return ERROR_SUCCESS;
 }
 
+namespace {
+
+// Whether `folder` is the registry folder now, without building its name.
+bool IsRegistryFolder(const std::string& folder) {
+  const auto is = [&](const char* base, std::string_view tail) {
+    const std::size_t length = std::strlen(base);
+    return folder.size() == length + tail.size() && folder.compare(0, length, base) == 0 &&
+           folder.compare(length, std::string::npos, tail) == 0;
+  };
+  if (const char* folderVariable = std::getenv("ZORB_REGISTRY_DIR"); folderVariable && *folderVariable) {
+    return folder == folderVariable;
+  }
+  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config) {
+    return is(config, "/zorb/registry");
+  }
+  const char* home = std::getenv("HOME");
+  return is(home ? home : "", "/.config/zorb/registry");
+}
+
+}  // namespace
+
 RegistryStore* StoreOf(HKEY root) {
-  const char16_t* name = root == HKEY_CURRENT_USER    ? u"HKEY_CURRENT_USER"
-                         : root == HKEY_LOCAL_MACHINE ? u"HKEY_LOCAL_MACHINE"
-                         : root == HKEY_CLASSES_ROOT  ? u"HKEY_CLASSES_ROOT"
-                                                      : nullptr;
-  if (!name) return nullptr;
+  const int slot = root == HKEY_CURRENT_USER    ? 0
+                   : root == HKEY_LOCAL_MACHINE ? 1
+                   : root == HKEY_CLASSES_ROOT  ? 2
+                                                : -1;
+  if (slot < 0) return nullptr;
+  static const char16_t* const names[] = {u"HKEY_CURRENT_USER", u"HKEY_LOCAL_MACHINE",
+                                          u"HKEY_CLASSES_ROOT"};
   static std::mutex storesLock;
   static auto* stores = new std::map<std::string, std::unique_ptr<RegistryStore>>;
-  const std::string folder = RegistryFolder();
+  // The stores of the folder last asked for, found again without building names.
+  static std::string lastFolder;
+  static RegistryStore* last[3] = {};
   std::lock_guard guard(storesLock);
-  auto& store = (*stores)[folder + "/" + StringToUtf8(name)];
-  if (!store) store = std::make_unique<RegistryStore>(folder, name);
+  if (last[slot] && IsRegistryFolder(lastFolder)) return last[slot];
+  const std::string folder = RegistryFolder();
+  if (folder != lastFolder) std::fill(std::begin(last), std::end(last), nullptr);
+  lastFolder = folder;
+  auto& store = (*stores)[folder + "/" + StringToUtf8(names[slot])];
+  if (!store) store = std::make_unique<RegistryStore>(folder, names[slot]);
+  last[slot] = store.get();
   return store.get();
 }

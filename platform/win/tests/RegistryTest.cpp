@@ -202,6 +202,31 @@ TEST_F(RegistryTest, NamesKeepTheirFirstSpellingAndEnumerateInOrder) {
   RegCloseKey(key);
 }
 
+// Values are found by any spelling of their names, through deletes that move the others up.
+TEST_F(RegistryTest, ValuesAreFoundByAnySpellingAfterDeletes) {
+  HKEY key = Create(u"Software\\Lookups");
+  for (const char16_t* name : {u"First", u"Second", u"Third", u"Fourth"}) SetText(key, name, name);
+  EXPECT_EQ(RegDeleteValueW(key, u"SECOND"), ERROR_SUCCESS);
+  EXPECT_EQ(RegDeleteValueW(key, u"second"), ERROR_FILE_NOT_FOUND);
+  SetText(key, u"fourth", u"Four");  // in its place, under its first spelling
+  SetText(key, u"Second", u"Again");  // at the end
+  const std::vector<std::pair<const char16_t*, const char16_t*>> expected = {
+      {u"First", u"First"}, {u"Third", u"Third"}, {u"Fourth", u"Four"}, {u"Second", u"Again"}};
+  for (DWORD i = 0; i < expected.size(); ++i) {
+    WCHAR name[16], text[16];
+    DWORD nameSize = 16, size = sizeof text;
+    ASSERT_EQ(RegEnumValueW(key, i, name, &nameSize, nullptr, nullptr, reinterpret_cast<LPBYTE>(text), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(String(name), expected[i].first);
+    size = sizeof text;
+    const String upper = CharUpperW(name);
+    ASSERT_EQ(RegQueryValueExW(key, upper.c_str(), nullptr, nullptr, reinterpret_cast<LPBYTE>(text), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(String(text), expected[i].second);
+  }
+  RegCloseKey(key);
+}
+
 TEST_F(RegistryTest, AValueWrittenByOneProcessIsReadByAnother) {
   HKEY key = Create(u"Software\\Shared");
   SetText(key, u"Value", u"before");
