@@ -16,6 +16,12 @@ std::size_t ThreadCount() {
   return count;
 }
 
+// Whether the threads fall back to `count`: a thread's entry may outlive its end by a moment.
+bool ThreadsFallTo(std::size_t count) {
+  for (int i = 0; i < 5000 && ThreadCount() > count; ++i) Sleep(1);
+  return ThreadCount() <= count;
+}
+
 class ReleaseTest : public CopierTest {};
 
 TEST_F(ReleaseTest, AReaderReleasedWhileReadingOrWaitingForStopRead) {
@@ -64,9 +70,9 @@ TEST_F(ReleaseTest, ObjectsReleasedWithTheMediaChangeTimerOn) {
   reader = nullptr;
   writer = nullptr;
   // The release has ended both threads of each object: no tick can reach it any more.
-  EXPECT_EQ(ThreadCount(), before);
+  EXPECT_TRUE(ThreadsFallTo(before));
   PumpMessages(300);
-  EXPECT_EQ(ThreadCount(), before);
+  EXPECT_LE(ThreadCount(), before);
 }
 
 }  // namespace
