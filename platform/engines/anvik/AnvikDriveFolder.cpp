@@ -45,6 +45,12 @@ bool IsDataFile(const fs::path& path) {
   return name.starts_with(kDataPrefix) && name.ends_with(kDataSuffix);
 }
 
+// The file ZeroFile fills before it takes a data file's place: under the folder lock, one that is
+// there is what a killed erase left.
+bool IsZeroingTemporary(const std::string& name) {
+  return name.starts_with(kDataPrefix) && name.ends_with(std::string(kDataSuffix) + ".zero");
+}
+
 // Whether `name` is a temporary of WriteFileAtomically of a process that no longer runs.
 bool IsTemporaryOfAGoneProcess(const std::string& name) {
   const auto mark = name.rfind(".tmp-");
@@ -219,7 +225,8 @@ void DriveFolder::RemoveLeftovers(const Medium& medium) const {
     const std::string name = entry.path().filename().string();
     const bool unlisted = IsDataFile(entry.path()) &&
                           std::find(listed.begin(), listed.end(), name) == listed.end();
-    if (unlisted || IsTemporaryOfAGoneProcess(name)) leftovers.push_back(entry.path());
+    if (unlisted || IsZeroingTemporary(name) || IsTemporaryOfAGoneProcess(name))
+      leftovers.push_back(entry.path());
   }
   for (const auto& file : leftovers) fs::remove(file, error);
 }

@@ -64,9 +64,10 @@ class DriveFolder {
   // Deletes the data files of recorded tracks; `zeroFirst` replaces each by zeros before. Data
   // files never change in place: a reader holding one keeps the bytes it read.
   void RemoveDataFiles(bool zeroFirst) const;
-  // Removes what writes of killed processes left: data files that `medium` does not list, and
-  // temporaries of atomic writes ("NAME.tmp-PID-N") of processes that no longer run. Only for a
-  // caller that holds the exclusive lock while no other holder has a session open.
+  // Removes what writes and erases of killed processes left: data files that `medium` does not
+  // list, the zero-filled copies of an erase, and temporaries of atomic writes ("NAME.tmp-PID-N")
+  // of processes that no longer run. Only for a caller that holds the exclusive lock while no
+  // other holder has a session open.
   void RemoveLeftovers(const Medium& medium) const;
 
  private:

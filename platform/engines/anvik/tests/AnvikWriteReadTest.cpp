@@ -173,7 +173,8 @@ std::int32_t WriteOneRange(DriveCore& core, std::int32_t first, std::int32_t end
 }
 
 // A process killed in the middle of a write leaves its track files unlisted on the medium and
-// perhaps the temporary of a description it was saving; the next write clears them.
+// perhaps the temporary of a description it was saving, one killed in an erase the zero-filled
+// copy of a track file; the next write clears them.
 TEST_F(WriteReadTest, AWriteRemovesWhatKilledWritesLeft) {
   Insert(kCdR);
   ASSERT_EQ(WriteTrackAtOnce(core_, {{40, kDataSector}}, kLeaveOpen), 0);
@@ -188,7 +189,7 @@ TEST_F(WriteReadTest, AWriteRemovesWhatKilledWritesLeft) {
   const std::vector<std::string> before = names();
   // Process 1 always runs; no process has an id above the largest the system gives.
   const std::vector<std::string> gone = {"track-20000.dat", "track-30000.dat",
-                                         "medium.ini.tmp-999999999-0"};
+                                         "track-0.dat.zero", "medium.ini.tmp-999999999-0"};
   for (const auto& name : gone) std::ofstream(folder / name) << "partial";
   std::ofstream(folder / "faults.ini.tmp-1-0") << "being written";
 
