@@ -382,6 +382,15 @@ void TfrmMainB::CopySetUp(const String& Medium) {
 void TfrmMainB::Timer1Timer(TObject*) {
   Timer1->SetEnabled(false);
   if (Application->Terminated()) return;
+  if (!frameCreateCDA1->wmaAvailable && IsWmaTask(taskNumber)) {
+    // The runtime's download address is a setting: without one the notice has no link.
+    const String address = registry->ReadString(u"WMFDistURL", u"");
+    if (address.empty())
+      ShowMessageBox(appTitle, frameCreateCDA1->msgWMA, 4, 4, 0, u"");
+    else
+      ShowLinkMessageBox(appTitle, frameCreateCDA1->msgWMA, 4, 4, 0,
+                         Text(u"msgDownload", u"Download now..."), address, u"");
+  }
   if (!pendingNotice.empty()) ShowMessageBox(appTitle, pendingNotice, 1, 4, 0, u"");
   if (refreshDriveOnShow) cmbDriveClick(cmbDrive);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // What the benchmarks of the burning program share. Their main gives each run a private
-// registry, drive folder and desktop folders under a temporary root, COM, the program's data
-// module, and message boxes that take their first button, as nobody answers them.
+// registry, drive folder and desktop folders under a temporary root, COM, the audio CD writer
+// registered, the program's data module, and message boxes that take their first button, as
+// nobody answers them.
 
 #include <chrono>
 #include <filesystem>

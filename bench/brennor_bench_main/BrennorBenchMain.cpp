@@ -8,8 +8,10 @@
 #include "bench/brennor_bench_main/BrennorBench.h"
 #include "brennor/Common.h"
 #include "platform/com/Com.h"
+#include "platform/com/ObjectCreation.h"
 #include "platform/vcl/ModalFormsTesting.h"
 #include "platform/vcl/VclTesting.h"
+#include "platform/win/WinStrings.h"
 
 namespace fs = std::filesystem;
 
@@ -34,6 +36,10 @@ int main(int argc, char** argv) {
        {"ZORB_REGISTRY_DIR", "ZORB_DRIVES_DIR", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
     setenv(name, (gRoot / name).c_str(), 1);
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  // Every task window's audio CD frame makes its writer from the library beside the build.
+  RegisterServerLibrary(Utf8ToString(
+      (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "lib" / "libZorbCantel3.so")
+          .string()));
   dmCommon = new TdmCommon(nullptr);
   SetModalFormHandler(u"frmDlg", [](TCustomForm* Form) { Form->SetModalResult(1); });
   benchmark::Initialize(&argc, argv);

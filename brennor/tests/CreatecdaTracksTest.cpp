@@ -7,6 +7,7 @@
 #include "kyt-media/SpKytScale.h"
 #include "platform/skinpack/SkinButtons.h"
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/Timer.h"
 #include "platform/vcl/VclTesting.h"
 
 namespace {
@@ -99,6 +100,32 @@ TEST_F(CreatecdaTracksTest, MovesAndDeletionsKeepTheRowsAndTheWriterInStep) {
   EXPECT_TRUE(messages_.empty());
 }
 
+// A delete the writer does not perform (here its item cursor moved away during the wait before
+// the delete) keeps the row and says so: later rows keep addressing their own items.
+TEST_F(CreatecdaTracksTest, ADeleteTheWriterDoesNotPerformKeepsItsRow) {
+  Frame();
+  const std::vector<String> files = {Wav("a.wav", 300), Wav("b.wav", 300), Wav("c.wav", 300)};
+  Add(files);
+  TTimer away(nullptr);
+  away.SetInterval(5);
+  away.OnTimer = [&](TObject*) {
+    frame_->writer->DefaultInterface()->put_itemNum(99);
+    away.SetEnabled(false);
+  };
+  Select({1});
+  away.SetEnabled(true);
+  frame_->acDeleteFilesExecute(nullptr);
+  EXPECT_EQ(RowPaths(), files);
+  EXPECT_EQ(WriterSources(), files);
+  EXPECT_EQ(messages_, std::vector<String>{u"The track could not be removed:\nb.wav"});
+  // Without the interference the same delete goes through.
+  messages_.clear();
+  frame_->acDeleteFilesExecute(nullptr);
+  EXPECT_EQ(RowPaths(), (std::vector<String>{files[0], files[2]}));
+  EXPECT_EQ(WriterSources(), RowPaths());
+  EXPECT_TRUE(messages_.empty());
+}
+
 TEST_F(CreatecdaTracksTest, TheAudioFileTestGoesByTheNameAlone) {
   TframeCreateCDA* frame = Frame();
   const std::pair<String, bool> cases[] = {
@@ -178,6 +205,26 @@ TEST_F(CreatecdaTracksTest, DurationsCountWholeMinutesAndSeconds) {
   const std::pair<LONG, String> cases[] = {
       {0, u"00:00"}, {999, u"00:00"}, {1000, u"00:01"}, {185000, u"03:05"}, {6000000, u"100:00"}};
   for (const auto& [ms, text] : cases) EXPECT_EQ(TframeCreateCDA::DurationText(ms), text) << ms;
+}
+
+}  // namespace
+
+namespace {
+
+// Opening a WMA task while the reader cannot decode WMA tells so once; other tasks say nothing.
+TEST_F(CreatecdaTracksTest, AWmaTaskWithoutWmaGivesTheNotice) {
+  Frame()->wmaAvailable = false;
+  for (TaskNumber task : {5, 7}) {
+    window_->taskNumber = task;
+    window_->Timer1Timer(nullptr);
+    const auto boxes = TakeBoxes();
+    if (task == 5) {
+      EXPECT_TRUE(boxes.empty());
+    } else {
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].text, frame_->msgWMA);
+    }
+  }
 }
 
 }  // namespace

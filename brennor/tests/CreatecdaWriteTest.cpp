@@ -1,7 +1,11 @@
 // The audio CD task's burn command and write road onto virtual recorders: the disc's TOC read
 // back, the write modes, erasing a used disc first, a refused erase, and cancelling.
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "brennor/Audiooptions.h"
@@ -187,6 +191,63 @@ TEST_F(CreatecdaWriteTest, CancelDuringTheWriteEndsWithoutTheSuccessText) {
   EXPECT_EQ(Count(u"Cancel..."), 1);
   EXPECT_TRUE(BoxTexts().empty());
   EXPECT_FALSE(frame_->burning);
+}
+
+// Sources on a network share are copied to the cache folder first; the copies go after the write.
+TEST_F(CreatecdaWriteTest, SourcesOnAShareAreCachedAndTheCacheIsClearedAfter) {
+  const std::string table = folder_.Path() + "/mountinfo";
+  std::ofstream(table) << "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+                       << "92 22 0:50 / " << folder_.Path() << " rw - nfs4 server:/data rw\n";
+  setenv("ZORB_MOUNTINFO", table.c_str(), 1);
+  InsertAudio("CD-R");
+  ThreeTracks();
+  const std::string cache = "/tmp/brennor-audio-cache-" + std::to_string(getpid());
+  std::filesystem::create_directories(cache);
+  audioOptions_ = [&](TfrmAudioOptions* options) {
+    options->chbCache->SetChecked(true);
+    options->edCache->SetText(Utf8ToString(cache));
+  };
+  bool cached = false;
+  during_ = [&](TfrmWrite*) { cached |= !std::filesystem::is_empty(cache); };
+  window_->acBurnExecute(nullptr);
+  frame_->WaitOperation();  // the clearing is posted after the write
+  unsetenv("ZORB_MOUNTINFO");
+  EXPECT_EQ(BoxTexts(), std::vector<String>{u"The recording finished successfully !"});
+  EXPECT_TRUE(cached);
+  EXPECT_TRUE(std::filesystem::is_empty(cache));
+  EXPECT_EQ(Toc().size(), 3u);
+  std::filesystem::remove_all(cache);
+}
+
+TEST_F(CreatecdaWriteTest, CancelWhileCachingWaitsForTheCopyAndWritesNothing) {
+  const std::string table = folder_.Path() + "/mountinfo";
+  std::ofstream(table) << "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+                       << "92 22 0:50 / " << folder_.Path() << " rw - nfs4 server:/data rw\n";
+  setenv("ZORB_MOUNTINFO", table.c_str(), 1);
+  InsertAudio("CD-R");
+  Add({SparseWav("long.wav", 5 * 60 * 1000LL), Wav("short.wav", 500)});
+  const std::string cache = "/tmp/brennor-audio-cache-" + std::to_string(getpid());
+  std::filesystem::create_directories(cache);
+  audioOptions_ = [&](TfrmAudioOptions* options) {
+    options->chbCache->SetChecked(true);
+    options->edCache->SetText(Utf8ToString(cache));
+  };
+  bool cancelled = false;
+  during_ = [&](TfrmWrite* write) {
+    if (cancelled || !frame_->caching) return;
+    cancelled = true;
+    write->btnBurnClick(write->btnBurn);
+  };
+  window_->acBurnExecute(nullptr);
+  unsetenv("ZORB_MOUNTINFO");
+  EXPECT_TRUE(cancelled);
+  EXPECT_EQ(seen_.result, mrCancel);
+  EXPECT_FALSE(frame_->caching);
+  EXPECT_FALSE(window_->caching);
+  EXPECT_TRUE(BoxTexts().empty());
+  EXPECT_TRUE(std::filesystem::is_empty(cache));
+  EXPECT_TRUE(Toc().empty());
+  std::filesystem::remove_all(cache);
 }
 
 TEST_F(CreatecdaWriteTest, TheBurnCommandStopsBeforeTheOptions) {
