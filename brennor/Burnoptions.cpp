@@ -10,6 +10,7 @@
 #include "brennor/Main.h"
 #include "brennor/Multisession.h"
 #include "brennor/Mymessagedlg.h"
+#include "brennor/OptionsForm.h"
 #include "brennor/Placing.h"
 #include "platform/langpack/siComp.h"
 #include "platform/skinpack/DynamicSkinForm.h"
@@ -177,16 +178,8 @@ TfrmBurnOptions::TfrmBurnOptions(TComponent* AOwner) : TForm(AOwner) {
 
   spSkinPanel1 = panel(u"spSkinPanel1", this, 0, 224, 392, 40);
   spSkinPanel1->SetBorderStyle(bvNone);
-  btnBurn = Made(new TspSkinButton(this), u"btnBurn", spSkinPanel1);
-  btnBurn->SetSkinData(skin);
-  btnBurn->SetBounds(0, 8, 100, 25);
-  btnBurn->SetCaption(u"Burn");
+  MakeOptionsButtons(this, spSkinPanel1, btnBurn, btnClose);
   btnBurn->OnClick = [this](TObject* Sender) { btnBurnClick(Sender); };
-  btnClose = Made(new TspSkinButton(this), u"btnClose", spSkinPanel1);
-  btnClose->SetSkinData(skin);
-  btnClose->SetBounds(0, 8, 100, 25);
-  btnClose->SetCaption(u"Close");
-  btnClose->SetModalResult(mrCancel);
   btnClose->OnClick = [this](TObject* Sender) { btnCloseClick(Sender); };
 
   Timer1 = StoppedTimer(this, u"Timer1", 50, [this](TObject* Sender) { Timer1Timer(Sender); });
@@ -235,14 +228,7 @@ void TfrmBurnOptions::FormShow(TObject*) {
   Variant word;
   udfOnly = SUCCEEDED(VariantChangeType(&word, &joliet, 0, VT_I4)) && word.lVal != 0;
   // 3.
-  const int width = spSkinPanel1->ClientWidth();
-  if (btnBurn->Visible()) {
-    const int left = (width - btnBurn->Width() - 8 - btnClose->Width()) / 2;
-    btnBurn->SetLeft(left);
-    btnClose->SetLeft(left + btnBurn->Width() + 8);
-  } else {
-    btnClose->SetLeft((width - btnClose->Width()) / 2);
-  }
+  CentreOptionsButtons(spSkinPanel1, btnBurn, btnClose);
   edCache->SetLeft(lblCache->Left() + lblCache->Width() + 4);
   edCache->SetWidth(btnCache->Left() - 4 - edCache->Left());
   // 4. and 5.

@@ -1,0 +1,31 @@
+#include "brennor/OptionsForm.h"
+
+#include "brennor/Common.h"
+#include "brennor/Placing.h"
+#include "platform/skinpack/SkinButtons.h"
+#include "platform/skinpack/SkinStdCtrls.h"
+
+void MakeOptionsButtons(TComponent* Owner, TspSkinPanel* Panel, TspSkinButton*& Burn,
+                        TspSkinButton*& Close) {
+  TspSkinData* skin = dmCommon ? dmCommon->spSkinData1 : nullptr;
+  Burn = Made(new TspSkinButton(Owner), u"btnBurn", Panel);
+  Burn->SetSkinData(skin);
+  Burn->SetBounds(0, 8, 100, 25);
+  Burn->SetCaption(u"Burn");
+  Close = Made(new TspSkinButton(Owner), u"btnClose", Panel);
+  Close->SetSkinData(skin);
+  Close->SetBounds(0, 8, 100, 25);
+  Close->SetCaption(u"Close");
+  Close->SetModalResult(mrCancel);
+}
+
+void CentreOptionsButtons(TspSkinPanel* Panel, TspSkinButton* Burn, TspSkinButton* Close) {
+  const int width = Panel->ClientWidth();
+  if (Burn->Visible()) {
+    const int left = (width - Burn->Width() - 8 - Close->Width()) / 2;
+    Burn->SetLeft(left);
+    Close->SetLeft(left + Burn->Width() + 8);
+  } else {
+    Close->SetLeft((width - Close->Width()) / 2);
+  }
+}
