@@ -74,6 +74,8 @@ TframeCreateCDA::TframeCreateCDA(TComponent* AOwner, TWinControl* AParent) : TFr
 
 TframeCreateCDA::~TframeCreateCDA() {
   preview.reset();
+  // The rows' sizes go with the rows, while the list still tells of each.
+  lvMain->Items()->Clear();
   audioFile.reset();
   if (writer && writer->Connected()) WaitIdle(3000, 100);
   writer.reset();

@@ -123,7 +123,13 @@ void TfrmWrite::ApplyAudioOptions() {
 
 // Whole percents of the estimate; a full disc reads 100 whatever the rounding of the factor.
 void TfrmWrite::ShowAudioGauge() {
-  const double percent = AudioValue(&ICantel3::get_sectorsWritten) * Frame()->progressFactor;
+  TframeCreateCDA* frame = Frame();
+  // A write short enough to pass its estimate phase between two polls takes the estimate here.
+  if (frame->progressFactor == 0) {
+    frame->sectorsEstimated = AudioValue(&ICantel3::get_sectorsEsitmated);
+    frame->progressFactor = frame->sectorsEstimated < 1 ? 0 : 100.0 / frame->sectorsEstimated;
+  }
+  const double percent = AudioValue(&ICantel3::get_sectorsWritten) * frame->progressFactor;
   ShowGauge(std::min<LONG>(100, static_cast<LONG>(percent + 1e-6)));
 }
 
