@@ -298,7 +298,7 @@ void TMainFrm::BuildToolMenus() {
       {u"Text", TextToolBtn, TextBtn},           {u"Text around", TextToolBtn, TextAroundBtn},
       {u"Image", ImageToolBtn, nullptr}};
   for (const auto& [caption, button, item] : draws)
-    Item(this, DrawMenu, caption, [this, button, item](TObject*) { DrawMenuClick(button, item); });
+    Item(this, DrawMenu, caption, [this, button = button, item = item](TObject*) { DrawMenuClick(button, item); });
   UndoListView = new TKytPopUpList(this);
   UndoListView->SetName(u"UndoListView");
   UndoListView->SetSkinContainer(MainContainer);
