@@ -150,9 +150,12 @@ void TfrmErase::btnEraseClick(TObject*) {
   // 2. A pending operation ends first; its error is not the erase's.
   EraseWait();
   eraseFailed = false;
-  // 3. and 4.
-  Writer()->EraseStart(rbQuick->Checked() ? 1 : 0);
-  EraseWait();
+  // 3. and 4. The erase's error is read here, before any media change is handled.
+  {
+    FlagScope hold(frmMainB->mediaChangeHeld, true);
+    Writer()->EraseStart(rbQuick->Checked() ? 1 : 0);
+    EraseWait();
+  }
   // 5.
   Writer()->Refresh();
   frmMainB->WaitWriterOperation();

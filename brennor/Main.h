@@ -192,6 +192,9 @@ class TfrmMainB : public TForm, public TMainWaits, public TMainHelp {
   String pendingNotice;
   int sortMode = 4;
   bool firstMediaChange = true;
+  // Set while the erase window waits for its erase: a media-change refresh then would show the
+  // erase's error and clear it before the erase window reads it.
+  bool mediaChangeHeld = false;
   bool drivePreparePending = true;
   bool ready = false;
   int sizableLeft = 0, sizableTop = 0, sizableRight = 0, sizableBottom = 0;

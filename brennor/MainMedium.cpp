@@ -66,6 +66,8 @@ void TfrmMainB::writerMediaChange(TObject*) {
     firstMediaChange = false;
     return;
   }
+  // A change while the erase waits is covered by the reload or the eject that ends the erase.
+  if (mediaChangeHeld) return;
   ReloadDriveState();
 }
 

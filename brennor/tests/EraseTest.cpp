@@ -38,6 +38,27 @@ void PressEscape(TfrmErase* Form) {
   Form->spDynamicSkinForm1ShortCut(message, handled);
 }
 
+// Raises the task window's media-change event inside the erase's wait, as the drive watch does
+// when its poll falls there.
+TfrmMainB* watchedWindow = nullptr;
+bool eraseStarted = false;
+int changesRaised = 0;
+
+class ChangeDuringErase : public WriterFake<ChangeDuringErase> {
+ public:
+  HRESULT EraseStart(LONG mode) override {
+    eraseStarted = true;
+    return real_->EraseStart(mode);
+  }
+  HRESULT get_operation(LONG* value) override {
+    if (eraseStarted && changesRaised == 0 && watchedWindow) {
+      ++changesRaised;
+      watchedWindow->writer->OnMediaChange(watchedWindow->writer.get());
+    }
+    return real_->get_operation(value);
+  }
+};
+
 // The erase window answered by `erase_`, which runs inside its modal loop.
 class EraseTest : public CompilationTest {
  protected:
@@ -160,8 +181,8 @@ TEST_F(EraseTest, AnEraseTheDriveRefusesEndsWithCancelAndItsError) {
   Open(1);
   Insert("CD-R");
   window_->RefreshDrive();
-  // The watch's event for the inserted disc comes at a time of its own: run inside the erase's
-  // wait, the task window's refresh would take the erase's error as its own.
+  // The watch's event for the inserted disc comes at a time of its own; the next test puts one
+  // inside the erase's wait.
   window_->writer->OnMediaChange = nullptr;
   erase_ = [this](TfrmErase* form) {
     EXPECT_FALSE(form->btnErase->Enabled());  // a write-once disc
@@ -174,6 +195,28 @@ TEST_F(EraseTest, AnEraseTheDriveRefusesEndsWithCancelAndItsError) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, u"Operation can not be performed with current disc type.");
   EXPECT_EQ(DiscType(), 4);
+}
+
+TEST_F(EraseTest, AMediaChangeDuringTheWaitLeavesTheErrorToTheErase) {
+  ScopedWriterFake<ChangeDuringErase> fake;
+  Open(1);
+  Insert("CD-R");
+  window_->RefreshDrive();
+  window_->firstMediaChange = false;  // the raised change is handled, not taken as the first
+  watchedWindow = window_.get();
+  eraseStarted = false;
+  changesRaised = 0;
+  erase_ = [this](TfrmErase* form) {
+    form->btnEraseClick(form->btnErase);
+    result_ = form->ModalResult();
+  };
+  window_->acEraseExecute(nullptr);
+  watchedWindow = nullptr;
+  EXPECT_EQ(changesRaised, 1);
+  EXPECT_EQ(result_, mrCancel);
+  const auto boxes = TakeBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, u"Operation can not be performed with current disc type.");
 }
 
 TEST_F(EraseTest, DriveEntriesCarryTheCurrentDisc) {
