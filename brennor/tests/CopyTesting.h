@@ -12,6 +12,7 @@
 #include "brennor/Copycd.h"
 #include "brennor/Copycdprocess.h"
 #include "brennor/tests/MainTesting.h"
+#include "brennor/tests/ModalLookTesting.h"
 #include "dupliq/tests/DupliqTestSupport.h"
 #include "platform/com/ObjectCreation.h"
 #include "platform/skinpack/SkinButtons.h"
@@ -27,17 +28,9 @@ class CopyTest : public MainTest {
     setenv("XDG_VIDEOS_DIR", (folder_.Path() + "/videos").c_str(), 1);
     ASSERT_EQ(RegisterServerLibrary(Utf8ToString(ZORB_BINARY_DIR "/lib/libZorbDupliq3.so")), S_OK);
     SetModalFormHandler(u"frmCopyCDProcess", [this](TCustomForm* form) {
-      TTimer look(nullptr);
-      look.SetInterval(5);
-      look.OnTimer = [&](TObject*) {
+      RunModalWithLook(form, [this] {
         if (during_) during_(frmCopyCDProcess);
-      };
-      look.SetEnabled(true);
-      while (form->ModalResult() == mrNone) {
-        Sleep(10);
-        Application->ProcessMessages();
-      }
-      look.SetEnabled(false);
+      });
     });
     // The boxes as MainTest records them, with a look at each before it is answered.
     SetModalFormHandler(u"frmDlg", [this](TCustomForm* form) {

@@ -14,6 +14,7 @@
 #include "brennor/Burnoptions.h"
 #include "brennor/Write.h"
 #include "brennor/tests/CompilationTesting.h"
+#include "brennor/tests/ModalLookTesting.h"
 #include "platform/skinpack/SkinBars.h"
 #include "platform/skinpack/SkinBoxCtrls.h"
 #include "platform/skinpack/SkinButtons.h"
@@ -44,18 +45,9 @@ class WriteTest : public CompilationTest {
     SetModalFormHandler(u"frmWrite", [this](TCustomForm* form) {
       auto* write = static_cast<TfrmWrite*>(form);
       seen_.caption = write->Caption();
-      // The job runs inside the window's own waits, which pump messages: a timer looks in.
-      TTimer look(nullptr);
-      look.SetInterval(5);
-      look.OnTimer = [&](TObject*) {
+      RunModalWithLook(write, [this, write] {
         if (during_) during_(write);
-      };
-      look.SetEnabled(true);
-      while (write->ModalResult() == mrNone) {
-        Sleep(10);
-        Application->ProcessMessages();
-      }
-      look.SetEnabled(false);
+      });
       seen_.gauge = write->sldProgress->Value();
       for (int i = 0; i < write->lvProcess->Items()->Count(); ++i)
         seen_.lines.push_back(write->lvProcess->Items()->Item(i)->Caption());
