@@ -14,18 +14,6 @@
 #include "platform/win/Clock.h"
 #include "platform/win/WinStrings.h"
 
-bool DriveTool(const std::string& Arguments) {
-  return std::system(
-             (std::string(ZORB_DRIVE_TOOL) + " " + Arguments + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string DriveLetter(TfrmMainB& Window) {
-  Window.WaitWriterOperation();
-  Bstr letter;
-  Window.writer->DefaultInterface()->get_driveLetter(letter.ReleaseAndGetAddressOf());
-  return StringToUtf8(letter.ToString());
-}
-
 namespace {
 
 void Pump(int Rounds) {
@@ -38,13 +26,8 @@ void Pump(int Rounds) {
 }  // namespace
 
 bool ToolWindows(const ShotSaver& Save) {
-  SetModalFormHandler(u"frmDlg", [](TCustomForm* box) { box->SetModalResult(1); });
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  bool saved = true;
-  {
-    TfrmMainB window(nullptr);
-    const std::string drive = DriveLetter(window);
-    window.PrepareDrives();
+  return WithTaskWindow(true, [&Save](TfrmMainB& window, const std::string& drive) {
+    bool saved = true;
     saved &= DriveTool("insert " + drive + " --blank CD-RW");
     window.RefreshDrive();
     frmErase->Show();
@@ -77,8 +60,6 @@ bool ToolWindows(const ShotSaver& Save) {
     }
     saved &= Save(&about, "about-credits");
     about.Hide();
-  }
-  CoUninitialize();
-  SetModalFormHandler(u"frmDlg", nullptr);
-  return saved;
+    return saved;
+  });
 }

@@ -5,14 +5,10 @@
 #include <functional>
 #include <string>
 
+#include "tools/brennorshot/ShotTaskWindow.h"
+
 class TControl;
-class TfrmMainB;
 
 using ShotSaver = std::function<bool(TControl* Control, const std::string& Name)>;
 
 bool ToolWindows(const ShotSaver& Save);
-
-// Runs tools/zorb-drive with `Arguments`; whether it succeeded.
-bool DriveTool(const std::string& Arguments);
-// The letter of the data writer's current drive.
-std::string DriveLetter(TfrmMainB& Window);

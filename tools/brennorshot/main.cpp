@@ -139,15 +139,8 @@ bool Compilation(TfrmMainB& window, const std::string& drive) {
 
 bool TaskWindow() {
   // The notices a layout gives (no disc, a disc of another kind) close themselves.
-  SetModalFormHandler(u"frmDlg", [](TCustomForm* box) { box->SetModalResult(1); });
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  bool saved = true;
-  {
-    TfrmMainB window(nullptr);
-    window.WaitWriterOperation();
-    Bstr letter;
-    window.writer->DefaultInterface()->get_driveLetter(letter.ReleaseAndGetAddressOf());
-    const std::string drive = StringToUtf8(letter.ToString());
+  return WithTaskWindow(false, [](TfrmMainB& window, const std::string& drive) {
+    bool saved = true;
     const struct {
       TaskNumber task;
       const char* name;
@@ -170,24 +163,14 @@ bool TaskWindow() {
       }
     }
     saved &= Compilation(window, drive);
-  }
-  CoUninitialize();
-  SetModalFormHandler(u"frmDlg", nullptr);
-  return saved;
+    return saved;
+  });
 }
 
 // Task 1 burning a small compilation onto a slowed virtual CD-R.
 bool WriteWindows() {
-  SetModalFormHandler(u"frmDlg", [](TCustomForm* box) { box->SetModalResult(1); });
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  bool saved = true;
-  {
-    TfrmMainB window(nullptr);
-    window.WaitWriterOperation();
-    Bstr letter;
-    window.writer->DefaultInterface()->get_driveLetter(letter.ReleaseAndGetAddressOf());
-    const std::string drive = StringToUtf8(letter.ToString());
-    window.PrepareDrives();
+  return WithTaskWindow(true, [](TfrmMainB& window, const std::string& drive) {
+    bool saved = true;
     saved &= Compilation(window, drive);
     window.Show();
     SetModalFormHandler(u"frmBurnOptions", [&saved](TCustomForm* form) {
@@ -228,25 +211,16 @@ bool WriteWindows() {
     SetModalFormHandler(u"frmBurnOptions", nullptr);
     SetModalFormHandler(u"frmWrite", nullptr);
     window.Hide();
-  }
-  CoUninitialize();
-  SetModalFormHandler(u"frmDlg", nullptr);
-  return saved;
+    return saved;
+  });
 }
 
 // The copy frame of the copy CD task, and the copy window in the middle of writing an image to a
 // CD (the drive slowed down).
 bool CopyWindows() {
-  SetModalFormHandler(u"frmDlg", [](TCustomForm* box) { box->SetModalResult(1); });
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  bool saved = RegisterServerLibrary(ServerLibrary("libZorbDupliq3.so")) == S_OK;
-  {
-    TfrmMainB window(nullptr);
-    window.WaitWriterOperation();
-    Bstr letter;
-    window.writer->DefaultInterface()->get_driveLetter(letter.ReleaseAndGetAddressOf());
-    const std::string drive = StringToUtf8(letter.ToString());
-    window.PrepareDrives();
+  const bool registered = RegisterServerLibrary(ServerLibrary("libZorbDupliq3.so")) == S_OK;
+  return WithTaskWindow(true, [registered](TfrmMainB& window, const std::string& drive) {
+    bool saved = registered;
     window.Show();
     window.OpenTask(16, u"Copy CD", u"");
     window.tbtnCopyClick(window.tbtnCopyCD);
@@ -301,10 +275,8 @@ bool CopyWindows() {
     std::filesystem::remove(image.string() + ".bin");
     SetModalFormHandler(u"frmCopyCDProcess", nullptr);
     window.Hide();
-  }
-  CoUninitialize();
-  SetModalFormHandler(u"frmDlg", nullptr);
-  return saved;
+    return saved;
+  });
 }
 
 }  // namespace
