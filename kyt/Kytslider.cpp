@@ -2,6 +2,7 @@
 
 #include "kyt/KytBarMath.h"
 #include "kyt/KytBarSize.h"
+#include "kyt/KytSliderMessages.h"
 #include "kyt/Kytslider.h"
 
 #include <algorithm>
@@ -156,29 +157,9 @@ void TKytSlider::ApplySizeRule() {
 }
 
 void TKytSlider::Dispatch(TMessage& Message) {
-  switch (Message.Msg) {
-    case WM_MOVE:
-    case MSG_REFRESHBKGRND:
-      CreatePictures();
-      return Invalidate();
-    case WM_SIZE:
-      // The layer sizes a new window from nothing: a control of no area yet keeps its line.
-      if (Width() <= 0 || Height() <= 0) return;
-      return ApplySizeRule();
-    case WM_ERASEBKGND:
-      Message.Result = 1;
-      return;
-    case CM_MOUSEENTER:
-      FHot = Enabled();
-      return Invalidate();
-    case CM_MOUSELEAVE:
-      FHot = false;
-      return Invalidate();
-    case CN_KEYDOWN:
-      return HandleKey(Message);
-    default:
-      return TKytSkinned::Dispatch(Message);
-  }
+  if (!SliderMessage(this, Message, FHot, [this] { CreatePictures(); }, [this] { ApplySizeRule(); },
+                     [this](TMessage& Key) { HandleKey(Key); }))
+    TKytSkinned::Dispatch(Message);
 }
 
 // Mouse.

@@ -3,6 +3,7 @@
 
 #include "kyt/KytBarMath.h"
 #include "kyt/KytBarSize.h"
+#include "kyt/KytSliderMessages.h"
 #include "kyt/Kyttrackbar.h"
 
 #include <algorithm>
@@ -144,36 +145,19 @@ void TKytTrackBar::ApplySizeRule() {
 
 void TKytTrackBar::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-    case WM_MOVE:
-    case MSG_REFRESHBKGRND:
-      CreatePictures();
-      return Invalidate();
-    case WM_SIZE:
-      // The layer sizes a new window from nothing: there is nothing to raise or draw yet.
-      if (Width() <= 0 || Height() <= 0) return;
-      return ApplySizeRule();
-    case WM_ERASEBKGND:
-      Message.Result = 1;
-      return;
-    case CM_MOUSEENTER:
-      FHot = Enabled();
-      return Invalidate();
-    case CM_MOUSELEAVE:
-      FHot = false;
-      Invalidate();
-      if (OnMouseLeave) OnMouseLeave(this);
-      return;
     case CM_ENTER:
       FFocused = Enabled() && TabStop();
       return Invalidate();
     case CM_EXIT:
       FFocused = false;
       return Invalidate();
-    case CN_KEYDOWN:
-      return HandleKey(Message);
     default:
-      return TKytSkinned::Dispatch(Message);
+      break;
   }
+  if (!SliderMessage(this, Message, FHot, [this] { CreatePictures(); }, [this] { ApplySizeRule(); },
+                     [this](TMessage& Key) { HandleKey(Key); }))
+    return TKytSkinned::Dispatch(Message);
+  if (Message.Msg == CM_MOUSELEAVE && OnMouseLeave) OnMouseLeave(this);
 }
 
 // Mouse.
