@@ -263,8 +263,7 @@ class CLucern2
   std::vector<BYTE> render_ = std::vector<BYTE>(3072);
   int renderWidth_ = 0;
   int renderHeight_ = 0;
-  LucernBitmap shown_;     // the last rendering as the window's device shows it
-  LucernBitmap composed_;  // that rendering with the frame and the track shape
+  LucernBitmap shown_;  // the last rendering as the window's device shows it
   HWND hwnd_ = nullptr;
   ComPtr<IOleClientSite> clientSite_;
   ComPtr<IOleInPlaceSite> inPlaceSite_;

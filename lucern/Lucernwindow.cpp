@@ -53,7 +53,6 @@ LRESULT CLucern2::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     self->hwnd_ = nullptr;
     self->shown_.Free();
-    self->composed_.Free();
   }
   LRESULT result = 0;
   if (self->OnWindowMessage(window, message, wParam, lParam, result)) return result;
@@ -190,18 +189,14 @@ bool CLucern2::RenderBuffer(int width, int height) {
 
 // The full repaint renders afresh; the quick one shows the last rendering, unless that was made
 // for another client size, which renders afresh too. A rendering is converted to the device once,
-// into `shown_`; each paint composes it with the frame and the track shape in `composed_`.
+// into `shown_`. The frame and the track shape are drawn over its copy in the window's own
+// backing store, which the screen shows only once the paint is complete.
 void CLucern2::PaintView(Repaint mode) {
   if (hwnd_ == nullptr) return;
   const SIZE size = ClientSize(hwnd_);
   if (size.cx < 1 || size.cy < 1) return;
   const int w = size.cx, h = size.cy;
   HDC dc = GetDC(hwnd_);
-  HDC memory = composed_.Fit(dc, w, h);
-  if (memory == nullptr) {
-    ReleaseDC(hwnd_, dc);
-    return;
-  }
   const bool picture = image_.HasPixels() && image_.width != 0 && image_.height != 0;
   bool shown = picture && mode == Repaint::Quick && renderWidth_ == w && renderHeight_ == h &&
                shown_.Holds(w, h);
@@ -213,13 +208,12 @@ void CLucern2::PaintView(Repaint mode) {
   }
   const RECT client{0, 0, w, h};
   if (shown) {
-    BitBlt(memory, 0, 0, w, h, shown_.Dc(), 0, 0, SRCCOPY);
+    BitBlt(dc, 0, 0, w, h, shown_.Dc(), 0, 0, SRCCOPY);
   } else {
-    FillBackground(memory, client);
+    FillBackground(dc, client);
   }
-  DrawFrame(memory, client);
-  if (shown) track_.Draw(memory, GetVisibleRect(view_, w, h), client);
-  BitBlt(dc, 0, 0, w, h, memory, 0, 0, SRCCOPY);
+  DrawFrame(dc, client);
+  if (shown) track_.Draw(dc, GetVisibleRect(view_, w, h), client);
   ReleaseDC(hwnd_, dc);
 }
 
