@@ -3,14 +3,16 @@
 
 Writes, beside this script: FALTIS_LOGO.png (473 x 208), the splash: a disc label and a case
 insert in the light and colours of ZorbBrennor's pictures, with room at (106, 122) for the caption
-the splash prints onto it. Running it again gives the same bytes.
+the splash prints onto it; and faltis/box/warning.png, error.png, information.png and
+confirmation.png (48 x 48), the message box's signs. Running it again gives the same bytes.
 """
 import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "brennor"))
-from draw import BD, CD, DVD, FONT, Canvas, disc, mix, rect, ring, text  # noqa: E402
+from draw import (BD, CD, DVD, FONT, WHITE, Canvas, arc, badge_back, circle, disc, glyph, line, mix,  # noqa: E402
+                  polygon, rect, ring, text, union)
 
 FONT.setdefault("F", ["11111", "10000", "10000", "11110", "10000", "10000", "10000"])
 
@@ -30,8 +32,39 @@ def logo():
     return c
 
 
+def sign(kind):
+    """A message box sign: a yellow triangle with "!", or a round badge with a cross, "i" or "?"."""
+    c = Canvas(48, 48)
+    if kind == "warning":
+        corners = [(24, 3), (45, 42), (3, 42)]
+        c.shape(polygon([(x + 1.5, y + 2) for x, y in corners]), (0, 0, 0, 70))
+        c.shape(polygon(corners), (240, 184, 40))
+        c.shape(polygon([(24, 8), (40.5, 39), (7.5, 39)]), (252, 212, 70))
+        c.shape(union(polygon([(22, 16), (26, 16), (25, 30), (23, 30)]), circle(24, 35, 2.2)), (40, 36, 30))
+        return c
+    colour = {"error": (200, 40, 40), "information": (40, 110, 200), "confirmation": (40, 140, 110)}[kind]
+    c.shape(circle(25.5, 26, 21), (0, 0, 0, 70))
+    c.shape(circle(24, 24, 21), colour)
+    c.shape(ring(24, 24, 19.5, 21), mix(colour, (0, 0, 0), 0.3))
+    x, y, s = 8, 8, 32
+    u = s / 10.0
+    if kind == "error":
+        glyph(c, "erase", x, y, s)
+    elif kind == "information":
+        glyph(c, "info", x, y, s)
+    else:
+        c.shape(union(arc(x + 5 * u, y + 3.8 * u, 1.9 * u, 1.3 * u, -90, 180),
+                      line(x + 5 * u, y + 5.6 * u, x + 5 * u, y + 6.4 * u, 1.3 * u),
+                      circle(x + 5 * u, y + 8 * u, 0.8 * u)), WHITE)
+    return c
+
+
 def main():
     logo().save_png(os.path.join(HERE, "FALTIS_LOGO.png"))
+    box = os.path.join(HERE, "faltis", "box")
+    os.makedirs(box, exist_ok=True)
+    for kind in ("warning", "error", "information", "confirmation"):
+        sign(kind).save_png(os.path.join(box, kind + ".png"))
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 #include "platform/vcl/RichEdit.h"
 
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <vector>
@@ -83,7 +84,11 @@ void TCustomRichEdit::WndProc(TMessage& Message) {
     }
   }
   TCustomMemo::WndProc(Message);
-  if (Message.Msg == WM_CREATE) MarkLinks();
+  if (Message.Msg == WM_CREATE) {
+    // A rich edit's text starts a pixel from its edge, with no margin of a memo's.
+    if (EditBox* box = Box(); box && box->memo) box->memo->document()->setDocumentMargin(1);
+    MarkLinks();
+  }
 }
 
 void TCustomRichEdit::DefaultHandler(TMessage& Message) {
@@ -104,7 +109,11 @@ void TCustomRichEdit::DefaultHandler(TMessage& Message) {
       EditBox* box = Box();
       int lines = 0;
       if (box && box->memo) {
-        const int width = box->memo->viewport()->width() - 2 * static_cast<int>(box->memo->document()->documentMargin());
+        // The control's own width, not the viewport's: a hidden form lays its widgets out only when shown.
+        QWidget* bar = box->memo->verticalScrollBar();
+        const int width = ClientWidth() - 2 * box->memo->frameWidth() -
+                          (bar->isVisibleTo(box->memo) ? bar->sizeHint().width() : 0) -
+                          2 * static_cast<int>(box->memo->document()->documentMargin());
         for (QTextBlock block = box->memo->document()->begin(); block.isValid(); block = block.next()) {
           QTextLayout layout(block.text(), box->memo->font());
           layout.beginLayout();

@@ -12,8 +12,10 @@
 #include "faltis/Mainform.h"
 #include "faltis/Selproductdialog.h"
 #include "faltis/Updatezorb.h"
+#include "faltis/Zorbmessagedlg.h"
 #include "faltis/tests/program/MainformTesting.h"
 #include "interfaces/ZorbLucern3.h"
+#include "kyt/Kytbutton.h"
 #include "kyt/Kytcombobox.h"
 #include "kyt/Kythscrollbar.h"
 #include "kyt/Kytlabel.h"
@@ -23,6 +25,8 @@
 #include "platform/com/Apartment.h"
 #include "platform/engines/lucern3/testing/FakeLucern2.h"
 #include "platform/vcl/FormsTesting.h"
+#include "platform/vcl/ModalFormsTesting.h"
+#include "platform/vcl/RichEdit.h"
 #include "platform/vcl/rtl/Colors.h"
 #include "platform/vcl/rtl/StringList.h"
 
@@ -60,11 +64,16 @@ TEST_F(MainformTest, OneArgumentOpensThatProject) {
 }
 
 TEST_F(MainformTest, ACorruptFileSaysSoThenStartsUntitled) {
-  QueueDialogAnswer({});
+  std::vector<std::pair<String, String>> shown;
+  SetModalFormHandler(u"frmMessageDlg", [&shown](TCustomForm* Form) {
+    auto* box = static_cast<TfrmMessageDlg*>(Form);
+    shown.emplace_back(box->Caption(), box->edMsg->Text());
+    InjectClick(box->ButtonList().at(0), 10, 10);
+  });
   Start({Write("bad.cov", u"<zorb_cover version=\"1\" product_id=\"99\"/>")});
-  const std::vector<ShownDialog> shown = TakeShownDialogs();
+  SetModalFormHandler(u"frmMessageDlg", nullptr);
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].text, u"Project file corrupt or has an invalid format");
+  EXPECT_EQ(shown[0], std::make_pair(String(u"Error"), String(u"Project file corrupt or has an invalid format")));
   EXPECT_EQ(MainFrm->Caption(), u"Zorb Faltis - \"Untitled\"");
 }
 

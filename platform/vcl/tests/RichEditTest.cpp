@@ -88,4 +88,19 @@ TEST(RichEdit, LineCountAndResizeRequestsFollowTheWrappedText) {
   EXPECT_EQ(requests[1].Width(), 200);
 }
 
+TEST(RichEdit, LinesCountAtTheSetWidthBeforeTheFormIsShown) {
+  InitVclTesting();
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 700, 300);
+  auto* edit = new TRichEdit(&form);
+  edit->SetParent(&form);
+  edit->SetBorderStyle(bsNone);
+  edit->SetBounds(0, 0, 600, 60);
+  edit->Handle();
+  edit->SetText(u"A line of some fifty characters, in one line here.");
+  EXPECT_EQ(edit->Perform(EM_GETLINECOUNT, 0, 0), 1);
+  edit->SetWidth(60);
+  EXPECT_GT(edit->Perform(EM_GETLINECOUNT, 0, 0), 2);
+}
+
 }  // namespace
