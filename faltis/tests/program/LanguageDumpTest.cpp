@@ -1,0 +1,75 @@
+// The shipped "Language.xml" is the dump of a built-in English run: start-up, one message box,
+// exit. The run here writes a fresh dump in a temporary folder and compares it with the shipped
+// file, so a form or key added later is not forgotten. After such a change, regenerate it from
+// the source folder with
+//   ZORB_FALTIS_LANGUAGE_DUMP=faltis/data/Language.xml build/default/tests/zorb_faltis_tests
+//   --gtest_filter=LanguageDump.*
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "faltis/General.h"
+#include "faltis/Layers.h"
+#include "faltis/Mainform.h"
+#include "faltis/Selproductdialog.h"
+#include "faltis/Zorbmessagedlg.h"
+#include "faltis/tests/program/FaltisTesting.h"
+#include "kyt/Kytbutton.h"
+#include "platform/com/Apartment.h"
+#include "platform/engines/lucern3/testing/FakeLucern2.h"
+#include "platform/vcl/ModalFormsTesting.h"
+#include "shared/Zorbregistry.h"
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& Path) {
+  std::ifstream file(Path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+class LanguageDump : public FaltisTest {
+ protected:
+  lucern3test::FakeLucern2Class lucern_;
+};
+
+TEST_F(LanguageDump, TheShippedFileIsTheDumpOfABuiltInEnglishRun) {
+  CoInitialize(nullptr);
+  ReadProgramSettings();
+  Layers::CreatePainters();
+  // The run writes its file beside the program: here a folder of this test alone.
+  const String programFolder = ProgramFolder;
+  ProgramFolder = Utf8ToString(folder_.Path());
+  ZorbRegistry(HKEY_CURRENT_USER, ProgramKey).WriteInteger(u"CurLang", 0x8000);
+  SelProductDlg = new TSelProductDlg(nullptr);
+  MainFrm = new TMainFrm(nullptr);
+  MainFrm->Show();
+  SetModalFormHandler(u"frmMessageDlg", [](TCustomForm* Box) {
+    InjectClick(static_cast<TfrmMessageDlg*>(Box)->ButtonList().at(0), 10, 10);
+  });
+  ShowMessageDlg(u"Save changes?", mtConfirmation, mbYesNoCancel, MainFrm->MainContainer);
+  SetModalFormHandler(u"frmMessageDlg", nullptr);
+  delete MainFrm;
+  MainFrm = nullptr;
+  delete SelProductDlg;
+  SelProductDlg = nullptr;
+  Layers::DestroyPainters();
+  ShutdownGeneral();
+  ProgramFolder = programFolder;
+
+  const std::string dump = ReadAll(folder_.Native("Language.xml"));
+  ASSERT_NE(dump.find("<RootElement>"), std::string::npos);
+  if (const char* target = std::getenv("ZORB_FALTIS_LANGUAGE_DUMP")) {
+    std::ofstream(target, std::ios::binary) << dump;
+    GTEST_SKIP() << "written to " << target;
+  }
+  EXPECT_EQ(dump, ReadAll(ZORB_SOURCE_DIR "/faltis/data/Language.xml"))
+      << "the forms or keys changed: regenerate faltis/data/Language.xml (see the top of this file)";
+}
+
+}  // namespace
