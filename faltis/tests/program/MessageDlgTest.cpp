@@ -150,7 +150,9 @@ TEST_F(MessageDlgTest, KindsShowTheirIconAndCaption) {
   Application->SetTitle(u"Zorb Faltis");
   const std::vector<std::pair<int, String>> kinds = {
       {0, u"Warning"}, {1, u"Error"}, {2, u"Information"}, {3, u"Confirmation"}, {5, u"Zorb Faltis"}};
-  for (const auto& [kind, caption] : kinds) {
+  for (const auto& entry : kinds) {
+    const int kind = entry.first;
+    const String caption = entry.second;
     SCOPED_TRACE(kind);
     Show(u"Text", kind, 0x0004, [&](TfrmMessageDlg* Box) {
       EXPECT_EQ(Box->Caption(), caption);
