@@ -82,6 +82,8 @@ void ZorbGlossa::ApplyLanguage(TComponent* Form) {
   for (int i = 0; i < Form->ComponentCount(); ++i) {
     TComponent* component = Form->Components(i);
     if (ReplaceFonts) ReplaceFontsOf(component, FontName);
+    // A component without a name has no entry of its own: it would take another's texts.
+    if (component->Name().empty()) continue;
     const Element* element = find(component->Name());
     if (element == nullptr || !ApplyElement(component, *element)) ApplyItems(component, find);
   }
@@ -92,7 +94,8 @@ void ZorbGlossa::RecordForm(TComponent* Form) {
   entry->Name = Form->Name();
   entry->ClassName = Form->ClassName();
   if (auto* form = dynamic_cast<TCustomForm*>(Form)) entry->Caption = form->Caption();
-  for (int i = 0; i < Form->ComponentCount(); ++i) CollectComponent(Form->Components(i), *entry);
+  for (int i = 0; i < Form->ComponentCount(); ++i)
+    if (!Form->Components(i)->Name().empty()) CollectComponent(Form->Components(i), *entry);
   current->Add(entry);
 }
 

@@ -77,6 +77,8 @@ class TfrmGlossaTest : public TForm {
     MenuLine->SetCaption(u"-");
     MenuLinked = Named<TMenuItem>(u"MenuLinked");
     MenuLinked->SetAction(Action);
+    Unnamed = new TMenuItem(this);
+    Unnamed->SetCaption(u"Design unnamed");
     Edit = Control<TKytEdit>(u"Edit");
     Rich = Control<TRichEdit>(u"Rich");
     CheckList = Control<TKytCheckListBox>(u"CheckList");
@@ -133,7 +135,7 @@ class TfrmGlossaTest : public TForm {
   TTabSheet* Sheet;
   TKytPage* Page;
   TKytGroupBox* GroupBox;
-  TMenuItem *MenuItem, *MenuLine, *MenuLinked;
+  TMenuItem *MenuItem, *MenuLine, *MenuLinked, *Unnamed;
   TKytEdit* Edit;
   TRichEdit* Rich;
   TKytCheckListBox* CheckList;
@@ -204,6 +206,9 @@ RootElement* EveryComponent(const TfrmGlossaTest& Form, const String& Caption) {
   RootElement* entry = new RootElement;
   entry->Name = Form.Name();
   entry->Caption = Caption;
+  Element* unnamed = new Element;
+  unnamed->Caption = u"No name";
+  entry->Add(unnamed);
   for (int i = 0; i < Form.ComponentCount(); ++i) {
     Element* element = new Element;
     element->Name = Form.Components(i)->Name();
@@ -261,6 +266,8 @@ TEST_F(GlossaTest, ALanguagePutsCaptionsAndHintsWhereTheTablesSay) {
     }
     EXPECT_EQ(LANG::HintOf(row.component), (row.hint ? u"New hint " : u"Design hint ") + name);
   }
+  // An unnamed item takes no element's texts, not even one of an empty name.
+  EXPECT_EQ(form.Unnamed->Caption(), u"Design unnamed");
   // A line and a menu item linked to an action keep their texts; the action's caption reaches
   // its linked item.
   EXPECT_EQ(form.MenuLine->Caption(), u"-");
