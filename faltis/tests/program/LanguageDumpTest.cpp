@@ -12,15 +12,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "faltis/General.h"
-#include "faltis/Layers.h"
-#include "faltis/Mainform.h"
-#include "faltis/Selproductdialog.h"
 #include "faltis/Zorbmessagedlg.h"
-#include "faltis/tests/program/FaltisTesting.h"
+#include "faltis/tests/program/MainformTesting.h"
 #include "kyt/Kytbutton.h"
-#include "platform/com/Apartment.h"
-#include "platform/engines/lucern3/testing/FakeLucern2.h"
 #include "platform/vcl/ModalFormsTesting.h"
 #include "shared/Zorbregistry.h"
 
@@ -33,22 +27,14 @@ std::string ReadAll(const std::filesystem::path& Path) {
   return text.str();
 }
 
-class LanguageDump : public FaltisTest {
- protected:
-  lucern3test::FakeLucern2Class lucern_;
-};
+using LanguageDump = MainformTest;
 
 TEST_F(LanguageDump, TheShippedFileIsTheDumpOfABuiltInEnglishRun) {
-  CoInitialize(nullptr);
-  ReadProgramSettings();
-  Layers::CreatePainters();
   // The run writes its file beside the program: here a folder of this test alone.
   const String programFolder = ProgramFolder;
   ProgramFolder = Utf8ToString(folder_.Path());
   ZorbRegistry(HKEY_CURRENT_USER, ProgramKey).WriteInteger(u"CurLang", 0x8000);
-  SelProductDlg = new TSelProductDlg(nullptr);
-  MainFrm = new TMainFrm(nullptr);
-  MainFrm->Show();
+  Start({});
   SetModalFormHandler(u"frmMessageDlg", [](TCustomForm* Box) {
     InjectClick(static_cast<TfrmMessageDlg*>(Box)->ButtonList().at(0), 10, 10);
   });
@@ -56,10 +42,6 @@ TEST_F(LanguageDump, TheShippedFileIsTheDumpOfABuiltInEnglishRun) {
   SetModalFormHandler(u"frmMessageDlg", nullptr);
   delete MainFrm;
   MainFrm = nullptr;
-  delete SelProductDlg;
-  SelProductDlg = nullptr;
-  Layers::DestroyPainters();
-  ShutdownGeneral();
   ProgramFolder = programFolder;
 
   const std::string dump = ReadAll(folder_.Native("Language.xml"));
@@ -68,7 +50,7 @@ TEST_F(LanguageDump, TheShippedFileIsTheDumpOfABuiltInEnglishRun) {
     std::ofstream(target, std::ios::binary) << dump;
     GTEST_SKIP() << "written to " << target;
   }
-  EXPECT_EQ(dump, ReadAll(ZORB_SOURCE_DIR "/faltis/data/Language.xml"))
+  EXPECT_TRUE(dump == ReadAll(ZORB_SOURCE_DIR "/faltis/data/Language.xml"))
       << "the forms or keys changed: regenerate faltis/data/Language.xml (see the top of this file)";
 }
 
