@@ -12,10 +12,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "faltis/Zorbmessagedlg.h"
 #include "faltis/tests/program/MainformTesting.h"
-#include "kyt/Kytbutton.h"
-#include "platform/vcl/ModalFormsTesting.h"
+#include "faltis/tests/program/MessageBoxTesting.h"
 #include "shared/Zorbregistry.h"
 
 namespace {
@@ -35,11 +33,10 @@ TEST_F(LanguageDump, TheShippedFileIsTheDumpOfABuiltInEnglishRun) {
   ProgramFolder = Utf8ToString(folder_.Path());
   ZorbRegistry(HKEY_CURRENT_USER, ProgramKey).WriteInteger(u"CurLang", 0x8000);
   Start({});
-  SetModalFormHandler(u"frmMessageDlg", [](TCustomForm* Box) {
-    InjectClick(static_cast<TfrmMessageDlg*>(Box)->ButtonList().at(0), 10, 10);
-  });
-  ShowMessageDlg(u"Save changes?", mtConfirmation, mbYesNoCancel, MainFrm->MainContainer);
-  SetModalFormHandler(u"frmMessageDlg", nullptr);
+  {
+    MessageBoxAnswers boxes;
+    ShowMessageDlg(u"Save changes?", mtConfirmation, mbYesNoCancel, MainFrm->MainContainer);
+  }
   delete MainFrm;
   MainFrm = nullptr;
   ProgramFolder = programFolder;

@@ -12,8 +12,8 @@
 #include "faltis/Mainform.h"
 #include "faltis/Selproductdialog.h"
 #include "faltis/Updatezorb.h"
-#include "faltis/Zorbmessagedlg.h"
 #include "faltis/tests/program/MainformTesting.h"
+#include "faltis/tests/program/MessageBoxTesting.h"
 #include "interfaces/ZorbLucern3.h"
 #include "kyt/Kytbutton.h"
 #include "kyt/Kytcombobox.h"
@@ -64,16 +64,11 @@ TEST_F(MainformTest, OneArgumentOpensThatProject) {
 }
 
 TEST_F(MainformTest, ACorruptFileSaysSoThenStartsUntitled) {
-  std::vector<std::pair<String, String>> shown;
-  SetModalFormHandler(u"frmMessageDlg", [&shown](TCustomForm* Form) {
-    auto* box = static_cast<TfrmMessageDlg*>(Form);
-    shown.emplace_back(box->Caption(), box->edMsg->Text());
-    InjectClick(box->ButtonList().at(0), 10, 10);
-  });
+  MessageBoxAnswers boxes;
+  boxes.Queue(mrOk);
   Start({Write("bad.cov", u"<zorb_cover version=\"1\" product_id=\"99\"/>")});
-  SetModalFormHandler(u"frmMessageDlg", nullptr);
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0], std::make_pair(String(u"Error"), String(u"Project file corrupt or has an invalid format")));
+  EXPECT_EQ(boxes.Take(), (std::vector<MessageBoxAnswers::Shown>{
+                              {u"Error", u"Project file corrupt or has an invalid format"}}));
   EXPECT_EQ(MainFrm->Caption(), u"Zorb Faltis - \"Untitled\"");
 }
 
