@@ -31,20 +31,24 @@ constexpr std::uintmax_t kDvdBytes = 2295104ull * 2048;
 
 int Run(const std::string& Command) { return std::system((Command + " >/dev/null 2>&1").c_str()); }
 
-// A disc image of `Bytes`: written bytes, or a hole the file system gives back as zeros.
+// A disc image of `Bytes`: written bytes, or a hole the file system gives back as zeros; either
+// way with a volume descriptor at sector 16, as the virtual drive asks of an image.
 fs::path Backing(const std::string& Name, std::uintmax_t Bytes, bool Sparse) {
   const fs::path path = BenchRoot() / Name;
   if (Sparse) {
     std::ofstream(path).close();
     fs::resize_file(path, Bytes);
-    return path;
+  } else {
+    std::ofstream out(path, std::ios::binary);
+    std::vector<char> block(1 << 20);
+    for (std::uintmax_t written = 0; written < Bytes; written += block.size()) {
+      for (std::size_t i = 0; i < block.size(); i += 512) block[i] = static_cast<char>((written + i) >> 9);
+      out.write(block.data(), static_cast<std::streamsize>(std::min<std::uintmax_t>(block.size(), Bytes - written)));
+    }
   }
-  std::ofstream out(path, std::ios::binary);
-  std::vector<char> block(1 << 20);
-  for (std::uintmax_t written = 0; written < Bytes; written += block.size()) {
-    for (std::size_t i = 0; i < block.size(); i += 512) block[i] = static_cast<char>((written + i) >> 9);
-    out.write(block.data(), static_cast<std::streamsize>(std::min<std::uintmax_t>(block.size(), Bytes - written)));
-  }
+  std::fstream image(path, std::ios::binary | std::ios::in | std::ios::out);
+  image.seekp(16 * 2048);
+  image.write("\x01" "CD001" "\x01", 7);
   return path;
 }
 
