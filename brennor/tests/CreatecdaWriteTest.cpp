@@ -64,6 +64,23 @@ class CreatecdaWriteTest : public AudioTest {
     for (const ShownBox& box : TakeBoxes()) texts.push_back(box.text);
     return texts;
   }
+  // The test's folder is a network share to the writer, whose sources it caches.
+  void SourcesOnAShare() {
+    const std::string table = folder_.Path() + "/mountinfo";
+    std::ofstream(table) << "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+                         << "92 22 0:50 / " << folder_.Path() << " rw - nfs4 server:/data rw\n";
+    setenv("ZORB_MOUNTINFO", table.c_str(), 1);
+  }
+  // A cache folder off the share, chosen in the options.
+  std::string CacheChosen() {
+    const std::string cache = "/tmp/brennor-audio-cache-" + std::to_string(getpid());
+    std::filesystem::create_directories(cache);
+    audioOptions_ = [cache](TfrmAudioOptions* options) {
+      options->chbCache->SetChecked(true);
+      options->edCache->SetText(Utf8ToString(cache));
+    };
+    return cache;
+  }
   LONG DiscTypeAfterRefresh() {
     frame_->writer->DefaultInterface()->Refresh();
     frame_->WaitOperation();
@@ -195,18 +212,10 @@ TEST_F(CreatecdaWriteTest, CancelDuringTheWriteEndsWithoutTheSuccessText) {
 
 // Sources on a network share are copied to the cache folder first; the copies go after the write.
 TEST_F(CreatecdaWriteTest, SourcesOnAShareAreCachedAndTheCacheIsClearedAfter) {
-  const std::string table = folder_.Path() + "/mountinfo";
-  std::ofstream(table) << "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
-                       << "92 22 0:50 / " << folder_.Path() << " rw - nfs4 server:/data rw\n";
-  setenv("ZORB_MOUNTINFO", table.c_str(), 1);
+  SourcesOnAShare();
   InsertAudio("CD-R");
   ThreeTracks();
-  const std::string cache = "/tmp/brennor-audio-cache-" + std::to_string(getpid());
-  std::filesystem::create_directories(cache);
-  audioOptions_ = [&](TfrmAudioOptions* options) {
-    options->chbCache->SetChecked(true);
-    options->edCache->SetText(Utf8ToString(cache));
-  };
+  const std::string cache = CacheChosen();
   bool cached = false;
   during_ = [&](TfrmWrite*) { cached |= !std::filesystem::is_empty(cache); };
   window_->acBurnExecute(nullptr);
@@ -220,18 +229,10 @@ TEST_F(CreatecdaWriteTest, SourcesOnAShareAreCachedAndTheCacheIsClearedAfter) {
 }
 
 TEST_F(CreatecdaWriteTest, CancelWhileCachingWaitsForTheCopyAndWritesNothing) {
-  const std::string table = folder_.Path() + "/mountinfo";
-  std::ofstream(table) << "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
-                       << "92 22 0:50 / " << folder_.Path() << " rw - nfs4 server:/data rw\n";
-  setenv("ZORB_MOUNTINFO", table.c_str(), 1);
+  SourcesOnAShare();
   InsertAudio("CD-R");
   Add({SparseWav("long.wav", 5 * 60 * 1000LL), Wav("short.wav", 500)});
-  const std::string cache = "/tmp/brennor-audio-cache-" + std::to_string(getpid());
-  std::filesystem::create_directories(cache);
-  audioOptions_ = [&](TfrmAudioOptions* options) {
-    options->chbCache->SetChecked(true);
-    options->edCache->SetText(Utf8ToString(cache));
-  };
+  const std::string cache = CacheChosen();
   bool cancelled = false;
   during_ = [&](TfrmWrite* write) {
     if (cancelled || !frame_->caching) return;
