@@ -102,7 +102,7 @@ TImageList* Glyphs(Sheet& S, int Size, int Count, TColor Color) {
     c->Pen()->SetColor(clNavy);
     c->Brush()->SetColor(i % 2 ? clYellow : Color);
     c->Ellipse(1, 1, Size - 1, Size - 1);
-    list->Add(&glyph, nullptr);
+    list->AddMasked(&glyph, clWhite);
   }
   return list;
 }

@@ -60,8 +60,8 @@ void Focus(TWinControl* Control);
 void PlaceShot(TWinControl* Parent, int Left, int Top, TBitmap* Shot);
 // Window shown at (40, 40), Act run on it, and its picture placed on the sheet below Title.
 void PlaceWindowShot(Sheet& S, TForm* Window, int Left, int Top, const String& Title, const std::function<void()>& Act);
-// An image list of Count glyphs Size × Size: a coloured disc with a dark ring on a white face; and
-// the list of their masks (white where the glyph is, black where the background shows).
+// An image list of Count glyphs Size × Size: a coloured disc with a dark ring, its white face masked
+// out; and the list of their masks (white where the glyph is, black where the background shows).
 TImageList* Glyphs(Sheet& S, int Size, int Count, TColor Color);
 TImageList* GlyphMasks(Sheet& S, int Size, int Count);
 

@@ -52,7 +52,7 @@ void SelectSome(TKytListView* List, std::initializer_list<int> Indexes) {
 }  // namespace
 
 void BuildListViews(Sheet& S) {
-  S.form->SetBounds(20, 20, 860, 560);
+  S.form->SetBounds(20, 20, 860, 584);
   Note(S.form, 8, 4, u"Report (focused, selection), list (check boxes), icons (focused long caption), thumbnails");
   TKytListView* report = PlaceList(S, 8, 24, 210, 160, vsReport, 12);
   Images(S, report);

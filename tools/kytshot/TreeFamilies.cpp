@@ -40,7 +40,7 @@ void Fill(TKytTreeView* Tree, int Roots = 3) {
 }  // namespace
 
 void BuildTrees(Sheet& S) {
-  S.form->SetBounds(20, 20, 720, 520);
+  S.form->SetBounds(20, 20, 720, 540);
   Note(S.form, 8, 4, u"Unfocused; focused with a selection; images; row select without lines");
   TKytTreeView* plain = PlaceTree(S, 8, 24, 170, 220);
   Fill(plain);

@@ -15,6 +15,27 @@ struct Counts {
   int colors, pictures, data, fonts;
 };
 
+// Fuchsia pixels of a packed skin bitmap (an uncompressed 24- or 32-bit BMP) inside one rectangle.
+int KeyPixels(const kytskin::BitmapBlock& bitmap, const kytskin::Rect& r) {
+  auto u32 = [&](std::size_t at) {
+    return bitmap.bmp[at] | bitmap.bmp[at + 1] << 8 | bitmap.bmp[at + 2] << 16 | unsigned(bitmap.bmp[at + 3]) << 24;
+  };
+  const std::size_t offset = u32(10);
+  const int height = static_cast<std::int32_t>(u32(22));
+  const int bytes = (bitmap.bmp[28] | bitmap.bmp[29] << 8) / 8;
+  EXPECT_TRUE(bytes == 3 || bytes == 4);
+  const std::size_t stride = (std::size_t(bitmap.width) * bytes + 3) / 4 * 4;
+  int keys = 0;
+  for (int y = r.top; y < r.bottom; ++y) {
+    const std::size_t row = offset + stride * std::size_t(height > 0 ? height - 1 - y : y);
+    for (int x = r.left; x < r.right; ++x) {
+      const std::uint8_t* p = &bitmap.bmp[row + std::size_t(x) * bytes];
+      keys += p[0] == 255 && p[1] == 0 && p[2] == 255;
+    }
+  }
+  return keys;
+}
+
 }  // namespace
 
 TEST(DefaultSkin, HoldsTheElementsOfTheSkinEngine) {
@@ -54,6 +75,12 @@ TEST(DefaultSkin, HoldsTheElementsOfTheSkinEngine) {
     // tall enough for an 11-pixel font.
     if (record.name == "TKytGroupBox" && payload.rects.size() > 12) {
       for (std::size_t top : {4u, 12u}) EXPECT_GE(payload.rects[top].bottom - payload.rects[top].top, 18);
+    }
+    // The form frame copies its sixteen frame pieces whole onto a window whose region is the full
+    // rectangle, so a key-coloured pixel there would show as magenta.
+    if (record.name == "TKytAppPerfect") {
+      ASSERT_GE(payload.rects.size(), 16u);
+      for (std::size_t piece = 0; piece < 16; ++piece) EXPECT_EQ(KeyPixels(payload.bitmap, payload.rects[piece]), 0) << piece;
     }
   }
   for (const auto& [name, counts] : wanted) {
