@@ -18,6 +18,7 @@
 #include "kyt/Kytmainmenu.h"
 #include "kyt/Kytpanel.h"
 #include "kyt/Kytpopuplist.h"
+#include "kyt/Kytslider.h"
 #include "kyt/Kytskincontainer.h"
 #include "kyt/Kytstatusbar.h"
 #include "kyt/Kyttabset.h"
@@ -305,6 +306,21 @@ void TMainFrm::BuildToolMenus() {
   RedoListView = new TKytPopUpList(this);
   RedoListView->SetName(u"RedoListView");
   RedoListView->SetSkinContainer(MainContainer);
+  UndoListView->OnClick = [this](TObject* Sender, int Index) { UndoListViewClick(Sender, Index); };
+  RedoListView->OnClick = [this](TObject* Sender, int Index) { RedoListViewClick(Sender, Index); };
+  UndoBtn->OnClick = [this](TObject* Sender) { UndoBtnClick(Sender); };
+  RedoBtn->OnClick = [this](TObject* Sender) { RedoBtnClick(Sender); };
+  UndoListBtn->OnClick = [this](TObject* Sender) { UndoListBtnClick(Sender); };
+  RedoListBtn->OnClick = [this](TObject* Sender) { RedoListBtnClick(Sender); };
+  ProgressPan = Make<TKytPanel>(this, this, u"ProgressPan");
+  ProgressPan->SetBounds(0, 0, 220, 60);
+  ProgressPan->SetVisible(false);
+  RestLbl = Label(this, ProgressPan, u"RestLbl", u"Restoring", TRect(10, 8, 210, 24));
+  RestProg = Make<TKytSlider>(this, ProgressPan, u"RestProg");
+  RestProg->SetBounds(10, 30, 200, 20);
+  ViewTabs->OnChange = [this](TObject* Sender, int NewTab, bool& AllowChange) {
+    ViewTabsChange(Sender, NewTab, AllowChange);
+  };
 }
 
 void TMainFrm::FormCreate(TObject*) {

@@ -16,6 +16,7 @@ class TKytListView;
 class TKytMainMenu;
 class TKytPanel;
 class TKytPopUpList;
+class TKytSlider;
 class TKytSkinContainer;
 class TKytStatusBar;
 class TKytTabSet;
@@ -40,6 +41,8 @@ struct ViewData {
   int VScroll = 50;
   int ZoomIndex = 0;
   int ViewType = 0;
+  // The captions of the undo and redo lists while another view is on show.
+  std::vector<String> UndoTexts, RedoTexts;
   ~ViewData();
 };
 
@@ -101,6 +104,17 @@ class TMainFrm : public TForm {
   void BeginUndoStep(int Action, TLayer* Layer, const String& Caption);
   void EndUndoStep();
   void UpdateUndoButtons();
+  void UndoBtnClick(TObject* Sender);
+  void RedoBtnClick(TObject* Sender);
+  void UndoListBtnClick(TObject* Sender);
+  void RedoListBtnClick(TObject* Sender);
+  // A caption of a drop-down list: undoes or redoes Index + 1 steps.
+  void UndoListViewClick(TObject* Sender, int Index);
+  void RedoListViewClick(TObject* Sender, int Index);
+
+  // Views.
+  void ViewTabsChange(TObject* Sender, int NewTab, bool& AllowChange);
+  void ViewItemClick(TObject* Sender);
 
   TKytSkinContainer* MainContainer;
   TZorbThemeManager* ThemeManager;
@@ -127,6 +141,9 @@ class TMainFrm : public TForm {
   TKytComboBox* PenStyle;
   TKytComboBox* PenWidth;
   TKytPopUpList *UndoListView, *RedoListView;
+  TKytPanel* ProgressPan;
+  TKytLabel* RestLbl;
+  TKytSlider* RestProg;
   TOpenDialog* ImageLoadDlg;
   std::unique_ptr<TImageFile> ImageLoader;
   TKytLabel* PenColLbl;
@@ -151,6 +168,8 @@ class TMainFrm : public TForm {
   // The selected layer, holding a reference of its own.
   TLayer* CurrentLayer = nullptr;
   bool UndoStepOpen = false;
+  // A multi-step undo or redo runs; only its last step refreshes.
+  bool Replaying = false;
   // The current layer was made by the press whose drag is sizing it.
   bool JustCreated = false;
   // What the next release on the canvas does: 0 nothing, 1 hit test, 2 ask for a picture, 3 refresh.
@@ -195,6 +214,10 @@ class TMainFrm : public TForm {
   // A track event of kind 1 or 2 around the change the handler makes; false for one to ignore.
   bool TrackBegins(LONG Type, bool NeedsContent = false);
   void TrackEnds(LONG Type);
+  // Undo or redo of one step; the caption moves from one list to the other.
+  void ReplayStep(bool Redo);
+  void ReplaySteps(bool Redo, int Index);
+  void DropDown(TKytButton* Button, TKytPopUpList* List);
 };
 
 extern TMainFrm* MainFrm;

@@ -88,6 +88,7 @@ bool TMainFrm::ReadProject(IXMLDOMNode* Root) {
     TMenuItem* item = new TMenuItem(this);
     item->SetCaption(read.Name);
     item->SetTag(LONG_PTR(j + 1));
+    item->OnClick = [this](TObject* Sender) { ViewItemClick(Sender); };
     ViewMenu->Add(item);
     Views.push_back(std::move(view));
   }

@@ -4,7 +4,10 @@
 #include "faltis/Mainform.h"
 #include "faltis/Undoredo.h"
 #include "kyt/Kytbutton.h"
+#include "kyt/Kytlabel.h"
+#include "kyt/Kytpanel.h"
 #include "kyt/Kytpopuplist.h"
+#include "kyt/Kytslider.h"
 #include "platform/vcl/rtl/StringList.h"
 
 void TMainFrm::BeginUndoStep(int Action, TLayer* Layer, const String& Caption) {
@@ -32,3 +35,60 @@ void TMainFrm::UpdateUndoButtons() {
   RedoBtn->SetEnabled(redo);
   RedoListBtn->SetEnabled(redo);
 }
+
+void TMainFrm::ReplayStep(bool Redo) {
+  if (!CurrentHistory) return;
+  const UndoStep step = Redo ? CurrentHistory->Redo() : CurrentHistory->Undo();
+  if (!step.Layer && step.Action != TUndoRedoList::AllLayers) return;
+  if (step.Action == TUndoRedoList::LayerEnabled && step.Layer == CurrentLayer && !step.Layer->IsEnabled())
+    CurrentLayers->ClearCurrent();
+  TStrings* from = (Redo ? RedoListView : UndoListView)->GetItems();
+  TStrings* to = (Redo ? UndoListView : RedoListView)->GetItems();
+  if (from->Count() > 0) {
+    to->Insert(0, from->Strings(0));
+    from->Delete(0);
+  }
+  if (Replaying) return;
+  UpdateUndoButtons();
+  SyncCurrentLayer(true, true, true);
+  RefreshCanvas();
+}
+
+void TMainFrm::UndoBtnClick(TObject*) { ReplayStep(false); }
+
+void TMainFrm::RedoBtnClick(TObject*) { ReplayStep(true); }
+
+void TMainFrm::DropDown(TKytButton* Button, TKytPopUpList* List) {
+  if (List->GetItems()->Count() == 0) return;
+  const TPoint at = ClientToScreen(TPoint(Button->Left(), Button->Top() + Button->Height() + 1));
+  List->PopUp(at.X, at.Y, 250);
+}
+
+void TMainFrm::UndoListBtnClick(TObject*) { DropDown(UndoListBtn, UndoListView); }
+
+void TMainFrm::RedoListBtnClick(TObject*) { DropDown(RedoListBtn, RedoListView); }
+
+void TMainFrm::ReplaySteps(bool Redo, int Index) {
+  if (Index > 1) {
+    ProgressPan->SetLeft(Width() / 2 - ProgressPan->Width() / 2);
+    ProgressPan->SetTop(Height() / 2 - ProgressPan->Height() / 2);
+    ProgressPan->SetVisible(true);
+  }
+  RestLbl->Repaint();
+  RestProg->SetMaxValue(Index);
+  RestProg->SetValue(0);
+  RestProg->Repaint();
+  Replaying = true;
+  for (int i = 0; i <= Index; ++i) {
+    RestProg->SetValue(i);
+    RestProg->Repaint();
+    if (i == Index) Replaying = false;
+    ReplayStep(Redo);
+  }
+  Replaying = false;
+  ProgressPan->SetVisible(false);
+}
+
+void TMainFrm::UndoListViewClick(TObject*, int Index) { ReplaySteps(false, Index); }
+
+void TMainFrm::RedoListViewClick(TObject*, int Index) { ReplaySteps(true, Index); }

@@ -9,7 +9,7 @@
 #include "faltis/LayersShapes.h"
 #include "faltis/LayersTextContents.h"
 #include "faltis/Undoredo.h"
-#include "faltis/tests/program/MainformTesting.h"
+#include "faltis/tests/program/MainformDrawing.h"
 #include "kyt/Kytbutton.h"
 #include "kyt/Kytpanel.h"
 #include "kyt/Kytpopuplist.h"
@@ -21,49 +21,6 @@
 #include "platform/vcl/rtl/StringList.h"
 
 namespace {
-
-class MainformToolsTest : public MainformTest {
- protected:
-  void SetUp() override {
-    MainformTest::SetUp();
-    Start({});
-  }
-  CFakeLucern2* Canvas() { return Fake(MainFrm->View); }
-  void Click(TControl* control) { InjectClick(control, 4, 4); }
-  // A Draw menu item by its caption.
-  void Draw(const String& caption) {
-    TMenuItem* menu = MainFrm->DrawMenu;
-    for (int i = 0; i < menu->Count(); ++i)
-      if (menu->Items(i)->Caption() == caption) return menu->Items(i)->Click();
-    FAIL() << "no Draw item";
-  }
-  void Press(double x, double y, LONG button = 1) {
-    Canvas()->Fire(DISPID_MouseDown, {Variant(button), Variant(LONG(0)), x, y});
-  }
-  void Release(double x, double y) { Canvas()->Fire(DISPID_MouseUp, {Variant(LONG(0)), Variant(LONG(0)), x, y}); }
-  void PressAndRelease(double x, double y) {
-    Press(x, y);
-    Release(x, y);
-  }
-  // A handle drag of a rectangle-tracked shape: begin, a move, end.
-  void DragRectangle(double l, double t, double r, double b) {
-    for (const LONG type : {1, 4, 2})
-      Canvas()->Fire(DISPID_TrackRectangle, {Variant(type), l + (type == 4 ? 1 : 0), t, r, b});
-  }
-  TLayer* Top() { return MainFrm->CurrentLayers->GetByIndex(MainFrm->CurrentLayers->GetCount() - 1); }
-  std::vector<String> UndoCaptions() {
-    std::vector<String> captions;
-    TStrings* items = MainFrm->UndoListView->GetItems();
-    for (int i = 0; i < items->Count(); ++i) captions.push_back(items->Strings(i));
-    return captions;
-  }
-  std::vector<LucernCall> Calls(DISPID id) { return Canvas()->Of(id); }
-  static double Arg(const LucernCall& call, int i) {
-    Variant number;
-    VariantChangeType(&number, &call.arguments.at(i), 0, VT_R8);
-    return number.dblVal;
-  }
-};
 
 TEST_F(MainformToolsTest, AnUndraggedLineClickMakesAPointLineAndReturnsToSelect) {
   Click(MainFrm->LineToolBtn);
