@@ -22,6 +22,8 @@ extern String DefImageFolder;
 // The folder of the picture dialogs: ProgramFolder + DefImageFolder, or the documents folder
 // when that does not exist.
 String ImageFolderPath();
+// The user's documents folder (its current value), empty when there is none.
+String DocumentsFolder();
 
 // Reads and tests the settings in their order; the first missing path raises an Exception that
 // names it. A missing image folder falls back to the documents folder.
@@ -62,7 +64,7 @@ extern String GenUndoActionCreateLayer, GenUndoActionMoveLayer, GenUndoActionEna
     GenUndoActionTextChange, GenUndoActionLayerNameChange, GenUndoActionTextPropChange,
     GenUndoActionApplyingTxtPreset, GenUndoActionPasteLayer, GenUndoActionCutLayer, GenUndoActionApplyingPreset,
     GenUndoActionTextAlignChange, GenUndoActionImageLoaded;
-extern String GenMsgSaveProjectQuest, GenMsgErrorLoadingFile, GenMsgFileAlreadyExist, GenProjectFiles,
+extern String GenMsgSaveProjectQuest, GenMsgErrorLoadingFile, GenMsgErrorSavingFile, GenMsgFileAlreadyExist, GenProjectFiles,
     GenAllFiles, GenPresetFiles, GenBrushEdDlgGradientCapt, GenBrushEdDlgHatchCapt, GenTextEdDlgSampleText,
     GenViewNameDisk, GenViewNameFront, GenViewNameBack, GenViewNameCover, GenUntitled;
 // The name of the layer a view without layers starts with.

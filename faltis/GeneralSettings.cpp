@@ -38,12 +38,12 @@ void ReadFile(ZorbRegistry& Registry, String& Setting, const String& Name, const
   if (!PathExists(ProgramFolder + PathDelim + Setting)) throw Exception(Message);
 }
 
+}  // namespace
+
 String DocumentsFolder() {
   WCHAR path[MAX_PATH] = {};
   return SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, path) == 0 ? String(path) : String();
 }
-
-}  // namespace
 
 void ReadProgramSettings() {
   ZorbRegistry registry(HKEY_CURRENT_USER, ProgramKey);

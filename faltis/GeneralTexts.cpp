@@ -27,6 +27,7 @@ String GenUndoActionCreateLayer = u"Layer created", GenUndoActionMoveLayer = u"L
        GenUndoActionTextAlignChange = u"Text align changed", GenUndoActionImageLoaded = u"Image loaded";
 String GenMsgSaveProjectQuest = u"Do you want to save current project?",
        GenMsgErrorLoadingFile = u"Project file corrupt or has an invalid format",
+       GenMsgErrorSavingFile = u"Project file could not be saved",
        GenMsgFileAlreadyExist = u"File already exist. Overwrite?", GenProjectFiles = u"Project Files (*.cov)",
        GenAllFiles = u"All Files (*.*)", GenPresetFiles = u"Preset Files", GenBrushEdDlgGradientCapt = u"Edit gradient",
        GenBrushEdDlgHatchCapt = u"Edit hatch", GenTextEdDlgSampleText = u"Text", GenViewNameDisk = u"Disk",

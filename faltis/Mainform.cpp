@@ -25,6 +25,7 @@
 #include "kyt/Kyttoolbutton.h"
 #include "kyt/Kytvscrollbar.h"
 #include "kyt/Zorbthememanager.h"
+#include "platform/vcl/AppEvnts.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Menus.h"
@@ -100,6 +101,7 @@ TMainFrm::TMainFrm(TComponent* AOwner) : TForm(AOwner) {
   OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
   OnShow = [this](TObject* Sender) { FormShow(Sender); };
   OnResize = [this](TObject* Sender) { FormResize(Sender); };
+  OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
   Loaded();
 }
 
@@ -261,6 +263,18 @@ void TMainFrm::BuildWorkspace() {
   ImageLoadDlg->SetTitle(u"Open");
   ImageLoadDlg->SetFilter(u"Images|*.bmp;*.jpg;*.jpeg;*.png;*.gif;*.tif;*.tiff;*.pcx;*.tga|All Files (*.*)|*.*");
   ImageLoader = std::make_unique<TImageFile>();
+  OpenDlg = new TOpenDialog(this);
+  OpenDlg->SetTitle(u"Open");
+  SaveDlg = new TSaveDialog(this);
+  SaveDlg->SetTitle(u"Save");
+  ApplicationEvents = new TApplicationEvents(this);
+  ApplicationEvents->OnMessage = [this](MSG& Msg, bool& Handled) { ApplicationEventsMessage(Msg, Handled); };
+  ApplicationEvents->OnSettingChange = [this](TObject* Sender, int Flag, const String& Section, LRESULT& Result) {
+    ApplicationEventsSettingChange(Sender, Flag, Section, Result);
+  };
+  ApplicationEvents->OnException = [this](TObject* Sender, const std::exception& E) {
+    ApplicationEventsException(Sender, E);
+  };
 }
 
 void TMainFrm::BuildToolMenus() {
@@ -308,6 +322,8 @@ void TMainFrm::BuildToolMenus() {
   RedoListView->SetSkinContainer(MainContainer);
   UndoListView->OnClick = [this](TObject* Sender, int Index) { UndoListViewClick(Sender, Index); };
   RedoListView->OnClick = [this](TObject* Sender, int Index) { RedoListViewClick(Sender, Index); };
+  SaveBtn->OnClick = [this](TObject* Sender) { SaveBtnClick(Sender); };
+  OpenBtn->OnClick = [this](TObject* Sender) { OpenBtnClick(Sender); };
   UndoBtn->OnClick = [this](TObject* Sender) { UndoBtnClick(Sender); };
   RedoBtn->OnClick = [this](TObject* Sender) { RedoBtnClick(Sender); };
   UndoListBtn->OnClick = [this](TObject* Sender) { UndoListBtnClick(Sender); };
@@ -377,7 +393,9 @@ void TMainFrm::FormCreate(TObject*) {
       {u"GenLayerEllipse", &GenLayerEllipse}, {u"GenLayerSector", &GenLayerSector}, {u"GenLayerPie", &GenLayerPie},
       {u"GenLayerText", &GenLayerText}, {u"GenLayerTextAround", &GenLayerTextAround},
       {u"GenLayerImage", &GenLayerImage}, {u"GenMsgSaveProjectQuest", &GenMsgSaveProjectQuest},
-      {u"GenMsgErrorLoadingFile", &GenMsgErrorLoadingFile}, {u"GenViewNameDisk", &GenViewNameDisk},
+      {u"GenMsgErrorLoadingFile", &GenMsgErrorLoadingFile},
+      {u"GenMsgErrorSavingFile", &GenMsgErrorSavingFile}, {u"GenMsgFileAlreadyExist", &GenMsgFileAlreadyExist},
+      {u"GenProjectFiles", &GenProjectFiles}, {u"GenAllFiles", &GenAllFiles}, {u"GenViewNameDisk", &GenViewNameDisk},
       {u"GenViewNameFront", &GenViewNameFront}, {u"GenViewNameBack", &GenViewNameBack},
       {u"GenViewNameCover", &GenViewNameCover}, {u"GenUntitled", &GenUntitled},
       {u"GenNameBackground", &GenNameBackground}, {u"GenUndoActionCreateLayer", &GenUndoActionCreateLayer},

@@ -25,6 +25,8 @@ class TKytVScrollBar;
 class TLucern3;
 class TMenuItem;
 class TOpenDialog;
+class TSaveDialog;
+class TApplicationEvents;
 class TPopupMenu;
 class TImageFile;
 class TfrmLogo;
@@ -112,6 +114,27 @@ class TMainFrm : public TForm {
   void UndoListViewClick(TObject* Sender, int Index);
   void RedoListViewClick(TObject* Sender, int Index);
 
+  // Project files.
+  // Writes the open project; false, with the error box, leaves everything as it was.
+  bool SaveProject(const String& Path);
+  bool SaveViewPreset(int ViewIndex, const String& Path, const String& Name);
+  // A new Size x Size picture of the view (the caller's), the view centred and scaled to fit.
+  SAFEARRAY* RenderViewPreview(int ViewIndex, int Size);
+  // Save, or Save As for a project never saved; true when the project was written.
+  bool SaveCurrentProject();
+  bool SaveProjectAs();
+  void SaveBtnClick(TObject* Sender);
+  void SaveAs1Click(TObject* Sender);
+  void OpenBtnClick(TObject* Sender);
+  // The recent files, newest first.
+  void AddRecentPath(const String& Path);
+
+  // Application events.
+  void FormClose(TObject* Sender, TCloseAction& Action);
+  void ApplicationEventsMessage(MSG& Msg, bool& Handled);
+  void ApplicationEventsSettingChange(TObject* Sender, int Flag, const String& Section, LRESULT& Result);
+  void ApplicationEventsException(TObject* Sender, const std::exception& E);
+
   // Views.
   void ViewTabsChange(TObject* Sender, int NewTab, bool& AllowChange);
   void ViewItemClick(TObject* Sender);
@@ -145,6 +168,9 @@ class TMainFrm : public TForm {
   TKytLabel* RestLbl;
   TKytSlider* RestProg;
   TOpenDialog* ImageLoadDlg;
+  TOpenDialog* OpenDlg;
+  TSaveDialog* SaveDlg;
+  TApplicationEvents* ApplicationEvents;
   std::unique_ptr<TImageFile> ImageLoader;
   TKytLabel* PenColLbl;
   TKytPanel* PenColorBtn;
@@ -176,6 +202,10 @@ class TMainFrm : public TForm {
   int MouseUpAction = 0;
   double DownX = 0, DownY = 0;
   int TextVAlign = 1, TextHAlign = 1;
+  // An arrow-key move of the current layer is under way, its step open; the key that opened it.
+  bool Nudging = false;
+  WORD NudgeKey = 0;
+  std::vector<String> RecentPaths;
   String GenHintLineTool = u"Line tool", GenHintPolyLineTool = u"Polyline tool", GenHintRectTool = u"Rectangle tool",
          GenHintPolygoneTool = u"Polygone tool", GenHintCircleTool = u"Circle tool",
          GenHintEllipseTool = u"Ellipse tool", GenHintSectorTool = u"Sector tool", GenHintPieTool = u"Pie tool",
@@ -218,6 +248,9 @@ class TMainFrm : public TForm {
   void ReplayStep(bool Redo);
   void ReplaySteps(bool Redo, int Index);
   void DropDown(TKytButton* Button, TKytPopUpList* List);
+  // The folder of the project dialogs: "DefCoversFolder", else the documents folder, kept.
+  String CoversFolder();
+  void ShowSaveError();
 };
 
 extern TMainFrm* MainFrm;

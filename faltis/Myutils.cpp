@@ -230,6 +230,11 @@ bool Base64ToText(const char* Encoded, std::size_t Length, String& Text) {
   return true;
 }
 
+String ExcludeTrailingSlashes(const String& Path) {
+  const std::size_t end = Path.find_last_not_of(u"\\/");
+  return end == String::npos ? String() : Path.substr(0, end + 1);
+}
+
 String NewLinesToSpaces(const String& Text) {
   String result = Text;
   std::replace(result.begin(), result.end(), u'\n', u' ');

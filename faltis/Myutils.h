@@ -14,6 +14,8 @@
 #include "platform/com/SafeArray.h"
 #include "platform/win/WinTypes.h"
 
+class TBitmap;
+
 namespace Myutils {
 
 // Width and height of a pixel array; 0 for none or for an array of another shape.
@@ -53,6 +55,19 @@ std::string TextToBase64(const String& Text);
 bool Base64ToText(const char* Encoded, std::size_t Length, String& Text);
 // Bytes as text by the same rule.
 String BytesToText(std::string_view Bytes);
+
+// The path without its trailing back slashes and slashes; one made only of them becomes empty.
+String ExcludeTrailingSlashes(const String& Path);
+
+// False for none and for an array one pixel wide or high; otherwise its width and height.
+bool GetImageArraySize(SAFEARRAY* Image, int& Width, int& Height);
+// A new bitmap of the array's picture (the caller's), or none as GetImageArraySize says.
+TBitmap* ImageArrayToBitmap(SAFEARRAY* Image);
+// A new bitmap of the JPEG bytes (the caller's), none for no bytes; bytes that are no JPEG raise
+// the decoder's error.
+TBitmap* JpegToBitmap(const void* Bytes, int Count);
+// The picture as JPEG of quality 85 in a new VT_UI1 vector (the caller's), or none.
+SAFEARRAY* ImageToJpegArray(SAFEARRAY* Image);
 
 String NewLinesToSpaces(const String& Text);
 // The path without the extension of its last part ("disc.cov.xml" loses ".xml").

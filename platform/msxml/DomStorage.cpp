@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <sstream>
 
@@ -228,8 +229,50 @@ std::string SerialiseAttribute(pugi::xml_attribute attribute) {
   return element.substr(3, element.size() - 5);
 }
 
-HRESULT WriteFileReplacing(const std::string& path, const std::string& bytes) {
-  if (path.empty()) return E_INVALIDARG;
+namespace {
+
+// The file a path names: a symbolic link is followed to its target, so that the link stays.
+std::string FollowLinks(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    std::string target(std::size_t(PATH_MAX), '\0');
+    const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+    if (n <= 0) return path;
+    target.resize(std::size_t(n));
+    if (target.front() != '/') {
+      const std::size_t slash = path.rfind('/');
+      if (slash != std::string::npos) target = path.substr(0, slash + 1) + target;
+    }
+    path = target;
+  }
+  return path;
+}
+
+// The process's file creation mask, read without changing it.
+mode_t CurrentUmask() {
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  if (status) {
+    char line[256];
+    unsigned mask = 0;
+    while (std::fgets(line, sizeof line, status))
+      if (std::sscanf(line, "Umask: %o", &mask) == 1) {
+        std::fclose(status);
+        return mode_t(mask);
+      }
+    std::fclose(status);
+  }
+  return 022;
+}
+
+}  // namespace
+
+HRESULT WriteFileReplacing(const std::string& linkOrPath, const std::string& bytes) {
+  if (linkOrPath.empty()) return E_INVALIDARG;
+  const std::string path = FollowLinks(linkOrPath);
+  // An existing file keeps its permissions; a new one gets what creating it would give.
+  struct stat existing {};
+  const mode_t mode = ::stat(path.c_str(), &existing) == 0 ? existing.st_mode & 07777 : 0666 & ~CurrentUmask();
   std::string temporary = path + ".XXXXXX";
   const int fd = mkstemp(temporary.data());
   if (fd < 0) return E_FAIL;
@@ -241,7 +284,7 @@ HRESULT WriteFileReplacing(const std::string& path, const std::string& bytes) {
     written += static_cast<std::size_t>(n);
   }
   const bool complete = written == bytes.size() && ::fsync(fd) == 0;
-  fchmod(fd, 0644);
+  fchmod(fd, mode);
   if (::close(fd) != 0 || !complete || std::rename(temporary.c_str(), path.c_str()) != 0) {
     ::unlink(temporary.c_str());
     return E_FAIL;

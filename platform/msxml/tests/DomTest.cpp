@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/resource.h>
 
@@ -311,6 +312,30 @@ TEST_F(Dom, FailedSaveKeepsTheOldFile) {
   EXPECT_EQ(ReadFile(file), "<old/>");
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
   EXPECT_EQ(document->save(Variant(std::u16string_view(u"/nonexistent/x.xml"))), E_FAIL);
+}
+
+TEST_F(Dom, SaveKeepsTheModeAndWritesThroughALink) {
+  ComPtr<IXMLDOMDocument> document = NewDocument();
+  ASSERT_TRUE(LoadText(document.Get(), u"<new/>"));
+  const auto save = [&](const fs::path& path) { return document->save(Variant(std::u16string_view(path.u16string()))); };
+  const fs::path kept = folder_ / "kept.xml";
+  std::ofstream(kept) << "<old/>";
+  fs::permissions(kept, fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_EQ(save(kept), S_OK);
+  EXPECT_EQ(fs::status(kept).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  // A new file: what creating it would give.
+  const mode_t mask = ::umask(022);
+  const fs::path fresh = folder_ / "fresh.xml";
+  ASSERT_EQ(save(fresh), S_OK);
+  ::umask(mask);
+  EXPECT_EQ(unsigned(fs::status(fresh).permissions()), 0644u);
+  // A link stays a link; its target takes the text.
+  const fs::path target = folder_ / "target.xml", link = folder_ / "link.xml";
+  std::ofstream(target) << "<old/>";
+  fs::create_symlink("target.xml", link);
+  ASSERT_EQ(save(link), S_OK);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_NE(ReadFile(target).find("<new"), std::string::npos);
 }
 
 TEST_F(Dom, NodesKeepTheirDocumentAndMoveOnInsert) {
