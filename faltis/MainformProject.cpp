@@ -109,8 +109,9 @@ bool TMainFrm::ReadProject(IXMLDOMNode* Root) {
   ViewHScrollChange(ViewHScroll);
   ViewVScrollChange(ViewVScroll);
   UpdateScrollBars(View, CurrentLayers->GetWidth(), CurrentLayers->GetHeight());
-  SyncCurrentLayer(true, true, true);
+  // The canvas takes handles only once it holds a picture.
   RefreshCanvas();
+  SyncCurrentLayer(true, true, true);
   Unchanged = true;
   HasProjectPath = false;
   ProjectPath = GenUntitled;
