@@ -29,6 +29,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/Timer.h"
 #include "platform/vcl/rtl/StringList.h"
 #include "platform/win/FileNames.h"
 #include "platform/win/Registry.h"
@@ -267,6 +268,11 @@ void TMainFrm::BuildWorkspace() {
   OpenDlg->SetTitle(u"Open");
   SaveDlg = new TSaveDialog(this);
   SaveDlg->SetTitle(u"Save");
+  Timer2 = new TTimer(this);
+  Timer2->SetName(u"Timer2");
+  Timer2->SetEnabled(false);
+  Timer2->SetInterval(100);
+  Timer2->OnTimer = [this](TObject* Sender) { Timer2Timer(Sender); };
   ApplicationEvents = new TApplicationEvents(this);
   ApplicationEvents->OnMessage = [this](MSG& Msg, bool& Handled) { ApplicationEventsMessage(Msg, Handled); };
   ApplicationEvents->OnSettingChange = [this](TObject* Sender, int Flag, const String& Section, LRESULT& Result) {

@@ -27,6 +27,7 @@ class TMenuItem;
 class TOpenDialog;
 class TSaveDialog;
 class TApplicationEvents;
+class TTimer;
 class TPopupMenu;
 class TImageFile;
 class TfrmLogo;
@@ -95,6 +96,10 @@ class TMainFrm : public TForm {
                        double StartAngle, double SweepAngle, double Ratio);
   void ViewTrackSimplePie(TObject* Sender, LONG Type, double CenterX, double CenterY, double Radius,
                           double StartAngle, double SweepAngle);
+  // The delayed refresh after a change of an alpha track bar.
+  void Timer2Timer(TObject* Sender);
+  // The text preset choice shows none again; the text presets complete it.
+  void ResetTextPresetChoice();
   void StartShapeTracking();
   void DeleteCurrentLayer();
   // Makes the list's current layer CurrentLayer and puts the handles on it when asked.
@@ -171,6 +176,7 @@ class TMainFrm : public TForm {
   TOpenDialog* OpenDlg;
   TSaveDialog* SaveDlg;
   TApplicationEvents* ApplicationEvents;
+  TTimer* Timer2;
   std::unique_ptr<TImageFile> ImageLoader;
   TKytLabel* PenColLbl;
   TKytPanel* PenColorBtn;

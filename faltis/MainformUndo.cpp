@@ -50,6 +50,7 @@ void TMainFrm::ReplayStep(bool Redo) {
   }
   if (Replaying) return;
   UpdateUndoButtons();
+  ResetTextPresetChoice();
   SyncCurrentLayer(true, true, true);
   RefreshCanvas();
 }

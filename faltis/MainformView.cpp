@@ -7,6 +7,7 @@
 #include "kyt/Kytpanel.h"
 #include "kyt/Kyttabset.h"
 #include "kyt/Kytvscrollbar.h"
+#include "platform/vcl/Timer.h"
 #include "platform/vcl/rtl/SysUtils.h"
 
 void TMainFrm::RefreshCanvas() {
@@ -72,4 +73,12 @@ void TMainFrm::ViewHScrollChange(TObject*) {
 void TMainFrm::ViewVScrollChange(TObject*) {
   if (Updating || !CurrentLayers) return;
   View->SetviewCenterY(CurrentLayers->GetHeight() * ViewVScroll->Value() * 0.01);
+}
+
+void TMainFrm::ResetTextPresetChoice() {}
+
+void TMainFrm::Timer2Timer(TObject*) {
+  ResetTextPresetChoice();
+  RefreshCanvas();
+  Timer2->SetEnabled(false);
 }

@@ -7,7 +7,10 @@
 #include "faltis/tests/program/MainformDrawing.h"
 #include "kyt/Kytbutton.h"
 #include "kyt/Kytcombobox.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/FormsTesting.h"
+#include "platform/vcl/Timer.h"
+#include "platform/win/Clock.h"
 
 namespace {
 
@@ -37,8 +40,12 @@ TEST_F(MainformEventsTest, HeldArrowKeysMoveTheLayerInOneStep) {
     for (int i = 0; i < 10; ++i) InjectKeyDown(VK_RIGHT, c.shift);
     // Saved while the key is still down: the moved state, and the step's end asks again.
     EXPECT_EQ(UndoCaptions().size(), steps + 1);
+    QueueDialogAnswer({1, {folder_ / "nudged.cov"}, 1});
+    MainFrm->SaveBtnClick(nullptr);
+    EXPECT_TRUE(MainFrm->Unchanged);
     InjectKeyUp(VK_RIGHT, c.shift);
     if (c.shift.Contains(ssShift)) InjectKeyUp(VK_SHIFT);
+    EXPECT_FALSE(MainFrm->Unchanged);
     EXPECT_EQ(rect->Left, left + c.moved);
     EXPECT_EQ(UndoCaptions().size(), steps + 1);
     EXPECT_EQ(UndoCaptions().front(), u"Layer moved (Rectangle 0)");
@@ -48,6 +55,22 @@ TEST_F(MainformEventsTest, HeldArrowKeysMoveTheLayerInOneStep) {
   EXPECT_EQ(Arg(Calls(DISPID_BeginTrackRectangle).back(), 0), rect->Left);
   MainFrm->CurrentHistory->Undo();
   EXPECT_EQ(dynamic_cast<TRectContent*>(Top()->GetContent())->Left, 160);
+}
+
+TEST_F(MainformEventsTest, TheDelayedRefreshRunsOnceAfterATenthOfASecond) {
+  TestClock clock(1000);
+  SetClock(&clock);
+  TRectContent* rect = Rectangle();
+  rect->SetBrushPriColor(0x0000FF);
+  MainFrm->Timer2->SetEnabled(true);
+  clock.Advance(50);
+  Application->ProcessMessages();
+  EXPECT_EQ(PixelOf(Shown(MainFrm->View), 180, 40), RGB(0x90, 0x90, 0x90));
+  clock.Advance(60);
+  Application->ProcessMessages();
+  EXPECT_EQ(PixelOf(Shown(MainFrm->View), 180, 40), RGB(0xFF, 0, 0));
+  EXPECT_FALSE(MainFrm->Timer2->Enabled());
+  SetClock(nullptr);
 }
 
 TEST_F(MainformEventsTest, DeleteRemovesAndArrowsWithoutALayerDoNothing) {
