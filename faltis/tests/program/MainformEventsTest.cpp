@@ -40,7 +40,7 @@ TEST_F(MainformEventsTest, HeldArrowKeysMoveTheLayerInOneStep) {
     for (int i = 0; i < 10; ++i) InjectKeyDown(VK_RIGHT, c.shift);
     // Saved while the key is still down: the moved state, and the step's end asks again.
     EXPECT_EQ(UndoCaptions().size(), steps + 1);
-    QueueDialogAnswer({1, {folder_ / "nudged.cov"}, 1});
+    if (!MainFrm->HasProjectPath) QueueDialogAnswer({1, {folder_ / "nudged.cov"}, 1});
     MainFrm->SaveBtnClick(nullptr);
     EXPECT_TRUE(MainFrm->Unchanged);
     InjectKeyUp(VK_RIGHT, c.shift);
