@@ -5,6 +5,7 @@
 #include "faltis/Undoredo.h"
 #include "faltis/tests/program/MainformTesting.h"
 #include "kyt/Kytpopuplist.h"
+#include "platform/vcl/FormsTesting.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/VclTesting.h"
 #include "platform/vcl/rtl/StringList.h"
@@ -14,6 +15,11 @@ class MainformToolsTest : public MainformTest {
   void SetUp() override {
     MainformTest::SetUp();
     Start({});
+  }
+  // Dialogs a test did not look at are not the next test's.
+  void TearDown() override {
+    TakeShownDialogs();
+    MainformTest::TearDown();
   }
   CFakeLucern2* Canvas() { return Fake(MainFrm->View); }
   void Click(TControl* control) { InjectClick(control, 4, 4); }

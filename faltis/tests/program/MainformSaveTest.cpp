@@ -12,6 +12,7 @@
 #include "faltis/LayersTextContents.h"
 #include "faltis/Myutils.h"
 #include "faltis/tests/program/MainformDrawing.h"
+#include "faltis/tests/program/MessageBoxTesting.h"
 #include "kyt/Kytbutton.h"
 #include "platform/vcl/FormsTesting.h"
 #include "platform/vcl/Graphics.h"
@@ -45,7 +46,15 @@ class MainformSaveTest : public MainformToolsTest {
     QueueDialogAnswer({1, {name}, filter});
     MainFrm->SaveAs1Click(nullptr);
   }
+  // The file dialogs shown.
   std::vector<ShownDialog> Shown() { return TakeShownDialogs(); }
+  // The texts of the message boxes shown.
+  std::vector<String> Boxes() {
+    std::vector<String> texts;
+    for (const MessageBoxAnswers::Shown& box : boxes_.Take()) texts.push_back(box.text);
+    return texts;
+  }
+  MessageBoxAnswers boxes_;
   void Edit() {
     Draw(u"Rectangle");
     Press(150, 10);
@@ -83,15 +92,14 @@ TEST_F(MainformSaveTest, SaveAsNamesTheFileByTheFirstFilter) {
 TEST_F(MainformSaveTest, AnExistingFileIsOverwrittenOnlyAfterYes) {
   std::ofstream(folder_.Native("old.cov")) << "keep";
   QueueDialogAnswer({1, {folder_ / "old.cov"}, 1});
-  QueueDialogAnswer({mrCancel});
+  boxes_.Queue(mrCancel);
   MainFrm->SaveBtnClick(nullptr);
-  std::vector<ShownDialog> shown = Shown();
-  ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(shown[1].text, u"File already exist. Overwrite?");
+  EXPECT_EQ(Shown().size(), 1u);
+  EXPECT_EQ(Boxes(), std::vector<String>{u"File already exist. Overwrite?"});
   EXPECT_EQ(ReadAll(folder_.Native("old.cov")), "keep");
   EXPECT_FALSE(MainFrm->HasProjectPath);
   QueueDialogAnswer({1, {folder_ / "old.cov"}, 1});
-  QueueDialogAnswer({mrYes});
+  boxes_.Queue(mrYes);
   MainFrm->SaveBtnClick(nullptr);
   EXPECT_NE(ReadAll(folder_.Native("old.cov")), "keep");
   EXPECT_TRUE(MainFrm->HasProjectPath);
@@ -174,11 +182,10 @@ TEST_F(MainformSaveTest, AFailedWriteChangesNothingAndClosingStillAsks) {
   // A folder that is a regular file.
   std::ofstream(folder_.Native("plain")) << "file";
   QueueDialogAnswer({1, {folder_ / "plain/p"}, 1});
-  QueueDialogAnswer({});
+  boxes_.Queue(mrOk);
   MainFrm->SaveAs1Click(nullptr);
-  std::vector<ShownDialog> shown = Shown();
-  ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(shown[1].text, u"Project file could not be saved");
+  EXPECT_EQ(Shown().size(), 1u);
+  EXPECT_EQ(Boxes(), std::vector<String>{u"Project file could not be saved"});
   EXPECT_EQ(MainFrm->ProjectPath, folder_ / "kept.cov");
   EXPECT_EQ(MainFrm->Caption(), u"Zorb Faltis - \"kept.cov\"");
   EXPECT_FALSE(MainFrm->Unchanged);
@@ -192,47 +199,49 @@ TEST_F(MainformSaveTest, AFailedWriteChangesNothingAndClosingStillAsks) {
   rlimit limit = saved;
   limit.rlim_cur = 100;
   setrlimit(RLIMIT_FSIZE, &limit);
-  QueueDialogAnswer({});
+  boxes_.Queue(mrOk);
   MainFrm->SaveBtnClick(nullptr);
   setrlimit(RLIMIT_FSIZE, &saved);
   sigaction(SIGXFSZ, &previous, nullptr);
-  shown = Shown();
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].text, u"Project file could not be saved");
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_EQ(Boxes(), std::vector<String>{u"Project file could not be saved"});
   EXPECT_EQ(ReadAll(folder_.Native("kept.cov")), kept);
   int files = 0;
   for (const auto& entry : fs::directory_iterator(folder_.Path()))
     files += entry.path().filename().string().rfind("kept.cov", 0) == 0;
   EXPECT_EQ(files, 1);
   EXPECT_FALSE(MainFrm->Unchanged);
-  QueueDialogAnswer({mrCancel});
+  boxes_.Queue(mrCancel);
   TCloseAction action = caFree;
   MainFrm->FormClose(MainFrm, action);
   EXPECT_EQ(action, caNone);
-  EXPECT_EQ(Shown().size(), 1u);
+  EXPECT_EQ(Boxes(), std::vector<String>{u"Do you want to save current project?"});
 }
 
 TEST_F(MainformSaveTest, ClosingAsksOnlyAfterAnEditAndStaysWhenTheSaveDidNotHappen) {
   TCloseAction action = caNone;
   MainFrm->FormClose(MainFrm, action);
   EXPECT_EQ(action, caFree);
-  EXPECT_TRUE(Shown().empty());
+  EXPECT_TRUE(Boxes().empty());
   Edit();
   struct Case {
-    std::vector<DialogAnswer> answers;
+    int answer;
+    bool cancelSaveAs;
     TCloseAction action;
   } cases[] = {
-      {{{mrCancel}}, caNone},
-      {{{mrYes}, {0}}, caNone},  // Yes, then a cancelled Save As
-      {{{mrNo}}, caFree},
+      {mrCancel, false, caNone},
+      {mrYes, true, caNone},
+      {mrNo, false, caFree},
   };
   for (const Case& c : cases) {
-    for (const DialogAnswer& answer : c.answers) QueueDialogAnswer(answer);
+    boxes_.Queue(c.answer);
+    if (c.cancelSaveAs) QueueDialogAnswer({0});
     MainFrm->FormClose(MainFrm, action);
     EXPECT_EQ(action, c.action);
-    EXPECT_EQ(Shown().front().text, u"Do you want to save current project?");
+    EXPECT_EQ(Boxes(), std::vector<String>{u"Do you want to save current project?"});
+    EXPECT_EQ(Shown().size(), c.cancelSaveAs ? 1u : 0u);
   }
-  QueueDialogAnswer({mrYes});
+  boxes_.Queue(mrYes);
   QueueDialogAnswer({1, {folder_ / "closing"}, 1});
   MainFrm->FormClose(MainFrm, action);
   EXPECT_EQ(action, caFree);
@@ -243,24 +252,23 @@ TEST_F(MainformSaveTest, OpenAfterYesAndACancelledSaveAsOpensNothing) {
   const String other = Write("other.cov", EmptyProjectText(3));
   Edit();
   TLayerList* layers = MainFrm->CurrentLayers;
-  QueueDialogAnswer({mrYes});
+  boxes_.Queue(mrYes);
   QueueDialogAnswer({0});
   MainFrm->OpenBtnClick(nullptr);
   EXPECT_EQ(MainFrm->CurrentLayers, layers);
-  EXPECT_EQ(Shown().size(), 2u);
+  EXPECT_EQ(Shown().size(), 1u);  // the Save dialog only
+  EXPECT_EQ(Boxes(), std::vector<String>{u"Do you want to save current project?"});
   // No: the chosen project opens; a file that does not read says so and still counts as recent.
-  QueueDialogAnswer({mrNo});
+  boxes_.Queue(mrNo);
   QueueDialogAnswer({1, {other}});
   MainFrm->OpenBtnClick(nullptr);
   EXPECT_EQ(MainFrm->ProductId, 3);
   EXPECT_EQ(MainFrm->Caption(), u"Zorb Faltis - \"other.cov\"");
-  Shown();
+  Boxes();
   QueueDialogAnswer({1, {Write("bad.cov", u"<x/>")}});
-  QueueDialogAnswer({});
+  boxes_.Queue(mrOk);
   MainFrm->OpenBtnClick(nullptr);
-  const std::vector<ShownDialog> shown = Shown();
-  ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(shown[1].text, u"Project file corrupt or has an invalid format");
+  EXPECT_EQ(Boxes(), std::vector<String>{u"Project file corrupt or has an invalid format"});
   EXPECT_EQ(MainFrm->RecentPaths.front(), folder_ / "bad.cov");
 }
 
