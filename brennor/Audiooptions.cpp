@@ -104,14 +104,7 @@ TfrmAudioOptions::TfrmAudioOptions(TComponent* AOwner) : TForm(AOwner) {
   chbCache->SetChecked(true);
   chbCache->OnClick = [this](TObject* Sender) { chbCacheClick(Sender); };
   lblCache = label(u"lblCache", u"Folder for cache:", 12, 140);
-  edCache = Made(new TspSkinEdit(this), u"edCache", pnlMain);
-  edCache->SetSkinData(skin);
-  edCache->SetReadOnly(true);
-  edCache->SetBounds(110, 136, 180, 22);
-  btnCache = Made(new TspSkinButton(this), u"btnCache", pnlMain);
-  btnCache->SetSkinData(skin);
-  btnCache->SetBounds(300, 134, 80, 25);
-  btnCache->SetCaption(u"Browse...");
+  MakeCacheRow(this, pnlMain, 136, edCache, btnCache);
   btnCache->OnClick = [this](TObject* Sender) { btnCacheClick(Sender); };
 
   spSkinPanel1 = panel(u"spSkinPanel1", 175, 40);

@@ -164,14 +164,7 @@ TfrmBurnOptions::TfrmBurnOptions(TComponent* AOwner) : TForm(AOwner) {
   chbCache->SetChecked(true);
   chbCache->OnClick = [this](TObject* Sender) { chbCacheClick(Sender); };
   lblCache = label(u"lblCache", pnlMain, u"Folder for cache:", 12, 192);
-  edCache = Made(new TspSkinEdit(this), u"edCache", pnlMain);
-  edCache->SetSkinData(skin);
-  edCache->SetReadOnly(true);
-  edCache->SetBounds(110, 188, 180, 22);
-  btnCache = Made(new TspSkinButton(this), u"btnCache", pnlMain);
-  btnCache->SetSkinData(skin);
-  btnCache->SetBounds(300, 186, 80, 25);
-  btnCache->SetCaption(u"Browse...");
+  MakeCacheRow(this, pnlMain, 188, edCache, btnCache);
   btnCache->OnClick = [this](TObject* Sender) { btnCacheClick(Sender); };
   chbBootable = box(u"chbBootable", pnlMain, u"Bootable disc", 200, 42, 150, false);
   chbBootable->SetVisible(false);

@@ -2,6 +2,7 @@
 
 #include "brennor/Common.h"
 #include "brennor/Placing.h"
+#include "platform/skinpack/SkinBoxCtrls.h"
 #include "platform/skinpack/SkinButtons.h"
 #include "platform/skinpack/SkinStdCtrls.h"
 
@@ -28,4 +29,17 @@ void CentreOptionsButtons(TspSkinPanel* Panel, TspSkinButton* Burn, TspSkinButto
   } else {
     Close->SetLeft((width - Close->Width()) / 2);
   }
+}
+
+void MakeCacheRow(TComponent* Owner, TWinControl* Parent, int EditTop, TspSkinEdit*& Edit,
+                  TspSkinButton*& Browse) {
+  TspSkinData* skin = dmCommon ? dmCommon->spSkinData1 : nullptr;
+  Edit = Made(new TspSkinEdit(Owner), u"edCache", Parent);
+  Edit->SetSkinData(skin);
+  Edit->SetReadOnly(true);
+  Edit->SetBounds(110, EditTop, 180, 22);
+  Browse = Made(new TspSkinButton(Owner), u"btnCache", Parent);
+  Browse->SetSkinData(skin);
+  Browse->SetBounds(300, EditTop - 2, 80, 25);
+  Browse->SetCaption(u"Browse...");
 }
