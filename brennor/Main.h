@@ -211,6 +211,7 @@ class TfrmMainB : public TForm, public TMainWaits, public TMainHelp {
   bool expandingOnDrag = false;
   bool imageDrivesDetected = false;
   bool treeEventsOn = true;
+  unsigned treeResets = 0;  // counts ResetTree: a walk's nodes are gone once it moves
   bool idle = true;
   bool addEnabled = true;
   bool refreshDriveOnShow = false;
@@ -286,6 +287,7 @@ class TfrmMainB : public TForm, public TMainWaits, public TMainHelp {
   bool HasUserItems();
   bool FindUserItemBelow();
   bool HasFolderChildren();
+  bool PumpDuringWalk();
   void lvFoldersCompare(TObject* Sender, TListItem* Item1, TListItem* Item2, int Data,
                         int& Compare);
   void lvFoldersDblClick(TObject* Sender);

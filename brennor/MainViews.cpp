@@ -364,8 +364,17 @@ bool TfrmMainB::FindUserItemBelow() {
       WaitWriterBrief();
       return false;
     }
-    Application->ProcessMessages();
+    if (!PumpDuringWalk()) return false;
   }
+}
+
+bool TfrmMainB::PumpDuringWalk() {
+  // A handler run by the pump (a media change rebuilds the views) moves the shared cursor.
+  IDataWriter3* dw = writer->DefaultInterface();
+  const LONG id = CurrentID(dw);
+  Application->ProcessMessages();
+  dw->ItemMoveToID(id);
+  return LastError(dw) == kItemFound;
 }
 
 bool TfrmMainB::HasFolderChildren() {
@@ -384,8 +393,7 @@ bool TfrmMainB::HasFolderChildren() {
       }
       dw->ItemMoveToNext();
       WaitWriterBrief();
-      if (LastError(dw) == kNoNext) break;
-      Application->ProcessMessages();
+      if (LastError(dw) == kNoNext || !PumpDuringWalk()) break;
     }
   }
   dw->ItemMoveToID(id);
@@ -467,6 +475,7 @@ void TfrmMainB::lvFoldersDblClick(TObject*) {
 void TfrmMainB::acSelectAllListExecute(TObject*) { lvFolders->SelectAll(); }
 
 void TfrmMainB::ResetTree() {
+  ++treeResets;
   tvFolders->Items()->Clear();
   lvFolders->Items()->Clear();
   TTreeNode* root = tvFolders->Items()->Add(nullptr, msgMyDisc);
@@ -531,6 +540,7 @@ void TfrmMainB::FillTreeLevel(TTreeNode* Node) {
   WaitWriterBrief();
   if (LastError(dw) == kNoChildren || CurrentID(dw) == id) return;
   tvFolders->Items()->BeginUpdate();
+  const unsigned resets = treeResets;
   for (;;) {
     LONG type = 0;
     dw->get_itemType(&type);
@@ -541,8 +551,7 @@ void TfrmMainB::FillTreeLevel(TTreeNode* Node) {
     }
     dw->ItemMoveToNext();
     WaitWriterBrief();
-    if (LastError(dw) == kNoNext) break;
-    Application->ProcessMessages();
+    if (LastError(dw) == kNoNext || !PumpDuringWalk() || treeResets != resets) break;
   }
   tvFolders->Items()->EndUpdate();
   dw->ItemMoveToParent();

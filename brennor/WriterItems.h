@@ -4,7 +4,8 @@
 
 #include "interfaces/ZorbTessel3Lib.h"
 
-// operationLastError after a move: no child (the cursor stays), no next sibling.
+// operationLastError after a move: found, no child (the cursor stays), no next sibling.
+constexpr LONG kItemFound = 3840;
 constexpr LONG kNoChildren = 3845;
 constexpr LONG kNoNext = 3847;
 

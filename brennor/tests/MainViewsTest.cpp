@@ -2,7 +2,9 @@
 
 #include <memory>
 #include <regex>
+#include <utility>
 
+#include "brennor/WriterItems.h"
 #include "brennor/tests/CompilationTesting.h"
 #include "platform/shell/ShellApi.h"
 #include "platform/vcl/ActnList.h"
@@ -10,6 +12,8 @@
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/rtl/StringList.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Threads.h"
 
 namespace {
 
@@ -31,6 +35,19 @@ class CountingWriter : public WriterFake<CountingWriter> {
   HRESULT ItemMoveToChild() override {
     ++childReads;
     return real_->ItemMoveToChild();
+  }
+};
+
+// The next step of a walk posts one message: the walk's pump then runs its handler, as it runs a
+// media change that rebuilds the views in the middle of a walk.
+constexpr UINT kRebuildNow = WM_APP + 7;
+bool postOnNextStep = false;
+class PostingWriter : public WriterFake<PostingWriter> {
+ public:
+  HRESULT ItemMoveToNext() override {
+    if (std::exchange(postOnNextStep, false))
+      PostThreadMessageW(GetCurrentThreadId(), kRebuildNow, 0, 0);
+    return real_->ItemMoveToNext();
   }
 };
 
@@ -96,6 +113,34 @@ TEST_F(MainViewsTest, ADroppedTreeIsMirroredFolderByFolder) {
 
   window->acExpandAll->Execute();
   EXPECT_EQ(TreeTexts(), (std::vector<String>{u"My Disc", u"top", u"sub", u"deeper"}));
+}
+
+TEST_F(MainViewsTest, AViewRebuildInTheMiddleOfAWalkMisleadsNeitherTheWalkNorTheTree) {
+  ScopedWriterFake<PostingWriter> fake;
+  TfrmMainB* window = Open(1);
+  Drop(window->lvFolders, {Make("one.txt"), Make("two.txt"), Make("three.txt")});
+  Application->OnMessage = [this](MSG& Msg, bool& Handled) {
+    if (Msg.message != kRebuildNow) return;
+    window_->RebuildViews();
+    Handled = true;
+  };
+  IDataWriter3* dw = window->writer->DefaultInterface();
+  dw->ItemMoveToRoot();
+  postOnNextStep = true;
+  EXPECT_FALSE(window->HasFolderChildren());
+  EXPECT_FALSE(postOnNextStep);
+  EXPECT_EQ(CurrentID(dw), 0);
+
+  // Folders only: the rebuild frees the node the interrupted fill was adding to.
+  window_.reset();
+  Open(1);
+  window = window_.get();
+  Drop(window->lvFolders, {MakeFolder("f1"), MakeFolder("f2"), MakeFolder("f3")});
+  postOnNextStep = true;
+  window->LoadNodeChildren(window->tvFolders->Items()->GetFirstNode());
+  EXPECT_FALSE(postOnNextStep);
+  EXPECT_EQ(TreeTexts(), (std::vector<String>{u"My Disc", u"f1", u"f2", u"f3"}));
+  Application->OnMessage = nullptr;
 }
 
 TEST_F(MainViewsTest, AFolderIsReadOnItsFirstExpansionOnly) {
