@@ -124,12 +124,21 @@ bool PromptPageSetup(HWND, DEVMODEW& settings, const PrinterEntry& printer) {
   return true;
 }
 
-constexpr int kDpi = 300;
+constexpr int kDefaultDpi = 300;
+// The page raster's limit: beyond it Qt's image and PDF code count bytes in ints.
+constexpr double kMaxPageBytes = 2147483647.0;
+
+// A positive print quality named in the settings is the job's resolution.
+int DpiOf(const DEVMODEW& settings) {
+  return (settings.dmFields & DM_PRINTQUALITY) && settings.dmPrintQuality > 0 ? settings.dmPrintQuality : kDefaultDpi;
+}
 
 // One printer device context and the document it prints.
 struct PrintJob {
   PrinterEntry printer;
   DEVMODEW settings;
+  int dpi = kDefaultDpi;
+  QString pdfPath;  // the file printer's output
   QImage page;
   std::unique_ptr<QPagedPaintDevice> output;
   QPainter painter;
@@ -148,18 +157,18 @@ PrintJob* JobOf(HDC dc) {
   return found == Jobs().end() ? nullptr : found->second.get();
 }
 
-QSize PagePixels(const DEVMODEW& settings) {
-  auto pixels = [](short tenths) { return static_cast<int>(std::lround(tenths / 254.0 * kDpi)); };
+QSize PagePixels(const DEVMODEW& settings, int dpi) {
+  auto pixels = [dpi](short tenths) { return static_cast<int>(std::lround(tenths / 254.0 * dpi)); };
   QSize size(pixels(settings.dmPaperWidth), pixels(settings.dmPaperLength));
   return settings.dmOrientation == DMORIENT_LANDSCAPE ? size.transposed() : size;
 }
 
 int PrinterCaps(const PrintJob& job, int index) {
-  QSize pixels = PagePixels(job.settings);
+  QSize pixels = PagePixels(job.settings, job.dpi);
   bool landscape = job.settings.dmOrientation == DMORIENT_LANDSCAPE;
   switch (index) {
     case LOGPIXELSX:
-    case LOGPIXELSY: return kDpi;
+    case LOGPIXELSY: return job.dpi;
     case HORZRES:
     case PHYSICALWIDTH: return pixels.width();
     case VERTRES:
@@ -274,7 +283,11 @@ HDC CreateDCW(LPCWSTR pwszDriver, LPCWSTR pwszDevice, LPCWSTR, const DEVMODEW* p
   if (!found) return nullptr;
   job->settings = DefaultSettings(job->printer);
   if (pdm != nullptr) Merge(job->settings, *pdm);
-  job->page = QImage(PagePixels(job->settings), QImage::Format_RGB32);
+  job->dpi = DpiOf(job->settings);
+  QSize pixels = PagePixels(job->settings, job->dpi);
+  if (pixels.isEmpty() || 4.0 * pixels.width() * pixels.height() > kMaxPageBytes) return nullptr;
+  job->page = QImage(pixels, QImage::Format_RGB32);
+  if (job->page.isNull()) return nullptr;  // out of memory
   job->page.fill(Qt::white);
   HDC dc = CreateCompatibleDC(nullptr);
   if (dc == nullptr) return nullptr;
@@ -295,8 +308,9 @@ int StartDocW(HDC hdc, const DOCINFOW* lpdi) {
   if (job == nullptr || job->output) return SP_ERROR;
   QPageLayout layout = LayoutOf(job->settings);
   if (job->printer.file) {
-    auto writer = std::make_unique<QPdfWriter>(NextPdfPath());
-    writer->setResolution(kDpi);
+    job->pdfPath = NextPdfPath();
+    auto writer = std::make_unique<QPdfWriter>(job->pdfPath);
+    writer->setResolution(job->dpi);
     writer->setPageLayout(layout);
     if (lpdi != nullptr && lpdi->lpszDocName != nullptr) writer->setTitle(ToQString(lpdi->lpszDocName));
     job->output = std::move(writer);
@@ -304,7 +318,7 @@ int StartDocW(HDC hdc, const DOCINFOW* lpdi) {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setPrinterName(ToQString(job->printer.name));
     printer->setFullPage(true);
-    printer->setResolution(kDpi);
+    printer->setResolution(job->dpi);
     printer->setPageLayout(layout);
     if (lpdi != nullptr && lpdi->lpszDocName != nullptr) printer->setDocName(ToQString(lpdi->lpszDocName));
     job->output = std::move(printer);
@@ -328,6 +342,8 @@ int EndPage(HDC hdc) {
   if (job == nullptr || !job->inPage) return SP_ERROR;
   if (job->pagesDone == 0) {
     if (!job->painter.begin(job->output.get())) return SP_ERROR;
+    // Otherwise the PDF keeps the page as JPEG, which blurs edges and tints white.
+    job->painter.setRenderHint(QPainter::LosslessImageRendering);
   } else if (!job->output->newPage()) {
     return SP_ERROR;
   }
@@ -350,5 +366,7 @@ int AbortDoc(HDC hdc) {
   if (job == nullptr || !job->output) return SP_ERROR;
   job->inPage = false;
   FinishJob(*job);
+  // Ending the painter completes the file: an aborted job leaves none.
+  if (!job->pdfPath.isEmpty()) QFile::remove(job->pdfPath);
   return 1;
 }

@@ -89,12 +89,15 @@ struct DOCINFOW {
 };
 
 // A printer device context ("WINSPOOL" and a printer's name) with the given settings. Pages are
-// drawn at 300 dots per inch over the whole sheet (the physical offsets are 0); GDI drawing on
-// it goes onto the current page. NULL for another driver or an unknown printer.
+// drawn over the whole sheet (the physical offsets are 0) at the positive dmPrintQuality named
+// in dmFields, else at 300 dots per inch; GDI drawing on it goes onto the current page. NULL for
+// another driver, an unknown printer, or a sheet whose raster would pass 2 GiB or cannot be
+// allocated.
 HDC CreateDCW(LPCWSTR pwszDriver, LPCWSTR pwszDevice, LPCWSTR pszPort, const DEVMODEW* pdm);
 // A positive job number, or SP_ERROR.
 int StartDocW(HDC hdc, const DOCINFOW* lpdi);
 int StartPage(HDC hdc);
 int EndPage(HDC hdc);
 int EndDoc(HDC hdc);
+// The file printer's PDF of the job is deleted.
 int AbortDoc(HDC hdc);

@@ -12,6 +12,7 @@
 #include "platform/vcl/FormsTesting.h"
 #include "platform/vcl/Printing.h"
 #include "platform/vcl/tests/FormsTestApp.h"
+#include "platform/vcl/tests/PdfPages.h"
 #include "platform/win/WinStrings.h"
 
 namespace {
@@ -95,14 +96,34 @@ TEST_F(PrintDir, DocumentPropertiesInItsFourUses) {
   EXPECT_EQ(DocumentPropertiesW(nullptr, printer, nullptr, nullptr, nullptr, 0), -1);
 }
 
-std::string PdfInfo(const std::filesystem::path& pdf) {
-  std::string output;
-  if (FILE* pipe = ::popen(("pdfinfo '" + pdf.string() + "' 2>&1").c_str(), "r")) {
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
-    ::pclose(pipe);
-  }
-  return output;
+using pdftest::PdfInfo;
+
+// The file printer's settings with a user paper of the size (tenths of a millimetre).
+DEVMODEW UserPaper(short width, short length) {
+  DEVMODEW settings{};
+  settings.dmPaperSize = DMPAPER_USER;
+  settings.dmPaperWidth = width;
+  settings.dmPaperLength = length;
+  settings.dmFields = DM_PAPERSIZE | DM_PAPERWIDTH | DM_PAPERLENGTH;
+  return settings;
+}
+
+// One page with a block of the colour (0x00RRGGBB) at device pixels x, y; the job is ended.
+void PrintBlock(HDC dc, int x, int y, int width, int height, DWORD color) {
+  DOCINFOW doc{sizeof(DOCINFOW), u"Zorb Faltis", nullptr, nullptr, 0};
+  ASSERT_GT(StartDocW(dc, &doc), 0);
+  std::vector<DWORD> pixels(std::size_t(width) * height, color);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = 40;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  ASSERT_GT(StartPage(dc), 0);
+  ASSERT_NE(StretchDIBits(dc, x, y, width, height, 0, 0, width, height, pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY),
+            0);
+  ASSERT_GT(EndPage(dc), 0);
 }
 
 TEST_F(PrintDir, TwoPageJobBecomesOnePdfOfTwoSheets) {
@@ -160,6 +181,82 @@ TEST_F(PrintDir, UnknownDriverOrPrinterGivesNoContext) {
   EXPECT_EQ(CreateDCW(u"DISPLAY", u"PDF", nullptr, nullptr), nullptr);
   EXPECT_EQ(CreateDCW(u"WINSPOOL", u"Missing", nullptr, nullptr), nullptr);
   EXPECT_EQ(StartPage(nullptr), SP_ERROR);
+}
+
+// The one PDF of a job of one page with a block; empty when the job failed.
+std::filesystem::path PrintedBlock(const std::filesystem::path& folder, DEVMODEW settings, int x, int y, int width,
+                                   int height, DWORD color) {
+  HDC dc = CreateDCW(u"WINSPOOL", u"PDF", nullptr, &settings);
+  if (dc == nullptr) return {};
+  PrintBlock(dc, x, y, width, height, color);
+  EndDoc(dc);
+  DeleteDC(dc);
+  const auto pdfs = pdftest::Pdfs(folder);
+  return pdfs.size() == 1 ? pdfs[0] : std::filesystem::path();
+}
+
+// Within one pixel: pdftoppm may blend one at an edge.
+void ExpectBox(const pdftest::Box& box, int left, int top, int right, int bottom) {
+  EXPECT_NEAR(box.left, left, 1);
+  EXPECT_NEAR(box.top, top, 1);
+  EXPECT_NEAR(box.right, right, 1);
+  EXPECT_NEAR(box.bottom, bottom, 1);
+}
+
+// Stored as JPEG, the block came out 5 pixels larger with off-white around it.
+TEST_F(PrintDir, PageOutsideADrawnBlockIsPureWhite) {
+  const auto pdf = PrintedBlock(folder, UserPaper(2100, 2970), 100, 100, 64, 32, 0x00336699);
+  ASSERT_FALSE(pdf.empty());
+  const pdftest::Raster page = pdftest::RenderPage(pdf, 1, 300);
+  ASSERT_EQ(page.width, 2480);
+  ExpectBox(page.NonWhite(), 100, 100, 164, 132);
+  const unsigned char* inside = page.At(130, 115);
+  EXPECT_EQ(inside[0], 0x33);
+  EXPECT_EQ(inside[1], 0x66);
+  EXPECT_EQ(inside[2], 0x99);
+}
+
+// A job's resolution comes from the settings; a 1200 dpi sheet (small, to keep its raster small)
+// reads back at 300 dpi within one pixel.
+TEST_F(PrintDir, PrintQualitySetsTheJobsResolution) {
+  DEVMODEW settings = UserPaper(1000, 1000);
+  settings.dmPrintQuality = 1200;
+  settings.dmFields |= DM_PRINTQUALITY;
+  HDC dc = CreateDCW(u"WINSPOOL", u"PDF", nullptr, &settings);
+  ASSERT_NE(dc, nullptr);
+  EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), 1200);
+  EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), 1200);
+  EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 4724);
+  DeleteDC(dc);
+  const auto pdf = PrintedBlock(folder, settings, 1200, 600, 480, 240, 0);
+  ASSERT_FALSE(pdf.empty());
+  EXPECT_EQ(pdftest::PageSizeMm(pdf, 1), "100 x 100");
+  ExpectBox(pdftest::RenderPage(pdf, 1, 300).NonWhite({0, 0, -1, -1}, 2), 300, 150, 420, 210);
+
+  for (short quality : {short(0), short(-3)}) {  // not positive: the default
+    settings.dmPrintQuality = quality;
+    HDC other = CreateDCW(u"WINSPOOL", u"PDF", nullptr, &settings);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(GetDeviceCaps(other, LOGPIXELSX), 300);
+    DeleteDC(other);
+  }
+}
+
+TEST_F(PrintDir, AbortedJobLeavesNoPdf) {
+  DEVMODEW settings = UserPaper(1000, 1000);
+  HDC dc = CreateDCW(u"WINSPOOL", u"PDF", nullptr, &settings);
+  ASSERT_NE(dc, nullptr);
+  PrintBlock(dc, 10, 10, 20, 20, 0);
+  EXPECT_GT(AbortDoc(dc), 0);
+  DeleteDC(dc);
+  EXPECT_TRUE(pdftest::Pdfs(folder).empty());
+}
+
+TEST_F(PrintDir, SheetTooLargeToRasterGivesNoContext) {
+  DEVMODEW settings = UserPaper(2100, 2970);
+  settings.dmPrintQuality = 32767;
+  settings.dmFields |= DM_PRINTQUALITY;
+  EXPECT_EQ(CreateDCW(u"WINSPOOL", u"PDF", nullptr, &settings), nullptr);
 }
 
 }  // namespace
