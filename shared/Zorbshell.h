@@ -1,7 +1,12 @@
 #pragma once
 // File and folder tests and the texts of a file's version record, shared by both programs.
 
+#include "platform/vcl/rtl/Sets.h"
 #include "platform/win/WinTypes.h"
+
+// What the folder chooser refuses to select.
+enum ZorbSelDirParam { sdNoRemovable, sdNoCDROM, sdNoRamDisk, sdNoRemote, sdNoDriveRoot, sdNoLinks, sdNoReadOnly };
+using ZorbSelDirParams = TSet<ZorbSelDirParam>;
 
 namespace ZorbUTILS {
 
@@ -23,5 +28,11 @@ String GetVersionInfo(const String& File, const String& Key);
 String FileVersion(const String& File);
 // The first 1, 2 or 3 numbers of the file version; any other count the whole text.
 String FileVersion(const String& File, int Parts);
+
+// The shell's folder chooser, topmost over Parent, titled Caption and opened on Path; true with
+// the chosen folder in Path when the user confirms, false with Path unchanged. Only folders with
+// a file-system path can be confirmed. The refusals of Options are not applied yet: no caller
+// passes any.
+bool SelectDirectory(const String& Caption, String& Path, ZorbSelDirParams Options, HWND Parent);
 
 }  // namespace ZorbUTILS

@@ -3,6 +3,7 @@
 //   box   the message box: a skinned question, a plain error, a long text with a link under the
 //         application's title, and a question in a small test language
 //   main  the main window in that test language
+//   dialogs  the export, texture, text effects and brush dialogs, skinned and plain
 #include <stdlib.h>
 
 #include <cstdio>
@@ -27,10 +28,9 @@
 #include "platform/win/Registry.h"
 #include "platform/win/WinStrings.h"
 #include "shared/Zorbregistry.h"
+#include "tools/faltisshot/Shots.h"
 
 using namespace ZorbLanguage;
-
-namespace {
 
 std::filesystem::path folder;
 std::filesystem::path scratch;
@@ -44,6 +44,8 @@ bool Save(TControl* control, const std::string& name) {
   std::printf("%s\n", file.c_str());
   return true;
 }
+
+namespace {
 
 Element* Text(const String& Name, const String& Caption, const String& Hint = {}) {
   Element* element = new Element;
@@ -164,7 +166,8 @@ int main(int argc, char** argv) {
   setenv("XDG_RUNTIME_DIR", made.c_str(), 1);
   setenv("XDG_DATA_HOME", (made + "/data").c_str(), 1);
   InitVclTesting();
-  const std::map<std::string, std::function<bool()>> commands = {{"box", MessageBoxes}, {"main", MainWindow}};
+  const std::map<std::string, std::function<bool()>> commands = {
+      {"box", MessageBoxes}, {"main", MainWindow}, {"dialogs", Dialogs}};
   int status = 0;
   for (int i = 2; i < argc; ++i) {
     const auto command = commands.find(argv[i]);
