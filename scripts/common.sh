@@ -1,6 +1,9 @@
 # Sourced by the other scripts: build folder layout and job counts.
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=${ZORB_JOBS:-$(nproc 2>/dev/null || echo 2)}
+# Most tests wait on polls, timers and virtual drives rather than compute: three at a time per core
+# keep the cores busy (on two cores the brennor suites take a third of the time).
+test_jobs=${ZORB_TEST_JOBS:-$((jobs * 3))}
 # One cache for every checkout: paths below the checkout are hashed relative to the build folder.
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/zorb-ccache}"
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"

@@ -8,4 +8,4 @@ preset=${1:-default}
 bash "$root/scripts/setup.sh"
 configure_and_build "$preset"
 cd "$root/build/$preset"
-ctest --output-on-failure --parallel "$jobs" --timeout 300 "$@"
+ctest --output-on-failure --parallel "$test_jobs" --timeout 300 "$@"
