@@ -122,10 +122,18 @@ bool MatchesMask(const std::string& name, const std::string& mask) {
 int AddSource(ItemTree& tree, Item& folder, const std::string& given, const AddOptions& options,
               Item** added) {
   std::string path = given;
+  const bool contentsOnly = path.size() > 1 && path.back() == '/';
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   struct stat info {};
   const SourceKind kind = Classify(path, info);
   if (kind == SourceKind::Unusable) return kCannotAddFile;
+  // "folder/" stands for what the folder holds: it goes into `folder` itself, merged by name.
+  if (contentsOnly && kind == SourceKind::Folder) {
+    FolderWalk walk(tree, options);
+    walk.fill(folder, path);
+    if (added) *added = &folder;
+    return walk.unreadable() ? kCannotAddFile : 0;
+  }
   const std::string name = NameOf(path);
   Item* existing = tree.childNamed(folder, name);
   if (kind == SourceKind::File) {

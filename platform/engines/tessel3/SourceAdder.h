@@ -15,6 +15,8 @@ struct AddOptions {
 // Adds `path` under `folder`. Returns 0, 3882 when the name is taken (and no merge applies) or
 // 3850 when the path, or a file inside the folder, cannot be read. File links give their target's
 // content; links to folders and special files are not followed. On success `added` is the item.
+// A folder path ending in "/" adds the folder's content into `folder` (names there are kept,
+// folders merged); `added` is then `folder`.
 int AddSource(ItemTree& tree, Item& folder, const std::string& path, const AddOptions& options,
               Item** added = nullptr);
 

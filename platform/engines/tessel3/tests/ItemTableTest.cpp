@@ -98,7 +98,7 @@ TEST_F(ItemTable, ExistingNamesAndTheMerge) {
   add(temp / "music");
   EXPECT_EQ(writer.operationLastError(), kNameExists);
   writer.SetAdditionalParam(u"CD File Replace Mode", std::int64_t{kReplaceMerge});
-  add(temp / "music/");
+  add(temp / "music");
   EXPECT_EQ(writer.operationLastError(), 0);
   // The merge adds what is new and keeps what was there.
   const auto listing = Listing(writer);
@@ -107,6 +107,33 @@ TEST_F(ItemTable, ExistingNamesAndTheMerge) {
   EXPECT_EQ(listing.at("\\music"), -1);
   writer.ItemMoveToID(idOf("\\music"));
   EXPECT_EQ(writer.itemSize(), 3);
+}
+
+// A folder named with its trailing separator gives its content, not itself: a video disc's
+// parent folder puts VIDEO_TS at the root.
+TEST_F(ItemTable, TrailingSeparatorAddsTheContent) {
+  temp.write("movie/VIDEO_TS/VTS_01_1.VOB", "vob");
+  temp.write("movie/AUDIO_TS/.keep", "");
+  temp.write("movie/notes.txt", "n");
+  temp.write("other/notes.txt", "other");
+  temp.write("other/VIDEO_TS/extra.IFO", "ifo");
+  add(temp / "movie/");
+  EXPECT_EQ(writer.operationLastError(), 0);
+  add(temp / "other//");
+  EXPECT_EQ(writer.operationLastError(), 0);
+  const std::map<std::string, std::int64_t> expected{
+      {"\\AUDIO_TS", -1},          {"\\AUDIO_TS\\.keep", 0},
+      {"\\VIDEO_TS", -1},          {"\\VIDEO_TS\\VTS_01_1.VOB", 3},
+      {"\\VIDEO_TS\\extra.IFO", 3}, {"\\notes.txt", 1}};
+  EXPECT_EQ(Listing(writer), expected);
+  // Without the separator the folder itself comes; a file path is a file either way.
+  add(temp / "movie");
+  EXPECT_EQ(writer.operationLastError(), 0);
+  add(temp / "other/notes.txt/");
+  EXPECT_EQ(writer.operationLastError(), kNameExists);
+  const auto listing = Listing(writer);
+  EXPECT_EQ(listing.count("\\movie\\VIDEO_TS\\VTS_01_1.VOB"), 1u);
+  EXPECT_EQ(listing.size(), expected.size() + 6);
 }
 
 TEST_F(ItemTable, ExtensionPassesIntoOneFolder) {
