@@ -74,5 +74,30 @@ TEST(ProtectedImport, ProtectedImagesOpenWithTheirPassword) {
   }
 }
 
+// A UDF-only image whose file system does not come through: parsed, it adds nothing and the
+// import still succeeds, so the caller can take it whole; plain and packed alike.
+TEST(ProtectedImport, AnImageWithoutAnIsoTreeAddsNothingWhileParsed) {
+  TempFolder temp;
+  const ImageFixtures::Bytes volume = ImageFixtures::UdfVolume();
+  const std::string plain = temp / "udf.img";
+  const std::string packed = temp / "udf.daa";
+  ImageFixtures::WriteBytes(plain, volume);
+  ImageFixtures::WriteBytes(packed, ImageFixtures::DaaFile(volume));
+  for (const std::string& image : {plain, packed}) {
+    SCOPED_TRACE(image);
+    DataWriter writer;
+    writer.SetAdditionalParam(u"ParseISOFile", true);
+    writer.ISOFileImport(S(image));
+    EXPECT_EQ(writer.operationLastError(), 0);
+    EXPECT_TRUE(Listing(writer).empty());
+    writer.SetAdditionalParam(u"ParseISOFile", false);
+    writer.ISOFileImport(S(image));
+    EXPECT_EQ(writer.operationLastError(), 0);
+    const auto listing = Listing(writer);
+    ASSERT_EQ(listing.size(), 1u);
+    EXPECT_EQ(listing.begin()->second, static_cast<std::int64_t>(volume.size()));
+  }
+}
+
 }  // namespace
 }  // namespace tessel3::test

@@ -419,8 +419,14 @@ void DataWriter::importTaken(const std::string& path, bool parse) {
   clearImport();
   importEncrypted_ = encrypted;
   importFileSystemType_ = kind == ImageKind::UdfOnly ? 1 : 0;
-  // A UDF volume that our reader cannot follow (a virtual or sparable partition) is copied whole.
-  if (parse && (kind == ImageKind::Iso9660 || !image.error)) {
+  if (parse) {
+    // A UDF volume that our reader cannot follow (a virtual or sparable partition) gives no
+    // tree: nothing is added, and the caller may take the image whole without parsing.
+    if (image.error && kind == ImageKind::UdfOnly) {
+      cursor_ = &tree_.root();
+      lastError_ = 0;
+      return;
+    }
     if (image.error) {
       lastError_ = image.error;
       return;

@@ -111,8 +111,9 @@ INSTANTIATE_TEST_SUITE_P(, UdfAlone,
                                   info.param.revision[2] + info.param.revision[3];
                          });
 
-// A UDF volume the reader cannot follow is still taken, as an image copied whole.
-TEST(UdfImport, AVolumeTheReaderCannotFollowIsCopiedWhole) {
+// A UDF volume the reader cannot follow gives no tree while images are parsed; unparsed it is
+// taken as an image copied whole.
+TEST(UdfImport, AVolumeTheReaderCannotFollowIsCopiedWholeOnlyUnparsed) {
   TempFolder temp;
   temp.write("src/a.txt", "a");
   const std::string image = temp / "broken.udf";
@@ -124,6 +125,12 @@ TEST(UdfImport, AVolumeTheReaderCannotFollowIsCopiedWhole) {
     file.put('\xFF');
   }
   DataWriter writer;
+  writer.SetAdditionalParam(u"ParseISOFile", true);
+  writer.ISOFileImport(S(image));
+  ASSERT_EQ(writer.operationLastError(), 0);
+  EXPECT_TRUE(Listing(writer).empty());
+  EXPECT_EQ(std::get<std::int64_t>(writer.GetAdditionalParam(u"Record File System Type")), 1);
+  writer.SetAdditionalParam(u"ParseISOFile", false);
   writer.ISOFileImport(S(image));
   ASSERT_EQ(writer.operationLastError(), 0);
   EXPECT_EQ(Listing(writer), (std::map<std::string, std::int64_t>{
