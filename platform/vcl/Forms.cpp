@@ -241,6 +241,8 @@ void TCustomForm::SetVisible(bool Value) {
     TWinControl::SetVisible(true);
     HandleNeeded();
     if (!active_ && !ShowsWithoutActivation(this)) Activate();
+    // The control chosen before the form showed (in OnShow, say) takes the focus now.
+    if (activeControl_ && activeControl_->CanFocus()) activeControl_->SetFocus();
   } else {
     DoHide();
     TWinControl::SetVisible(false);

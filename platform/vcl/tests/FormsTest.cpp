@@ -316,6 +316,23 @@ TEST(Forms, KeyPreviewShowsKeysToTheFormFirst) {
   EXPECT_EQ(order, (std::vector<String>{u"form", u"control"}));
 }
 
+TEST(Forms, TheActiveControlChosenInOnShowHasTheFocusOnceShown) {
+  InitVclTesting();
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 200, 100);
+  TCustomControl* controls[2];
+  for (int i = 0; i < 2; ++i) {
+    controls[i] = new TCustomControl(&form);
+    controls[i]->SetParent(&form);
+    controls[i]->SetBounds(0, 30 * i, 50, 20);
+    controls[i]->SetTabStop(true);
+  }
+  form.OnShow = [&](TObject*) { form.SetActiveControl(controls[1]); };
+  form.Show();
+  EXPECT_TRUE(controls[1]->Focused());
+  EXPECT_FALSE(controls[0]->Focused());
+}
+
 class NamedForm : public TForm {
  public:
   explicit NamedForm(const String& name) : TForm(nullptr) {
