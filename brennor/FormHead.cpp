@@ -3,7 +3,9 @@
 #include "brennor/Common.h"
 #include "platform/langpack/siComp.h"
 #include "platform/skinpack/DynamicSkinForm.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/Timer.h"
+#include "platform/win/WinUser.h"
 
 TspDynamicSkinForm* FixedSkinForm(TComponent* Owner, TspSkinData* Skin) {
   auto* Form = new TspDynamicSkinForm(Owner);
@@ -12,6 +14,16 @@ TspDynamicSkinForm* FixedSkinForm(TComponent* Owner, TspSkinData* Skin) {
   Form->SetBorderIcons({});
   if (Skin) Form->SetSkinData(Skin);
   return Form;
+}
+
+TspDynamicSkinForm* DialogSkinForm(TForm* Form, TspSkinData* Skin) {
+  TspDynamicSkinForm* made = FixedSkinForm(Form, Skin);
+  made->OnShortCut = [Form](TWMKey& Msg, bool& Handled) {
+    if (Msg.CharCode() != VK_ESCAPE) return;
+    Form->SetModalResult(mrCancel);
+    Handled = true;
+  };
+  return made;
 }
 
 TsiLang* FormLang(TComponent* Owner) {

@@ -4,6 +4,7 @@
 #include "platform/vcl/GraphicsObjects.h"
 
 class TComponent;
+class TForm;
 class TTimer;
 class TsiLang;
 class TspDynamicSkinForm;
@@ -11,6 +12,8 @@ class TspSkinData;
 
 // Skins the owning form with a frame that cannot be resized and has no border icons.
 TspDynamicSkinForm* FixedSkinForm(TComponent* Owner, TspSkinData* Skin);
+// A fixed skinned frame for a small modal form whose Escape key answers Cancel.
+TspDynamicSkinForm* DialogSkinForm(TForm* Form, TspSkinData* Skin);
 // The form's translator, fed by the program's language dispatcher once it exists.
 TsiLang* FormLang(TComponent* Owner);
 // A timer that waits to be enabled.

@@ -354,6 +354,22 @@ void TfrmMainB::BuildControls() {
   acSelectAllList = action(u"acSelectAllList", u"Select All");
   acSelectAllList->SetShortCut(ShortCut(u'A', {ssCtrl}));
   acSelectAllList->OnExecute = [this](TObject* Sender) { acSelectAllListExecute(Sender); };
+  acSave = action(u"acSave", u"Save Project");
+  acSave->SetShortCut(ShortCut(u'S', {ssCtrl}));
+  acSave->OnExecute = [this](TObject* Sender) { acSaveExecute(Sender); };
+  acSaveAs = action(u"acSaveAs", u"Save Project As...");
+  acSaveAs->SetShortCut(ShortCut(u'S', {ssShift, ssCtrl}));
+  acSaveAs->OnExecute = [this](TObject* Sender) { acSaveAsExecute(Sender); };
+  acLoad = action(u"acLoad", u"Open Project...");
+  acLoad->SetShortCut(ShortCut(u'L', {ssCtrl}));
+  acLoad->OnExecute = [this](TObject* Sender) { acLoadExecute(Sender); };
+  pmProject = new TPopupMenu(this);
+  pmProject->SetName(u"pmProject");
+  for (TAction* command : {acSave, acSaveAs, acLoad}) {
+    auto* item = new TMenuItem(this);
+    item->SetAction(command);
+    pmProject->Items()->Add(item);
+  }
 
   frameCopyCD1 = new TframeCopyCD(this, this);
   frameCopyCD1->SetBounds(100, 70, width - 100, ClientHeight() - 70);
@@ -386,6 +402,8 @@ void TfrmMainB::BuildControls() {
       StoppedTimer(this, u"tmrFaltis", 500, [this](TObject* Sender) { tmrFaltisTimer(Sender); });
   SaveDialog1 = new TSaveDialog(this);
   SaveDialog1->SetName(u"SaveDialog1");
+  OpenDialog1 = new TOpenDialog(this);
+  OpenDialog1->SetName(u"OpenDialog1");
 
   OnShow = [this](TObject* Sender) { FormShow(Sender); };
   OnHide = [this](TObject* Sender) { FormHide(Sender); };
@@ -640,6 +658,25 @@ void TfrmMainB::LoadTexts() {
                           u"A folder or file name cannot contain characters like \\\"/|:*?<>");
   msgCantCopyMove = text(u"msgCantCopyMove", u"Cannot move file\n'%1'");
   msgFileExists = text(u"msgFileExists", u"The file is already exists");
+  msgSelectFile = text(u"msgSelectFile", u"Select File");
+  msgAddDVDVideo = text(u"msgAddDVDVideo",
+                        u"To record a DVD video disc you need to add VIDEO_TS folder containing "
+                        u"DVD video files.");
+  msgImagePass = text(u"msgImagePass",
+                      u"The file '%1' is password-protected.\n\nPlease enter the password:");
+  msgAddISOBootable = text(
+      u"msgAddISOBootable",
+      u"This ISO-image was taken from a bootable disc. If you edit the image, the boot sectors "
+      u"area will be lost. If you burn this image onto a disc without editing, it will remain "
+      u"bootable. Do you want to edit the ISO-image?");
+  msgAddISOEditBootable = text(u"msgAddISOEditBootable",
+                               u"This ISO-image was taken from a bootable disc. If you edit the "
+                               u"image, the boot sectors area will be lost.");
+  msgAddISOFailure = text(u"msgAddISOFailure",
+                          u"The file system could not be extracted from the ISO-image. The image "
+                          u"can be recorded without editing only.");
+  msgAddISOEditFailure =
+      text(u"msgAddISOEditFailure", u"The file system could not be extracted from the ISO-image.");
   publisherSuffix = PublisherSuffix;
 }
 

@@ -26,6 +26,7 @@ class TImage;
 class TImageList;
 class TLabel;
 class TMenuItem;
+class TOpenDialog;
 class TPopupMenu;
 class TSaveDialog;
 class TStringList;
@@ -150,6 +151,10 @@ class TfrmMainB : public TForm, public TMainWaits, public TMainHelp {
   TAction* acCollapseAll;
   TAction* acClear;
   TAction* acSelectAllList;
+  TAction* acSave;
+  TAction* acSaveAs;
+  TAction* acLoad;
+  TPopupMenu* pmProject;
   TImageList* ilBookmarks;
   TImageList* ilMainBig;
   TImageList* ilCaption;
@@ -169,6 +174,7 @@ class TfrmMainB : public TForm, public TMainWaits, public TMainHelp {
   TTimer* Timer1;
   TTimer* tmrFaltis;  // watches the started cover program
   TSaveDialog* SaveDialog1;
+  TOpenDialog* OpenDialog1;
 
   std::unique_ptr<TDataWriter3> writer;
   std::unique_ptr<TAnvikDrive> drive;
@@ -234,7 +240,8 @@ class TfrmMainB : public TForm, public TMainWaits, public TMainHelp {
       msgFolderAlreadyAdded, msgFileCantAdd, msgPlaylist, msgPlaylistEmpty, msgPlaylistSkipped,
       msgVideoTSAdded, msgVideoTSCDAdded, msgDlgAddISOEdit, msgDlgAddFilesCreate,
       msgDlgAddFilesBurn, msgISOSuccess, msgMegabytes, msgKilobytes, msgDeleteAll, msgWrongFileName,
-      msgCantCopyMove, msgFileExists;
+      msgCantCopyMove, msgFileExists, msgSelectFile, msgAddDVDVideo, msgImagePass,
+      msgAddISOBootable, msgAddISOEditBootable, msgAddISOFailure, msgAddISOEditFailure;
 
   // Opening a task.
   void OpenTask(TaskNumber Task, const String& Title, const String& Description);
@@ -271,6 +278,8 @@ class TfrmMainB : public TForm, public TMainWaits, public TMainHelp {
   void RepaintDriveLists();
   double DiscCapacityMB();
   void UpdateUsedSize();
+  // The same for an image taken whole, whose size the writer counts from the image.
+  void UpdateImageSize();
   void ImportLastSession();
   void RemoveSessionItems();
   String VolumeLabelOf(const String& DriveLetter);
@@ -370,6 +379,16 @@ class TfrmMainB : public TForm, public TMainWaits, public TMainHelp {
   void ImportImage(const String& Path);
   void AddFilesToImage(TStrings* Files, TStrings* Folders, TStrings* Filter);
 
+  // Projects: the compilation saved and opened as the writer's ".dcp" files.
+  void acSaveExecute(TObject* Sender);
+  void acSaveAsExecute(TObject* Sender);
+  void acLoadExecute(TObject* Sender);
+  void LoadProject(const String& Path);
+  // The caption with the project path, shortened to the window's width.
+  void ShowProjectCaption();
+  // The root node shows the writer's volume label, or "My Disc" for a blank one.
+  void ShowVolumeLabel();
+
   // The burn command and its checks, the options as a settings dialog, files to the root.
   bool CheckBeforeBurn();
   void acBurnExecute(TObject* Sender);
@@ -377,6 +396,9 @@ class TfrmMainB : public TForm, public TMainWaits, public TMainHelp {
   void acEraseExecute(TObject* Sender);
   // The checks and the output file of the image-from-disc tasks; false stops the burn.
   bool PrepareImageFromDisc();
+  // Task 27: the ".iso" name the edited image is saved as, asked for; false stops the burn.
+  bool ChooseEditedImageName();
+  bool AskReplaceImage();
   void acRootLevelExecute(TObject* Sender);
 
   void SetBusy(bool Value);
@@ -393,6 +415,15 @@ class TfrmMainB : public TForm, public TMainWaits, public TMainHelp {
 
  private:
   void BuildControls();
+  // Enables adding and new folders, or not, for an image taken whole.
+  void SetAddEnabled(bool Value);
+  // Asks for the password while the import answers 3884; false when the user gave up.
+  bool AskImagePassword(const String& Path, LONG& Result);
+  // Imports the image as one item, without its file tree.
+  void TakeImageWhole(const String& Path);
+  void MarkUsedSize(bool WholeImage);
+  // Whether a path lies on the burner's own drive, compared by its first character.
+  bool OnBurnerDrive(const String& Path);
   String Text(const char16_t* Key, const char16_t* English);
   void BuildDataPanel();
   void LoadTexts();
@@ -442,3 +473,5 @@ bool IsBootTask(TaskNumber Task);
 bool IsImageFromDiscTask(TaskNumber Task);
 // The MP3, WMA and photo discs.
 bool IsMusicOrPhotoTask(TaskNumber Task);
+// Whether an extension (dot included, any letter case) is one of a disc image's.
+bool IsDiscImageExtension(const String& Extension);

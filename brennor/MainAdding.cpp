@@ -415,10 +415,3 @@ void TfrmMainB::KytDragFiles1DragFinish(TObject*, TStrings* Files) {
       break;
   }
 }
-
-// Video folders and disc images come with their own routines; until then a drop of them adds
-// nothing.
-void TfrmMainB::AddVideoFolder(const String&) {}
-void TfrmMainB::AddBDVideoFolder(const String&) {}
-void TfrmMainB::ImportImage(const String&) {}
-void TfrmMainB::AddFilesToImage(TStrings*, TStrings*, TStrings*) {}

@@ -16,6 +16,7 @@
 #include "platform/vcl/rtl/FileNameParts.h"
 #include "platform/win/Drives.h"
 #include "platform/vcl/rtl/StringList.h"
+#include "platform/vcl/rtl/SysUtils.h"
 #include "shared/Zorbshell.h"
 #include "shared/Zorbstrings.h"
 
@@ -96,11 +97,7 @@ bool TfrmMainB::CheckBeforeBurn() {
                               ? static_cast<SourceInfo*>(cmbDrive->Items()->Objects(index))
                               : nullptr;
       if (entry && entry->kind == SourceInfo::ImageFile && ZorbUTILS::FileExists(entry->path) == 1 &&
-          ShowMessageBox(appTitle,
-                         Text(u"msgDestExists",
-                              u"The destination image file already exists.\nDo you want to "
-                              u"replace it?"),
-                         4, 2, 0, u"") != mrYes)
+          !AskReplaceImage())
         return false;
     }
   }
@@ -205,10 +202,15 @@ void TfrmMainB::acBurnExecute(TObject*) {
   writeResultKept = false;
   // 7.
   if (IsImageFromDiscTask(taskNumber) && !PrepareImageFromDisc()) return;
+  // 8.
+  if (taskNumber == 27 && !ChooseEditedImageName()) return;
   // 9.
   frmWrite->ShowModal();
   Application->ProcessMessages();
   Application->SetTitle(u"Zorb Brennor");
+  // The image's items still name their places in the old file: the saved one is read afresh.
+  if (taskNumber == 27 && frmWrite->succeeded && writeErrorCode == 0 && !imageFileName.empty())
+    ImportImage(imageFileName);
   // 10.
   if (writeErrorText.empty()) return;
   if (writeErrorCode != 0) {
@@ -216,6 +218,32 @@ void TfrmMainB::acBurnExecute(TObject*) {
   } else {
     ShowMessageBox(appTitle, writeErrorText, 6, 4, 0, u"");
   }
+}
+
+bool TfrmMainB::AskReplaceImage() {
+  return ShowMessageBox(appTitle,
+                        Text(u"msgDestExists",
+                             u"The destination image file already exists.\nDo you want to "
+                             u"replace it?"),
+                        4, 2, 0, u"") == mrYes;
+}
+
+bool TfrmMainB::ChooseEditedImageName() {
+  String target = imageFileName;
+  if (!SameText(ExtractFileExt(target), u".iso")) {
+    if (ShowMessageBox(appTitle,
+                       Text(u"msgChangeISOExt",
+                            u"This disc image will be saved in a new file with ISO format. "
+                            u"Continue with saving?"),
+                       3, 2, 0, u"") != mrYes)
+      return false;
+    target = ChangeFileExt(target, u".iso");
+  }
+  // Another file of that name is not written over unasked.
+  if (target != imageFileName && ZorbUTILS::FileExists(target) == 1 && !AskReplaceImage())
+    return false;
+  imageFileName = target;
+  return true;
 }
 
 bool TfrmMainB::PrepareImageFromDisc() {

@@ -163,6 +163,7 @@ void TfrmMainB::MoveDraggedEntries(LONG FolderID, bool ReportExisting) {
   const bool expanded = selected && selected->Expanded();
   RefreshAfterAdding();
   if (expanded && tvFolders->Selected()) tvFolders->Selected()->Expand(false);
+  if (taskNumber == 27) imageEdited = true;
 }
 
 void TfrmMainB::MoveDraggedEntriesBefore(TListItem* Target) {

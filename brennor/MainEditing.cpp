@@ -34,6 +34,8 @@ void TfrmMainB::acCreateExecute(TObject*) {
   writer->DefaultInterface()->ItemMoveToParent();
   WaitWriterBrief();
   UpdateHintPanels();
+  // Set after the waits: a wait that ends without an error counts the image as unedited.
+  if (taskNumber == 27) imageEdited = true;
 }
 
 void TfrmMainB::CreateFolder(const String& Name) {
@@ -167,6 +169,7 @@ void TfrmMainB::lvFoldersEdited(TObject*, TListItem* Item, String& S) {
   WaitWriterOperation();
   writer->DefaultInterface()->ItemRename(id, Bstr(S).Get());
   WaitWriterOperation();
+  if (taskNumber == 27 && lastWriterError == 0) imageEdited = true;
   if (TTreeNode* node = FindNodeByItemID(id)) node->SetText(S);
 }
 
@@ -183,4 +186,5 @@ void TfrmMainB::tvFoldersEdited(TObject*, TTreeNode* Node, String& S) {
   writer->DefaultInterface()->ItemRename(static_cast<TNodeData*>(Node->Data())->itemID,
                                          Bstr(S).Get());
   WaitWriterOperation();
+  if (taskNumber == 27 && lastWriterError == 0) imageEdited = true;
 }

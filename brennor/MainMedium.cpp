@@ -381,14 +381,24 @@ double TfrmMainB::DiscCapacityMB() {
   }
 }
 
-void TfrmMainB::UpdateUsedSize() {
+void TfrmMainB::UpdateUsedSize() { MarkUsedSize(false); }
+
+void TfrmMainB::UpdateImageSize() { MarkUsedSize(true); }
+
+void TfrmMainB::MarkUsedSize(bool WholeImage) {
   IDataWriter3* dw = writer->DefaultInterface();
   LONG id = 0;
   dw->get_itemID(&id);
   dw->ItemMoveToRoot();
   WaitWriterBrief();
   LONG sectors = 0;
-  dw->get_volumeImageSizeSectors(&sectors);
+  if (WholeImage) {
+    Variant count;
+    dw->GetAdditionalParam(Bstr(u"volumeImageSizeSectors").Get(), count.ReleaseAndGetAddressOf());
+    if (count.vt == VT_I4) sectors = count.lVal;
+  } else {
+    dw->get_volumeImageSizeSectors(&sectors);
+  }
   long long kilobytes = static_cast<long long>(sectors) * 2;
   LONG state = 0;
   dw->get_cdState(&state);

@@ -486,6 +486,9 @@ void TfrmMainB::ResetTree() {
   root->SetHasChildren(true);
   root->SetImageIndex(-1);
   root->SetSelectedIndex(-1);
+  // An opened image keeps its label through a rebuild (a media change's, say): it is what a save
+  // writes.
+  if (contentKind == 4 && !imageFileName.empty()) ShowVolumeLabel();
 }
 
 void TfrmMainB::RebuildViews() {

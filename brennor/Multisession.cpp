@@ -27,12 +27,7 @@ TfrmMultisession::TfrmMultisession(TComponent* AOwner) : TForm(AOwner) {
   Font()->SetName(u"Tahoma");
   Font()->SetSize(8);
   TspSkinData* skin = dmCommon ? dmCommon->spSkinData1 : nullptr;
-  spDynamicSkinForm1 = FixedSkinForm(this, skin);
-  spDynamicSkinForm1->OnShortCut = [this](TWMKey& Msg, bool& Handled) {
-    if (Msg.CharCode() != VK_ESCAPE) return;
-    SetModalResult(mrCancel);
-    Handled = true;
-  };
+  spDynamicSkinForm1 = DialogSkinForm(this, skin);
   siLang1 = FormLang(this);
   SetClientWidth(264);
   SetClientHeight(250);

@@ -358,7 +358,10 @@ void TfrmWrite::btnBurnClick(TObject*) {
     StartReadDisc();
     return;
   }
-  if (main.taskNumber == 27) return;
+  if (main.taskNumber == 27) {
+    SaveEditedImage();
+    return;
+  }
   const int index = main.cmbDrive->ItemIndex();
   const auto* entry = index >= 0 && index < main.cmbDrive->Items()->Count()
                           ? static_cast<SourceInfo*>(main.cmbDrive->Items()->Objects(index))
@@ -393,6 +396,23 @@ void TfrmWrite::btnBurnClick(TObject*) {
     return;
   }
   StartWrite();
+}
+
+// The edited image goes to its file as an image-file output does: a full disk is no success.
+void TfrmWrite::SaveEditedImage() {
+  TfrmMainB& main = *frmMainB;
+  if (main.imageFileName.empty()) return;
+  IDataWriter3* writer = Writer();
+  PrepareWrite(false);
+  Wait();
+  if (TTreeNode* root = main.tvFolders->Items()->GetFirstNode())
+    writer->put_volumeLabel(Bstr(root->Text()).Get());
+  main.writing = true;
+  succeeded = true;
+  savingImage = true;
+  writer->ISOFileSaveStart(Bstr(main.imageFileName).Get());
+  Wait();
+  savingImage = false;
 }
 
 void TfrmWrite::StartWrite() {

@@ -71,6 +71,7 @@ class TfrmWrite : public TForm, public TWriterWaitWindow {
   bool JobRunning() const;
   TListItem* AppendItemLine(const String& Path, bool WithIcon);
   void StartWrite();
+  void SaveEditedImage();
   void FinishFailedErase();
   void StartReadDisc();
   bool WaitDriveQuiet();

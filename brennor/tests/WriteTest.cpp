@@ -189,16 +189,7 @@ TEST_F(WriteTest, AnImageSaveThatRunsOutOfRoomSaysSoWithTheErrorIcon) {
   const std::string image = folder_.Path() + "/full.iso";
   QueueDialogAnswer({1, {Utf8ToString(image)}});
   window_->cmbDrive->SetItemIndex(window_->cmbDrive->Items()->Count() - 1);
-  // A file-size limit stands for a full disc; the signal it raises is ignored, as a writer would.
-  rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  const auto oldSignal = signal(SIGXFSZ, SIG_IGN);
-  rlimit tight = old;
-  tight.rlim_cur = 40 * 1024;
-  setrlimit(RLIMIT_FSIZE, &tight);
-  window_->acBurnExecute(window_->btnBurn);
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, oldSignal);
+  WithFileSizeLimit(40 * 1024, [&] { window_->acBurnExecute(window_->btnBurn); });
   const auto boxes = TakeBoxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, u"No free disc space.");

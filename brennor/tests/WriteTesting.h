@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <functional>
@@ -109,6 +110,19 @@ class WriteTest : public CompilationTest {
     std::filesystem::remove_all(out);
     return Run("xorriso -osirrox on -indev '" + Image + "' -extract /tree '" + out + "'") == 0 &&
            Run("diff -r '" + Source("tree").string() + "' '" + out + "'") == 0;
+  }
+  // Runs Action under a file-size limit, which stands for a full disc; the signal it raises is
+  // ignored, as a writer would.
+  static void WithFileSizeLimit(rlim_t Bytes, const std::function<void()>& Action) {
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldSignal = signal(SIGXFSZ, SIG_IGN);
+    rlimit tight = old;
+    tight.rlim_cur = Bytes;
+    setrlimit(RLIMIT_FSIZE, &tight);
+    Action();
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldSignal);
   }
   std::function<void(TfrmBurnOptions*)> options_;
   std::function<void(TfrmWrite*)> during_;

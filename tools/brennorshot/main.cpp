@@ -8,6 +8,8 @@
 //   copy   the copy frame, and the copy window in the middle of writing an image to a CD
 //   tools  the erase window, the drive information window and the About box
 //   audio  the audio CD task with three tracks
+//   password  the image password dialog, with a short and a long question
+//   image  the image tasks with an opened image
 #include "brennor/Main.h"
 #include "brennor/Burnoptions.h"
 #include "brennor/Write.h"
@@ -26,6 +28,7 @@
 #include "brennor/Manager.h"
 #include "brennor/Mymessagedlg.h"
 #include "tools/brennorshot/AudioWindows.h"
+#include "tools/brennorshot/ImageWindows.h"
 #include "tools/brennorshot/ToolWindows.h"
 #include "platform/com/Com.h"
 #include "platform/com/ObjectCreation.h"
@@ -48,7 +51,7 @@ namespace {
 constexpr const char kUsage[] =
     "usage: brennorshot FOLDER SUBCOMMAND...\n"
     "Saves ZorbBrennor's windows as PNGs in FOLDER. Subcommands: start, box, task, write, copy,\n"
-    "tools, audio.\n";
+    "tools, audio, password, image.\n";
 
 std::filesystem::path folder;
 
@@ -302,7 +305,9 @@ int main(int argc, char** argv) {
       {"start", StartWindow}, {"box", MessageBoxes}, {"task", TaskWindow}, {"write", WriteWindows},
       {"copy", CopyWindows},
       {"tools", [] { return ToolWindows(Save); }},
-      {"audio", [&scratch] { return AudioWindows(Save, scratch); }}};
+      {"audio", [&scratch] { return AudioWindows(Save, scratch); }},
+      {"password", [] { return PasswordWindows(Save); }},
+      {"image", [&scratch] { return ImageWindows(Save, scratch); }}};
   int status = 0;
   for (int i = 2; i < argc; ++i) {
     const auto command = commands.find(argv[i]);
