@@ -4,6 +4,7 @@
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/FormsTesting.h"
+#include "platform/vcl/VclTesting.h"
 #include "platform/vcl/rtl/StringList.h"
 
 namespace {
@@ -47,7 +48,10 @@ TEST_F(MainProjectTest, ASavedProjectOpensWithItsTreeLabelAndFileSystem) {
   Compile();
   window_->SetVolumeFileSystem(4);
   const String project = Path("holiday.dcp");
-  SaveAs(project);
+  QueueDialogAnswer({1, {project}});
+  window_->lvFolders->SetFocus();
+  InjectKey('S', {ssShift, ssCtrl});
+  Tick();
   EXPECT_EQ(window_->projectFileName, project);
   EXPECT_EQ(window_->Caption(), Caption(project));
   // Another compilation in between, then the project again.
@@ -55,7 +59,10 @@ TEST_F(MainProjectTest, ASavedProjectOpensWithItsTreeLabelAndFileSystem) {
   window_->SetVolumeFileSystem(2);
   String other = u"Other";
   window_->tvFoldersEdited(window_->tvFolders, window_->tvFolders->Items()->GetFirstNode(), other);
-  Load(project);
+  QueueDialogAnswer({1, {project}});
+  window_->lvFolders->SetFocus();
+  InjectKey('L', {ssCtrl});
+  Tick();
   EXPECT_EQ(Sorted(WriterNames()), (std::vector<String>{u"c.txt", u"docs"}));
   EXPECT_EQ(WriterNames(u"docs/sub"), std::vector<String>{u"b.txt"});
   EXPECT_EQ(Sorted(ListCaptions()), (std::vector<String>{u"c.txt", u"docs"}));
@@ -70,7 +77,9 @@ TEST_F(MainProjectTest, SaveProjectAsksForAFileUntilOneIsKnownThenWritesIt) {
   Compile();
   TakeShownDialogs();
   QueueDialogAnswer({0, {}});
-  window_->acSave->Execute();
+  window_->lvFolders->SetFocus();
+  InjectKey('S', {ssCtrl});
+  Tick();
   std::vector<ShownDialog> shown = TakeShownDialogs();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].kind, u"Save");
@@ -88,7 +97,9 @@ TEST_F(MainProjectTest, SaveProjectAsksForAFileUntilOneIsKnownThenWritesIt) {
   TStringList files;
   files.Add(Make("later.txt"));
   window_->AddFoldersAndFiles(&files, nullptr, nullptr);
-  window_->acSave->Execute();
+  window_->lvFolders->SetFocus();
+  InjectKey('S', {ssCtrl});
+  Tick();
   EXPECT_EQ(TakeShownDialogs().size(), 1u);  // the image dialog only
   EXPECT_NE(Content(project).find("later.txt"), std::string::npos);
 }
