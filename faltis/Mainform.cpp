@@ -99,6 +99,8 @@ TMainFrm::TMainFrm(TComponent* AOwner) : TForm(AOwner) {
   BuildSides();
   BuildWorkspace();
   BuildToolMenus();
+  BuildLayersPanel();
+  BuildClipboardCommands();
   OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
   OnShow = [this](TObject* Sender) { FormShow(Sender); };
   OnResize = [this](TObject* Sender) { FormResize(Sender); };
@@ -413,6 +415,7 @@ void TMainFrm::FormCreate(TObject*) {
       {u"GenHintTextTool", &GenHintTextTool}, {u"GenHintTextAroundTool", &GenHintTextAroundTool},
       {u"GenSBPanTool", &GenSBPanTool}, {u"GenSBPanObject", &GenSBPanObject}, {u"GenToolSelect", &GenToolSelect}};
   for (const auto& [key, text] : texts) *text = GetLangString(key, this, *text);
+  ReadPanelTexts();
   ThemeManager = new TZorbThemeManager(this);
   MainContainer->SetThemeManager(ThemeManager);
   if (ZorbRegistry(HKEY_LOCAL_MACHINE, u"Software\\Quenta\\Common\\").ReadBool(u"WindowsTheme", false))

@@ -12,6 +12,8 @@ class TKytButton;
 class TKytComboBox;
 class TKytHScrollBar;
 class TKytLabel;
+class TKytListItem;
+class TKytListItems;
 class TKytListView;
 class TKytMainMenu;
 class TKytPanel;
@@ -35,6 +37,9 @@ class TZorbThemeManager;
 class TUndoRedoList;
 class TRectContent;
 class TLayer;
+class TBitmap;
+class TImageList;
+struct TWMKey;
 
 // One view of the open project.
 struct ViewData {
@@ -46,6 +51,8 @@ struct ViewData {
   int ViewType = 0;
   // The captions of the undo and redo lists while another view is on show.
   std::vector<String> UndoTexts, RedoTexts;
+  // The rows of the layers panel while another view is on show, and the rows of the presets panel.
+  std::unique_ptr<TKytListItems> LayerItems, PresetItems;
   ~ViewData();
 };
 
@@ -140,6 +147,35 @@ class TMainFrm : public TForm {
   void ApplicationEventsSettingChange(TObject* Sender, int Flag, const String& Section, LRESULT& Result);
   void ApplicationEventsException(TObject* Sender, const std::exception& E);
 
+  // The layers panel.
+  void FillLayerItems(int ViewIndex);
+  void ShowObjectStatus();
+  void LayersViewSelectItem(TObject* Sender, TKytListItem* Item, bool Selected);
+  void LayersViewItemCheck(TObject* Sender, long Index);
+  void LayersViewDragOver(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept);
+  void LayersViewEndDrag(TObject* Sender, TObject* Target, int X, int Y);
+  void LayersViewEdited(TObject* Sender, TKytListItem* Item, String& S);
+  void LayersViewKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+  void LayersViewKeyPress(TObject* Sender, char16_t& Key);
+  void LayersViewShortCut(TObject* Sender, TWMKey& Key);
+  void LayersViewMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void LayersViewCustomDrawItem(TObject* Sender, long Index, TRect& Rect, TCanvas* Canvas, bool& DefaultDraw);
+  void PmLayersPopup(TObject* Sender);
+  void MiBringToFrontClick(TObject* Sender);
+  void MiSendForwardClick(TObject* Sender);
+  void MiSendToBackClick(TObject* Sender);
+  void MiSendBackwardClick(TObject* Sender);
+
+  // The clipboard and the delete commands.
+  void CopyBtnClick(TObject* Sender);
+  void CutBtnClick(TObject* Sender);
+  void PasteBtnClick(TObject* Sender);
+  void DelBtnClick(TObject* Sender);
+  void Copy1Click(TObject* Sender);
+  void Paste1Click(TObject* Sender);
+  void Cut1Click(TObject* Sender);
+  void Delete1Click(TObject* Sender);
+
   // Views.
   void ViewTabsChange(TObject* Sender, int NewTab, bool& AllowChange);
   void ViewItemClick(TObject* Sender);
@@ -186,6 +222,18 @@ class TMainFrm : public TForm {
   TKytListView* PresetsView;
   TKytPanel* LayersPan;
   TKytListView* LayersView;
+  TKytPanel* LayersListHeader;
+  TMenuItem *MiBringToFront, *MiSendForward, *MiSendToBack, *MiSendBackward, *MiCopy, *MiCut, *MiPaste, *MiDelete;
+  TMenuItem *Copy1, *Paste1, *Cut1, *Delete1;
+  // The check mark of the layer rows (picture 0, mask 1), and the mark composed over the colour
+  // it was last made for.
+  TImageList* LVChecks;
+  std::unique_ptr<TBitmap> CheckMarkPicture;
+  TColor CheckMarkColor = clNone;
+  // False after a click on a disabled layer's row: the arrow keys then skip disabled layers.
+  bool DefaultRowKeys = true;
+  // The registered clipboard format of a copied layer.
+  UINT ClipboardFormat = 0;
   TKytPanel* Workspace;
   TLucern3* View;
   TKytPanel* ViewHScrollPan;
@@ -244,6 +292,22 @@ class TMainFrm : public TForm {
   void BuildMenu();
   void SetProjectCaption(const String& Name);
   void BuildToolMenus();
+  void BuildLayersPanel();
+  void BuildClipboardCommands();
+  // The language texts of the layers panel, the clipboard and the property panels.
+  void ReadPanelTexts();
+  // A row for the layer in the layers panel, at the end or before the row Before.
+  void AddLayerRow(const TLayer* Layer, int Before = -1);
+  // A copy of row From inserted before Before, row From deleted and row Focus focused, all under
+  // Updating: the rows follow a move in the layer stack.
+  void MoveLayerRow(int From, int Before, int Focus);
+  // The stacking commands: the current layer goes from its index to To.
+  void MoveCurrentLayer(int To, int Before);
+  // Removes the list's current layer and its row as one undo step captioned Action and the name;
+  // the layer comes back with a reference for the caller.
+  TLayer* TakeOutCurrentLayer(const String& Action);
+  // Puts the layer's text on the clipboard as the block of the registered format.
+  void PutLayerOnClipboard(const TLayer* Layer);
   // The status name of a tool code.
   String ToolName(int Tool) const;
   void ShowToolStatus();

@@ -8,10 +8,11 @@
 #include "faltis/Mainform.h"
 #include "interfaces/ZorbLucern3.h"
 #include "kyt/Kytcombobox.h"
+#include "kyt/Kytlistview.h"
 #include "kyt/Kytpanel.h"
 #include "platform/vcl/rtl/StringList.h"
 
-void TMainFrm::SyncCurrentLayer(bool BeginTracking, bool, bool) {
+void TMainFrm::SyncCurrentLayer(bool BeginTracking, bool SelectInList, bool) {
   if (Updating || !CurrentLayers) return;
   if (CurrentLayer) CurrentLayer->Release();
   CurrentLayer = CurrentLayers->GetCurrent();
@@ -20,7 +21,11 @@ void TMainFrm::SyncCurrentLayer(bool BeginTracking, bool, bool) {
       FontPan->SetVisible(false);
       PenPan->SetVisible(false);
     }
+    Updating = true;
     if (View->trackState() != 0) View->EndTrack();
+    LayersView->SetItemIndex(-1);
+    Updating = false;
+    ShowObjectStatus();
     return;
   }
   CurrentLayer->AddRef();
@@ -29,6 +34,12 @@ void TMainFrm::SyncCurrentLayer(bool BeginTracking, bool, bool) {
     SyncCurrentLayer(true, true, true);
     return;
   }
+  if (SelectInList) {
+    Updating = true;
+    LayersView->SetItemIndex(CurrentLayers->GetCurrentIndex());
+    Updating = false;
+  }
+  ShowObjectStatus();
   TLayerContent* content = CurrentLayer->GetContent();
   if (content && content->IsRaster()) {
     PenPan->SetVisible(false);

@@ -6,6 +6,7 @@
 #include "kyt/Kytcombobox.h"
 #include "kyt/Kytpopuplist.h"
 #include "kyt/Kythscrollbar.h"
+#include "kyt/Kytlistview.h"
 #include "kyt/Kytstatusbar.h"
 #include "kyt/Kyttabset.h"
 #include "kyt/Kytvscrollbar.h"
@@ -84,6 +85,8 @@ bool TMainFrm::ReadProject(IXMLDOMNode* Root) {
     view->Layers = std::move(read.Layers);
     view->History = std::make_unique<TUndoRedoList>(view->Layers.get());
     view->ZoomIndex = 3;
+    view->LayerItems = std::make_unique<TKytListItems>(nullptr);
+    view->PresetItems = std::make_unique<TKytListItems>(nullptr);
     ViewTabs->Tabs()->Add(read.Name);
     TMenuItem* item = new TMenuItem(this);
     item->SetCaption(read.Name);
@@ -95,9 +98,11 @@ bool TMainFrm::ReadProject(IXMLDOMNode* Root) {
   ViewTabs->SetTabIndex(0);
   ViewTabs->EndUpdate();
   ViewMenu->Items(ViewMenuBase)->SetChecked(true);
+  CurrentViewIndex = 0;
+  for (std::size_t j = 0; j < Views.size(); ++j) FillLayerItems(int(j));
+  PresetsView->Items()->Assign(Views[0]->PresetItems.get());
   CurrentLayers = Views[0]->Layers.get();
   CurrentHistory = Views[0]->History.get();
-  CurrentViewIndex = 0;
   View->SetviewZoom(1.0);
   Zoom->SetItemIndex(3);
   Updating = false;

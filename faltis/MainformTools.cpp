@@ -12,6 +12,7 @@
 #include "faltis/Undoredo.h"
 #include "interfaces/ZorbLucern3.h"
 #include "interfaces/ZorbPicraLib.h"
+#include "kyt/Kytlistview.h"
 #include "kyt/Kytpanel.h"
 #include "kyt/Kytpopuplist.h"
 #include "kyt/Kytstatusbar.h"
@@ -281,6 +282,10 @@ void TMainFrm::ViewMouseDown(TObject*, LONG Button, LONG, double X, double Y) {
   CurrentLayers->SelectByIndex(CurrentLayers->IndexOf(layer));
   BeginUndoStep(TUndoRedoList::LayerAdded, layer, GenUndoActionCreateLayer + u" (" + layer->GetName() + u")");
   EndUndoStep();
+  AddLayerRow(layer);
+  Updating = true;
+  LayersView->SetItemIndex(LayersView->Items()->Count() - 1);
+  Updating = false;
   ApplyToolStyle(layer);
   SyncCurrentLayer(false, false, true);
   layer->Release();
@@ -487,14 +492,21 @@ void TMainFrm::StartShapeTracking() {
   }
 }
 
-void TMainFrm::DeleteCurrentLayer() {
-  if (!CurrentLayers || CurrentLayers->GetCurrentIndex() == -1) return;
+TLayer* TMainFrm::TakeOutCurrentLayer(const String& Action) {
+  Updating = true;
+  LayersView->Items()->Delete(CurrentLayers->GetCurrentIndex());
+  Updating = false;
   TLayer* layer = CurrentLayers->GetCurrent();
   layer->AddRef();
-  BeginUndoStep(TUndoRedoList::LayerRemoved, layer, GenUndoActionRemoveLayer + u" (" + layer->GetName() + u")");
+  BeginUndoStep(TUndoRedoList::LayerRemoved, layer, Action + u" (" + layer->GetName() + u")");
   CurrentLayers->Remove(layer);
   EndUndoStep();
-  layer->Release();
+  return layer;
+}
+
+void TMainFrm::DeleteCurrentLayer() {
+  if (!CurrentLayers || CurrentLayers->GetCurrentIndex() == -1) return;
+  TakeOutCurrentLayer(GenUndoActionRemoveLayer)->Release();
   SyncCurrentLayer(true, true, true);
   RefreshCanvas();
 }

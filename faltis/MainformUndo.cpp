@@ -5,6 +5,7 @@
 #include "faltis/Undoredo.h"
 #include "kyt/Kytbutton.h"
 #include "kyt/Kytlabel.h"
+#include "kyt/Kytlistview.h"
 #include "kyt/Kytpanel.h"
 #include "kyt/Kytpopuplist.h"
 #include "kyt/Kytslider.h"
@@ -40,8 +41,34 @@ void TMainFrm::ReplayStep(bool Redo) {
   if (!CurrentHistory) return;
   const UndoStep step = Redo ? CurrentHistory->Redo() : CurrentHistory->Undo();
   if (!step.Layer && step.Action != TUndoRedoList::AllLayers) return;
-  if (step.Action == TUndoRedoList::LayerEnabled && step.Layer == CurrentLayer && !step.Layer->IsEnabled())
-    CurrentLayers->ClearCurrent();
+  // The rows follow the change.
+  TKytListItems* rows = LayersView->Items();
+  const int at = step.Layer ? CurrentLayers->IndexOf(step.Layer) : -1;
+  switch (step.Action) {
+    case TUndoRedoList::AllLayers:
+    case TUndoRedoList::LayerMoved: FillLayerItems(CurrentViewIndex); break;
+    case TUndoRedoList::LayerEnabled:
+      Updating = true;
+      if (at >= 0 && at < rows->Count()) rows->GetItem(at)->SetChecked(step.Layer->IsEnabled());
+      Updating = false;
+      if (step.Layer == CurrentLayer && !step.Layer->IsEnabled()) CurrentLayers->ClearCurrent();
+      break;
+    case TUndoRedoList::LayerAdded:
+    case TUndoRedoList::LayerRemoved:
+      // An addition undone and a removal redone take the layer out; the others put it back.
+      if ((step.Action == TUndoRedoList::LayerAdded) != Redo) {
+        Updating = true;
+        if (step.Index >= 0 && step.Index < rows->Count()) rows->Delete(step.Index);
+        Updating = false;
+      } else if (at >= 0) {
+        AddLayerRow(step.Layer, at);
+      }
+      break;
+    case TUndoRedoList::LayerRenamed:
+      if (at >= 0 && at < rows->Count()) rows->GetItem(at)->SetCaption(step.Layer->GetName());
+      break;
+    default: break;
+  }
   TStrings* from = (Redo ? RedoListView : UndoListView)->GetItems();
   TStrings* to = (Redo ? UndoListView : RedoListView)->GetItems();
   if (from->Count() > 0) {

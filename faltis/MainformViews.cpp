@@ -5,6 +5,7 @@
 #include "interfaces/ZorbLucern3.h"
 #include "kyt/Kytcombobox.h"
 #include "kyt/Kythscrollbar.h"
+#include "kyt/Kytlistview.h"
 #include "kyt/Kytpanel.h"
 #include "kyt/Kytpopuplist.h"
 #include "kyt/Kyttabset.h"
@@ -39,6 +40,7 @@ void TMainFrm::ViewTabsChange(TObject*, int NewTab, bool& AllowChange) {
   left.ZoomIndex = Zoom->ItemIndex();
   left.UndoTexts = Copy(UndoListView->GetItems());
   left.RedoTexts = Copy(RedoListView->GetItems());
+  left.LayerItems->Assign(LayersView->Items());
   Updating = true;
   ViewMenu->Items(CurrentViewIndex + ViewMenuBase)->SetChecked(false);
   CurrentViewIndex = NewTab;
@@ -50,6 +52,10 @@ void TMainFrm::ViewTabsChange(TObject*, int NewTab, bool& AllowChange) {
   CurrentHistory = shown.History.get();
   Fill(UndoListView->GetItems(), shown.UndoTexts);
   Fill(RedoListView->GetItems(), shown.RedoTexts);
+  Updating = true;
+  LayersView->Items()->Assign(shown.LayerItems.get());
+  PresetsView->Items()->Assign(shown.PresetItems.get());
+  Updating = false;
   Updating = true;
   ViewHScroll->SetValue(shown.HScroll);
   Updating = false;

@@ -171,9 +171,6 @@ std::optional<std::string> Base64Decode(const char* Text, std::size_t Length) {
   return Base64DecodeSized(Text, Length, count);
 }
 
-namespace {
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool IsUtf8(std::string_view bytes) {
   const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
   const std::size_t n = bytes.size();
@@ -205,8 +202,6 @@ bool IsUtf8(std::string_view bytes) {
   }
   return true;
 }
-
-}  // namespace
 
 String BytesToText(std::string_view Bytes) {
   Bytes = Bytes.substr(0, Bytes.find('\0'));

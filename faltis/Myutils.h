@@ -53,6 +53,8 @@ std::string TextToBase64(const String& Text);
 // The text decoded up to its first zero byte: UTF-8 where the bytes are valid UTF-8, otherwise
 // Windows-1252 (files of older versions). False when Length is not a multiple of 4.
 bool Base64ToText(const char* Encoded, std::size_t Length, String& Text);
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool IsUtf8(std::string_view Bytes);
 // Bytes as text by the same rule.
 String BytesToText(std::string_view Bytes);
 

@@ -4,6 +4,7 @@
 //         application's title, and a question in a small test language
 //   main  the main window in that test language
 //   dialogs  the export, texture, text effects and brush dialogs, skinned and plain
+//   layers  the main window in English with a project of shapes: the layers panel
 #include <stdlib.h>
 
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include "faltis/Zorblanguage.h"
 #include "faltis/Zorbmessagedlg.h"
 #include "kyt/KytCoverProgram.h"
+#include "kyt/Kytpanel.h"
 #include "kyt/Kytskincontainer.h"
 #include "platform/com/Apartment.h"
 #include "platform/vcl/Application.h"
@@ -120,33 +122,79 @@ bool MessageBoxes() {
   return saved;
 }
 
-bool MainWindow() {
+// The main window as the program shows it, in language Language of the program's folder or,
+// with TestLanguage, of a folder holding the test language file.
+bool OpenMainWindow(bool TestLanguage) {
   // The canvas: the image view library registered in this run's registry, as an installer does.
   if (std::system((std::string(ZORB_REGSVR) + " " + ZORB_LUCERN2 + " >/dev/null 2>&1").c_str()) != 0) return false;
   CoInitialize(nullptr);
   ReadProgramSettings();
   SetKytCoverProgram(true);
   Layers::CreatePainters();
-  // The program's folder as seen by the window: its own files, with the test language file.
-  const String programFolder = ProgramFolder;
-  for (const auto& entry : std::filesystem::directory_iterator(StringToUtf8(programFolder)))
-    if (entry.path().filename() != "Language.xml")
-      std::filesystem::create_symlink(entry.path(), scratch / entry.path().filename());
-  WriteTestLanguage();
-  ProgramFolder = Utf8ToString(scratch.string());
-  ZorbRegistry(HKEY_CURRENT_USER, ProgramKey).WriteInteger(u"CurLang", 1);
+  if (TestLanguage) {
+    // The program's folder as seen by the window: its own files, with the test language file.
+    for (const auto& entry : std::filesystem::directory_iterator(StringToUtf8(ProgramFolder)))
+      if (entry.path().filename() != "Language.xml")
+        std::filesystem::create_symlink(entry.path(), scratch / entry.path().filename());
+    WriteTestLanguage();
+    ProgramFolder = Utf8ToString(scratch.string());
+    ZorbRegistry(HKEY_CURRENT_USER, ProgramKey).WriteInteger(u"CurLang", 1);
+  }
   MainFrm = new TMainFrm(nullptr);
   SelProductDlg = new TSelProductDlg(nullptr);
   MainFrm->Show();
   for (int i = 0; i < 10; ++i) Application->ProcessMessages();
-  const bool saved = Save(MainFrm, "main-test-language");
+  return true;
+}
+
+void CloseMainWindow() {
   delete MainFrm;
   MainFrm = nullptr;
   delete SelProductDlg;
   SelProductDlg = nullptr;
   Layers::DestroyPainters();
   ShutdownGeneral();
+}
+
+bool MainWindow() {
+  const String programFolder = ProgramFolder;
+  if (!OpenMainWindow(true)) return false;
+  const bool saved = Save(MainFrm, "main-test-language");
+  CloseMainWindow();
   ProgramFolder = programFolder;
+  return saved;
+}
+
+// A project of shapes in English: the layers panel with a disabled row and the current one.
+bool LayersWindow() {
+  if (!OpenMainWindow(false)) return false;
+  String layers = u"<layers>\n";
+  const char16_t* names[] = {u"Background", u"Rectangle 0", u"Ellipse 0", u"Text 0", u"Line 0"};
+  for (int i = 0; i < 5; ++i) {
+    TLayer* layer = new TLayer;
+    layer->SetName(names[i]);
+    std::unique_ptr<TRectBoundableContent> shape;
+    if (i == 2) shape = std::make_unique<TEllipseContent>(false);
+    else shape = std::make_unique<TRectContent>();
+    shape->Left = 20 + i * 30;
+    shape->Top = 20 + i * 25;
+    shape->Right = i == 0 ? 700 : 160 + i * 30;
+    shape->Bottom = i == 0 ? 700 : 120 + i * 25;
+    shape->SetBrushPriColor(0x3060C0 + i * 0x203010);
+    layer->SetContent(std::move(shape));
+    if (i == 3) layer->Disable();
+    layers += layer->SaveToXML();
+    layer->Release();
+  }
+  String text = EmptyProjectText(0);
+  const String empty = u"<layers></layers>";
+  text.replace(text.find(empty), empty.size(), layers + u"</layers>");
+  bool saved = MainFrm->NewProjectFromTemplate(text);
+  MainFrm->CurrentLayers->SelectByIndex(2);
+  MainFrm->SyncCurrentLayer(true, true, true);
+  for (int i = 0; i < 10; ++i) Application->ProcessMessages();
+  saved = saved && Save(MainFrm, "main-layers") && Save(MainFrm->LayersPan, "layers-panel");
+  CloseMainWindow();
   return saved;
 }
 
@@ -154,7 +202,7 @@ bool MainWindow() {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: faltisshot FOLDER box|main...\n");
+    std::fprintf(stderr, "usage: faltisshot FOLDER box|main|layers...\n");
     return 2;
   }
   folder = argv[1];
@@ -167,7 +215,7 @@ int main(int argc, char** argv) {
   setenv("XDG_DATA_HOME", (made + "/data").c_str(), 1);
   InitVclTesting();
   const std::map<std::string, std::function<bool()>> commands = {
-      {"box", MessageBoxes}, {"main", MainWindow}, {"dialogs", Dialogs}};
+      {"box", MessageBoxes}, {"main", MainWindow}, {"dialogs", Dialogs}, {"layers", LayersWindow}};
   int status = 0;
   for (int i = 2; i < argc; ++i) {
     const auto command = commands.find(argv[i]);

@@ -1,0 +1,40 @@
+#include "faltis/LayersClipboard.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "faltis/Layers.h"
+#include "faltis/Myutils.h"
+#include "platform/win/WinStrings.h"
+
+namespace Layers {
+
+std::string LayerClipboardBlock(const TLayer& Layer) {
+  std::string block = StringToUtf8(Layer.SaveToXML());
+  block.push_back('\0');
+  return block;
+}
+
+std::optional<String> ClipboardBlockText(const void* Data, std::size_t Size, std::size_t Cap) {
+  if (Data == nullptr || Size > Cap) return std::nullopt;
+  const void* zero = std::memchr(Data, 0, Size);
+  if (zero == nullptr) return std::nullopt;
+  const std::string_view bytes(static_cast<const char*>(Data), std::size_t(static_cast<const char*>(zero) -
+                                                                            static_cast<const char*>(Data)));
+  if (!Myutils::IsUtf8(bytes)) return std::nullopt;
+  return Utf8ToString(bytes);
+}
+
+TLayer* LayerFromClipboardBlock(const void* Data, std::size_t Size, std::size_t Cap, const TLayerList& List) {
+  const std::optional<String> text = ClipboardBlockText(Data, Size, Cap);
+  if (!text) return nullptr;
+  TLayer* layer = new TLayer;
+  if (!layer->LoadFromXML(*text)) {
+    layer->Release();
+    return nullptr;
+  }
+  layer->SetName(List.MakeUniqueName(RemoveTrailingDigits(layer->GetName())));
+  return layer;
+}
+
+}  // namespace Layers

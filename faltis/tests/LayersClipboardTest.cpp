@@ -1,0 +1,98 @@
+// The clipboard block of a layer: what is written, and which blocks a paste reads.
+
+#include <gtest/gtest.h>
+
+#include "faltis/LayersClipboard.h"
+#include "faltis/tests/LayersTesting.h"
+#include "platform/win/WinStrings.h"
+
+using namespace faltistest;
+
+namespace {
+
+using LayersClipboard = LayersTest;
+
+TLayer* NamedRect(const String& name) {
+  TLayer* layer = new TLayer;
+  layer->SetName(name);
+  auto rect = std::make_unique<TRectContent>();
+  rect->Left = -40;
+  rect->Right = 900;
+  rect->Bottom = 12.5;
+  layer->SetContent(std::move(rect));
+  return layer;
+}
+
+TEST_F(LayersClipboard, TheBlockIsTheLayersXmlInUtf8WithOneZeroAfterIt) {
+  TLayer* layer = NamedRect(u"Rectangle3");
+  auto text = std::make_unique<TTextContent>();
+  text->SetFontName(u"Ärger Grotesk Ω");
+  layer->SetContent(std::move(text));
+  const std::string block = Layers::LayerClipboardBlock(*layer);
+  ASSERT_FALSE(block.empty());
+  EXPECT_EQ(block.back(), '\0');
+  EXPECT_EQ(block.substr(0, block.size() - 1), StringToUtf8(layer->SaveToXML()));
+  // Read back, the font name keeps its letters.
+  TLayerList list(100, 100);
+  TLayer* pasted = Layers::LayerFromClipboardBlock(block.data(), block.size(), block.size(), list);
+  ASSERT_TRUE(pasted);
+  EXPECT_EQ(static_cast<TTextContent*>(pasted->GetContent())->FontName, u"Ärger Grotesk Ω");
+  pasted->Release();
+  layer->Release();
+}
+
+TEST_F(LayersClipboard, OnlyABoundedZeroTerminatedUtf8BlockGivesText) {
+  const std::string good = std::string("<layer/>") + '\0' + "rest";
+  struct Case {
+    std::string block;
+    std::size_t cap;
+    bool read;
+  } cases[] = {
+      {good, good.size(), true},
+      {good, good.size() - 1, false},          // over the cap, though the zero lies inside it
+      {"<layer/>", 100, false},                // no terminator
+      {std::string("\xC3(\0", 3), 100, false},  // not UTF-8
+      {std::string("\xFF\0", 2), 100, false},
+      {std::string("\0", 1), 100, true},
+  };
+  for (const Case& c : cases) {
+    const std::optional<String> text = Layers::ClipboardBlockText(c.block.data(), c.block.size(), c.cap);
+    EXPECT_EQ(text.has_value(), c.read) << c.block;
+  }
+  EXPECT_EQ(*Layers::ClipboardBlockText(good.data(), good.size(), good.size()), u"<layer/>");
+}
+
+TEST_F(LayersClipboard, APastedLayerTakesTheFirstFreeNumberOfItsBaseName) {
+  TLayer* copied = NamedRect(u"Rectangle3");
+  const std::string block = Layers::LayerClipboardBlock(*copied);
+  copied->Release();
+  struct Case {
+    std::vector<String> names;
+    String pasted;
+  } cases[] = {{{u"Rectangle0", u"Rectangle1"}, u"Rectangle2"}, {{u"Back", u"Rectangle"}, u"Rectangle0"}};
+  for (const Case& c : cases) {
+    TLayerList list(100, 100);
+    for (const String& name : c.names) {
+      TLayer* layer = NamedRect(name);
+      list.Add(layer);
+      layer->Release();
+    }
+    TLayer* pasted = Layers::LayerFromClipboardBlock(block.data(), block.size(), Layers::ClipboardCap, list);
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(pasted->GetName(), c.pasted);
+    // Coordinates stay as copied, outside the canvas or not.
+    EXPECT_EQ(static_cast<TRectContent*>(pasted->GetContent())->Left, -40);
+    pasted->Release();
+  }
+}
+
+TEST_F(LayersClipboard, ABlockWithoutALayerPastesNothing) {
+  TLayerList list(100, 100);
+  for (const std::string& text : {std::string("<layer><name>x"), std::string("<rect/>"), std::string("")}) {
+    const std::string block = text + '\0';
+    EXPECT_EQ(Layers::LayerFromClipboardBlock(block.data(), block.size(), Layers::ClipboardCap, list), nullptr)
+        << text;
+  }
+}
+
+}  // namespace
