@@ -37,6 +37,9 @@
 
 TMainFrm* MainFrm = nullptr;
 
+ViewData::ViewData()
+    : LayerItems(std::make_unique<TKytListItems>(nullptr)), PresetItems(std::make_unique<TKytListItems>(nullptr)) {}
+
 ViewData::~ViewData() {
   History.reset();  // the history refers to the layers
   Layers.reset();

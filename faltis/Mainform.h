@@ -53,6 +53,7 @@ struct ViewData {
   std::vector<String> UndoTexts, RedoTexts;
   // The rows of the layers panel while another view is on show, and the rows of the presets panel.
   std::unique_ptr<TKytListItems> LayerItems, PresetItems;
+  ViewData();
   ~ViewData();
 };
 

@@ -85,8 +85,6 @@ bool TMainFrm::ReadProject(IXMLDOMNode* Root) {
     view->Layers = std::move(read.Layers);
     view->History = std::make_unique<TUndoRedoList>(view->Layers.get());
     view->ZoomIndex = 3;
-    view->LayerItems = std::make_unique<TKytListItems>(nullptr);
-    view->PresetItems = std::make_unique<TKytListItems>(nullptr);
     ViewTabs->Tabs()->Add(read.Name);
     TMenuItem* item = new TMenuItem(this);
     item->SetCaption(read.Name);

@@ -202,7 +202,7 @@ bool LayersWindow() {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: faltisshot FOLDER box|main|layers...\n");
+    std::fprintf(stderr, "usage: faltisshot FOLDER box|main|dialogs|layers...\n");
     return 2;
   }
   folder = argv[1];

@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 #include "faltis/tests/program/MainformLayers.h"
 #include "platform/vcl/Clipboard.h"
+#include "platform/vcl/Application.h"
 #include "platform/win/GlobalMemory.h"
+#include "platform/win/Processes.h"
+#include "platform/win/Sync.h"
 
 namespace {
 
@@ -116,6 +121,50 @@ TEST_F(MainformClipboardTest, ABlockThatHoldsNoReadableLayerPastesNothing) {
   PutBlock(good);
   Click(MainFrm->PasteBtn);
   EXPECT_EQ(Stack().size(), 5u);
+}
+
+// Two running instances share the format through the desktop's clipboard. The test runs under a
+// display server (ctest's faltis_clipboard_two_processes, xvfb-run with the xcb platform); the
+// second instance is this binary again, running PastedInTheSecondInstance, which writes the names
+// it pasted into the file that ZORB_FALTIS_PASTE_RESULT names.
+using ClipboardBetweenProcesses = MainformClipboardTest;
+
+TEST_F(ClipboardBetweenProcesses, ASecondInstancePastesWhatTheFirstCopied) {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (!platform || std::string(platform) != "xcb") GTEST_SKIP() << "needs a display server";
+  MakeProject({u"Ärger 7", u"B"});
+  ClickRow(0);
+  Click(MainFrm->CopyBtn);
+  const std::string result = folder_.Native("pasted");
+  setenv("ZORB_FALTIS_PASTE_RESULT", result.c_str(), 1);
+  PROCESS_INFORMATION child{};
+  const std::vector<String> arguments{Utf8ToString(std::filesystem::read_symlink("/proc/self/exe").string()),
+                                      u"--gtest_filter=ClipboardBetweenProcesses.PastedInTheSecondInstance"};
+  ASSERT_TRUE(CreateProcessW(arguments, nullptr, &child));
+  unsetenv("ZORB_FALTIS_PASTE_RESULT");
+  // The desktop asks the owner for the data: this instance keeps answering while it waits.
+  DWORD code = STILL_ACTIVE;
+  for (int i = 0; i < 3000 && code == STILL_ACTIVE; ++i) {
+    Application->ProcessMessages();
+    WaitForSingleObject(child.hProcess, 10);
+    GetExitCodeProcess(child.hProcess, &code);
+  }
+  if (code == STILL_ACTIVE) TerminateProcess(child.hProcess, 1);
+  CloseHandle(child.hProcess);
+  EXPECT_EQ(code, 0u);
+  std::ifstream file(result);
+  std::vector<std::string> names;
+  for (std::string line; std::getline(file, line);) names.push_back(line);
+  EXPECT_EQ(names, (std::vector<std::string>{"Background", "Ärger 0"}));
+}
+
+TEST_F(ClipboardBetweenProcesses, PastedInTheSecondInstance) {
+  const char* result = std::getenv("ZORB_FALTIS_PASTE_RESULT");
+  if (!result) GTEST_SKIP() << "run by ASecondInstancePastesWhatTheFirstCopied";
+  ASSERT_TRUE(MainFrm->NewProjectFromTemplate(EmptyProjectText(14)));
+  Click(MainFrm->PasteBtn);
+  std::ofstream file(result);
+  for (const String& name : Stack()) file << StringToUtf8(name) << "\n";
 }
 
 }  // namespace
