@@ -8,9 +8,11 @@
 #include "faltis/Exportimagedlg.h"
 #include "faltis/General.h"
 #include "faltis/Layers.h"
+#include "faltis/Seltexdlg.h"
 #include "faltis/Undoredo.h"
 #include "kyt/Kytchecklistbox.h"
 #include "kyt/Kytcombobox.h"
+#include "kyt/Kytlistview.h"
 #include "kyt/Kytskincontainer.h"
 #include "platform/com/Apartment.h"
 #include "platform/vcl/Application.h"
@@ -51,6 +53,20 @@ bool ExportDialog(TKytSkinContainer* Skin, const std::string& Look) {
       [&] { dialog.Execute(views, u"Party", 0); });
 }
 
+// The shipped textures, the second one selected once all are in.
+bool TextureDialog(TKytSkinContainer* Skin, const std::string& Look) {
+  TSelectTextureDlg dialog(nullptr);
+  dialog.SetSkinContainer(Skin);
+  return Shoot(
+      u"SelectTextureDlg", "texture-" + Look,
+      [&](TCustomForm*) {
+        dialog.LoadThread()->WaitFor();
+        if (dialog.TexturesView->Items()->Count() > 1)
+          dialog.TexturesView->SetSelected(dialog.TexturesView->Items()->GetItem(1));
+      },
+      [&] { dialog.Execute(); });
+}
+
 }  // namespace
 
 bool Dialogs() {
@@ -61,7 +77,7 @@ bool Dialogs() {
   skin.SetPath(ResourceFile(u"skins/Default/Default", u"skn"));
   bool saved = true;
   for (const auto& [container, look] : {std::pair<TKytSkinContainer*, std::string>{&skin, "skinned"}, {nullptr, "plain"}})
-    saved &= ExportDialog(container, look);
+    saved &= ExportDialog(container, look) && TextureDialog(container, look);
   Layers::DestroyPainters();
   ShutdownGeneral();
   return saved;
