@@ -2,7 +2,14 @@
 // The dialogs of the cover program build their controls in code: one control of a kind, named,
 // on its parent, at its design place.
 
+#include <memory>
+
 #include "platform/vcl/Controls.h"
+
+class TRectContent;
+
+// The checkered back of the previews: a Width x Height rectangle of hatch 50 in grey and white.
+std::unique_ptr<TRectContent> PreviewBackground(int Width, int Height);
 
 template <class T>
 T* PlaceControl(TComponent* Owner, TWinControl* Parent, const char16_t* Name, int Left, int Top, int Width,
