@@ -172,6 +172,26 @@ bool TExportImgDlg::SaveImage(const String& FileName, SAFEARRAY* Image, int Form
   }
 }
 
+bool TExportImgDlg::WriteView(TLayerList* List, const String& FileName, int Format) {
+  TLayersMask* mask = List->GetMask();
+  const std::uint32_t color = mask ? mask->GetColor() : 0;
+  const int alpha = mask ? mask->GetAlpha() : 0;
+  if (mask) {
+    mask->SetColor(0xFFFFFF);
+    mask->SetAlpha(255);
+  }
+  List->Invalidate();
+  List->Render();
+  if (mask) {
+    mask->SetColor(color);
+    mask->SetAlpha(alpha);
+  }
+  const bool written = SaveImage(FileName, List->GetCanvas(), Format);
+  // The main window's canvas draws with its own shading again.
+  List->Invalidate();
+  return written;
+}
+
 bool TExportImgDlg::ExportViews() {
   WriteUserRegString(ProgramKey, kFolderValue, DirectoryEd->Text());
   const String folder = Myutils::ExcludeTrailingSlashes(DirectoryEd->Text()) + u"/";
@@ -180,34 +200,16 @@ bool TExportImgDlg::ExportViews() {
   std::vector<String> failed;
   for (int i = 0; i < FViewCount; ++i) {
     if (!ViewList->Items()->GetChecked(i)) continue;
-    TLayerList* list = (*FViews)[i]->Layers.get();
-    TLayersMask* mask = list->GetMask();
-    const std::uint32_t color = mask ? mask->GetColor() : 0;
-    const int alpha = mask ? mask->GetAlpha() : 0;
-    if (mask) {
-      mask->SetColor(0xFFFFFF);
-      mask->SetAlpha(255);
-    }
-    list->Invalidate();
-    list->Render();
-    if (mask) {
-      mask->SetColor(color);
-      mask->SetAlpha(alpha);
-    }
     const String name = ViewFileName(i) + extension;
     if (ZorbUTILS::FileExists(folder + name)) {
       String question = GenMsgFileAlreadyExist;
       if (const std::size_t at = question.find(u"%1"); at != String::npos)
         question.replace(at, 2, u"\"" + name + u"\"");
       const int answer = ShowMessageDlg(question, mtConfirmation, mbYesNoCancel, FSkinContainer);
-      if (answer != mrYes) {
-        list->Invalidate();
-        if (answer == mrNo) continue;
-        return false;
-      }
+      if (answer == mrNo) continue;
+      if (answer != mrYes) return false;
     }
-    if (!SaveImage(folder + name, list->GetCanvas(), format)) failed.push_back(name);
-    list->Invalidate();
+    if (!WriteView((*FViews)[i]->Layers.get(), folder + name, format)) failed.push_back(name);
   }
   if (!failed.empty()) {
     String text = GetLangString(u"GenMsgExportFailed", this, GenMsgExportFailed);

@@ -39,6 +39,9 @@ class TExportImgDlg : public TForm {
   void FilePrefEdKeyPress(TObject* Sender, char16_t& Key);
   // Writes every checked view; false when the user cancelled an overwrite question.
   bool ExportViews();
+  // The view's canvas, white outside the product's shape, written under the name; false when
+  // nothing was written.
+  bool WriteView(TLayerList* List, const String& FileName, int Format);
   // False when nothing was written: an index outside 0..9 or a failed write.
   bool SaveImage(const String& FileName, SAFEARRAY* Image, int Format);
   // The file name of view Index without folder and extension: prefix, "_" and the view's name.

@@ -93,7 +93,7 @@ TEST_F(TextEffectsDlg, RotationsOnTheGridKeepTheirAngle) {
     EXPECT_EQ(dialog_->Rotation->Value(), position);
     EXPECT_EQ(dialog_->Sample()->Rotation, written);
     auto moved = Text(30, 0, 0, 33);
-    EditAndApply(*moved, [position](TAdvTextDlg* dialog) { dialog->Rotation->SetValue(position); });
+    EditAndApply(*moved, [to = position](TAdvTextDlg* dialog) { dialog->Rotation->SetValue(to); });
     EXPECT_EQ(moved->Rotation, written);
   }
 }
