@@ -1,9 +1,13 @@
 #include "faltis/Program.h"
 
+#include "faltis/Brusheditfrm.h"
+#include "faltis/Exportimagedlg.h"
 #include "faltis/General.h"
 #include "faltis/LayersDrawing.h"
 #include "faltis/Mainform.h"
 #include "faltis/Selproductdialog.h"
+#include "faltis/Seltexdlg.h"
+#include "faltis/Textfeatures.h"
 #include "kyt/KytCoverProgram.h"
 #include "platform/com/Apartment.h"
 #include "platform/vcl/Application.h"
@@ -26,7 +30,19 @@ int RunZorbFaltis(const std::vector<String>& Arguments) {
     Application->CreateForm(MainFrm);
     MainFrm->Arguments = Arguments;
     Application->CreateForm(SelProductDlg);
+    // The dialogs of the main window's commands, kept for the whole run.
+    Application->CreateForm(ExportImgDlg);
+    Application->CreateForm(SelectTextureDlg);
+    Application->CreateForm(AdvTextDlg);
+    Application->CreateForm(BrushEditDlg);
+    ExportImgDlg->SetSkinContainer(MainFrm->MainContainer);
+    SelectTextureDlg->SetSkinContainer(MainFrm->MainContainer);
+    AdvTextDlg->SetSkinContainer(MainFrm->MainContainer);
+    BrushEditDlg->SetSkinContainer(MainFrm->MainContainer);
     Application->Run();
+    // The texture thread stops while the window system is still there.
+    delete SelectTextureDlg;
+    SelectTextureDlg = nullptr;
   } catch (const Exception& e) {
     ReportFatalError(e.Message());
   } catch (const std::exception& e) {
