@@ -18,17 +18,24 @@ struct Language {
   const char16_t* decimal;
   const char16_t* thousand;
   const char16_t* ansiCodePage;
+  const char16_t* shortDate;
+  const char16_t* timeFormat;
 };
 
-constexpr Language kEnglish{0x0409, "en", u"US",  u"English", u"English (United States)",
-                            u".",   u",", u"1252"};
+constexpr Language kEnglish{0x0409, "en", u"US",   u"English",  u"English (United States)",
+                            u".",   u",", u"1252", u"M/d/yyyy", u"h:mm:ss tt"};
 constexpr Language kLanguages[] = {
     kEnglish,
-    {0x0419, "ru", u"RU", u"Russian", u"Russian (Russia)", u",", u"\u00A0", u"1251"},
-    {0x0407, "de", u"DE", u"German", u"German (Germany)", u",", u".", u"1252"},
-    {0x040C, "fr", u"FR", u"French", u"French (France)", u",", u"\u00A0", u"1252"},
-    {0x0C0A, "es", u"ES", u"Spanish", u"Spanish (Spain)", u",", u".", u"1252"},
-    {0x0410, "it", u"IT", u"Italian", u"Italian (Italy)", u",", u".", u"1252"},
+    {0x0419, "ru", u"RU", u"Russian", u"Russian (Russia)", u",", u"\u00A0", u"1251", u"dd.MM.yyyy",
+     u"H:mm:ss"},
+    {0x0407, "de", u"DE", u"German", u"German (Germany)", u",", u".", u"1252", u"dd.MM.yyyy",
+     u"HH:mm:ss"},
+    {0x040C, "fr", u"FR", u"French", u"French (France)", u",", u"\u00A0", u"1252", u"dd/MM/yyyy",
+     u"HH:mm:ss"},
+    {0x0C0A, "es", u"ES", u"Spanish", u"Spanish (Spain)", u",", u".", u"1252", u"dd/MM/yyyy",
+     u"H:mm:ss"},
+    {0x0410, "it", u"IT", u"Italian", u"Italian (Italy)", u",", u".", u"1252", u"dd/MM/yyyy",
+     u"HH:mm:ss"},
 };
 
 const Language* LanguageOf(LCID lcid) {
@@ -81,6 +88,10 @@ std::u16string ItemOf(const Language& language, LCTYPE type, bool& known) {
     }
     case LOCALE_SISO3166CTRYNAME:
       return language.iso3166;
+    case LOCALE_SSHORTDATE:
+      return language.shortDate;
+    case LOCALE_STIMEFORMAT:
+      return language.timeFormat;
     default:
       known = false;
       return {};

@@ -21,6 +21,8 @@ constexpr LCTYPE LOCALE_SENGLANGUAGE = 0x1001;
 constexpr LCTYPE LOCALE_IDEFAULTANSICODEPAGE = 0x1004;
 constexpr LCTYPE LOCALE_SISO639LANGNAME = 0x0059;
 constexpr LCTYPE LOCALE_SISO3166CTRYNAME = 0x005A;
+constexpr LCTYPE LOCALE_SSHORTDATE = 0x001F;   // a date picture: "M/d/yyyy"
+constexpr LCTYPE LOCALE_STIMEFORMAT = 0x1003;  // a time picture: "h:mm:ss tt"
 
 constexpr WORD PRIMARYLANGID(LANGID language) { return language & 0x3FF; }
 

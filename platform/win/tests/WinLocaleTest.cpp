@@ -67,6 +67,8 @@ TEST(WinLocale, UserLocaleFollowsTheVariablesInOrder) {
 
 TEST(WinLocale, ItemsSizesAndThreadLocale) {
   EXPECT_EQ(Item(0x0407, LOCALE_STHOUSAND), u".");
+  EXPECT_EQ(Item(0x0407, LOCALE_SSHORTDATE), u"dd.MM.yyyy");
+  EXPECT_EQ(Item(0x0409, LOCALE_STIMEFORMAT), u"h:mm:ss tt");
   EXPECT_EQ(Item(0x0419, LOCALE_IDEFAULTANSICODEPAGE), u"1251");
   EXPECT_EQ(Item(LOCALE_INVARIANT, LOCALE_SDECIMAL), u".");
   EXPECT_EQ(GetLocaleInfoW(0x0407, LOCALE_SENGLANGUAGE, nullptr, 0), 7);  // "German" + 0
