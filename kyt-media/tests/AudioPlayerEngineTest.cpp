@@ -32,7 +32,8 @@ class RecordingSink : public merrow3::AudioSink {
   void Stop() override { inner_.Stop(); }
   size_t Write(std::span<const uint8_t> pcm) override {
     const size_t taken = inner_.Write(pcm);
-    received_.insert(received_.end(), pcm.begin(), pcm.begin() + static_cast<std::ptrdiff_t>(taken));
+    received_.insert(received_.end(), pcm.begin(),
+                     pcm.begin() + static_cast<std::ptrdiff_t>(taken));
     return taken;
   }
   uint64_t BytesPlayed() override { return inner_.BytesPlayed(); }
@@ -52,7 +53,8 @@ class AudioPlayerEngineTest : public testing::Test {
     setenv("ZORB_AUDIO_SINK", "null", 1);  // no device is looked for
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
     ASSERT_EQ(CMerrow3::Create(engine), S_OK);
-    engine->UsePlayer(std::make_unique<merrow3::AudioPlayer>(std::make_unique<RecordingSink>(clock, received), clock));
+    engine->UsePlayer(std::make_unique<merrow3::AudioPlayer>(
+        std::make_unique<RecordingSink>(clock, received), clock));
     previous = SetZorbAudioEnginesFactory([this] {
       TZorbAudioEngines engines{std::make_unique<TAudioFile3>(), std::make_unique<TMerrow3>()};
       engines.Player->ConnectTo(static_cast<IMerrow3*>(engine.Get()));
@@ -121,7 +123,8 @@ TEST_F(AudioPlayerEngineTest, SeekContinuesFromThatPoint) {
   EXPECT_EQ(positions.back(), -1);
   const size_t from = 44100 * 4 * 3 / 2;  // 1.5 s of CD audio
   ASSERT_EQ(received.size(), pcm.size() - from);
-  EXPECT_TRUE(std::equal(received.begin(), received.end(), pcm.begin() + static_cast<std::ptrdiff_t>(from)));
+  EXPECT_TRUE(std::equal(received.begin(), received.end(),
+                         pcm.begin() + static_cast<std::ptrdiff_t>(from)));
 }
 
 }  // namespace

@@ -80,8 +80,9 @@ Log Join(std::initializer_list<Log> parts) {
 TEST_F(AudioPlayerTest, ConstructionSetsUpBothEngines) {
   fakes.log.clear();
   TZorbAudioPlayer made(nullptr);
-  EXPECT_EQ(fakes.log, (Log{"Reader VariantTypeRangeMode 1", "wmaFormatEnabled -1", "Player VariantTypeRangeMode 1",
-                            "TimerInterval 50", "SetAdditionalParam VolumeVersion VT_I4 2"}));
+  EXPECT_EQ(fakes.log, (Log{"Reader VariantTypeRangeMode 1", "wmaFormatEnabled -1",
+                            "Player VariantTypeRangeMode 1", "TimerInterval 50",
+                            "SetAdditionalParam VolumeVersion VT_I4 2"}));
   EXPECT_EQ(made.Tag(), -1);
   EXPECT_EQ(made.Volume(), 50000);
   EXPECT_EQ(made.Status(), 0);
@@ -96,8 +97,10 @@ TEST_F(AudioPlayerTest, EachOperationInEachState) {
     Log calls;
     int status;
   } cases[] = {
-      {"Play(0)", 0, [&] { player->Play(0); }, Join({{Open(), "OnPlayBegin", "Start 44100 2 16 3"}, kQueued}), 1},
-      {"Play(500)", 0, [&] { player->Play(500); }, Join({{Open(), seek1500, "OnPlayBegin", "Start 44100 2 16 3"}, kQueued}), 1},
+      {"Play(0)", 0, [&] { player->Play(0); },
+       Join({{Open(), "OnPlayBegin", "Start 44100 2 16 3"}, kQueued}), 1},
+      {"Play(500)", 0, [&] { player->Play(500); },
+       Join({{Open(), seek1500, "OnPlayBegin", "Start 44100 2 16 3"}, kQueued}), 1},
       {"Play(700) restarts at 0", 1, [&] { player->Play(700); },
        Join({kStopped, {Open(), "OnPlayBegin", "Start 44100 2 16 3"}, kQueued}), 1},
       {"Play resumes", 2, [&] { player->Play(300); }, {"SetAdditionalParam Continue"}, 1},
@@ -105,7 +108,8 @@ TEST_F(AudioPlayerTest, EachOperationInEachState) {
       {"Pause playing", 1, [&] { player->Pause(); }, {"SetAdditionalParam Pause"}, 2},
       {"Pause resumes", 2, [&] { player->Pause(); }, {"SetAdditionalParam Continue"}, 1},
       {"Seek stopped", 0, [&] { player->Seek(500); }, {}, 0},
-      {"Seek(500) playing", 1, [&] { player->Seek(500); }, Join({{"Stop", seek1500, "Start 44100 2 16 3"}, kQueued}), 1},
+      {"Seek(500) playing", 1, [&] { player->Seek(500); },
+       Join({{"Stop", seek1500, "Start 44100 2 16 3"}, kQueued}), 1},
       {"Seek(0) paused", 2, [&] { player->Seek(0); },
        Join({{"Stop", "SeekFileToMs VT_I4 0 3", "Start 44100 2 16 3"}, kQueued}), 1},
       {"Stop stopped", 0, [&] { player->Stop(); }, {}, 0},
@@ -113,21 +117,33 @@ TEST_F(AudioPlayerTest, EachOperationInEachState) {
       {"Stop paused", 2, [&] { player->Stop(); }, kStopped, 0},
       {"end of file", 1, [&] { fakes.player->Raise(DISPID_Merrow3OnEndPlay); },
        Join({kStopped, {"OnChangePlayPos -1"}}), 0},
-      {"more data wanted", 1, [&] { fakes.player->Raise(DISPID_Merrow3OnRequestOnLoadArray); },
-       {"ReadFile 176400", "SendAudioArray 176418"}, 1},
+      {"more data wanted",
+       1,
+       [&] { fakes.player->Raise(DISPID_Merrow3OnRequestOnLoadArray); },
+       {"ReadFile 176400", "SendAudioArray 176418"},
+       1},
       {"a block played", 1, [&] { fakes.player->Raise(DISPID_Merrow3OnEndArrayPlay); }, {}, 1},
       {"same FileName", 1, [&] { player->SetFileName(file); }, {}, 1},
       {"other FileName", 1, [&] { player->SetFileName(file + u"x"); }, kStopped, 0},
       {"Mute stopped", 0, [&] { player->SetMute(true); }, {"SetAdditionalParam Mute VT_BOOL 1"}, 0},
       {"Mute playing", 1, [&] { player->SetMute(true); }, {"SetAdditionalParam Mute VT_BOOL 1"}, 1},
-      {"Mute off paused", 2, [&] { player->SetMute(false); }, {"SetAdditionalParam Mute VT_BOOL 0"}, 2},
+      {"Mute off paused",
+       2,
+       [&] { player->SetMute(false); },
+       {"SetAdditionalParam Mute VT_BOOL 0"},
+       2},
       {"Volume paused", 2, [&] { player->SetVolume(1234); }, {"Volume 1234"}, 2},
-      {"CalibratePosition stopped", 0, [&] { player->SetCalibratePosition(3, 5); },
-       {"SetAdditionalParam CalibratePosition VT_CY 12884901893", "Volume 50000"}, 0},
-      {"RoomWidthHeight paused", 2, [&] { player->SetRoomSize(400, 300); },
-       {"SetAdditionalParam RoomWidthHeight VT_CY 1717986918700", "Volume 50000"}, 2},
-      {"AudioSetting playing at 1.5 s",
-       1,
+      {"CalibratePosition stopped",
+       0,
+       [&] { player->SetCalibratePosition(3, 5); },
+       {"SetAdditionalParam CalibratePosition VT_CY 12884901893", "Volume 50000"},
+       0},
+      {"RoomWidthHeight paused",
+       2,
+       [&] { player->SetRoomSize(400, 300); },
+       {"SetAdditionalParam RoomWidthHeight VT_CY 1717986918700", "Volume 50000"},
+       2},
+      {"AudioSetting playing at 1.5 s", 1,
        [&] {
          fakes.player->currentTime = 1500;
          fakes.player->Raise(DISPID_Merrow3OnTimer);
@@ -135,20 +151,21 @@ TEST_F(AudioPlayerTest, EachOperationInEachState) {
          player->SetAudioSetting(1, 4);
        },
        Join({{"Stop", seek1500, "Start 44100 1 16 4"}, kQueued, {"Volume 50000"}}), 1},
-      {"Play after a setting changed in the pause",
-       2,
+      {"Play after a setting changed in the pause", 2,
        [&] {
          player->SetAudioSetting(6, 63);
          fakes.log.clear();
          player->Play(0);
        },
        Join({{"Start 44100 6 16 63"}, kQueued}), 1},
-      {"timer", 1,
+      {"timer",
+       1,
        [&] {
          fakes.player->currentTime = 1500;
          fakes.player->Raise(DISPID_Merrow3OnTimer);
        },
-       {"GetCurrentArray 4096", "OnChangePlayPos 500"}, 1},
+       {"GetCurrentArray 4096", "OnChangePlayPos 500"},
+       1},
   };
   for (const auto& c : cases) {
     In(c.state);
@@ -265,7 +282,8 @@ TEST_F(AudioPlayerTest, FeedsTheVisualisations) {
   player->SetVisualization(bars);
   player->SetVisualization1(animation);
   const auto cd = audiofixtures::Format(44100, 2, 16);
-  fakes.player->current = audiofixtures::MakeArray(cd, audiofixtures::SinePcm(cd, 4096, 1000.0, 1.0));
+  fakes.player->current =
+      audiofixtures::MakeArray(cd, audiofixtures::SinePcm(cd, 4096, 1000.0, 1.0));
   EXPECT_FALSE(lit());
   fakes.player->Raise(DISPID_Merrow3OnTimer);
   EXPECT_TRUE(lit());

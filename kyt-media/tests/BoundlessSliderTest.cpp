@@ -2,12 +2,12 @@
 // data, the caption's grey, Clear and Run, and lengths the gradient cannot divide by.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "kyt-media/SpKytBoundlessSlider.h"
 #include "platform/vcl/Application.h"
@@ -94,7 +94,8 @@ TEST(SpKytBoundlessSlider, TheProcessWindowsTrainRunsAndRestartsBehindTheLeftEdg
 }
 
 TEST(SpKytBoundlessSlider, SkinDataGivesTheBackAndThumbColoursButNotTheBorder) {
-  const auto folder = std::filesystem::temp_directory_path() / ("kyt-media-bls-" + std::to_string(getpid()));
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("kyt-media-bls-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   const auto ini = folder / "skin.ini";
   {
@@ -111,7 +112,7 @@ TEST(SpKytBoundlessSlider, SkinDataGivesTheBackAndThumbColoursButNotTheBorder) {
   slider->Clear();
   auto shot = Shot(slider);
   EXPECT_EQ(At(shot.get(), 50, 5), static_cast<COLORREF>(4214800));  // cWindow
-  EXPECT_EQ(At(shot.get(), 2, 2), RGB(255, 0, 0));                    // the first row in cBtnShadow
+  EXPECT_EQ(At(shot.get(), 2, 2), RGB(255, 0, 0));                   // the first row in cBtnShadow
   EXPECT_EQ(At(shot.get(), 0, 5), ColorToRGB(clBlue));
   std::filesystem::remove_all(folder);
 }
@@ -126,9 +127,7 @@ TEST(SpKytBoundlessSlider, TheCaptionLightsUpAsTheSpotCrossesItsLeftEdge) {
   measure.Canvas()->Font()->Assign(slider->Font());
   const int tx = (200 - measure.Canvas()->TextWidth(u"Go")) / 2;
   EXPECT_EQ(CaptionColour(slider), RGB(0, 0, 0));
-  const struct {
-    int position, grey;
-  } cases[] = {{tx + 1, 127}, {tx + 3, 255}, {tx + 9, 0}};
+  const struct { int position, grey; } cases[] = {{tx + 1, 127}, {tx + 3, 255}, {tx + 9, 0}};
   for (const auto& c : cases) {
     slider->Clear();
     slider->SetInterval(c.position);
@@ -159,7 +158,8 @@ TEST(SpKytBoundlessSlider, LengthsRunAndClear) {
     slider->SetThumbLength(length);
     slider->Timer1Timer();
     auto shot = Shot(slider);
-    for (int x = 1; x < 39; ++x) ASSERT_EQ(At(shot.get(), x, 12), ColorToRGB(clWhite)) << length << " " << x;
+    for (int x = 1; x < 39; ++x)
+      ASSERT_EQ(At(shot.get(), x, 12), ColorToRGB(clWhite)) << length << " " << x;
   }
   slider->SetSliderStyle(spblsThumbs);
   slider->SetHeight(4);

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cmath>
@@ -110,7 +109,8 @@ TEST_F(DocumentView, DraggingSetsTheDirectionAndReleaseRunsOn) {
   EXPECT_EQ(Screen->Cursor(), TKytDocumentView::crFist);
   const double before = view->ScrollPosition();
   InjectMouse(view, TestMouse::Move, 50, 40);
-  EXPECT_DOUBLE_EQ(view->ScrollPosition(), std::trunc(60 + before) - 40);  // the text follows the mouse up
+  EXPECT_DOUBLE_EQ(view->ScrollPosition(),
+                   std::trunc(60 + before) - 40);  // the text follows the mouse up
   InjectMouse(view, TestMouse::Up, 50, 40);
   EXPECT_TRUE(view->Running());
   EXPECT_EQ(Screen->Cursor(), crDefault);
@@ -282,7 +282,7 @@ TEST(DocumentViewCursors, HandAndFistAreCursorsWithTheHotSpotInThePalm) {
     picture.Canvas()->FillRect(Rect(0, 0, 32, 32));
     picture.Canvas()->Draw(0, 0, &icon);
     EXPECT_EQ(picture.Canvas()->Pixels(15, c.hotY + 4), clWhite);  // the palm
-    EXPECT_EQ(picture.Canvas()->Pixels(0, 0), clFuchsia);           // see-through around the hand
+    EXPECT_EQ(picture.Canvas()->Pixels(0, 0), clFuchsia);          // see-through around the hand
     std::ifstream file(c.file, std::ios::binary);
     unsigned char head[14] = {};
     file.read(reinterpret_cast<char*>(head), sizeof head);

@@ -37,7 +37,8 @@ class RtfCanvas {
     TCanvasRecorder recorder;
     RFTParser parser;
     Rendered r;
-    r.result = parser.ParseBytes(reinterpret_cast<const std::uint8_t*>(Rtf.data()), Rtf.size(), canvas());
+    r.result =
+        parser.ParseBytes(reinterpret_cast<const std::uint8_t*>(Rtf.data()), Rtf.size(), canvas());
     r.drawnHeight = parser.DrawnHeight();
     for (const TRecordedCall& call : recorder.Named("ExtTextOutW"))
       if (!call.Text.empty()) r.words.push_back({call.Text, call.Args[0], call.Args[1]});
@@ -61,13 +62,13 @@ TEST(RftParser, ResultCodes) {
     int result;
     std::vector<String> drawn;
   } cases[] = {
-      {"{a }}b ", 1, {u"a "}},             // one "}" too many: stack underflow
+      {"{a }}b ", 1, {u"a "}},                              // one "}" too many: stack underflow
       {"{\\rtf1 {open text\\par", 3, {u"open ", u"text"}},  // groups left open: all drawn, then 3
-      {"{x\\'g1}", 4, {}},                  // not a hex digit
-      {"{x\\'4", 3, {u"x"}},                // a hex escape cut short: the word is still drawn
-      {"{ab\\", 7, {}},                     // the input ends after a backslash
-      {"{ab\\b-", 7, {}},                   // or after a minus
-      {"{ab\\b", 3, {u"ab"}},               // a keyword at the very end is whole
+      {"{x\\'g1}", 4, {}},                                  // not a hex digit
+      {"{x\\'4", 3, {u"x"}},   // a hex escape cut short: the word is still drawn
+      {"{ab\\", 7, {}},        // the input ends after a backslash
+      {"{ab\\b-", 7, {}},      // or after a minus
+      {"{ab\\b", 3, {u"ab"}},  // a keyword at the very end is whole
   };
   for (const auto& c : cases) {
     RtfCanvas canvas;
@@ -85,7 +86,8 @@ TEST(RftParser, ResultCodes) {
 TEST(RftParser, DestinationsAndUnknownStarredGroupsAreNotDrawn) {
   RtfCanvas c;
   const Rendered r = c.Render(
-      "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red255\\green0\\blue0;}{\\stylesheet{\\s0 Normal;}}"
+      "{\\rtf1\\ansi{\\fonttbl{\\f0 "
+      "Arial;}}{\\colortbl;\\red255\\green0\\blue0;}{\\stylesheet{\\s0 Normal;}}"
       "{\\info{\\title Title}{\\author Someone}}{\\pict\\wmetafile8 0a0b0c}"
       "{\\*\\generator Hidden;}{\\*\\b seen }after\\par}");
   std::vector<String> drawn;

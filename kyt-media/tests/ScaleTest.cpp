@@ -52,7 +52,8 @@ std::vector<TRecordedCall> Labels(TWinControl* Control) {
 
 // The column of position P on a scale Width wide.
 int X(long long P, int MinPos, int MaxPos, int Width) {
-  return static_cast<int>(ScaleMulDiv(P - MinPos, Width - 3, static_cast<long long>(MaxPos) - MinPos));
+  return static_cast<int>(
+      ScaleMulDiv(P - MinPos, Width - 3, static_cast<long long>(MaxPos) - MinPos));
 }
 
 // The columns of Row in Color.
@@ -69,10 +70,12 @@ TEST(ScaleLabels, FormatTimesByScaleType) {
     int ms;
     const char16_t* text;
   } cases[] = {
-      {1, 3723456, u"1:02:03.4"}, {2, 3723456, u"1:02:03"}, {3, 3723456, u"62:03.4"}, {4, 3723456, u"62:03"},
-      {5, 3723456, u"3723.4"},    {6, 3723456, u"3723"},    {0, 3723456, u"3723456"}, {7, 3723456, u"3723456"},
-      {1, 62300, u"0:01:02.3"},   {2, 62300, u"0:01:02"},   {3, 62300, u"1:02.3"},    {4, 62300, u"1:02"},
-      {5, 62300, u"62.3"},        {6, 62300, u"62"},        {8, -62300, u"-62300"},   {2, 36000000, u"10:00:00"},
+      {1, 3723456, u"1:02:03.4"}, {2, 3723456, u"1:02:03"}, {3, 3723456, u"62:03.4"},
+      {4, 3723456, u"62:03"},     {5, 3723456, u"3723.4"},  {6, 3723456, u"3723"},
+      {0, 3723456, u"3723456"},   {7, 3723456, u"3723456"}, {1, 62300, u"0:01:02.3"},
+      {2, 62300, u"0:01:02"},     {3, 62300, u"1:02.3"},    {4, 62300, u"1:02"},
+      {5, 62300, u"62.3"},        {6, 62300, u"62"},        {8, -62300, u"-62300"},
+      {2, 36000000, u"10:00:00"},
   };
   ScaleForm f;
   auto* scale = f.Add<TZorbScale>(100, 30);
@@ -177,13 +180,16 @@ TEST(KytScale, GradientBarTurnsRedBeyondTheCriticalPosition) {
 }
 
 TEST(KytScale, SkinDataGivesTheWorkingColoursAndLabelsTheirComplement) {
-  const auto folder = std::filesystem::temp_directory_path() / ("kyt-media-scale-" + std::to_string(getpid()));
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("kyt-media-scale-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   const auto ini = folder / "skin.ini";
   {
     std::FILE* file = std::fopen(ini.c_str(), "w");
-    std::fputs("[SKINCOLORS]\ncWindow=4214800\ncBtnHighLight=12632256\ncBtnShadow=8421504\nc3DDkShadow=255\n",
-               file);
+    std::fputs(
+        "[SKINCOLORS]\ncWindow=4214800\ncBtnHighLight=12632256\ncBtnShadow=8421504\nc3DDkShadow="
+        "255\n",
+        file);
     std::fclose(file);
   }
   ScaleForm f;
@@ -194,10 +200,11 @@ TEST(KytScale, SkinDataGivesTheWorkingColoursAndLabelsTheirComplement) {
   scale->SetSkinData(skin);
   const auto picture = Shot(scale);
   const int tick = X(400, 0, 5000, 626);
-  EXPECT_EQ(At(picture.get(), tick - 2, 20), static_cast<COLORREF>(4214800));  // cWindow
-  EXPECT_EQ(At(picture.get(), tick, 38), RGB(255, 0, 0));                      // c3DDkShadow
-  EXPECT_EQ(At(picture.get(), tick + 1, 38), static_cast<COLORREF>(12632256)); // cBtnHighLight
-  EXPECT_EQ(At(picture.get(), 0, 0), ColorToRGB(clBtnHighlight));             // the 3D frame stays the system's
+  EXPECT_EQ(At(picture.get(), tick - 2, 20), static_cast<COLORREF>(4214800));   // cWindow
+  EXPECT_EQ(At(picture.get(), tick, 38), RGB(255, 0, 0));                       // c3DDkShadow
+  EXPECT_EQ(At(picture.get(), tick + 1, 38), static_cast<COLORREF>(12632256));  // cBtnHighLight
+  EXPECT_EQ(At(picture.get(), 0, 0),
+            ColorToRGB(clBtnHighlight));  // the 3D frame stays the system's
   const auto labels = Labels(scale);
   ASSERT_FALSE(labels.empty());
   EXPECT_EQ(labels[0].TextColor, ~static_cast<COLORREF>(4214800) & 0xFFFFFF);
@@ -216,8 +223,8 @@ TYPED_TEST(ScaleBands, SelectionAndCriticalBands) {
     int selFrom, selTo;    // the selected band's positions (equal: none)
     int critFrom, critTo;  // the critical band's positions (equal: none)
   } cases[] = {
-      {400, 400, 200, 0, 0, 0, 0},          // equal ends: no band, still the marker
-      {300, 100, 600, 100, 300, 0, 0},      // swapped ends: as the ordered pair
+      {400, 400, 200, 0, 0, 0, 0},      // equal ends: no band, still the marker
+      {300, 100, 600, 100, 300, 0, 0},  // swapped ends: as the ordered pair
       {100, 300, 600, 100, 300, 0, 0},
       {100, 300, -1, 100, 300, 0, 0},       // no critical position: no red, no marker
       {100, 300, 200, 100, 200, 200, 300},  // critical inside: split there
@@ -238,7 +245,8 @@ TYPED_TEST(ScaleBands, SelectionAndCriticalBands) {
       COLORREF expected = ColorToRGB(clBtnFace);
       if (c.selFrom != c.selTo && x >= X(c.selFrom, 0, Max, W) + 1 && x < X(c.selTo, 0, Max, W) + 1)
         expected = RGB(0, 128, 0);
-      if (c.critFrom != c.critTo && x >= X(c.critFrom, 0, Max, W) + 1 && x < X(c.critTo, 0, Max, W) + 1)
+      if (c.critFrom != c.critTo && x >= X(c.critFrom, 0, Max, W) + 1 &&
+          x < X(c.critTo, 0, Max, W) + 1)
         expected = RGB(255, 0, 0);
       if (c.critical != -1 && x == X(c.critical, 0, Max, W)) expected = RGB(0, 0, 0);
       ASSERT_EQ(At(picture.get(), x, 1), expected)
@@ -357,7 +365,9 @@ TEST(ZorbScale, MouseRaisesNoClickDownUpOrEnter) {
   auto* scale = f.Add<TZorbScale>(100, 30);
   std::vector<std::string> events;
   scale->OnClick = [&](TObject*) { events.push_back("click"); };
-  scale->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { events.push_back("down"); };
+  scale->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) {
+    events.push_back("down");
+  };
   scale->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { events.push_back("up"); };
   scale->OnMouseEnter = [&](TObject*) { events.push_back("enter"); };
   scale->OnMouseMove = [&](TObject*, TShiftState, int, int) { events.push_back("move"); };
