@@ -77,6 +77,7 @@ TEST_F(CopyTest, GaugesAndLongLines) {
   const String shown = process->txtDestinationOp->Caption();
   EXPECT_LT(shown.size(), path.size());
   EXPECT_NE(shown.find(u"..."), String::npos);
+  EXPECT_TRUE(shown.starts_with(u"Start write /...")) << StringToUtf8(shown);
   EXPECT_TRUE(shown.ends_with(u"/disc.bin.")) << StringToUtf8(shown);
 }
 
