@@ -75,6 +75,11 @@ TEST_F(MainVideoTest, TheWrittenImageHasVideoTsAtItsRoot) {
                           [](const std::string& path) { return path.find("movie") != path.npos; }),
             0);
   EXPECT_EQ(ExtractFromImage(image, "/VIDEO_TS/VTS_01_1.VOB"), std::string(70000, 'x'));
+  // Players read the UDF side: its recognition sequence follows the ISO 9660 descriptors.
+  std::ifstream in(image, std::ios::binary);
+  std::string head(64 * 2048, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  EXPECT_NE(head.find("NSR02"), std::string::npos);
 }
 
 // BD-Video folders add up: each drop joins what the compilation holds.
