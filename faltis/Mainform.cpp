@@ -4,6 +4,7 @@
 #include "faltis/Layers.h"
 #include "faltis/LayersRectContents.h"
 #include "faltis/Logo.h"
+#include "faltis/MainformMake.h"
 #include "faltis/Myutils.h"
 #include "faltis/Undoredo.h"
 #include "faltis/Zorbglossa.h"
@@ -47,18 +48,6 @@ ViewData::~ViewData() {
 
 namespace {
 
-// A control of the form, in the form's skin.
-template <class T>
-T* Make(TMainFrm* Owner, TWinControl* Parent, const char16_t* Name, TAlign Align = alNone) {
-  T* control = new T(Owner);
-  control->SetName(Name);
-  control->SetParent(Parent);
-  if (Align != alNone) control->SetAlign(Align);
-  if constexpr (requires { control->SetSkinContainer(Owner->MainContainer); })
-    control->SetSkinContainer(Owner->MainContainer);
-  return control;
-}
-
 TKytButton* Button(TMainFrm* Form, TWinControl* Parent, const char16_t* Name, const char16_t* Caption, int& Left,
                    int Width = 48) {
   TKytButton* button = Make<TKytButton>(Form, Parent, Name);
@@ -66,13 +55,6 @@ TKytButton* Button(TMainFrm* Form, TWinControl* Parent, const char16_t* Name, co
   button->SetBounds(Left, 4, Width, 26);
   Left += Width + 2;
   return button;
-}
-
-TKytLabel* Label(TMainFrm* Form, TWinControl* Parent, const char16_t* Name, const char16_t* Caption, TRect Bounds) {
-  TKytLabel* label = Make<TKytLabel>(Form, Parent, Name);
-  label->SetCaption(Caption);
-  label->SetBounds(Bounds.Left, Bounds.Top, Bounds.Width(), Bounds.Height());
-  return label;
 }
 
 TMenuItem* Item(TComponent* Owner, TMenuItem* Parent, const char16_t* Caption, TNotifyEvent OnClick = nullptr) {
@@ -104,6 +86,7 @@ TMainFrm::TMainFrm(TComponent* AOwner) : TForm(AOwner) {
   BuildToolMenus();
   BuildLayersPanel();
   BuildClipboardCommands();
+  BuildPropertyPanels();
   OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
   OnShow = [this](TObject* Sender) { FormShow(Sender); };
   OnResize = [this](TObject* Sender) { FormResize(Sender); };
@@ -267,7 +250,6 @@ void TMainFrm::BuildWorkspace() {
   View->OnTrackSimplePie = std::bind(&TMainFrm::ViewTrackSimplePie, this, _1, _2, _3, _4, _5, _6, _7);
   ImageLoadDlg = new TOpenDialog(this);
   ImageLoadDlg->SetTitle(u"Open");
-  ImageLoadDlg->SetFilter(u"Images|*.bmp;*.jpg;*.jpeg;*.png;*.gif;*.tif;*.tiff;*.pcx;*.tga|All Files (*.*)|*.*");
   ImageLoader = std::make_unique<TImageFile>();
   OpenDlg = new TOpenDialog(this);
   OpenDlg->SetTitle(u"Open");

@@ -21,7 +21,10 @@ class TKytPopUpList;
 class TKytSlider;
 class TKytSkinContainer;
 class TKytStatusBar;
+class TKytMemo;
 class TKytTabSet;
+class TKytTrackBar;
+class TColorDialog;
 class TKytToolButton;
 class TKytVScrollBar;
 class TLucern3;
@@ -36,6 +39,7 @@ class TfrmLogo;
 class TZorbThemeManager;
 class TUndoRedoList;
 class TRectContent;
+class TVectorLayerContent;
 class TLayer;
 class TBitmap;
 class TImageList;
@@ -167,6 +171,31 @@ class TMainFrm : public TForm {
   void MiSendToBackClick(TObject* Sender);
   void MiSendBackwardClick(TObject* Sender);
 
+  // The property panels.
+  void ShowAlignmentIcon();
+  void ApplyTextAlignment();
+  void PenColorBtnClick(TObject* Sender);
+  void PenStyleChange(TObject* Sender);
+  void PenWidthChange(TObject* Sender);
+  void PenAlphaChange(TObject* Sender);
+  void BrushAlphaChange(TObject* Sender);
+  void ImgAlphaChange(TObject* Sender);
+  void PropMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void FontNameChange(TObject* Sender);
+  void FontSizeChange(TObject* Sender);
+  void BoldBtnClick(TObject* Sender);
+  void ItalicBtnClick(TObject* Sender);
+  void UnderlineBtnClick(TObject* Sender);
+  void TextChange(TObject* Sender);
+  void TextKeyPress(TObject* Sender, char16_t& Key);
+  void TextContextPopup(TObject* Sender, TPoint MousePos, bool& Handled);
+  void TextAdvBtnClick(TObject* Sender);
+  void AlignBtnMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void AlignBtnMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+  void AlignBtnMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void LoadImageBtnClick(TObject* Sender);
+  void RasterTabsChange(TObject* Sender, int NewTab, bool& AllowChange);
+
   // The clipboard and the delete commands.
   void CopyBtnClick(TObject* Sender);
   void CutBtnClick(TObject* Sender);
@@ -176,6 +205,11 @@ class TMainFrm : public TForm {
   void Paste1Click(TObject* Sender);
   void Cut1Click(TObject* Sender);
   void Delete1Click(TObject* Sender);
+  // The text box's own commands.
+  void Copy2Click(TObject* Sender);
+  void Paste2Click(TObject* Sender);
+  void Cut2Click(TObject* Sender);
+  void Delete2Click(TObject* Sender);
 
   // Views.
   void ViewTabsChange(TObject* Sender, int NewTab, bool& AllowChange);
@@ -233,6 +267,23 @@ class TMainFrm : public TForm {
   TColor CheckMarkColor = clNone;
   // False after a click on a disabled layer's row: the arrow keys then skip disabled layers.
   bool DefaultRowKeys = true;
+  // The property panels under the layers list, the font bar's buttons and the alignment pop-ups.
+  TKytPanel *LayerPropPan, *LayerPropHeader, *RasterLayerPan, *RstGenPan, *RstAdjustPan, *RstEffectPan, *VectLayerPan,
+      *TextPan, *TextAlignPan, *TextAAlignPan;
+  TKytTabSet* RasterTabs;
+  TKytTrackBar *PenAlpha, *BrushAlpha, *ImgAlpha;
+  TKytMemo* Text;
+  TKytButton *TextAdvBtn, *LoadImageBtn, *BoldBtn, *ItalicBtn, *UnderlineBtn, *AlignBtn;
+  TKytButton *LTBtn, *CTBtn, *RTBtn, *LCBtn, *CCBtn, *RCBtn, *LBBtn, *CBBtn, *RBBtn, *LBtn, *CBtn, *RBtn, *SBtn;
+  TImageList* AlignIcons;
+  TPopupMenu* TextEditMenu;
+  TColorDialog* ColorDlg;
+  TKytPanel* ShownPropertyPanel = nullptr;
+  TKytPanel* RasterTabPanel = nullptr;
+  TKytButton* HoverAlignButton = nullptr;
+  bool AlignPopupOpen = false;
+  int AlignPopupKind = 0;
+  String LastTexture;
   // The registered clipboard format of a copied layer.
   UINT ClipboardFormat = 0;
   TKytPanel* Workspace;
@@ -295,6 +346,20 @@ class TMainFrm : public TForm {
   void BuildToolMenus();
   void BuildLayersPanel();
   void BuildClipboardCommands();
+  void BuildPropertyPanels();
+  // Shows Panel as the property panel in place of the one shown (none for null).
+  void ShowPropertyPanel(TKytPanel* Panel);
+  // The current layer's content when it is a shape or text; null while Updating or otherwise.
+  TVectorLayerContent* EditedShape();
+  // One undo step of action 3 on the current layer, captioned Action and the layer's name.
+  void BeginLayerStep(const String& Action);
+  // The end of a plain handler's step: end, the text preset reset when asked, the redraw.
+  void EndLayerStep(bool ResetPreset);
+  // A plain handler: Change on a current text (Texts) or shape (Shapes) as one step.
+  void EditLayer(bool Texts, bool Shapes, const String& Action, bool ResetPreset,
+                 const std::function<void(TVectorLayerContent*)>& Change);
+  // The change of a transparency track bar: the step stays open until the release.
+  void HoldLayerStep();
   // The language texts of the layers panel, the clipboard and the property panels.
   void ReadPanelTexts();
   // A row for the layer in the layers panel, at the end or before the row Before.

@@ -4,31 +4,18 @@
 #include "faltis/General.h"
 #include "faltis/Layers.h"
 #include "faltis/LayersClipboard.h"
-#include "faltis/Mainform.h"
+#include "faltis/MainformMake.h"
 #include "faltis/Undoredo.h"
 #include "kyt/Kytbutton.h"
 #include "kyt/Kytlistview.h"
 #include "kyt/Kytmainmenu.h"
+#include "kyt/Kytmemo.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Clipboard.h"
 #include "platform/vcl/Menus.h"
 #include "platform/win/GlobalMemory.h"
 
 #include <cstring>
-
-namespace {
-
-TMenuItem* Item(TComponent* Owner, TMenuItem* Parent, const char16_t* Name, const char16_t* Caption,
-                TShortCut ShortCut, TNotifyEvent OnClick) {
-  TMenuItem* item = new TMenuItem(Owner);
-  item->SetName(Name);
-  item->SetCaption(Caption);
-  item->SetShortCut(ShortCut);
-  item->OnClick = std::move(OnClick);
-  Parent->Add(item);
-  return item;
-}
-
-}  // namespace
 
 void TMainFrm::BuildClipboardCommands() {
   ClipboardFormat = RegisterClipboardFormatW(u"ZorbFaltisCliboardFormat");
@@ -37,10 +24,10 @@ void TMainFrm::BuildClipboardCommands() {
   CutBtn->OnClick = [this](TObject* Sender) { CutBtnClick(Sender); };
   DelBtn->OnClick = [this](TObject* Sender) { DelBtnClick(Sender); };
   TMenuItem* edit = MainMenu->Items()->Items(1);
-  Copy1 = Item(this, edit, u"Copy1", u"Copy", ShortCut('C', {ssCtrl}), [this](TObject* S) { Copy1Click(S); });
-  Paste1 = Item(this, edit, u"Paste1", u"Paste", ShortCut('V', {ssCtrl}), [this](TObject* S) { Paste1Click(S); });
-  Cut1 = Item(this, edit, u"Cut1", u"Cut", ShortCut('X', {ssCtrl}), [this](TObject* S) { Cut1Click(S); });
-  Delete1 = Item(this, edit, u"Delete1", u"Delete", scNone, [this](TObject* S) { Delete1Click(S); });
+  Copy1 = MenuItem(this, edit, u"Copy1", u"Copy", [this](TObject* S) { Copy1Click(S); }, ShortCut('C', {ssCtrl}));
+  Paste1 = MenuItem(this, edit, u"Paste1", u"Paste", [this](TObject* S) { Paste1Click(S); }, ShortCut('V', {ssCtrl}));
+  Cut1 = MenuItem(this, edit, u"Cut1", u"Cut", [this](TObject* S) { Cut1Click(S); }, ShortCut('X', {ssCtrl}));
+  Delete1 = MenuItem(this, edit, u"Delete1", u"Delete", [this](TObject* S) { Delete1Click(S); });
 }
 
 void TMainFrm::PutLayerOnClipboard(const TLayer* Layer) {
@@ -98,10 +85,20 @@ void TMainFrm::PasteBtnClick(TObject*) {
 
 void TMainFrm::DelBtnClick(TObject*) { DeleteCurrentLayer(); }
 
-void TMainFrm::Copy1Click(TObject* Sender) { CopyBtnClick(Sender); }
+// While the text box has the focus, the Edit menu acts on its text.
+void TMainFrm::Copy1Click(TObject* Sender) {
+  if (Text->InnerMemo()->Focused()) Copy2Click(Sender);
+  else CopyBtnClick(Sender);
+}
 
-void TMainFrm::Paste1Click(TObject* Sender) { PasteBtnClick(Sender); }
+void TMainFrm::Paste1Click(TObject* Sender) {
+  if (Text->InnerMemo()->Focused()) Paste2Click(Sender);
+  else PasteBtnClick(Sender);
+}
 
-void TMainFrm::Cut1Click(TObject* Sender) { CutBtnClick(Sender); }
+void TMainFrm::Cut1Click(TObject* Sender) {
+  if (Text->InnerMemo()->Focused()) Cut2Click(Sender);
+  else CutBtnClick(Sender);
+}
 
 void TMainFrm::Delete1Click(TObject* Sender) { DelBtnClick(Sender); }

@@ -4,7 +4,7 @@
 
 #include "faltis/General.h"
 #include "faltis/Layers.h"
-#include "faltis/Mainform.h"
+#include "faltis/MainformMake.h"
 #include "faltis/Undoredo.h"
 #include "faltis/Zorbglossa.h"
 #include "interfaces/ZorbLucern3.h"
@@ -16,16 +16,6 @@
 #include "platform/vcl/WindowFunctions.h"
 
 namespace {
-
-TMenuItem* Item(TComponent* Owner, TMenuItem* Parent, const char16_t* Name, const char16_t* Caption,
-                TNotifyEvent OnClick) {
-  TMenuItem* item = new TMenuItem(Owner);
-  item->SetName(Name);
-  item->SetCaption(Caption);
-  item->OnClick = std::move(OnClick);
-  Parent->Add(item);
-  return item;
-}
 
 void AddRow(TKytListItems* Rows, const TLayer* Layer, int Before) {
   TKytListItem* row = Before < 0 || Before >= Rows->Count() ? Rows->Add() : Rows->Insert(Before);
@@ -71,15 +61,15 @@ void TMainFrm::BuildLayersPanel() {
   LayersView->OnCustomDrawItem = std::bind(&TMainFrm::LayersViewCustomDrawItem, this, _1, _2, _3, _4, _5);
   PmLayers->OnPopup = [this](TObject* Sender) { PmLayersPopup(Sender); };
   TMenuItem* items = PmLayers->Items();
-  MiBringToFront = Item(this, items, u"MiBringToFront", u"Bring To Front", [this](TObject* S) { MiBringToFrontClick(S); });
-  MiSendForward = Item(this, items, u"MiSendForward", u"Send Forward", [this](TObject* S) { MiSendForwardClick(S); });
-  MiSendToBack = Item(this, items, u"MiSendToBack", u"Send To Back", [this](TObject* S) { MiSendToBackClick(S); });
-  MiSendBackward = Item(this, items, u"MiSendBackward", u"Send Backward", [this](TObject* S) { MiSendBackwardClick(S); });
-  Item(this, items, u"N1", u"-", nullptr);
-  MiCopy = Item(this, items, u"MiCopy", u"Copy", [this](TObject* S) { CopyBtnClick(S); });
-  MiCut = Item(this, items, u"MiCut", u"Cut", [this](TObject* S) { CutBtnClick(S); });
-  MiPaste = Item(this, items, u"MiPaste", u"Paste", [this](TObject* S) { PasteBtnClick(S); });
-  MiDelete = Item(this, items, u"MiDelete", u"Delete", [this](TObject* S) { DelBtnClick(S); });
+  MiBringToFront = MenuItem(this, items, u"MiBringToFront", u"Bring To Front", [this](TObject* S) { MiBringToFrontClick(S); });
+  MiSendForward = MenuItem(this, items, u"MiSendForward", u"Send Forward", [this](TObject* S) { MiSendForwardClick(S); });
+  MiSendToBack = MenuItem(this, items, u"MiSendToBack", u"Send To Back", [this](TObject* S) { MiSendToBackClick(S); });
+  MiSendBackward = MenuItem(this, items, u"MiSendBackward", u"Send Backward", [this](TObject* S) { MiSendBackwardClick(S); });
+  MenuItem(this, items, u"N1", u"-", nullptr);
+  MiCopy = MenuItem(this, items, u"MiCopy", u"Copy", [this](TObject* S) { CopyBtnClick(S); });
+  MiCut = MenuItem(this, items, u"MiCut", u"Cut", [this](TObject* S) { CutBtnClick(S); });
+  MiPaste = MenuItem(this, items, u"MiPaste", u"Paste", [this](TObject* S) { PasteBtnClick(S); });
+  MiDelete = MenuItem(this, items, u"MiDelete", u"Delete", [this](TObject* S) { DelBtnClick(S); });
   LVChecks = new TImageList(this);
   LVChecks->SetName(u"LVChecks");
   LVChecks->SetSize(14, 14);

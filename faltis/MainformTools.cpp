@@ -468,6 +468,7 @@ void TMainFrm::StartShapeTracking() {
       auto* t = static_cast<TTextContent*>(content);
       TextVAlign = t->VAlign;
       TextHAlign = t->HAlign;
+      ShowAlignmentIcon();
       View->BeginTrackRectangle(t->Left, t->Top, t->Right, t->Bottom);
       break;
     }
@@ -475,6 +476,7 @@ void TMainFrm::StartShapeTracking() {
       auto* t = static_cast<TTextAroundContent*>(content);
       TextVAlign = t->VAlign;
       TextHAlign = t->HAlign;
+      ShowAlignmentIcon();
       View->BeginTrackSimplePie(t->CenterX, t->CenterY, t->Radius, t->StartAngle, t->SweepAngle);
       break;
     }

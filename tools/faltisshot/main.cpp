@@ -4,7 +4,8 @@
 //         application's title, and a question in a small test language
 //   main  the main window in that test language
 //   dialogs  the export, texture, text effects and brush dialogs, skinned and plain
-//   layers  the main window in English with a project of shapes: the layers panel
+//   layers  the main window in English with a project of shapes and a text: the layers panel
+//           and the property panels of a shape and of the text
 #include <stdlib.h>
 
 #include <cstdio>
@@ -173,16 +174,23 @@ bool LayersWindow() {
   for (int i = 0; i < 5; ++i) {
     TLayer* layer = new TLayer;
     layer->SetName(names[i]);
-    std::unique_ptr<TRectBoundableContent> shape;
-    if (i == 2) shape = std::make_unique<TEllipseContent>(false);
-    else shape = std::make_unique<TRectContent>();
-    shape->Left = 20 + i * 30;
-    shape->Top = 20 + i * 25;
-    shape->Right = i == 0 ? 700 : 160 + i * 30;
-    shape->Bottom = i == 0 ? 700 : 120 + i * 25;
-    shape->SetBrushPriColor(0x3060C0 + i * 0x203010);
-    layer->SetContent(std::move(shape));
-    if (i == 3) layer->Disable();
+    if (i == 3) {
+      auto text = std::make_unique<TTextContent>();
+      text->Left = 60, text->Top = 200, text->Right = 320, text->Bottom = 260;
+      text->Text = u"Summer 2026";
+      layer->SetContent(std::move(text));
+    } else {
+      std::unique_ptr<TRectBoundableContent> shape;
+      if (i == 2) shape = std::make_unique<TEllipseContent>(false);
+      else shape = std::make_unique<TRectContent>();
+      shape->Left = 20 + i * 30;
+      shape->Top = 20 + i * 25;
+      shape->Right = i == 0 ? 700 : 160 + i * 30;
+      shape->Bottom = i == 0 ? 700 : 120 + i * 25;
+      shape->SetBrushPriColor(0x3060C0 + i * 0x203010);
+      layer->SetContent(std::move(shape));
+    }
+    if (i == 4) layer->Disable();
     layers += layer->SaveToXML();
     layer->Release();
   }
@@ -194,6 +202,11 @@ bool LayersWindow() {
   MainFrm->SyncCurrentLayer(true, true, true);
   for (int i = 0; i < 10; ++i) Application->ProcessMessages();
   saved = saved && Save(MainFrm, "main-layers") && Save(MainFrm->LayersPan, "layers-panel");
+  // The text: the font bar and the text box.
+  MainFrm->CurrentLayers->SelectByIndex(3);
+  MainFrm->SyncCurrentLayer(true, true, true);
+  for (int i = 0; i < 10; ++i) Application->ProcessMessages();
+  saved = saved && Save(MainFrm, "main-layers-text");
   CloseMainWindow();
   return saved;
 }

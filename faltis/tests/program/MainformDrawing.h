@@ -15,6 +15,8 @@ class MainformToolsTest : public MainformTest {
   void SetUp() override {
     MainformTest::SetUp();
     Start({});
+    // The sample mirrors the current background: new shapes in a grey of their own instead.
+    MainFrm->BrushSample->SetBrushPriColor(0x909090);
   }
   // Dialogs a test did not look at are not the next test's.
   void TearDown() override {

@@ -171,10 +171,13 @@ TEST_F(MainformTest, ZoomAndScrollBarsDriveTheCanvas) {
 
 TEST_F(MainformTest, TheBrushSampleShowsTheFillForNewShapes) {
   Start({});
+  // The new project's background is current: the sample mirrors its fill.
+  ASSERT_NE(MainFrm->CurrentLayer, nullptr);
+  const auto* background = static_cast<TVectorLayerContent*>(MainFrm->CurrentLayer->GetContent());
   SAFEARRAY* sample = Shown(MainFrm->BrushSampleView);
   ASSERT_NE(sample, nullptr);
   EXPECT_EQ(sample->rgsabound[1].cElements, 32u);
-  EXPECT_EQ(PixelOf(sample, 16, 16), RGB(0x90, 0x90, 0x90));
+  EXPECT_EQ(PixelOf(sample, 16, 16), COLORREF(background->Brush().pri_color));
   EXPECT_EQ(LastPut(MainFrm->BrushSampleView, DISPID_CenterX), 16);
   EXPECT_EQ(LastPut(MainFrm->BrushSampleView, DISPID_CenterY), 16);
 }
