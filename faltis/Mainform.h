@@ -196,6 +196,10 @@ class TMainFrm : public TForm {
   void LoadImageBtnClick(TObject* Sender);
   void RasterTabsChange(TObject* Sender, int NewTab, bool& AllowChange);
 
+  // The fill commands and the brush sample.
+  void Solid1Click(TObject* Sender);
+  void BrushSampleViewMouseDown(TObject* Sender, LONG Button, LONG Shift, double X, double Y);
+
   // The clipboard and the delete commands.
   void CopyBtnClick(TObject* Sender);
   void CutBtnClick(TObject* Sender);
@@ -276,7 +280,7 @@ class TMainFrm : public TForm {
   TKytButton *TextAdvBtn, *LoadImageBtn, *BoldBtn, *ItalicBtn, *UnderlineBtn, *AlignBtn;
   TKytButton *LTBtn, *CTBtn, *RTBtn, *LCBtn, *CCBtn, *RCBtn, *LBBtn, *CBBtn, *RBBtn, *LBtn, *CBtn, *RBtn, *SBtn;
   TImageList* AlignIcons;
-  TPopupMenu* TextEditMenu;
+  TPopupMenu *TextEditMenu, *FillMenu;
   TColorDialog* ColorDlg;
   TKytPanel* ShownPropertyPanel = nullptr;
   TKytPanel* RasterTabPanel = nullptr;
@@ -347,6 +351,9 @@ class TMainFrm : public TForm {
   void BuildLayersPanel();
   void BuildClipboardCommands();
   void BuildPropertyPanels();
+  void BuildFillCommands();
+  // The colour dialog opened on Color; true when a colour was chosen.
+  bool PickFillColor(std::uint32_t Color);
   // Shows Panel as the property panel in place of the one shown (none for null).
   void ShowPropertyPanel(TKytPanel* Panel);
   // The current layer's content when it is a shape or text; null while Updating or otherwise.
