@@ -23,7 +23,8 @@ struct BenchMainForm {
     Layers::CreatePainters();
     lucern = std::make_unique<lucern3test::FakeLucern2Class>();
     form = new TMainFrm(nullptr);
-    form->ViewMenuBase = form->ViewMenu->Count();
+    // What the first show makes: the brush sample, the texts, the tools' state.
+    form->FormCreate(form);
   }
   ~BenchMainForm() {
     delete form;
