@@ -1,0 +1,141 @@
+// The texture dialog's thumbnail thread over a folder of 100 JPEG pictures of 0.5 to 12
+// megapixels: files per second until the last thumbnail is in the list, and the GUI thread's time
+// per hand-over. The peer in the same run is Qt's image reader with a scaled size of 70 x 70 in
+// a thread pool. Aim, reported only: at least half the peer's files per second.
+
+#include <benchmark/benchmark.h>
+
+#include <QtCore/QThreadPool>
+#include <QtGui/QImage>
+#include <QtGui/QImageReader>
+#include <QtGui/QPainter>
+
+#include <atomic>
+#include <filesystem>
+
+#include "faltis/General.h"
+#include "faltis/Myutils.h"
+#include "faltis/Seltexdlg.h"
+#include "interfaces/ZorbPicraLib.h"
+#include "kyt/Kytlistview.h"
+#include "platform/com/Apartment.h"
+#include "platform/vcl/ModalFormsTesting.h"
+#include "platform/vcl/VclTesting.h"
+#include "platform/win/WinStrings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kPictures = 100;
+
+// ProgramFolder/Textures with the pictures, made once: sides grow so that the pixel counts run
+// evenly from 0.5 to 12 megapixels.
+const fs::path& Folder() {
+  static const fs::path folder = [] {
+    const fs::path program = fs::temp_directory_path() / "faltis-bench-thumbnails";
+    const fs::path textures = program / "Textures";
+    fs::create_directories(textures);
+    for (int i = 0; i < kPictures; ++i) {
+      const fs::path file = textures / ("p" + std::to_string(i) + ".jpg");
+      if (fs::exists(file)) continue;
+      const double megapixels = 0.5 + 11.5 * i / (kPictures - 1);
+      const int width = int(std::sqrt(megapixels * 1e6 * 4 / 3)), height = width * 3 / 4;
+      QImage image(width, height, QImage::Format_RGB32);
+      QPainter painter(&image);
+      painter.fillRect(image.rect(), QColor::fromHsv(i * 3 % 360, 160, 220));
+      painter.setPen(QPen(Qt::darkBlue, width / 40));
+      painter.drawEllipse(image.rect().adjusted(width / 8, height / 8, -width / 8, -height / 8));
+      painter.end();
+      image.save(QString::fromStdString(file.string()), "JPG", 85);
+    }
+    return program;
+  }();
+  return folder;
+}
+
+void BM_TextureThread(benchmark::State& state) {
+  ProgramFolder = Utf8ToString(Folder().string());
+  TexturesFolder = u"/Textures";
+  int listed = 0;
+  for (auto _ : state) {
+    TSelectTextureDlg dialog(nullptr);
+    SetModalFormHandler(u"SelectTextureDlg", [&](TCustomForm* Form) {
+      dialog.LoadThread()->WaitFor();
+      Form->SetModalResult(2);
+    });
+    dialog.Execute();
+    listed = dialog.TexturesView->Items()->Count();
+  }
+  SetModalFormHandler(u"SelectTextureDlg", nullptr);
+  if (listed != kPictures) state.SkipWithError("not every picture listed");
+  state.counters["files_per_s"] = benchmark::Counter(double(kPictures) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
+// The GUI thread's part of one file: the thumbnail becomes a bitmap, an image and an item.
+void BM_HandOver(benchmark::State& state) {
+  TSelectTextureDlg dialog(nullptr);
+  OwnedArray thumbnail(Myutils::CreateImageArray(ThumbnailSize, ThumbnailSize));
+  Myutils::FillImage(thumbnail.get(), 0xFF808080);
+  for (auto _ : state) dialog.AddThumbnail(u"texture.jpg", thumbnail.get());
+}
+
+// Where the thread's time goes, on the largest picture: the reader, then the painter's scaling.
+void BM_ReadLargest(benchmark::State& state) {
+  const String file = Utf8ToString((Folder() / "Textures" / ("p" + std::to_string(kPictures - 1) + ".jpg")).string());
+  TImageFile reader;
+  for (auto _ : state) {
+    SAFEARRAY* picture = nullptr;
+    reader.LoadImage(file, &picture);
+    OwnedArray owned(picture);
+  }
+}
+
+void BM_ScaleLargest(benchmark::State& state) {
+  const String file = Utf8ToString((Folder() / "Textures" / ("p" + std::to_string(kPictures - 1) + ".jpg")).string());
+  TImageFile reader;
+  SAFEARRAY* picture = nullptr;
+  reader.LoadImage(file, &picture);
+  OwnedArray owned(picture);
+  TImagePaint3 painter;
+  OwnedArray thumbnail(Myutils::CreateImageArray(ThumbnailSize, ThumbnailSize));
+  for (auto _ : state) DrawThumbnail(painter.DefaultInterface(), owned.get(), thumbnail.get());
+}
+
+void BM_QtScaledReaderPool(benchmark::State& state) {
+  Folder();
+  std::atomic<int> read{0};
+  for (auto _ : state) {
+    read = 0;
+    for (int i = 0; i < kPictures; ++i) {
+      const QString file =
+          QString::fromStdString((Folder() / "Textures" / ("p" + std::to_string(i) + ".jpg")).string());
+      QThreadPool::globalInstance()->start([file, &read] {
+        QImageReader reader(file);
+        reader.setScaledSize(QSize(70, 70));
+        if (!reader.read().isNull()) ++read;
+      });
+    }
+    QThreadPool::globalInstance()->waitForDone();
+  }
+  if (read != kPictures) state.SkipWithError("not every picture read");
+  state.counters["files_per_s"] = benchmark::Counter(double(kPictures) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_TextureThread)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_QtScaledReaderPool)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_HandOver)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadLargest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScaleLargest)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  InitVclTesting();
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  CoUninitialize();
+  return 0;
+}
