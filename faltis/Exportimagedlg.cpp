@@ -133,6 +133,7 @@ bool TExportImgDlg::Execute(const std::vector<std::unique_ptr<ViewData>>& Views,
   FilePrefEd->SetText(FilePrefix);
   ViewList->Items()->Clear();
   for (int i = 0; i < FViewCount; ++i) ViewList->Items()->Add(ViewName(i, false));
+  SetActiveControl(ViewList);
   const int result = ShowModal();
   FViews = nullptr;
   return result != mrCancel;

@@ -96,22 +96,22 @@ bool TextDialog(TKytSkinContainer* Skin, const std::string& Look) {
   return saved;
 }
 
-// A cylinder gradient of two colours, then a hatch brush.
+// A hatch brush, then a cylinder gradient of the same two colours.
 bool BrushDialog(TKytSkinContainer* Skin, const std::string& Look) {
   TBrushEditDlg dialog(nullptr);
   dialog.SetSkinContainer(Skin);
   TLayerBrush brush;
-  brush.style = 1;
+  brush.style = 3;
   brush.pri_color = 0x2040C0;
   brush.sec_color = 0xF0E0A0;
   brush.sec_alpha = 180;
   brush.gradient_type = 7;
-  dialog.SetBrush(brush);
-  bool saved = Shoot(u"BrushEditDlg", "brush-gradient-" + Look, nullptr, [&] { dialog.Execute(); });
-  brush.style = 3;
   brush.hatch_number = 12;
   dialog.SetBrush(brush);
-  saved &= Shoot(u"BrushEditDlg", "brush-hatch-" + Look, nullptr, [&] { dialog.Execute(); });
+  bool saved = Shoot(u"BrushEditDlg", "brush-hatch-" + Look, nullptr, [&] { dialog.Execute(); });
+  brush.style = 1;
+  dialog.SetBrush(brush);
+  saved &= Shoot(u"BrushEditDlg", "brush-gradient-" + Look, nullptr, [&] { dialog.Execute(); });
   return saved;
 }
 
