@@ -7,7 +7,10 @@
 #include "faltis/Textfeatures.h"
 #include "faltis/tests/program/MainformTesting.h"
 #include "kyt/Kytbutton.h"
+#include "kyt/KytColorDialogForm.h"
 #include "kyt/Kytcheckbox.h"
+#include "kyt/Kytedit.h"
+#include "kyt/Kytpanel.h"
 #include "kyt/Kytlabel.h"
 #include "kyt/Kyttrackbar.h"
 #include "platform/vcl/Application.h"
@@ -140,6 +143,22 @@ TEST_F(TextEffectsDlg, WithoutBackgroundTheSampleLiesOnLightGrey) {
     const bool grey = PixelOf(shown, 1, 1) == RGB(0xF0, 0xF0, 0xF0) && PixelOf(shown, 143, 150) == RGB(0xF0, 0xF0, 0xF0);
     EXPECT_EQ(grey, !background);
   }
+}
+
+TEST_F(TextEffectsDlg, TheShadowColourComesFromTheColourDialog) {
+  auto text = Text(30, 4, 4, 0);
+  text->ShadowColor = 0x112233;
+  EditAndApply(*text, [](TAdvTextDlg* dialog) {
+    SetModalFormHandler(u"frmColorDialog", [](TCustomForm* Form) {
+      auto* colors = static_cast<TfrmColorDialog*>(Form);
+      colors->FixedHex->SetText(u"FF8000");
+      InjectClick(colors->btnOk, 10, 10);
+    });
+    InjectClick(dialog->ColorBtn, 5, 5);
+    SetModalFormHandler(u"frmColorDialog", nullptr);
+  });
+  EXPECT_EQ(text->ShadowColor, 0x0080FFu);
+  EXPECT_EQ(dialog_->ColorBtn->Color(), TColor(0x0080FF));
 }
 
 TEST_F(TextEffectsDlg, OtherContentsAreIgnored) {
