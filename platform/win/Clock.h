@@ -14,6 +14,11 @@ class Clock {
   virtual void Sleep(DWORD milliseconds) = 0;
   // True for a clock that moves with real time; waits on another clock end only when it is moved.
   virtual bool MovesByItself() const = 0;
+  // A clock that only sleeps move may also be moved by waits with a time-out, by each real
+  // millisecond in which nothing changed (PacedTestClock), so that such a wait still ends while
+  // every thread that would sleep is waiting too.
+  virtual bool MovedByQuietWaits() const { return false; }
+  virtual void QuietWaitPassed(DWORD) {}
 };
 
 class TestClock : public Clock {

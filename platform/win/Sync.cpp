@@ -112,7 +112,7 @@ DWORD WaitForObjects(const std::vector<std::shared_ptr<KernelObject>>& objects, 
       }
     }
     if (CurrentClock().Milliseconds() >= deadline) return WAIT_TIMEOUT;
-    WaitForChange(lock, deadline, poll);
+    WaitForObjectChange(lock, deadline, poll);
   }
 }
 

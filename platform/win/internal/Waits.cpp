@@ -40,6 +40,18 @@ void WaitForChange(std::unique_lock<std::mutex>& lock, ULONGLONG deadline, bool 
   }
 }
 
+void WaitForObjectChange(std::unique_lock<std::mutex>& lock, ULONGLONG deadline, bool poll) {
+  Clock& clock = CurrentClock();
+  if (!clock.MovedByQuietWaits() || deadline == kNoDeadline)
+    return WaitForChange(lock, deadline, poll);
+  if (WaitChanged().wait_for(lock, std::chrono::milliseconds(1)) == std::cv_status::no_timeout)
+    return;
+  // Moving the clock takes the wait lock to wake the others.
+  lock.unlock();
+  clock.QuietWaitPassed(1);
+  lock.lock();
+}
+
 ULONGLONG DeadlineAfter(DWORD milliseconds) {
   if (milliseconds == INFINITE) return kNoDeadline;
   return CurrentClock().Milliseconds() + milliseconds;

@@ -15,6 +15,10 @@ void NotifyWaiters();
 // clock; ~0 for none). Objects that need polling shorten the step with `poll`.
 void WaitForChange(std::unique_lock<std::mutex>& lock, ULONGLONG deadline, bool poll = false);
 
+// WaitForChange for a wait on objects with a time-out of its own: on a clock that quiet waits
+// move (PacedTestClock), each real millisecond without a change moves the clock by as much.
+void WaitForObjectChange(std::unique_lock<std::mutex>& lock, ULONGLONG deadline, bool poll);
+
 // The deadline for a time-out given from now, ~0 for INFINITE.
 ULONGLONG DeadlineAfter(DWORD milliseconds);
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -42,6 +43,21 @@ TEST(Clock, APacedTestClockLetsAnotherThreadWorkWhileAWaitPolls) {
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(rounds));
   Sleep(300000);
   EXPECT_EQ(GetTickCount64(), 1000u + 10u * rounds + 300000u);
+  SetClock(nullptr);
+}
+
+TEST(Clock, AWaitWithATimeOutMovesAPacedClockWhileNoThreadSleeps) {
+  PacedTestClock clock(1000);
+  SetClock(&clock);
+  HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  // Nothing sleeps: only the wait itself can bring the clock to its time-out.
+  auto waited = std::async(std::launch::async, [&] { return WaitForSingleObject(event, 10); });
+  const bool ended = waited.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+  if (!ended) clock.Advance(10);  // frees a wait that would never end
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(waited.get(), WAIT_TIMEOUT);
+  EXPECT_GE(GetTickCount64(), 1010u);
+  CloseHandle(event);
   SetClock(nullptr);
 }
 
