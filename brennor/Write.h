@@ -86,7 +86,13 @@ class TfrmWrite : public TForm, public TWriterWaitWindow {
   void AudioEraseEnded();
   void DrainAudioSources();
   void ShowAudioGauge();
+  void ShowAudioErasing();
+  void ShowAudioCancel();
   bool audioEraseFailed = false;
+  // The erase's and the cancel's lines are shown by the step that starts them; the writer's
+  // polled operation and phase may pass between two polls, and show them only if they did not.
+  bool audioErasingShown = false;
+  bool audioCancelShown = false;
 };
 
 extern TfrmWrite* frmWrite;

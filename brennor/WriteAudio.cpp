@@ -53,7 +53,9 @@ void TfrmWrite::AudioBurnClick() {
     SetErasing(true);
     StartMarquee();
     audioEraseFailed = false;
+    audioErasingShown = false;
     writer->EraseStart(1);
+    ShowAudioErasing();
     frame->WaitOperation();
     if (audioEraseFailed) {
       AudioFinished();
@@ -69,6 +71,7 @@ void TfrmWrite::AudioBurnClick() {
   StopMarquee();
   ApplyAudioOptions();
   succeeded = true;
+  audioCancelShown = false;
   // 3.
   const bool cache = frmAudioOptions->chbCache->Checked();
   String cacheFolder;
@@ -110,7 +113,25 @@ void TfrmWrite::AudioCancel() {
   // The writer's cancel phase shows only briefly: the cancel itself decides.
   succeeded = false;
   AudioWriter()->WriteCancel();
+  ShowAudioCancel();
   frame->WaitOperation();
+}
+
+void TfrmWrite::ShowAudioErasing() {
+  btnBurn->SetEnabled(false);
+  if (audioErasingShown) return;
+  audioErasingShown = true;
+  Application->SetTitle(msgErasingDisc + u"...");
+  AddItemLine(msgErasingDisc + u"...", false);
+  StartMarquee();
+}
+
+void TfrmWrite::ShowAudioCancel() {
+  btnBurn->SetEnabled(false);
+  succeeded = false;
+  if (audioCancelShown) return;
+  audioCancelShown = true;
+  AddStatusLine(msgCancel + u"...", -1);
 }
 
 void TfrmWrite::ApplyAudioOptions() {
@@ -175,10 +196,7 @@ void TfrmWrite::AudioProgress(LONG WritePhase, LONG Operation) {
       }
       break;
     case 1024:
-      btnBurn->SetEnabled(false);
-      Application->SetTitle(msgErasingDisc + u"...");
-      AddItemLine(msgErasingDisc + u"...", false);
-      StartMarquee();
+      ShowAudioErasing();
       break;
     case 1025:
       ShowAudioGauge();
@@ -218,9 +236,7 @@ void TfrmWrite::AudioProgress(LONG WritePhase, LONG Operation) {
       StartMarquee();
       break;
     case 110:
-      btnBurn->SetEnabled(false);
-      AddStatusLine(msgCancel + u"...", -1);
-      succeeded = false;
+      ShowAudioCancel();
       break;
   }
 }

@@ -193,9 +193,7 @@ TEST_F(CreatecdaWriteTest, AnEraseTheDriveRefusesShowsItsErrorAndWritesNothing) 
   EXPECT_EQ(Toc().size(), 1u);
 }
 
-// Held back: a cancel in the middle of the audio write now and then never ends (seen as a
-// 300 s time-out), and the polled cancel phase can pass unseen; both are open faults.
-TEST_F(CreatecdaWriteTest, DISABLED_CancelDuringTheWriteEndsWithoutTheSuccessText) {
+TEST_F(CreatecdaWriteTest, CancelDuringTheWriteEndsWithoutTheSuccessText) {
   InsertAudio("CD-R");
   ThreeTracks();
   ASSERT_EQ(Drive("fault " + letter_ + " --slow 0 20"), 0);
