@@ -198,6 +198,9 @@ class TMainFrm : public TForm {
 
   // The fill commands and the brush sample.
   void Solid1Click(TObject* Sender);
+  void Gradient1Click(TObject* Sender);
+  void Texture1Click(TObject* Sender);
+  void Hatch1Click(TObject* Sender);
   void BrushSampleViewMouseDown(TObject* Sender, LONG Button, LONG Shift, double X, double Y);
 
   // The clipboard and the delete commands.
@@ -354,6 +357,9 @@ class TMainFrm : public TForm {
   void BuildFillCommands();
   // The colour dialog opened on Color; true when a colour was chosen.
   bool PickFillColor(std::uint32_t Color);
+  // Gradient and Hatch: the brush dialog on the sample in Style, for the current shape or for
+  // new shapes.
+  void EditFillInDialog(int Style);
   // Shows Panel as the property panel in place of the one shown (none for null).
   void ShowPropertyPanel(TKytPanel* Panel);
   // The current layer's content when it is a shape or text; null while Updating or otherwise.

@@ -16,8 +16,13 @@ void TMainFrm::BuildFillCommands() {
   FillMenu->SetName(u"FillMenu");
   FillToolBtn->SetPopupMenu(FillMenu);
   TMenuItem* fill = MainMenu->Items()->Items(3);
-  for (TMenuItem* menu : {FillMenu->Items(), fill})
-    MenuItem(this, menu, menu == fill ? u"Solid1" : nullptr, u"Solid", [this](TObject* S) { Solid1Click(S); });
+  for (TMenuItem* menu : {FillMenu->Items(), fill}) {
+    const bool main = menu == fill;
+    MenuItem(this, menu, main ? u"Solid1" : nullptr, u"Solid", [this](TObject* S) { Solid1Click(S); });
+    MenuItem(this, menu, main ? u"Gradient1" : nullptr, u"Gradient", [this](TObject* S) { Gradient1Click(S); });
+    MenuItem(this, menu, main ? u"Texture1" : nullptr, u"Texture", [this](TObject* S) { Texture1Click(S); });
+    MenuItem(this, menu, main ? u"Hatch1" : nullptr, u"Hatch", [this](TObject* S) { Hatch1Click(S); });
+  }
   BrushSampleView->OnMouseDown = [this](TObject* Sender, LONG Button, LONG Shift, double X, double Y) {
     BrushSampleViewMouseDown(Sender, Button, Shift, X, Y);
   };
@@ -49,8 +54,12 @@ void TMainFrm::Solid1Click(TObject*) {
   RefreshCanvas();
 }
 
+// The press edits the fill of the sample's style, which mirrors the current shape's.
 void TMainFrm::BrushSampleViewMouseDown(TObject*, LONG, LONG, double, double) {
-  if (BrushSample->Brush().style != 0) return;
+  const int style = BrushSample->Brush().style;
+  if (style == 2) return Texture1Click(nullptr);
+  if (style == 1 || style == 3) return EditFillInDialog(style);
+  if (style != 0) return;
   if (!CurrentLayer) {
     if (!PickFillColor(BrushSample->Brush().pri_color)) return;
     BrushSample->SetBrushPriColor(std::uint32_t(ColorDlg->Color()));

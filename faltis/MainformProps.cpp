@@ -159,10 +159,6 @@ void TMainFrm::TextContextPopup(TObject*, TPoint MousePos, bool& Handled) {
   TextEditMenu->Popup(at.X, at.Y);
 }
 
-void TMainFrm::TextAdvBtnClick(TObject*) {
-  // The text effects dialog comes with the export and brush dialogs.
-}
-
 void TMainFrm::LoadImageBtnClick(TObject*) {
   if (!CurrentLayer || CurrentLayer->IsEmpty() || !CurrentLayer->GetContent()->IsRaster()) return;
   ImageLoadDlg->SetInitialDir(ImageFolderPath() + u"/");
