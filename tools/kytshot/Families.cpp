@@ -40,6 +40,7 @@ const std::vector<Family>& Families() {
       {"colorpickers", "colour grids in three palettes with the name tip; the colour cube on faces, axes and in CMY", BuildColorPickers},
       {"colordialogs", "the colour dialog: fixed grid with hex field, system colours with the pipette held, the cube flat", BuildColorDialogs},
       {"fontdialogs", "the font dialog over the installed faces: a styled serif with opacity, a typed name completed", BuildFontDialogs},
+      {"audio", "calibration pads in their configurations and states; the audio player feeding its visualisations", BuildAudio},
   };
   return families;
 }

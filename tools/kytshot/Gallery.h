@@ -93,5 +93,6 @@ void BuildPopUpLists(Sheet& S);
 void BuildColorPickers(Sheet& S);
 void BuildColorDialogs(Sheet& S);
 void BuildFontDialogs(Sheet& S);
+void BuildAudio(Sheet& S);
 
 }  // namespace kytshot
