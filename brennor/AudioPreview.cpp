@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "brennor/AudioFiles.h"
-#include "brennor/AudioPlayerStandIn.h"
 #include "brennor/Common.h"
 #include "brennor/Placing.h"
+#include "kyt-media/Zorbaudioplayer.h"
 #include "platform/skinpack/SkinBars.h"
 #include "platform/skinpack/SkinButtons.h"
 #include "platform/vcl/Bitmap.h"
@@ -42,10 +42,8 @@ void AddPicture(TImageList* List, bool Pause) {
 
 TAudioPreview::TAudioPreview(TComponent* Owner, TWinControl* Parent, int Left, int Top) {
   TspSkinData* skin = dmCommon ? dmCommon->spSkinData1 : nullptr;
-  cap = new TZorbAudioPlayerStandIn(Owner);
+  cap = new TZorbAudioPlayer(Owner);
   cap->SetName(u"cap");
-  cap->SetTag(-1);
-  cap->SetVolume(50000);
   ilPlay = new TImageList(Owner);
   ilPlay->SetSize(16, 16);
   AddPicture(ilPlay, false);  // 0, unused
@@ -80,6 +78,13 @@ TAudioPreview::TAudioPreview(TComponent* Owner, TWinControl* Parent, int Left, i
   cap->OnChangePlayPos = [this](TObject* Sender, int Position) { capChangePlayPos(Sender, Position); };
   cap->OnStopPlay = [this](TObject* Sender) { capStopPlay(Sender); };
   cap->OnNotLoad = [this](TObject* Sender, const String& Name) { capNotLoad(Sender, Name); };
+}
+
+TAudioPreview::~TAudioPreview() {
+  cap->OnPlayBegin = nullptr;
+  cap->OnChangePlayPos = nullptr;
+  cap->OnStopPlay = nullptr;
+  cap->OnNotLoad = nullptr;
 }
 
 bool TAudioPreview::IsPlayable(const String& Path) {

@@ -11,7 +11,7 @@ class TImageList;
 class TObject;
 class TWinControl;
 class TComponent;
-class TZorbAudioPlayerStandIn;
+class TZorbAudioPlayer;
 class TspSkinButton;
 class TspSkinSpeedButton;
 class TspSkinTrackBar;
@@ -20,8 +20,10 @@ class TAudioPreview {
  public:
   // Makes the player, the two buttons and the slider on Parent, from Left, Top.
   TAudioPreview(TComponent* Owner, TWinControl* Parent, int Left, int Top);
+  // The player belongs to Owner and may outlive the preview: it no longer calls back.
+  ~TAudioPreview();
 
-  TZorbAudioPlayerStandIn* cap;
+  TZorbAudioPlayer* cap;
   TspSkinSpeedButton* btnPlayFile;  // picture 2 play, 1 pause
   TspSkinButton* btnStopFile;
   TspSkinTrackBar* sliderPos;

@@ -8,7 +8,7 @@
 
 namespace {
 
-TZorbAudioEngines DefaultEngines() {
+TZorbAudioEngines DefaultEngines(TZorbAudioPlayer*) {
   return {std::make_unique<TAudioFile3>(), std::make_unique<TMerrow3>()};
 }
 
@@ -52,7 +52,7 @@ TZorbAudioEnginesFactory SetZorbAudioEnginesFactory(TZorbAudioEnginesFactory New
 }
 
 TZorbAudioPlayer::TZorbAudioPlayer(TComponent* AOwner) : TComponent(AOwner) {
-  TZorbAudioEngines engines = Factory()();
+  TZorbAudioEngines engines = Factory()(this);
   FReader = std::move(engines.Reader);
   FPlayer = std::move(engines.Player);
   FPlayer->OnEndArrayPlay = [this](TMerrow3*) { EndBlockPlay(); };

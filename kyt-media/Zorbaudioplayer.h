@@ -14,12 +14,15 @@
 #include "platform/vcl/GraphicsObjects.h"
 #include "platform/vcl/rtl/Component.h"
 
+class TZorbAudioPlayer;
+
 // The reader and the player a new audio player owns.
 struct TZorbAudioEngines {
   std::unique_ptr<TAudioFile3> Reader;
   std::unique_ptr<TMerrow3> Player;
 };
-using TZorbAudioEnginesFactory = std::function<TZorbAudioEngines()>;
+// Makes them for the audio player being constructed.
+using TZorbAudioEnginesFactory = std::function<TZorbAudioEngines(TZorbAudioPlayer* For)>;
 
 // Replaces the maker of the engines (tests hand in their own objects); an empty one restores the
 // default, wrappers that create the engines by class on first use. Answers the one replaced.

@@ -1,12 +1,13 @@
-// The audio CD frame's preview (the player stood in, playing on the test clock): a selection
-// plays in order, ".mpc" is not seekable, missing files and failed loads leave it idle, Play
-// twice pauses and resumes, and the slider seeks on release.
+// The audio CD frame's preview (the player on fake engines, its end raised by the test): a
+// selection plays in order, ".mpc" is not seekable, missing files and failed loads leave it idle,
+// Play twice pauses and resumes, and the slider seeks on release.
 
 #include <filesystem>
 
-#include "brennor/AudioPlayerStandIn.h"
 #include "brennor/AudioPreview.h"
 #include "brennor/tests/AudioTesting.h"
+#include "kyt-media/Zorbaudioplayer.h"
+#include "kyt-media/testing/AudioEngineFakes.h"
 #include "platform/skinpack/SkinBars.h"
 #include "platform/skinpack/SkinButtons.h"
 #include "platform/vcl/VclTesting.h"
@@ -16,19 +17,24 @@ namespace {
 class CreatecdaPreviewTest : public AudioTest {
  protected:
   TAudioPreview& Preview() { return *frame_->preview; }
-  // The files the player was told to play, in order.
+  audiofakes::AudioFakes& Engines(const TAudioPreview& Of) { return fakes_.For(Of.cap); }
+  // The files the player opened, in order.
   std::vector<String> Played() {
     std::vector<String> played;
-    for (const String& call : Preview().cap->calls)
-      if (call.rfind(u"Play ", 0) == 0) played.push_back(call.substr(5, call.rfind(u' ') - 5));
+    for (const std::string& call : fakes_.log)
+      if (call.rfind("OpenFile ", 0) == 0) played.push_back(Utf8ToString(call.substr(9)));
     return played;
   }
-  // Lets the player's timer run until the preview is idle (bounded).
-  void PlayToTheEnd() {
-    for (int i = 0; i < 200 && Preview().cap->Tag() >= 0; ++i) {
-      clock_.Advance(100);
-      Application->ProcessMessages();
-    }
+  // The player's calls that start with Prefix.
+  std::vector<std::string> Calls(const std::string& Prefix) {
+    std::vector<std::string> calls;
+    for (const std::string& call : fakes_.log)
+      if (call.rfind(Prefix, 0) == 0) calls.push_back(call);
+    return calls;
+  }
+  // Each file plays to its end until the preview is idle (bounded).
+  void PlayToTheEnd(TAudioPreview& Of) {
+    for (int i = 0; i < 20 && Of.cap->Tag() >= 0; ++i) Engines(Of).player->Raise(DISPID_Merrow3OnEndPlay);
   }
   std::vector<String> Tracks(int Count, const char* Extension = ".wav") {
     std::vector<String> files;
@@ -40,6 +46,8 @@ class CreatecdaPreviewTest : public AudioTest {
     return Preview().cap->Tag() == -1 && !Preview().sliderPos->Enabled() &&
            Preview().sliderPos->Value() == 0 && Preview().btnPlayFile->ImageIndex() == 2;
   }
+
+  audiofakes::ScopedAudioFakes fakes_;
 };
 
 TEST_F(CreatecdaPreviewTest, ASelectionPlaysInOrderAndThenStops) {
@@ -50,7 +58,7 @@ TEST_F(CreatecdaPreviewTest, ASelectionPlaysInOrderAndThenStops) {
   EXPECT_EQ(Preview().cap->Tag(), 1);
   EXPECT_EQ(Preview().btnPlayFile->ImageIndex(), 1);
   EXPECT_EQ(Preview().btnPlayFile->Hint(), u"Pause");
-  PlayToTheEnd();
+  PlayToTheEnd(Preview());
   EXPECT_EQ(Played(), (std::vector<String>{files[1], files[4], files[6]}));
   EXPECT_TRUE(Idle());
   EXPECT_EQ(Preview().cap->FileName(), u"");
@@ -69,10 +77,7 @@ TEST_F(CreatecdaPreviewTest, AnMpcFileCannotBeSeekedAndTheNextFileCan) {
   EXPECT_FALSE(Preview().sliderPos->Enabled());
   EXPECT_EQ(Preview().sliderPos->Value(), 0);
   EXPECT_EQ(Played(), std::vector<String>{mpc});
-  for (int i = 0; i < 50 && Preview().cap->Tag() == 0; ++i) {
-    clock_.Advance(100);
-    Application->ProcessMessages();
-  }
+  Engines(Preview()).player->Raise(DISPID_Merrow3OnEndPlay);
   EXPECT_EQ(Preview().cap->Tag(), 1);
   EXPECT_TRUE(Preview().sliderPos->Enabled());
 }
@@ -90,9 +95,9 @@ TEST_F(CreatecdaPreviewTest, ADeletedFileDoesNotPlayAndAFailedLoadReturnsToIdle)
   Select({1});
   EXPECT_TRUE(Preview().btnPlayFile->Enabled());
   EXPECT_TRUE(Preview().btnStopFile->Enabled());
+  Engines(Preview()).reader->openResult = -1;
   Preview().btnPlayFileClick(nullptr);
-  EXPECT_EQ(Preview().cap->Tag(), 1);
-  Preview().cap->OnNotLoad(Preview().cap, files[1]);
+  EXPECT_EQ(Played(), std::vector<String>{files[1]});
   EXPECT_TRUE(Idle());
 }
 
@@ -106,9 +111,9 @@ TEST_F(CreatecdaPreviewTest, PlayTwicePausesAndResumesWithoutReloading) {
   EXPECT_EQ(Preview().cap->Tag(), 0);
   Preview().btnPlayFileClick(nullptr);
   EXPECT_EQ(Preview().btnPlayFile->ImageIndex(), 1);
-  const std::vector<String> calls = {u"SetFileName " + files[0], u"Play " + files[0] + u" 0",
-                                     u"Pause", u"Pause"};
-  EXPECT_EQ(Preview().cap->calls, calls);
+  EXPECT_EQ(Played(), std::vector<String>{files[0]});
+  EXPECT_EQ(Calls("SetAdditionalParam P"), (std::vector<std::string>{"SetAdditionalParam Pause"}));
+  EXPECT_EQ(Calls("SetAdditionalParam C"), (std::vector<std::string>{"SetAdditionalParam Continue"}));
   // Deleting the tracks stops the preview first.
   frame_->DeleteAllTracks();
   EXPECT_TRUE(Idle());
@@ -125,13 +130,17 @@ TEST_F(CreatecdaPreviewTest, TheSliderSeeksOnlyWhenReleased) {
   EXPECT_TRUE(Preview().seeking);
   // The player's position does not move the held slider.
   const int held = slider->Value();
-  clock_.Advance(300);
-  Application->ProcessMessages();
+  Engines(Preview()).player->currentTime = 600;
+  Engines(Preview()).player->Raise(DISPID_Merrow3OnTimer);
   EXPECT_EQ(slider->Value(), held);
-  for (const String& call : Preview().cap->calls) EXPECT_NE(call.rfind(u"Seek", 0), 0u);
+  EXPECT_TRUE(Calls("SeekFileToMs").empty());
   InjectMouse(slider, TestMouse::Up, slider->Width() / 2, slider->Height() / 2);
   EXPECT_FALSE(Preview().seeking);
-  EXPECT_EQ(Preview().cap->calls.back(), u"Seek " + IntToStr(held));
+  // The fake file lasts 3 s: thousandths of it in milliseconds.
+  EXPECT_EQ(Calls("SeekFileToMs"), std::vector<std::string>{"SeekFileToMs VT_I4 " + std::to_string(held * 3) + " 3"});
+  // Released, the slider follows the player again.
+  Engines(Preview()).player->Raise(DISPID_Merrow3OnTimer);
+  EXPECT_EQ(slider->Value(), held + 200);
 }
 
 }  // namespace
@@ -160,14 +169,8 @@ TEST_F(CreatecdaPreviewTest, TheMp3TasksFileListPlaysItsSelection) {
   std::vector<String> expected;
   for (int i = 0; i < 3; ++i) expected.push_back(list->Items()->Item(i)->SubItems()->Strings(5));
   preview.btnPlayFileClick(nullptr);
-  for (int i = 0; i < 200 && preview.cap->Tag() >= 0; ++i) {
-    clock_.Advance(100);
-    Application->ProcessMessages();
-  }
-  std::vector<String> played;
-  for (const String& call : preview.cap->calls)
-    if (call.rfind(u"Play ", 0) == 0) played.push_back(call.substr(5, call.rfind(u' ') - 5));
-  EXPECT_EQ(played, expected);
+  PlayToTheEnd(preview);
+  EXPECT_EQ(Played(), expected);
   EXPECT_EQ(preview.cap->Tag(), -1);
   window_->Hide();
 }

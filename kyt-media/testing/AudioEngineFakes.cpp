@@ -1,5 +1,7 @@
 #include "kyt-media/testing/AudioEngineFakes.h"
 
+#include <stdexcept>
+
 #include "platform/com/Bstr.h"
 #include "platform/com/SafeArray.h"
 #include "platform/engines/tamsel3/ByteArrays.h"
@@ -152,11 +154,12 @@ void FakeMerrow3::Raise(DISPID event) {
 }
 
 ScopedAudioFakes::ScopedAudioFakes() {
-  previous_ = SetZorbAudioEnginesFactory([this] {
+  previous_ = SetZorbAudioEnginesFactory([this](TZorbAudioPlayer* Player) {
     FakeAudioFile3::Create(reader);
     FakeMerrow3::Create(player);
     reader->log = &log;
     player->log = &log;
+    made_.emplace_back(Player, AudioFakes{reader, player});
     TZorbAudioEngines engines{std::make_unique<TAudioFile3>(), std::make_unique<TMerrow3>()};
     engines.Reader->ConnectTo(static_cast<IAudioFile3*>(reader.Get()));
     engines.Player->ConnectTo(static_cast<IMerrow3*>(player.Get()));
@@ -164,6 +167,19 @@ ScopedAudioFakes::ScopedAudioFakes() {
   });
 }
 
-ScopedAudioFakes::~ScopedAudioFakes() { SetZorbAudioEnginesFactory(std::move(previous_)); }
+// Players that outlive the scope go on calling fakes that no longer log.
+ScopedAudioFakes::~ScopedAudioFakes() {
+  SetZorbAudioEnginesFactory(std::move(previous_));
+  for (auto& [owner, fakes] : made_) {
+    fakes.reader->log = nullptr;
+    fakes.player->log = nullptr;
+  }
+}
+
+AudioFakes& ScopedAudioFakes::For(const TZorbAudioPlayer* Player) {
+  for (auto& [owner, fakes] : made_)
+    if (owner == Player) return fakes;
+  throw std::logic_error("no fakes were made for this audio player");
+}
 
 }  // namespace audiofakes

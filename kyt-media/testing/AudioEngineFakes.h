@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "interfaces/ZorbMerrow3Lib.h"
@@ -101,6 +102,12 @@ class FakeMerrow3 : public ComClass<FakeMerrow3, DispatchImpl<IMerrow3>,
   HRESULT Record(const std::string& call);
 };
 
+// The fakes one audio player got.
+struct AudioFakes {
+  ComPtr<FakeAudioFile3> reader;
+  ComPtr<FakeMerrow3> player;
+};
+
 // While it lives, every new TZorbAudioPlayer gets fresh fakes writing into `log`; `reader` and
 // `player` are the last made.
 class ScopedAudioFakes {
@@ -110,12 +117,16 @@ class ScopedAudioFakes {
   ScopedAudioFakes(const ScopedAudioFakes&) = delete;
   ScopedAudioFakes& operator=(const ScopedAudioFakes&) = delete;
 
+  // The fakes made for Player (it must have been made in this scope).
+  AudioFakes& For(const TZorbAudioPlayer* Player);
+
   Log log;
   ComPtr<FakeAudioFile3> reader;
   ComPtr<FakeMerrow3> player;
 
  private:
   TZorbAudioEnginesFactory previous_;
+  std::vector<std::pair<const TZorbAudioPlayer*, AudioFakes>> made_;
 };
 
 }  // namespace audiofakes

@@ -55,7 +55,7 @@ class AudioPlayerEngineTest : public testing::Test {
     ASSERT_EQ(CMerrow3::Create(engine), S_OK);
     engine->UsePlayer(std::make_unique<merrow3::AudioPlayer>(
         std::make_unique<RecordingSink>(clock, received), clock));
-    previous = SetZorbAudioEnginesFactory([this] {
+    previous = SetZorbAudioEnginesFactory([this](TZorbAudioPlayer*) {
       TZorbAudioEngines engines{std::make_unique<TAudioFile3>(), std::make_unique<TMerrow3>()};
       engines.Player->ConnectTo(static_cast<IMerrow3*>(engine.Get()));
       return engines;

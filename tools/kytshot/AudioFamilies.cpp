@@ -116,7 +116,7 @@ Bench PlaceBench(Sheet& S, int Column, const String& File) {
   CMerrow3::Create(bench.engine);
   bench.engine->UsePlayer(std::make_unique<merrow3::AudioPlayer>(nullptr, *bench.clock));
   ComPtr<CMerrow3> engine = bench.engine;
-  TZorbAudioEnginesFactory previous = SetZorbAudioEnginesFactory([engine] {
+  TZorbAudioEnginesFactory previous = SetZorbAudioEnginesFactory([engine](TZorbAudioPlayer*) {
     TZorbAudioEngines engines{std::make_unique<TAudioFile3>(), std::make_unique<TMerrow3>()};
     engines.Player->ConnectTo(static_cast<IMerrow3*>(engine.Get()));
     return engines;
