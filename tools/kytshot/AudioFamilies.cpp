@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
@@ -141,6 +142,7 @@ void BuildAudio(Sheet& S) {
   S.form->SetBounds(20, 20, 1080, 530);
   PlacePads(S);
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  setenv("ZORB_AUDIO_SINK", "null", 0);  // the engines play on the builder's clocks: no device is looked for
   Note(S.form, 8, 294, u"TZorbAudioPlayer feeding its bars and animation: playing at 0.5 s, paused at 1.2 s, played to the end");
   const String file = Utf8ToString(ToneFile());
   for (int column = 0; column < 3; ++column) {
