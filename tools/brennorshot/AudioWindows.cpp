@@ -6,6 +6,7 @@
 #include <fstream>
 #include <vector>
 
+#include "brennor/AudioPreview.h"
 #include "brennor/Audiooptions.h"
 #include "brennor/Createcda.h"
 #include "brennor/Main.h"
@@ -75,6 +76,17 @@ bool AudioWindows(const ShotSaver& Save, const std::string& Scratch) {
     frame->lvMain->Items()->Item(1)->SetSelected(true);
     Application->ProcessMessages();
     saved &= Save(&window, "audio-task-tracks");
+
+    // The selected track previewed: the player a little way into it.
+    TAudioPreview& preview = *frame->preview;
+    preview.btnPlayFileClick(nullptr);
+    for (int i = 0; i < 300 && preview.sliderPos->Value() < 100; ++i) {
+      Sleep(10);
+      Application->ProcessMessages();
+    }
+    saved &= preview.sliderPos->Value() >= 100;
+    saved &= Save(&window, "audio-task-preview");
+    preview.btnStopFileClick(nullptr);
 
     // The options before the burn, and the write a third of the way through (the drive slowed).
     SetModalFormHandler(u"frmAudioOptions", [&](TCustomForm* form) {
