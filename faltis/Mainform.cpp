@@ -6,6 +6,7 @@
 #include "faltis/Logo.h"
 #include "faltis/MainformMake.h"
 #include "faltis/Myutils.h"
+#include "faltis/Printcovdlg.h"
 #include "faltis/Undoredo.h"
 #include "faltis/Zorbglossa.h"
 #include "interfaces/ZorbLucern3.h"
@@ -121,6 +122,9 @@ void TMainFrm::BuildTop() {
   SaveBtn = Button(this, GeneralPan, u"SaveBtn", u"Save", left);
   OpenBtn = Button(this, GeneralPan, u"OpenBtn", u"Open", left);
   PrintBtn = Button(this, GeneralPan, u"PrintBtn", u"Print", left);
+  PrintBtn->OnClick = [this](TObject*) {
+    if (PrintCoverDlg != nullptr) PrintCoverDlg->Execute(ProductId, Views.data(), int(Views.size()));
+  };
   left += 8;
   UndoBtn = Button(this, GeneralPan, u"UndoBtn", u"Undo", left);
   UndoListBtn = Button(this, GeneralPan, u"UndoListBtn", u"v", left, 14);

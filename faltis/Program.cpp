@@ -5,6 +5,7 @@
 #include "faltis/General.h"
 #include "faltis/LayersDrawing.h"
 #include "faltis/Mainform.h"
+#include "faltis/Printcovdlg.h"
 #include "faltis/Selproductdialog.h"
 #include "faltis/Seltexdlg.h"
 #include "faltis/Textfeatures.h"
@@ -35,6 +36,7 @@ int RunZorbFaltis(const std::vector<String>& Arguments) {
     Application->CreateForm(SelectTextureDlg);
     Application->CreateForm(AdvTextDlg);
     Application->CreateForm(BrushEditDlg);
+    Application->CreateForm(PrintCoverDlg);
     ExportImgDlg->SetSkinContainer(MainFrm->MainContainer);
     SelectTextureDlg->SetSkinContainer(MainFrm->MainContainer);
     AdvTextDlg->SetSkinContainer(MainFrm->MainContainer);

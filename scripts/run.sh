@@ -16,6 +16,11 @@ if [[ "${1:-}" == faltis ]]; then
   cmake --build "$build" --parallel "$jobs" --target ZorbFaltis zorb_resources faltis_data zorb-regsvr
   # Installer step: the canvas is the image view library, registered in the user's registry files.
   "$build/bin/zorb-regsvr" "$build/lib/libZorbLucern2.so" >/dev/null
+  # Without a CUPS printer the print dialog offers the file printer "PDF", writing here.
+  if [[ -z "${ZORB_PRINT_DIR:-}" ]]; then
+    mkdir -p "$build/prints"
+    export ZORB_PRINT_DIR="$build/prints"
+  fi
   program="$build/bin/ZorbFaltis"
   [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]] && exec "$program" "$@"
   shot="$build/ZorbFaltis.png"

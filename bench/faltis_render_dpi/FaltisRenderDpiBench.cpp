@@ -10,26 +10,14 @@
 
 #include <malloc.h>
 
-#include <fstream>
-#include <string>
-
 #include "bench/faltis_compose/FaltisScene.h"
+#include "bench/faltis_render_dpi/PeakMemory.h"
 
 namespace {
 
 using namespace faltisbench;
 
 constexpr int kWidth = 840, kHeight = 347;
-
-// Resident size and its peak in bytes; writing 5 to clear_refs starts a new peak.
-long long StatusBytes(const char* key) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind(key, 0) == 0) return std::stoll(line.substr(std::string(key).size())) * 1024;
-  return 0;
-}
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 void Report(benchmark::State& state, long long before, long long bytes) {
   state.counters["result_MiB"] = double(bytes) / (1 << 20);

@@ -15,3 +15,5 @@ bool Save(TControl* control, const std::string& name);
 
 // The export, texture, text effects and brush dialogs.
 bool Dialogs();
+// The print dialog's two pages, then a print of them.
+bool PrintDialog();

@@ -6,6 +6,7 @@
 //   dialogs  the export, texture, text effects and brush dialogs, skinned and plain
 //   layers  the main window in English with a project of shapes and a text: the layers panel
 //           and the property panels of a shape and of the text
+//   print the print dialog with a cover and two disc labels, then printed to the file printer
 #include <stdlib.h>
 
 #include <cstdio>
@@ -215,7 +216,7 @@ bool LayersWindow() {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: faltisshot FOLDER box|main|dialogs|layers...\n");
+    std::fprintf(stderr, "usage: faltisshot FOLDER box|main|dialogs|layers|print...\n");
     return 2;
   }
   folder = argv[1];
@@ -228,7 +229,8 @@ int main(int argc, char** argv) {
   setenv("XDG_DATA_HOME", (made + "/data").c_str(), 1);
   InitVclTesting();
   const std::map<std::string, std::function<bool()>> commands = {
-      {"box", MessageBoxes}, {"main", MainWindow}, {"dialogs", Dialogs}, {"layers", LayersWindow}};
+      {"box", MessageBoxes}, {"main", MainWindow}, {"dialogs", Dialogs}, {"layers", LayersWindow},
+      {"print", PrintDialog}};
   int status = 0;
   for (int i = 2; i < argc; ++i) {
     const auto command = commands.find(argv[i]);
