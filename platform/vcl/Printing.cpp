@@ -189,6 +189,26 @@ QString NextPdfPath() {
   }
 }
 
+// The bounds of what is not white on the page; empty for a blank page.
+QRect DrawnArea(const QImage& page) {
+  const int width = page.width();
+  int top = -1, bottom = -1, left = width, right = -1;
+  auto white = [](QRgb pixel) { return (pixel & 0xFFFFFF) == 0xFFFFFF; };
+  for (int y = 0; y < page.height(); ++y) {
+    const QRgb* row = reinterpret_cast<const QRgb*>(page.constScanLine(y));
+    int first = 0;
+    while (first < width && white(row[first])) ++first;
+    if (first == width) continue;
+    int last = width - 1;
+    while (white(row[last])) --last;
+    if (top < 0) top = y;
+    bottom = y;
+    left = std::min(left, first);
+    right = std::max(right, last);
+  }
+  return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 void FinishJob(PrintJob& job) {
   if (job.painter.isActive()) job.painter.end();
   job.output.reset();
@@ -287,8 +307,7 @@ HDC CreateDCW(LPCWSTR pwszDriver, LPCWSTR pwszDevice, LPCWSTR, const DEVMODEW* p
   QSize pixels = PagePixels(job->settings, job->dpi);
   if (pixels.isEmpty() || 4.0 * pixels.width() * pixels.height() > kMaxPageBytes) return nullptr;
   job->page = QImage(pixels, QImage::Format_RGB32);
-  if (job->page.isNull()) return nullptr;  // out of memory
-  job->page.fill(Qt::white);
+  if (job->page.isNull()) return nullptr;  // out of memory; StartPage makes it white
   HDC dc = CreateCompatibleDC(nullptr);
   if (dc == nullptr) return nullptr;
   dc->surface = &job->page;
@@ -347,7 +366,9 @@ int EndPage(HDC hdc) {
   } else if (!job->output->newPage()) {
     return SP_ERROR;
   }
-  job->painter.drawImage(QPoint(0, 0), job->page);
+  // Only what was drawn goes into the document: a whole sheet's picture is slow to compress.
+  const QRect drawn = DrawnArea(job->page);
+  if (!drawn.isEmpty()) job->painter.drawImage(drawn.topLeft(), job->page, drawn);
   job->inPage = false;
   ++job->pagesDone;
   return 1;

@@ -4,6 +4,8 @@
 
 #include "faltis/tests/program/PrintcovdlgTesting.h"
 
+#include "faltis/Selproductdialog.h"
+#include "kyt/Kytbutton.h"
 #include "kyt/Kytfloatspin.h"
 
 namespace {
@@ -212,6 +214,41 @@ TEST_F(PrintDialog, WithoutPrintersItSaysSoAndDoesNotShow) {
   const auto boxes = boxes_.Take();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, u"No printers found on your computer");
+}
+
+// The printer's settings belong to the printer shown, and the next showing shows it again; the
+// sheet starts at 211 x 297 each time.
+TEST_F(PrintDialog, ThePrintersSettingsOutliveAShowing) {
+  AddView(1, 150, 116);
+  Run([&](TPrintCoverDlg& dialog) {
+    ASSERT_NE(dialog.DevMode(), nullptr);
+    dialog.DevMode()->dmPaperWidth = 1480;
+    PageWidthMm = 148;
+  });
+  Run([&](TPrintCoverDlg& dialog) {
+    ASSERT_NE(dialog.DevMode(), nullptr);
+    EXPECT_EQ(dialog.DevMode()->dmPaperWidth, 1480);
+    EXPECT_FLOAT_EQ(PageWidthMm, 211);
+  });
+}
+
+TEST_F(PrintDialog, TheMainWindowsPrintButtonOpensItOnTheOpenDesign) {
+  SelProductDlg = new TSelProductDlg(nullptr);
+  MainFrm = new TMainFrm(nullptr);
+  MainFrm->Show();
+  std::vector<String> listed;
+  SetModalFormHandler(u"PrintCoverDlg", [&](TCustomForm*) {
+    for (int i = 0; i < PrintCoverDlg->ViewList->Items()->Count(); ++i)
+      listed.push_back(PrintCoverDlg->ViewList->Items()->Strings(i));
+  });
+  InjectClick(MainFrm->PrintBtn, 10, 10);
+  SetModalFormHandler(u"PrintCoverDlg", nullptr);
+  // A new design: the single CD case's label, front and back.
+  EXPECT_EQ(listed, (std::vector<String>{u"Disk 1", u"Front", u"Back"}));
+  delete MainFrm;
+  MainFrm = nullptr;
+  delete SelProductDlg;
+  SelProductDlg = nullptr;
 }
 
 }  // namespace
