@@ -1,6 +1,7 @@
 // The print dialog's pages: laying the views out, the preview of the page on show, and moving
 // the selected view by dragging or by the position spins.
 
+#include <algorithm>
 #include <utility>
 
 #include "faltis/General.h"
@@ -19,7 +20,11 @@
 
 namespace {
 
-int PreviewPixels(float Millimetres) { return int(MmToPixels(Millimetres, PreviewDpi)); }
+// A sheet's side in preview pixels. Stock files may give any size: the preview keeps to what a
+// picture can be (about 3 m).
+int PreviewPixels(float Millimetres) {
+  return std::clamp(Layers::TruncToInt(double(MmToPixels(Millimetres, PreviewDpi))), 1, 3500);
+}
 
 // Raised for the life of the object, then put back as it was.
 class TUpdating {

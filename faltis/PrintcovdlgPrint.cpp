@@ -25,6 +25,11 @@ constexpr int kIdOk = 1;
 // 1200 dpi would take half a gigabyte.
 constexpr int kMaxRenderDpi = 600;
 const String kJobName = u"Zorb Faltis";
+// Printer pixels beyond this are far off any sheet; positions and sizes from a stock file may be
+// anything, and the sums of them must stay in range.
+constexpr int kFar = 1 << 24;
+
+int DevicePixels(long double Value) { return std::clamp(Layers::TruncToInt(double(Value)), -kFar, kFar); }
 
 // The design resolution of the moment, for the time a mask is drawn at another.
 class TDesignResolution {
@@ -202,8 +207,8 @@ bool TPrintCoverDlg::PrintView(HDC Dc, int Index, int Dpi, TLayersMask* DiscMask
   header.bmiHeader.biBitCount = 32;
   header.bmiHeader.biCompression = BI_RGB;
   header.bmiHeader.biSizeImage = DWORD(w) * DWORD(h) * 4;
-  const int x = int(MmToPixels(info.left, Dpi) - GetDeviceCaps(Dc, PHYSICALOFFSETX));
-  const int y = int(MmToPixels(info.top, Dpi) - GetDeviceCaps(Dc, PHYSICALOFFSETY));
+  const int x = DevicePixels(MmToPixels(info.left, Dpi) - GetDeviceCaps(Dc, PHYSICALOFFSETX));
+  const int y = DevicePixels(MmToPixels(info.top, Dpi) - GetDeviceCaps(Dc, PHYSICALOFFSETY));
   const int printedWidth = int(std::int64_t(w) * Dpi / r), printedHeight = int(std::int64_t(h) * Dpi / r);
   const bool drawn = StretchDIBits(Dc, x, y, printedWidth, printedHeight, 0, 0, w, h, Myutils::ImagePixels(image),
                                    &header, DIB_RGB_COLORS, SRCCOPY) != 0;
@@ -217,8 +222,9 @@ bool TPrintCoverDlg::PrintView(HDC Dc, int Index, int Dpi, TLayersMask* DiscMask
     LineTo(Dc, x + printedWidth, y - 1);
     LineTo(Dc, x - 1, y - 1);
   } else if (DiscMask != nullptr && PrintBrdDisc->Checked()) {
-    const int cx = int(MmToPixels(info.width / 2, Dpi) + x), cy = int(MmToPixels(info.height / 2, Dpi) + y);
-    const int radius = int(MmToPixels(FStocks[FStockIndex].outerRadius, Dpi) + 1);
+    const int cx = DevicePixels(MmToPixels(info.width / 2, Dpi) + x);
+    const int cy = DevicePixels(MmToPixels(info.height / 2, Dpi) + y);
+    const int radius = DevicePixels(MmToPixels(FStocks[FStockIndex].outerRadius, Dpi) + 1);
     TBorderPen pen(Dc, true);
     Ellipse(Dc, cx - radius, cy - radius, cx + radius, cy + radius);
   }
@@ -232,6 +238,9 @@ bool TPrintCoverDlg::PrintJobPages(HANDLE Printer, bool StockPages) {
   DEVMODEW stockSettings{};
   const TStockInfo* stock = StockPages ? &FStocks[FStockIndex] : nullptr;
   if (stock != nullptr && !stock->isDevice) {
+    // Tenths of a millimetre in a short: a sheet of more than 3.2 m is no paper.
+    if (!(stock->paperWidth > 0 && stock->paperWidth <= 3276 && stock->paperHeight > 0 && stock->paperHeight <= 3276))
+      return false;
     if (settings != nullptr) stockSettings = *settings;
     stockSettings.dmOrientation = DMORIENT_PORTRAIT;
     stockSettings.dmPaperSize = DMPAPER_USER;
@@ -253,8 +262,8 @@ bool TPrintCoverDlg::PrintJobPages(HANDLE Printer, bool StockPages) {
     auto* mask = new TDiskMask;
     mask->FixedRadii = true;
     const int r = std::min(dpi, kMaxRenderDpi);
-    mask->InnerRadius = float(MmToPixels(stock->innerRadius, r));
-    mask->OuterRadius = float(MmToPixels(stock->outerRadius, r));
+    mask->InnerRadius = float(std::clamp<long double>(MmToPixels(stock->innerRadius, r), 0, kFar));
+    mask->OuterRadius = float(std::clamp<long double>(MmToPixels(stock->outerRadius, r), 0, kFar));
     discMask = mask;
   }
   bool printed = job.Start();

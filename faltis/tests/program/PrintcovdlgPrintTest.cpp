@@ -220,6 +220,29 @@ TEST_F(PrintPages, APrinterAt1200DpiGivesTheSameBoxes) {
             Expected(Placed[0].left, Placed[0].top, width, height, 1200));
 }
 
+// A stock file may hold any real: a sheet too large for paper fails as a print does, and a label
+// placed far away prints nothing, without harm.
+TEST_F(PrintPages, AStockOfAnySizePrintsOrFailsCleanly) {
+  UseStocks(
+      "<zorb_stocks version=\"1\">"
+      "<stock disk_type=\"0\" name=\"Far\" int_radius=\"1e30\" ext_radius=\"1e30\" paper_width=\"200\" "
+      "paper_height=\"290\" is_device=\"0\"><place><x>1e30</x><y>-1e30</y></place></stock>"
+      "<stock disk_type=\"0\" name=\"Huge\" int_radius=\"1\" ext_radius=\"2\" paper_width=\"1e30\" "
+      "paper_height=\"1e30\" is_device=\"0\"><place><x>1</x><y>1</y></place></stock>"
+      "</zorb_stocks>");
+  AddView(0, 120, 120, kLight);
+  EXPECT_TRUE(Print(true, true));
+  EXPECT_TRUE(boxes_.Take().empty());
+  EXPECT_FALSE(Run([&](TPrintCoverDlg& dialog) {
+    dialog.StockList->SetItemIndex(1);
+    EXPECT_EQ(dialog.CurrentPage()->GetWidth(), 3500);
+    InjectClick(dialog.PrintBtn, 10, 10);
+  }));
+  const auto boxes = boxes_.Take();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, u"Printing failed.");
+}
+
 // A print folder that is a file fails at the first page (also for root): the error box, the
 // dialog stays open, nothing is accepted and no PDF is left.
 TEST_F(PrintPages, AFailedJobIsReportedAndTheDialogStaysOpen) {
