@@ -130,6 +130,14 @@ void TPrintCoverDlg::BuildControls() {
   ViewList = Make<TKytCheckListBox>(this, u"ViewList", left, 154, width, 104);
   ViewList->OnChange = [this](TObject* S, int Index) { ViewListChange(S, Index); };
   ViewList->OnSelect = [this](TObject* S, int Index, bool Selected) { ViewListSelect(S, Index, Selected); };
+  // The Kyt lists keep their keys from the form: F1 is passed on.
+  const auto help = [this](TObject*, TWMKey& Key) {
+    bool handled = false;
+    FormShortCut(Key, handled);
+  };
+  ViewList->OnShortCut = help;
+  PrinterList->OnShortCut = help;
+  StockList->OnShortCut = help;
   ViewPosLbl = Label(this, u"ViewPosLbl", u"View position", left, 266);
   LeftLbl = Label(this, u"LeftLbl", u"Left", left, 290);
   LeftLbl->SetWidth(30);

@@ -7,6 +7,8 @@
 #include "faltis/Selproductdialog.h"
 #include "kyt/Kytbutton.h"
 #include "kyt/Kytfloatspin.h"
+#include "platform/win/WinUser.h"
+#include "shared/Zorbregistry.h"
 
 namespace {
 
@@ -230,6 +232,21 @@ TEST_F(PrintDialog, ThePrintersSettingsOutliveAShowing) {
     EXPECT_EQ(dialog.DevMode()->dmPaperWidth, 1480);
     EXPECT_FLOAT_EQ(PageWidthMm, 211);
   });
+}
+
+TEST_F(PrintDialog, F1OpensThePrintingTopic) {
+  const std::string help = ZORB_SOURCE_DIR "/resources/help";
+  ZorbRegistry quenta(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Quenta\\");
+  quenta.WriteString(u"HelpPath", Utf8ToString(help));
+  quenta.WriteInteger(u"HelpType", 1);
+  AddView(1, 150, 116);
+  Run([&](TPrintCoverDlg& dialog) {
+    dialog.ViewList->SetFocus();
+    InjectKey(VK_F1);
+  });
+  const auto opened = Opened(1);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], std::vector<std::string>{help + "/Faltis/Working/Files/printing.htm"});
 }
 
 TEST_F(PrintDialog, TheMainWindowsPrintButtonOpensItOnTheOpenDesign) {
