@@ -49,7 +49,9 @@ bool TfrmCopyCDProcess::WaitDriveIdle(IAnvikDrive* Drive) {
 bool TfrmCopyCDProcess::WaitReaderIdle() {
   IDiscCopyReader3* reader = Reader();
   ULONGLONG start = GetTickCount64();
-  LONG lastRead = -1;
+  // The count at the start is no progress: time passing in the first pass counts.
+  LONG lastRead = 0;
+  reader->get_sourceReadSectors(&lastRead);
   while (GetTickCount64() - start < kWaitLimitMs) {
     Sleep(1);
     Application->ProcessMessages();

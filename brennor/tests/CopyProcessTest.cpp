@@ -106,19 +106,23 @@ TEST_F(CopyTest, AHeldReaderEndsItsWaitOnceTheClockPassesTwentyMinutes) {
   (*process->copyReader)->put_operationTimeout(0x7FFFFFFF);
   ASSERT_EQ(Drive("fault " + letter_ + " --hold"), 0);
   (*process->copyReader)->Refresh();
-  // The clock jumps from inside the wait, as a long time would pass.
+  // The clock jumps from inside the wait, as a long time would pass: in its first passes, while
+  // the wait has seen no progress yet.
   bool jumped = false;
   TTimer jump(nullptr);
-  jump.SetInterval(50);
+  jump.SetInterval(1);
   jump.OnTimer = [&](TObject*) {
     if (jumped) return;
     jumped = true;
     clock_.Advance(1200000);
   };
   jump.SetEnabled(true);
+  const ULONGLONG start = GetTickCount64();
   EXPECT_FALSE(process->WaitReaderIdle());
   jump.SetEnabled(false);
   EXPECT_TRUE(jumped);
+  // The twenty minutes count from the wait's start, not from a second twenty after the jump.
+  EXPECT_LT(GetTickCount64() - start, 2 * 1200000ull);
   EXPECT_TRUE(process->failed);
   EXPECT_EQ(BoxTexts(), std::vector<String>{u"Reader busy. Operation failed."});
   ASSERT_EQ(Drive("fault " + letter_ + " --release"), 0);
