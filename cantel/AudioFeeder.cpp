@@ -213,7 +213,11 @@ bool AudioFeeder::ReadBlock(const Source& source, LONG pauseBytes, bool padEvery
     std::memset(bytes + filled, 0, std::min<std::int64_t>(pauseBytes, kBlockBytes - filled));
     SafeArrayUnaccessData(block);
     const SAFEARRAYBOUND bound{static_cast<ULONG>(filled + pauseBytes), 0};
-    SafeArrayRedim(block, &bound);
+    if (FAILED(SafeArrayRedim(block, &bound))) {
+      Release(block);
+      status_.Fail(kReadAudioFailed);
+      return false;
+    }
     queue_.Append(block);
   } else {
     SafeArrayUnaccessData(block);

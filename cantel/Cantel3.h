@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 #include "cantel/BlockQueue.h"
 #include "cantel/CantelErrors.h"
@@ -212,6 +213,7 @@ class CCantel3 : public ComClass<CCantel3, DispatchImpl<ICantel3>,
   bool SessionAtOnce() const;
   bool WriteWait();
   bool PrepareWrite();
+  std::optional<std::int64_t> PauseBytes();
   bool EndUnstarted();
   bool MeasureTracks();
   static DWORD DataThread(LPVOID self);

@@ -71,9 +71,26 @@ void CCantel3::WriteStep() {
   itemNum_ = rememberedItem;
 }
 
+// The pause after each track of a session-at-once write, in bytes; none when it is negative or
+// longer than the largest disc.
+std::optional<std::int64_t> CCantel3::PauseBytes() {
+  constexpr std::int64_t kLargestDiscSectors = 100 * 60 * 75;
+  LONG discSectors = 0;
+  if (const ComPtr<IAnvikWriterCD> writer = EngineCopy().writer)
+    writer->get_cdATIPVolumeMaxSize(&discSectors);
+  const std::int64_t sectors = itemSAOPauseDurationSectors_;
+  if (sectors < 0 || sectors > (discSectors > 0 ? discSectors : kLargestDiscSectors))
+    return std::nullopt;
+  return sectors * kCdSectorBytes;
+}
+
 // Steps before the data thread starts: the measuring pass and the engine refresh. A failure or
 // a cancel ends the write with its code (257 for a cancel) and phase 100.
 bool CCantel3::PrepareWrite() {
+  if (SessionAtOnce() && !PauseBytes()) {
+    writeStatus_.Fail(kInvalidParameter);
+    return EndUnstarted();
+  }
   if (SessionAtOnce() && !MeasureTracks()) return EndUnstarted();
   SetPhase(kPhaseRefresh);
   const Engines engines = EngineCopy();
@@ -158,7 +175,7 @@ void CCantel3::FeedTrackAtOnce(AudioFeeder& feeder) {
 }
 
 void CCantel3::FeedSessionAtOnce(AudioFeeder& feeder) {
-  const LONG pauseBytes = itemSAOPauseDurationSectors_ * kCdSectorBytes;
+  const LONG pauseBytes = static_cast<LONG>(PauseBytes().value_or(0));
   for (LONG i = 0; i < static_cast<LONG>(items_.Count()) && !DataSideStopped(); ++i) {
     itemNum_ = i;
     const std::optional<TrackItem> item = items_.At(i);
@@ -253,7 +270,7 @@ bool CCantel3::WriteSessionAtOnce() {
   const LONG total = items_.WholeSectors();
   if (!DetectWriteMethod(engines)) return WriteFailed();
   const std::vector<TrackItem> items = items_.Items();
-  const LONG pause = itemSAOPauseDurationSectors_;
+  const LONG pause = static_cast<LONG>(PauseBytes().value_or(0) / kCdSectorBytes);
   engines.writer->put_saoTrackCount(static_cast<LONG>(items.size()));
   LONG first = 0;
   engines.writer->get_sectorNextWritable(&first);

@@ -23,6 +23,8 @@ constexpr LONG kReadAudioFailed = 268;
 constexpr LONG kInitConverterFailed = 269;
 constexpr LONG kConvertFailed = 270;
 constexpr LONG kUnexpected = 512;
+// The core engine's code for a value out of range, which the writer also reports for its own.
+constexpr LONG kInvalidParameter = 33;
 
 // The text of a code in each table, or null when the table does not hold it.
 const char16_t* WriterErrorMessage(LONG code);

@@ -261,6 +261,17 @@ TEST_F(WriteTest, SessionAtOnceFollowsItsTrackTableWithPauses) {
   EXPECT_LE(Get(cantel.Get(), &ICantel3::get_sectorsWritten), Get(cantel.Get(), &ICantel3::get_sectorsEsitmated));
 }
 
+TEST_F(WriteTest, ASessionAtOncePauseOutsideTheDiscIsRefusedBeforeWriting) {
+  ComPtr<ICantel3> cantel = Ready();
+  Track(cantel.Get(), "first.wav", 30000, 440);
+  // Negative, longer than the disc, and one whose bytes pass 32 bits.
+  for (LONG pause : {-3, 400000, 0x7FFFFFFF / 1000}) {
+    cantel->put_itemSAOPauseDurationSectors(pause);
+    EXPECT_EQ(Write(cantel.Get(), 2), 33) << pause;
+    EXPECT_TRUE(ReadDisc(cantel.Get()).empty()) << pause;
+  }
+}
+
 // The dominant frequency of channel `channel` of 16-bit stereo PCM, from its zero crossings.
 double Frequency(const Bytes& pcm, int channel = 0) {
   Bytes one;
