@@ -168,6 +168,8 @@ class CCantel3 : public ComClass<CCantel3, DispatchImpl<ICantel3>,
   const cantel::TrackList& TrackItems() const { return items_; }
   // Hears every change of `writePhase` made by the write or by WriteCancel; set it before a write.
   void SetPhaseHook(std::function<void(LONG)> hook) { phaseHook_ = std::move(hook); }
+  // Hears every `operationLastError` set; set it before DetectDrives.
+  void SetErrorHook(std::function<void(LONG, const String&)> hook) { errors_.SetHook(std::move(hook)); }
 
  private:
   // Posting discipline. A wait on the core engine ends when its `operation` reads 0 (263 after

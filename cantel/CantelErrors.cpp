@@ -84,9 +84,12 @@ void ErrorState::Set(LONG code, const char16_t* text) {
     code = kUnexpected;
     text = WriterErrorMessage(kUnexpected);
   }
-  std::lock_guard guard(mutex_);
-  code_.store(code);
-  text_ = text;
+  {
+    std::lock_guard guard(mutex_);
+    code_.store(code);
+    text_ = text;
+  }
+  if (hook_) hook_(code, text);
 }
 
 }  // namespace cantel

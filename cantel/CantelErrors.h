@@ -3,6 +3,7 @@
 // (257 and up) and the core engine's (0-60). `operationLastError` reads the current code.
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 
 #include "platform/win/Windows.h"
@@ -43,9 +44,13 @@ class ErrorState {
 
   LONG Code() const { return code_.load(); }
   String Text() const;
+  // Hears every code set, also one a later code replaces before a caller could read it; set it
+  // before the object works.
+  void SetHook(std::function<void(LONG, const String&)> hook) { hook_ = std::move(hook); }
 
  private:
   void Set(LONG code, const char16_t* text);
+  std::function<void(LONG, const String&)> hook_;
 
   std::atomic<LONG> code_{0};
   mutable std::mutex mutex_;

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 #include "cantel/tests/CantelTestSupport.h"
 #include "platform/com/ModuleLock.h"
@@ -99,6 +103,38 @@ TEST_F(WorkerTest, AMissingComponentFailsTheDetection) {
     if (c.drive) {
       EXPECT_EQ(WaitIdle(cantel.Get()), 261) << c.components;
     }
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(WorkerTest, AMissingReaderOrCompressorIsNamedBeforeTheInitializationError) {
+  struct Case {
+    unsigned components;
+    LONG code;
+    const char16_t* text;
+  };
+  const Case cases[] = {{kEngine | kCompressor, 259, u"ZorbSabrel3.DLL not registred."},
+                        {kEngine | kReader, 260, u"ZorbTamsel3.DLL not registred."}};
+  for (const Case& c : cases) {
+    RegisterComponents(c.components);
+    ComPtr<ICantel3> cantel = Create();
+    ASSERT_TRUE(cantel);
+    std::mutex mutex;
+    std::vector<std::pair<LONG, String>> set;
+    Object(cantel.Get())->SetErrorHook([&](LONG code, const String& text) {
+      std::lock_guard guard(mutex);
+      set.emplace_back(code, text);
+    });
+    cantel->DetectDrives();
+    EXPECT_EQ(WaitIdle(cantel.Get()), 261) << c.code;
+    Object(cantel.Get())->SetErrorHook(nullptr);
+    const auto named = std::find(set.begin(), set.end(), std::make_pair(c.code, String(c.text)));
+    ASSERT_NE(named, set.end()) << c.code;
+    EXPECT_NE(std::find(named, set.end(), std::make_pair(LONG{261}, String(u"Initialization error."))),
+              set.end())
+        << c.code;
+    cantel = nullptr;
     TearDown();
     SetUp();
   }
