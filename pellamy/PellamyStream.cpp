@@ -250,10 +250,12 @@ HRESULT CPellamy::GetFileSize(HANDLE, DWORD* lpFileSizeHigh, DWORD* lFileSize) {
   const std::int64_t fileSize = std::max<std::int64_t>(FileSize64(workHandle_), 0);
   log_.Number(u"Compress(original) image size: ", fileSize);
   log_.Text(u"\n\n");
-  // A raw set is sized as one file of its raw sectors; a plain set by the data of its parts.
+  // A raw set is sized as one file of its raw sectors; a plain set by the data of its parts, less
+  // what stands before the data in the first part (a .pdi set's header).
   std::int64_t size = StreamSize(fileSize);
   if (ReadsParts())
-    size = IsRawGeometry() ? StreamSize(parts_.Length()) : parts_.Length() - (imageType_ == 16 ? volumeBase_ : 0);
+    size = IsRawGeometry() ? StreamSize(parts_.Length())
+                           : parts_.Length() - (imageType_ == 16 ? volumeBase_ : RawSectorOrigin());
   size = std::max<std::int64_t>(size, 0);
   if (lpFileSizeHigh) *lpFileSizeHigh = static_cast<DWORD>(static_cast<std::uint64_t>(size) >> 32);
   if (lFileSize) *lFileSize = static_cast<DWORD>(size);

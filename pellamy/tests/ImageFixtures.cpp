@@ -435,6 +435,10 @@ const std::map<std::string, std::function<Fixture()>>& Builders() {
                          Join(Header("TTAFMPVOBCDIMG\x01", 304), EncodeSectors(Iso(), Layout::Mode1Raw)),
                          {304 + 200 * 2352 + 1000}, {"image.pdi", "image.pdi01"});
        }},
+      {"set-pdi-plain", [] {
+         return SplitSet("set-pdi-plain", 4, kPlainGeometry, Join(Header("TTAFMPVOBCDIMG\x01", 304), Iso()),
+                         {304 + 100 * 2048 + 7}, {"image.pdi", "image.pdi01"});
+       }},
       {"set-b5i", [] {
          return SplitSet("set-b5i", 5, kMode1RawGeometry,
                          Join(Pregap(Layout::Mode1Raw), EncodeSectors(Iso(), Layout::Mode1Raw)),

@@ -62,7 +62,7 @@ TEST_P(SplitSet, OpensThroughEveryPartAndReadsAcrossEachBoundary) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sets, SplitSet,
-                         ::testing::Values("set-c00", "set-ibq", "set-di", "set-000-search", "set-pdi",
+                         ::testing::Values("set-c00", "set-ibq", "set-di", "set-000-search", "set-pdi", "set-pdi-plain",
                                            "set-b5i", "set-000-raw"),
                          [](const auto& info) {
                            std::string name = info.param;
