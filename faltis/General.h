@@ -42,6 +42,8 @@ void ShutdownGeneral();
 
 // Kind 0 an error report, 2 a question. The name, subject and body are percent-encoded.
 String BuildSupportMailTo(int Kind, const String& Body);
+// "ESupport" of the machine's settings, or the build's default.
+String SupportAddress();
 // The fatal error box and the prepared support mail; then the process ends with exit code 1.
 [[noreturn]] void ReportFatalError(const String& Message);
 // The box and the mail alone.
@@ -64,7 +66,7 @@ extern String GenUndoActionCreateLayer, GenUndoActionMoveLayer, GenUndoActionEna
     GenUndoActionTextChange, GenUndoActionLayerNameChange, GenUndoActionTextPropChange,
     GenUndoActionApplyingTxtPreset, GenUndoActionPasteLayer, GenUndoActionCutLayer, GenUndoActionApplyingPreset,
     GenUndoActionTextAlignChange, GenUndoActionImageLoaded;
-extern String GenMsgSaveProjectQuest, GenMsgErrorLoadingFile, GenMsgErrorSavingFile, GenMsgFileAlreadyExist, GenProjectFiles,
+extern String GenMsgSaveProjectQuest, GenMsgConfirmPresetRemove, GenMsgErrorLoadingFile, GenMsgErrorSavingFile, GenMsgFileAlreadyExist, GenProjectFiles,
     GenAllFiles, GenPresetFiles, GenBrushEdDlgGradientCapt, GenBrushEdDlgHatchCapt, GenTextEdDlgSampleText,
     GenViewNameDisk, GenViewNameFront, GenViewNameBack, GenViewNameCover, GenUntitled;
 // The name of the layer a view without layers starts with.

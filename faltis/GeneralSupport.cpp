@@ -17,10 +17,6 @@ namespace {
 
 const String kQuentaKey = u"SOFTWARE\\Quenta\\";
 
-String SupportAddress() {
-  return ZorbRegistry(HKEY_LOCAL_MACHINE, kQuentaKey).ReadString(u"ESupport", Utf8ToString(ZORB_SUPPORT_ADDRESS));
-}
-
 // Percent-encoded UTF-8: what is left unencoded can neither end a field nor start a header.
 String Escape(const String& Text, const char* Kept) {
   static const char kHex[] = "0123456789ABCDEF";
@@ -48,6 +44,10 @@ String ProgramFile() {
 }
 
 }  // namespace
+
+String SupportAddress() {
+  return ZorbRegistry(HKEY_LOCAL_MACHINE, kQuentaKey).ReadString(u"ESupport", Utf8ToString(ZORB_SUPPORT_ADDRESS));
+}
 
 String BuildSupportMailTo(int Kind, const String& Body) {
   const String subject = String(Kind == 0 ? u"error-" : u"question-") + u"Quenta-" + u"user-ZorbFaltis " +

@@ -26,6 +26,7 @@ String GenUndoActionCreateLayer = u"Layer created", GenUndoActionMoveLayer = u"L
        GenUndoActionCutLayer = u"Cut layer", GenUndoActionApplyingPreset = u"Applying preset",
        GenUndoActionTextAlignChange = u"Text align changed", GenUndoActionImageLoaded = u"Image loaded";
 String GenMsgSaveProjectQuest = u"Do you want to save current project?",
+       GenMsgConfirmPresetRemove = u"Do you really want to remove preset. This is unrecoverable operation",
        GenMsgErrorLoadingFile = u"Project file corrupt or has an invalid format",
        GenMsgErrorSavingFile = u"Project file could not be saved",
        GenMsgFileAlreadyExist = u"File already exist. Overwrite?", GenProjectFiles = u"Project Files (*.cov)",

@@ -89,6 +89,10 @@ TMainFrm::TMainFrm(TComponent* AOwner) : TForm(AOwner) {
   BuildClipboardCommands();
   BuildPropertyPanels();
   BuildFillCommands();
+  NameToolMenuItems();
+  BuildPresetsPanel();
+  BuildTextPresets();
+  BindHelpKeys();
   OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
   OnShow = [this](TObject* Sender) { FormShow(Sender); };
   OnResize = [this](TObject* Sender) { FormResize(Sender); };
@@ -98,21 +102,6 @@ TMainFrm::TMainFrm(TComponent* AOwner) : TForm(AOwner) {
 
 // The form's own members are gone by the time the base raises OnDestroy: the handler runs here.
 TMainFrm::~TMainFrm() { FormDestroy(this); }
-
-void TMainFrm::BuildMenu() {
-  MainMenu = new TKytMainMenu(this);
-  MainMenu->SetName(u"MainMenu");
-  for (const char16_t* caption : {u"&File", u"&Edit"}) Item(this, MainMenu->Items(), caption);
-  DrawMenu = Item(this, MainMenu->Items(), u"&Draw");
-  Item(this, MainMenu->Items(), u"F&ill");
-  ViewMenu = Item(this, MainMenu->Items(), u"&View");
-  Item(this, ViewMenu, u"Zoom In", [this](TObject*) { ZoomInBtnClick(nullptr); });
-  Item(this, ViewMenu, u"Zoom Out", [this](TObject*) { ZoomOutBtnClick(nullptr); });
-  Item(this, ViewMenu, u"Zoom All", [this](TObject*) { Zoom->SetItemIndex(3); });
-  Item(this, ViewMenu, u"-");
-  Item(this, MainMenu->Items(), u"&Help");
-  SetMenu(MainMenu);
-}
 
 void TMainFrm::BuildTop() {
   GeneralPan = Make<TKytPanel>(this, this, u"GeneralPan", alTop);
@@ -379,6 +368,7 @@ void TMainFrm::FormCreate(TObject*) {
   BrushSampleView->SetviewCenterY(BrushSampleView->Height() / 2);
   BrushSampleImage = Myutils::CreateImageArray(BrushSampleView->Width(), BrushSampleView->Height());
   RenderBrushSample();
+  LoadTextPresets(ProgramFolder + PathDelim + TxtPresetFile);
   const int language = ZorbRegistry(HKEY_CURRENT_USER, ProgramKey).ReadInteger(u"CurLang", 0);
   InitLanguage(ProgramFolder + PathDelim + u"Language.xml", std::int16_t(language & 0xFFFF), false);
   TranslateForm(this);
@@ -391,7 +381,9 @@ void TMainFrm::FormCreate(TObject*) {
       {u"GenLayerEllipse", &GenLayerEllipse}, {u"GenLayerSector", &GenLayerSector}, {u"GenLayerPie", &GenLayerPie},
       {u"GenLayerText", &GenLayerText}, {u"GenLayerTextAround", &GenLayerTextAround},
       {u"GenLayerImage", &GenLayerImage}, {u"GenMsgSaveProjectQuest", &GenMsgSaveProjectQuest},
-      {u"GenMsgErrorLoadingFile", &GenMsgErrorLoadingFile},
+      {u"GenMsgErrorLoadingFile", &GenMsgErrorLoadingFile}, {u"GenMsgConfirmPresetRemove", &GenMsgConfirmPresetRemove},
+      {u"GenUndoActionApplyingPreset", &GenUndoActionApplyingPreset},
+      {u"GenUndoActionApplyingTxtPreset", &GenUndoActionApplyingTxtPreset},
       {u"GenMsgErrorSavingFile", &GenMsgErrorSavingFile}, {u"GenMsgFileAlreadyExist", &GenMsgFileAlreadyExist},
       {u"GenProjectFiles", &GenProjectFiles}, {u"GenAllFiles", &GenAllFiles}, {u"GenViewNameDisk", &GenViewNameDisk},
       {u"GenViewNameFront", &GenViewNameFront}, {u"GenViewNameBack", &GenViewNameBack},
@@ -413,6 +405,9 @@ void TMainFrm::FormCreate(TObject*) {
   Layers::DefaultText = GenDefaultText;
   Layers::EmptyImageText = GenDefaultImageText;
   BaseCaption = Caption();
+  ZorbMediaonweb1->SetCaption(u"Quenta " + ZorbMediaonweb1->Caption());
+  LayoutToolBars();
+  LoadRecentPaths();
 }
 
 void TMainFrm::FormResize(TObject*) {

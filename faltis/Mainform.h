@@ -3,6 +3,7 @@
 // views of the open project as tabs under the design canvas, and the status bar. It owns the
 // views. The canvas and the brush sample are image views (TLucern3).
 
+#include <functional>
 #include <vector>
 
 #include "faltis/GeneralProject.h"
@@ -35,6 +36,9 @@ class TApplicationEvents;
 class TTimer;
 class TPopupMenu;
 class TImageFile;
+class TImage;
+class TImageList;
+class TTextContent;
 class TfrmLogo;
 class TZorbThemeManager;
 class TUndoRedoList;
@@ -57,6 +61,8 @@ struct ViewData {
   std::vector<String> UndoTexts, RedoTexts;
   // The rows of the layers panel while another view is on show, and the rows of the presets panel.
   std::unique_ptr<TKytListItems> LayerItems, PresetItems;
+  // The bare file names of the presets in PresetItems, in the same order.
+  std::vector<String> PresetFiles;
   ViewData();
   ~ViewData();
 };
@@ -110,7 +116,15 @@ class TMainFrm : public TForm {
                           double StartAngle, double SweepAngle);
   // The delayed refresh after a change of an alpha track bar.
   void Timer2Timer(TObject* Sender);
-  // The text preset choice shows none again; the text presets complete it.
+  // Text presets: "Custom" and the painter's presets of the file, with their previews.
+  void LoadTextPresets(const String& Path);
+  // The preview sample of preset Index: its name as text, its font at 20 with the shadow scaled
+  // to match.
+  void PrepareTextPresetSample(TTextContent& Sample, int Index);
+  // A preset chosen for the current text layer: one undo step.
+  void TxtPresetsChange(TObject* Sender);
+  void TxtPresetsDrawItem(TCanvas* Canvas, int Index, const TRect& Rect, bool Selected);
+  // The box shows "Custom" again when the current layer is a text.
   void ResetTextPresetChoice();
   void StartShapeTracking();
   void DeleteCurrentLayer();
@@ -143,8 +157,42 @@ class TMainFrm : public TForm {
   void SaveBtnClick(TObject* Sender);
   void SaveAs1Click(TObject* Sender);
   void OpenBtnClick(TObject* Sender);
-  // The recent files, newest first.
+  // Asks to save an edited project before it is replaced; false ends the command (Cancel, or a
+  // save that did not happen).
+  bool AskToSave();
+
+  // Menus, recent files and help.
+  void NewBtnClick(TObject* Sender);
+  void PrintBtnClick(TObject* Sender);
+  void Exporttoimage1Click(TObject* Sender);
+  void Content1Click(TObject* Sender);
+  void ZorbMediaonweb1Click(TObject* Sender);
+  void About1Click(TObject* Sender);
+  // The recent files: RecentPaths and the Reopen items from the registry, newest first.
+  void LoadRecentPaths();
+  // Writes the missing values "Path0".."Path3" empty.
+  void EnsureRecentValues();
   void AddRecentPath(const String& Path);
+  void MoveRecentPathToTop(int Index);
+  void RecentItemClick(TObject* Sender);
+  void OpenRecentPath(int Index);
+  // View presets: the panel's rows of every view from the preset folder; the current view's rows
+  // shown; a preset's layers put in place of the current view's when it fits (false otherwise).
+  void ScanViewPresets(int Product);
+  // The panel shows the current view's rows again; the first gets the focus when asked.
+  void ShowPresetRows(bool FocusFirst);
+  bool ApplyViewPreset(const String& Path);
+  // Apply, a double click, Enter and a drop on the canvas: one undo step.
+  void ApplySelectedPreset();
+  void SaveAsPresetItemBtnClick(TObject* Sender);
+  void RemoveBtnClick(TObject* Sender);
+  void RenameBtnClick(TObject* Sender);
+  void PresetsViewShortCut(TWMKey& Key);
+  // Moves the tool-bar controls behind each label to fit its translated caption.
+  void LayoutToolBars();
+  // What Print and Export to image run; the printing and export dialogs set them.
+  static inline std::function<void(TMainFrm* Form)> PrintCover;
+  static inline std::function<void(TMainFrm* Form, const String& Prefix)> ExportImages;
 
   // Application events.
   void FormClose(TObject* Sender, TCloseAction& Action);
@@ -225,7 +273,7 @@ class TMainFrm : public TForm {
   TKytSkinContainer* MainContainer;
   TZorbThemeManager* ThemeManager;
   TKytMainMenu* MainMenu;
-  TMenuItem* ViewMenu;
+  TMenuItem *File1, *Reopen1, *Edit1, *Fill1, *ViewMenu, *Help1, *ZorbMediaonweb1;
   TKytPanel* GeneralPan;
   TKytButton *NewBtn, *SaveBtn, *OpenBtn, *PrintBtn, *UndoBtn, *UndoListBtn, *RedoBtn, *RedoListBtn, *CopyBtn,
       *PasteBtn, *CutBtn, *DelBtn, *ZoomInBtn, *ZoomOutBtn;
@@ -235,6 +283,11 @@ class TMainFrm : public TForm {
   TKytPanel* FontPan;
   TKytComboBox* FontName;
   TKytComboBox* FontSize;
+  TKytLabel* PresetLbl;
+  TKytComboBox* TxtPresets;
+  TImageList* TxtPresetsList;
+  TKytPanel* TxtPreviewPan;
+  TImage* TxtPreview;
   TKytPanel* Tools;
   TKytToolButton *SelectToolBtn, *LineToolBtn, *RectToolBtn, *EllipseToolBtn, *TextToolBtn, *ImageToolBtn,
       *FillToolBtn;
@@ -262,6 +315,11 @@ class TMainFrm : public TForm {
   TLucern3* BrushSampleView;
   TKytPanel* PresetsPan;
   TKytListView* PresetsView;
+  TImageList* PresetImgList;
+  TPopupMenu* PresetActionMenu;
+  TMenuItem *ApplyBtn, *RemoveBtn, *RenameBtn;
+  // A preset's icon is being dragged.
+  bool PresetDragging = false;
   TKytPanel* LayersPan;
   TKytListView* LayersView;
   TKytPanel* LayersListHeader;
@@ -349,6 +407,15 @@ class TMainFrm : public TForm {
   void BuildSides();
   void BuildWorkspace();
   void BuildMenu();
+  void BuildPresetsPanel();
+  void BuildTextPresets();
+  // F1 on the tool-bar boxes opens their help topics.
+  void BindHelpKeys();
+  // The preset file of the selected row; empty without one.
+  String SelectedPresetPath();
+  // The file name part of a preset of the typed name for the view on show.
+  String PresetNamePart(const String& Typed);
+  void NameToolMenuItems();
   void SetProjectCaption(const String& Name);
   void BuildToolMenus();
   void BuildLayersPanel();

@@ -98,6 +98,7 @@ bool TMainFrm::ReadProject(IXMLDOMNode* Root) {
   ViewMenu->Items(ViewMenuBase)->SetChecked(true);
   CurrentViewIndex = 0;
   for (std::size_t j = 0; j < Views.size(); ++j) FillLayerItems(int(j));
+  ScanViewPresets(ProductId);
   PresetsView->Items()->Assign(Views[0]->PresetItems.get());
   CurrentLayers = Views[0]->Layers.get();
   CurrentHistory = Views[0]->History.get();

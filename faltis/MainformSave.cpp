@@ -139,20 +139,17 @@ void TMainFrm::SaveAs1Click(TObject*) { SaveProjectAs(); }
 void TMainFrm::OpenBtnClick(TObject*) {
   OpenDlg->SetInitialDir(CoversFolder());
   OpenDlg->SetFilter(GenProjectFiles + u"|*.cov|" + GenAllFiles + u"|*.*");
-  if (ProductId != -1 && !Unchanged) {
-    const int answer =
-        ShowMessageDlg(GenMsgSaveProjectQuest, mtConfirmation, {mbYes, mbNo, mbCancel}, MainContainer);
-    if (answer == mrCancel) return;
-    // A save that did not happen keeps the project open.
-    if (answer == mrYes && !SaveCurrentProject()) return;
-  }
+  if (!AskToSave()) return;
   if (!OpenDlg->Execute()) return;
   const String file = OpenDlg->FileName();
   if (!OpenProject(file)) ShowMessageDlg(GenMsgErrorLoadingFile, mtError, {mbOK}, MainContainer);
   AddRecentPath(file);
 }
 
-void TMainFrm::AddRecentPath(const String& Path) {
-  std::erase(RecentPaths, Path);
-  RecentPaths.insert(RecentPaths.begin(), Path);
+bool TMainFrm::AskToSave() {
+  if (ProductId == -1 || Unchanged) return true;
+  const int answer = ShowMessageDlg(GenMsgSaveProjectQuest, mtConfirmation, {mbYes, mbNo, mbCancel}, MainContainer);
+  if (answer == mrCancel) return false;
+  // A save that did not happen keeps the project open.
+  return answer != mrYes || SaveCurrentProject();
 }

@@ -75,8 +75,6 @@ void TMainFrm::ViewVScrollChange(TObject*) {
   View->SetviewCenterY(CurrentLayers->GetHeight() * ViewVScroll->Value() * 0.01);
 }
 
-void TMainFrm::ResetTextPresetChoice() {}
-
 void TMainFrm::Timer2Timer(TObject*) {
   ResetTextPresetChoice();
   RefreshCanvas();

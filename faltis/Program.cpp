@@ -1,10 +1,12 @@
 #include "faltis/Program.h"
 
+#include "faltis/Aboutform.h"
 #include "faltis/Brusheditfrm.h"
 #include "faltis/Exportimagedlg.h"
 #include "faltis/General.h"
 #include "faltis/LayersDrawing.h"
 #include "faltis/Mainform.h"
+#include "faltis/Presetnamefrm.h"
 #include "faltis/Printcovdlg.h"
 #include "faltis/Selproductdialog.h"
 #include "faltis/Seltexdlg.h"
@@ -17,6 +19,13 @@
 #include "platform/win/Sync.h"
 #include "platform/win/WinStrings.h"
 
+void CreateFaltisForms() {
+  Application->CreateForm(MainFrm);
+  Application->CreateForm(SelProductDlg);
+  Application->CreateForm(frmAbout);
+  Application->CreateForm(PresetNameDlg);
+}
+
 int RunZorbFaltis(const std::vector<String>& Arguments) {
   int code = 0;
   try {
@@ -28,9 +37,8 @@ int RunZorbFaltis(const std::vector<String>& Arguments) {
     SetKytCoverProgram(true);
     Layers::CreatePainters();
     Application->SetTitle(u"ZorbFaltis");
-    Application->CreateForm(MainFrm);
+    CreateFaltisForms();
     MainFrm->Arguments = Arguments;
-    Application->CreateForm(SelProductDlg);
     // The dialogs of the main window's commands, kept for the whole run.
     Application->CreateForm(ExportImgDlg);
     Application->CreateForm(SelectTextureDlg);

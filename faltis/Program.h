@@ -6,5 +6,8 @@
 
 #include "platform/win/WinTypes.h"
 
+// The main window, whose OnCreate makes the translator, then the forms that translate
+// themselves when they are made.
+void CreateFaltisForms();
 // 0 after a normal end; a failed start reports itself and ends with 1.
 int RunZorbFaltis(const std::vector<String>& Arguments);

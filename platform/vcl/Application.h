@@ -24,12 +24,14 @@ class TApplication : public TComponent {
   void Run();
   void Terminate();
   bool Terminated() const { return FTerminated; }
-  // Makes a form owned by the application; the first becomes the main form.
+  // Makes a form owned by the application and raises its OnCreate before returning, so that a
+  // form made next finds what this one set up; the first becomes the main form.
   template <class TFormClass>
   void CreateForm(TFormClass*& Reference) {
     Initialize();
     Reference = new TFormClass(this);
     if (!FMainForm) FMainForm = Reference;
+    Reference->DoCreate();
   }
   TWinControl* MainForm() const { return FMainForm; }
   // The application's own window: hidden, without a widget (showing or hiding it does nothing);

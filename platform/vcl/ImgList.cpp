@@ -14,8 +14,12 @@ struct ImageListData {
   QRect Cell(int index) const {
     return QRect((index % kColumns) * width, (index / kColumns) * height, width, height);
   }
+  // Room for newCount images: the rows at least double when they run out, so that adding n
+  // images one by one copies O(n) pixels; emptied, the list shrinks to one row.
   void Grow(int newCount) {
-    const QSize size(kColumns * width, std::max(1, (newCount + kColumns - 1) / kColumns) * height);
+    const int needed = std::max(1, (newCount + kColumns - 1) / kColumns), rows = images.height() / std::max(1, height);
+    const int kept = newCount == 0 ? 1 : needed > rows ? std::max(needed, 2 * rows) : rows;
+    const QSize size(kColumns * width, kept * height);
     if (images.size() != size) {
       QImage grown(size, QImage::Format_RGB32), grownMask(size, QImage::Format_RGB32);
       grown.fill(0), grownMask.fill(0x00FFFFFF);

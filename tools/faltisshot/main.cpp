@@ -7,6 +7,11 @@
 //   layers  the main window in English with a project of shapes and a text: the layers panel
 //           and the property panels of a shape and of the text
 //   print the print dialog with a cover and two disc labels, then printed to the file printer
+//   chooser  the "New Cover" chooser in the test language: the CD page, the DVD page, the templates
+//   menus    the main menu's drop-downs (File, Edit, Draw, View, Help, Reopen with two projects)
+//   about    the About box and the preset name dialog
+//   presets  the presets panel with two saved presets, and the Text preset box open with its
+//   preview
 #include <stdlib.h>
 
 #include <cstdio>
@@ -15,9 +20,12 @@
 #include <map>
 #include <string>
 
+#include "faltis/Aboutform.h"
 #include "faltis/General.h"
 #include "faltis/Layers.h"
 #include "faltis/Mainform.h"
+#include "faltis/Presetnamefrm.h"
+#include "faltis/Program.h"
 #include "faltis/Selproductdialog.h"
 #include "faltis/Zorbglossa.h"
 #include "faltis/Zorblanguage.h"
@@ -70,18 +78,52 @@ String WriteTestLanguage() {
   RootElement* main = new RootElement;
   main->Name = u"MainFrm";
   main->Caption = u"Zorb Faltis (Deutsch)";
-  for (const auto& [name, caption] : std::initializer_list<std::pair<const char16_t*, const char16_t*>>{
-           {u"NewBtn", u"Neu"}, {u"SaveBtn", u"Sichern"}, {u"OpenBtn", u"Öffnen"}, {u"PrintBtn", u"Druck"},
-           {u"UndoBtn", u"Zurück"}, {u"RedoBtn", u"Vor"}, {u"CopyBtn", u"Kopie"}, {u"PasteBtn", u"Einfg."},
-           {u"CutBtn", u"Ausschn."}, {u"DelBtn", u"Löschen"}, {u"ZoomLbl", u"Größe"}, {u"PresetsPan", u"Vorlagen"},
-           {u"GenUntitled", u"Unbenannt"}, {u"GenViewNameDisk", u"Scheibe"}, {u"GenViewNameFront", u"Vorne"},
-           {u"GenViewNameBack", u"Hinten"}})
+  for (const auto& [name, caption] :
+       std::initializer_list<std::pair<const char16_t*, const char16_t*>>{
+           {u"NewBtn", u"Neu"},
+           {u"SaveBtn", u"Sichern"},
+           {u"OpenBtn", u"Öffnen"},
+           {u"PrintBtn", u"Druck"},
+           {u"UndoBtn", u"Zurück"},
+           {u"RedoBtn", u"Vor"},
+           {u"CopyBtn", u"Kopie"},
+           {u"PasteBtn", u"Einfg."},
+           {u"CutBtn", u"Ausschn."},
+           {u"DelBtn", u"Löschen"},
+           {u"ZoomLbl", u"Größe"},
+           {u"PresetsPan", u"Vorlagen"},
+           {u"GenUntitled", u"Unbenannt"},
+           {u"GenViewNameDisk", u"Scheibe"},
+           {u"GenViewNameFront", u"Vorne"},
+           {u"GenViewNameBack", u"Hinten"},
+           {u"File1", u"&Datei"},
+           {u"NewItemBtn", u"Neu"},
+           {u"OpenItemBtn", u"\u00d6ffnen"},
+           {u"Reopen1", u"Zuletzt ge\u00f6ffnet"},
+           {u"Help1", u"&Hilfe"},
+           {u"About1", u"\u00dcber"}})
     main->Add(Text(name, caption));
   german->Add(main);
+  RootElement* chooser = new RootElement;
+  chooser->Name = u"SelProductDlg";
+  chooser->Caption = u"Neues Cover";
+  for (const auto& [name, caption] :
+       std::initializer_list<std::pair<const char16_t*, const char16_t*>>{
+           {u"DVDSheet", u"DVD-H\u00fcllen"},
+           {u"CDSheet", u"CD-H\u00fcllen"},
+           {u"NextPrevBtn", u"Weiter"},
+           {u"CancelBtn", u"Abbrechen"},
+           {u"TemplatesLbl", u"Vorlagen"},
+           {u"BackBtnCaption", u"Zur\u00fcck"}})
+    chooser->Add(Text(name, caption));
+  german->Add(chooser);
   RootElement* box = new RootElement;
   box->Name = u"frmMessageDlg";
-  for (const auto& [name, caption] : std::initializer_list<std::pair<const char16_t*, const char16_t*>>{
-           {u"msgCaptionConfirm", u"Bestätigung"}, {u"btnYes", u"Ja"}, {u"btnNo", u"Nein"},
+  for (const auto& [name, caption] :
+       std::initializer_list<std::pair<const char16_t*, const char16_t*>>{
+           {u"msgCaptionConfirm", u"Bestätigung"},
+           {u"btnYes", u"Ja"},
+           {u"btnNo", u"Nein"},
            {u"btnCancel", u"Abbrechen"}})
     box->Add(Text(name, caption));
   german->Add(box);
@@ -109,54 +151,67 @@ bool MessageBoxes() {
   Application->SetTitle(u"ZorbFaltis");
   TKytSkinContainer skin(nullptr);
   skin.SetPath(ResourceFile(u"skins/Default/Default", u"skn"));
-  bool saved = ShowAndSave("box-question-skinned", u"The project \"Untitled\" has changed. Save it?", 3,
-                           mbYesNoCancel, &skin);
-  saved &= ShowAndSave("box-error-plain", u"Project file corrupt or has an invalid format", 1, {mbOK}, nullptr);
-  saved &= ShowAndSave("box-other-long-link",
-                       u"The printer reported a problem while the pages were sent. The printed sheets may be "
-                       u"incomplete; check the paper and the ink, then print the pages again. More help is on "
-                       u"https://quenta.example/faltis/printing and in the program's help.",
-                       5, {mbOK, mbHelp}, &skin);
+  bool saved =
+      ShowAndSave("box-question-skinned", u"The project \"Untitled\" has changed. Save it?", 3,
+                  mbYesNoCancel, &skin);
+  saved &= ShowAndSave("box-error-plain", u"Project file corrupt or has an invalid format", 1,
+                       {mbOK}, nullptr);
+  saved &= ShowAndSave(
+      "box-other-long-link",
+      u"The printer reported a problem while the pages were sent. The printed sheets may be "
+      u"incomplete; check the paper and the ink, then print the pages again. More help is on "
+      u"https://quenta.example/faltis/printing and in the program's help.",
+      5, {mbOK, mbHelp}, &skin);
   InitLanguage(WriteTestLanguage(), 1, false);
-  saved &= ShowAndSave("box-question-test-language", u"Das Projekt wurde geändert. Sichern?", 3, mbYesNoCancel,
-                       &skin);
+  saved &= ShowAndSave("box-question-test-language", u"Das Projekt wurde geändert. Sichern?", 3,
+                       mbYesNoCancel, &skin);
   FreeLanguage();
   return saved;
 }
+
+}  // namespace
 
 // The main window as the program shows it, in language Language of the program's folder or,
 // with TestLanguage, of a folder holding the test language file.
 bool OpenMainWindow(bool TestLanguage) {
   // The canvas: the image view library registered in this run's registry, as an installer does.
-  if (std::system((std::string(ZORB_REGSVR) + " " + ZORB_LUCERN2 + " >/dev/null 2>&1").c_str()) != 0) return false;
+  if (std::system((std::string(ZORB_REGSVR) + " " + ZORB_LUCERN2 + " >/dev/null 2>&1").c_str()) !=
+      0)
+    return false;
   CoInitialize(nullptr);
   ReadProgramSettings();
   SetKytCoverProgram(true);
   Layers::CreatePainters();
   if (TestLanguage) {
     // The program's folder as seen by the window: its own files, with the test language file.
+    std::error_code linked;  // a second window of the run finds the links made
     for (const auto& entry : std::filesystem::directory_iterator(StringToUtf8(ProgramFolder)))
       if (entry.path().filename() != "Language.xml")
-        std::filesystem::create_symlink(entry.path(), scratch / entry.path().filename());
+        std::filesystem::create_symlink(entry.path(), scratch / entry.path().filename(), linked);
     WriteTestLanguage();
     ProgramFolder = Utf8ToString(scratch.string());
     ZorbRegistry(HKEY_CURRENT_USER, ProgramKey).WriteInteger(u"CurLang", 1);
   }
-  MainFrm = new TMainFrm(nullptr);
-  SelProductDlg = new TSelProductDlg(nullptr);
+  CreateFaltisForms();
   MainFrm->Show();
   for (int i = 0; i < 10; ++i) Application->ProcessMessages();
   return true;
 }
 
 void CloseMainWindow() {
-  delete MainFrm;
-  MainFrm = nullptr;
+  delete PresetNameDlg;
+  PresetNameDlg = nullptr;
+  delete frmAbout;
+  frmAbout = nullptr;
   delete SelProductDlg;
   SelProductDlg = nullptr;
+  delete MainFrm;
+  MainFrm = nullptr;
   Layers::DestroyPainters();
   ShutdownGeneral();
 }
+
+namespace {
 
 bool MainWindow() {
   const String programFolder = ProgramFolder;
@@ -229,8 +284,9 @@ int main(int argc, char** argv) {
   setenv("XDG_DATA_HOME", (made + "/data").c_str(), 1);
   InitVclTesting();
   const std::map<std::string, std::function<bool()>> commands = {
-      {"box", MessageBoxes}, {"main", MainWindow}, {"dialogs", Dialogs}, {"layers", LayersWindow},
-      {"print", PrintDialog}};
+      {"box", MessageBoxes},  {"main", MainWindow}, {"dialogs", Dialogs}, {"layers", LayersWindow},
+      {"print", PrintDialog}, {"chooser", Chooser}, {"menus", Menus},     {"about", AboutAndPresetName},
+      {"presets", Presets}};
   int status = 0;
   for (int i = 2; i < argc; ++i) {
     const auto command = commands.find(argv[i]);

@@ -7,13 +7,23 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/vcl/VclTesting.h"
 #include "platform/win/tests/TempFolder.h"
+
+// A file's bytes; empty when it cannot be read.
+inline std::string ReadAll(const std::filesystem::path& Path) {
+  std::ifstream file(Path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
 
 // "%xx" sequences as the bytes they stand for.
 inline std::string PercentDecode(const std::string& text) {

@@ -18,13 +18,6 @@
 
 namespace {
 
-std::string ReadAll(const std::filesystem::path& Path) {
-  std::ifstream file(Path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 using LanguageDump = MainformTest;
 
 TEST_F(LanguageDump, TheShippedFileIsTheDumpOfABuiltInEnglishRun) {
@@ -32,13 +25,13 @@ TEST_F(LanguageDump, TheShippedFileIsTheDumpOfABuiltInEnglishRun) {
   const String programFolder = ProgramFolder;
   ProgramFolder = Utf8ToString(folder_.Path());
   ZorbRegistry(HKEY_CURRENT_USER, ProgramKey).WriteInteger(u"CurLang", 0x8000);
+  CreateAsTheProgramDoes();
   Start({});
   {
     MessageBoxAnswers boxes;
     ShowMessageDlg(u"Save changes?", mtConfirmation, mbYesNoCancel, MainFrm->MainContainer);
   }
-  delete MainFrm;
-  MainFrm = nullptr;
+  DeleteForms();
   ProgramFolder = programFolder;
 
   const std::string dump = ReadAll(folder_.Native("Language.xml"));

@@ -45,6 +45,13 @@ class MainformToolsTest : public MainformTest {
     for (const LONG type : {1, 4, 2})
       Canvas()->Fire(DISPID_TrackRectangle, {Variant(type), l + (type == 4 ? 1 : 0), t, r, b});
   }
+  // A completed edit: a rectangle drawn.
+  void Edit() {
+    Draw(u"Rectangle");
+    Press(150, 10);
+    DragRectangle(150, 10, 200, 50);
+    Release(200, 50);
+  }
   TLayer* Top() { return MainFrm->CurrentLayers->GetByIndex(MainFrm->CurrentLayers->GetCount() - 1); }
   static std::vector<String> Captions(TKytPopUpList* list) {
     std::vector<String> captions;

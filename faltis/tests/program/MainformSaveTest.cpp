@@ -21,13 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 // The text between <tag> and </tag>.
 std::string Between(const std::string& text, const std::string& tag) {
   const std::size_t start = text.find("<" + tag + ">"), end = text.find("</" + tag + ">");
@@ -55,12 +48,6 @@ class MainformSaveTest : public MainformToolsTest {
     return texts;
   }
   MessageBoxAnswers boxes_;
-  void Edit() {
-    Draw(u"Rectangle");
-    Press(150, 10);
-    DragRectangle(150, 10, 200, 50);
-    Release(200, 50);
-  }
 };
 
 TEST_F(MainformSaveTest, SaveAsNamesTheFileByTheFirstFilter) {

@@ -6,15 +6,20 @@
 
 #include <fstream>
 
+#include "faltis/Aboutform.h"
 #include "faltis/General.h"
 #include "faltis/Layers.h"
 #include "faltis/Mainform.h"
+#include "faltis/Presetnamefrm.h"
+#include "faltis/Program.h"
 #include "faltis/Selproductdialog.h"
+#include "faltis/Zorblanguage.h"
 #include "faltis/tests/program/FaltisTesting.h"
 #include "interfaces/ZorbLucern3.h"
 #include "kyt/Kyttabset.h"
 #include "platform/com/Apartment.h"
 #include "platform/engines/lucern3/testing/FakeLucern2.h"
+#include "shared/Zorbregistry.h"
 
 using lucern3test::CFakeLucern2;
 using lucern3test::LucernCall;
@@ -26,17 +31,71 @@ class MainformTest : public FaltisTest {
     CoInitialize(nullptr);
     ReadProgramSettings();
     Layers::CreatePainters();
-    SelProductDlg = new TSelProductDlg(nullptr);
     MainFrm = new TMainFrm(nullptr);
+    SelProductDlg = new TSelProductDlg(nullptr);
+    frmAbout = new TfrmAbout(nullptr);
+    PresetNameDlg = new TPresetNameDlg(nullptr);
   }
   void TearDown() override {
-    delete MainFrm;
-    MainFrm = nullptr;
-    delete SelProductDlg;
-    SelProductDlg = nullptr;
+    DeleteForms();
     Layers::DestroyPainters();
     ShutdownGeneral();
     FaltisTest::TearDown();
+  }
+  // The forms made again as the program makes them, after the test set the registry up.
+  void CreateAsTheProgramDoes() {
+    DeleteForms();
+    CreateFaltisForms();
+  }
+  void DeleteForms() {
+    delete PresetNameDlg;
+    PresetNameDlg = nullptr;
+    delete frmAbout;
+    frmAbout = nullptr;
+    delete SelProductDlg;
+    SelProductDlg = nullptr;
+    delete MainFrm;
+    MainFrm = nullptr;
+  }
+  // A language file at index 1 in ProgramFolder, chosen in the registry: per form its caption and
+  // the texts of its elements.
+  struct LanguageForm {
+    String name, caption;
+    std::vector<std::pair<String, String>> texts;
+  };
+  static void WriteLanguage(const std::vector<LanguageForm>& forms) {
+    using namespace ZorbLanguage;
+    LanguageSet set;
+    set.Add(new Language);
+    Language* language = new Language;
+    language->Name = u"Deutsch";
+    language->CodePage = u"de";
+    for (const LanguageForm& form : forms) {
+      RootElement* root = new RootElement;
+      root->Name = form.name;
+      root->Caption = form.caption;
+      for (const auto& [name, text] : form.texts) {
+        Element* element = new Element;
+        element->Name = name;
+        element->Caption = text;
+        root->Add(element);
+      }
+      language->Add(root);
+    }
+    set.Add(language);
+    ASSERT_TRUE(set.Save(ProgramFolder + u"/Language.xml"));
+    ZorbRegistry(HKEY_CURRENT_USER, ProgramKey).WriteInteger(u"CurLang", 1);
+  }
+  // Help topics open the pages of the shipped help.
+  static void UseShippedHelp() {
+    ZorbRegistry help(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Quenta\\");
+    help.WriteInteger(u"HelpType", 1);
+    help.WriteString(u"HelpPath", Utf8ToString(ZORB_SOURCE_DIR "/resources/help"));
+  }
+  // The one page the opener was started with.
+  std::string OpenedPage() const {
+    const auto opened = Opened(1);
+    return opened.size() == 1 && opened[0].size() == 1 ? opened[0][0] : std::string();
   }
   // The first show with these arguments.
   void Start(std::vector<String> arguments) {

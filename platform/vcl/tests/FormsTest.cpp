@@ -67,6 +67,38 @@ TEST(Forms, ModalButtonResultEndsTheLoopAndEventsComeInOrder) {
                                        u"Destroy"}));
 }
 
+// Notes whether a form's OnCreate ran before it was made, as a program's second form needs what
+// the main form's OnCreate set up (its translator, say).
+class MadeAfterCreate : public TForm {
+ public:
+  explicit MadeAfterCreate(TComponent* owner) : TForm(owner), sawCreated(created) {
+    OnCreate = [](TObject*) { created = true; };
+  }
+  static inline bool created = false;
+  bool sawCreated;
+};
+
+TEST(Forms, CreateFormRaisesOnCreateBeforeItReturnsAndShowingDoesNotAgain) {
+  InitVclTesting();
+  MadeAfterCreate::created = false;
+  MadeAfterCreate *first = nullptr, *second = nullptr;
+  Application->CreateForm(first);
+  EXPECT_TRUE(MadeAfterCreate::created);
+  Application->CreateForm(second);
+  EXPECT_FALSE(first->sawCreated);
+  EXPECT_TRUE(second->sawCreated);
+  delete second;
+  delete first;
+
+  RecordingForm* shown = nullptr;
+  Application->CreateForm(shown);
+  EXPECT_EQ(shown->events, (std::vector<String>{u"Create"}));
+  shown->Show();
+  EXPECT_EQ(shown->events, (std::vector<String>{u"Create", u"Show", u"Activate"}));
+  shown->Hide();
+  delete shown;
+}
+
 TEST(Forms, CloseQueryFalseKeepsAModalFormOpen) {
   InitVclTesting();
   RecordingForm form(nullptr);

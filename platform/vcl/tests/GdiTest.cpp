@@ -481,6 +481,34 @@ TEST(Bitmap, MaskTurnsTheKeyColourWhite) {
 
 namespace {
 
+TEST(ImageList, ManyAddedImagesKeepTheirPicturesAcrossGrowthDeleteAndClear) {
+  TImageList images(nullptr);
+  images.SetSize(3, 2);
+  const auto colour = [](int i) { return TColor(RGB(i % 256, (i * 7) % 256, 200)); };
+  TBitmap picture;
+  picture.SetSize(3, 2);
+  for (int i = 0; i < 300; ++i) {
+    picture.Canvas()->Brush()->SetColor(colour(i));
+    picture.Canvas()->FillRect(Rect(0, 0, 3, 2));
+    ASSERT_EQ(images.Add(&picture, nullptr), i);
+  }
+  images.Delete(0);
+  EXPECT_EQ(images.Count(), 299);
+  for (const int i : {0, 3, 4, 150, 298}) {
+    TBitmap got;
+    ASSERT_TRUE(images.GetBitmap(i, &got));
+    EXPECT_EQ(got.Canvas()->Pixels(2, 1), colour(i + 1)) << i;
+  }
+  images.Clear();
+  EXPECT_EQ(images.Count(), 0);
+  picture.Canvas()->Brush()->SetColor(clLime);
+  picture.Canvas()->FillRect(Rect(0, 0, 3, 2));
+  EXPECT_EQ(images.Add(&picture, nullptr), 0);
+  TBitmap got;
+  ASSERT_TRUE(images.GetBitmap(0, &got));
+  EXPECT_EQ(got.Canvas()->Pixels(0, 0), clLime);
+}
+
 TEST(ImageList, ChangeLinkHearsAddAndSelectedBlends) {
   TImageList images(nullptr);
   images.SetSize(4, 4);
