@@ -182,6 +182,7 @@ TEST_F(ProductChooserTest, TemplatesOfAProductAreOfferedAfterNextWithTheirPrevie
       "<zorb_cover version=\"1\" product_id=\"7\">\n<last_params></last_params>\n<preview>" +
       JpegPreview(64, 64) + "</preview>";
   EXPECT_EQ(StringToUtf8(SelProductDlg->GetProjectText()).substr(0, expected.size()), expected);
+  Start({});
   EXPECT_TRUE(MainFrm->NewProjectFromTemplate(SelProductDlg->GetProjectText()));
   EXPECT_EQ(MainFrm->ProductId, 7);
 
