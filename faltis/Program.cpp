@@ -49,6 +49,13 @@ int RunZorbFaltis(const std::vector<String>& Arguments) {
     SelectTextureDlg->SetSkinContainer(MainFrm->MainContainer);
     AdvTextDlg->SetSkinContainer(MainFrm->MainContainer);
     BrushEditDlg->SetSkinContainer(MainFrm->MainContainer);
+    // File, Print and File, Export to image reach the dialogs through the window's hooks.
+    TMainFrm::PrintCover = [](TMainFrm* Form) {
+      PrintCoverDlg->Execute(Form->ProductId, Form->Views.data(), int(Form->Views.size()));
+    };
+    TMainFrm::ExportImages = [](TMainFrm* Form, const String& Prefix) {
+      ExportImgDlg->Execute(Form->Views, Prefix, Form->ProductId);
+    };
     Application->Run();
     // The texture thread stops while the window system is still there.
     delete SelectTextureDlg;
