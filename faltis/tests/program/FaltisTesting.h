@@ -64,10 +64,17 @@ class FaltisTest : public ::testing::Test {
       opened.clear();
       std::ifstream file(folder_.Native("opened"));
       std::size_t arguments = 0;
+      // The opener writes a start's count and its arguments one line at a time: a start whose
+      // lines are not all there yet is not counted.
       while (file >> arguments) {
         file.ignore();
         opened.emplace_back(arguments);
-        for (std::string& argument : opened.back()) std::getline(file, argument);
+        bool whole = true;
+        for (std::string& argument : opened.back()) whole = whole && std::getline(file, argument);
+        if (!whole) {
+          opened.pop_back();
+          break;
+        }
       }
     }
     return opened;
