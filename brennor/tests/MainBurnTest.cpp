@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "brennor/Burnoptions.h"
 #include "brennor/DiscTypes.h"
 #include "brennor/tests/CompilationTesting.h"
@@ -13,11 +11,6 @@
 #include "platform/vcl/rtl/StringList.h"
 
 namespace {
-
-std::vector<String> Sorted(std::vector<String> Names) {
-  std::sort(Names.begin(), Names.end());
-  return Names;
-}
 
 class MainBurnTest : public CompilationTest {
  protected:
