@@ -120,6 +120,12 @@ Record* TShellListCore<Record>::GetShellItem(int index) const {
 }
 
 template <class Record>
+void TShellListCore<Record>::RemoveRecord(int index) {
+  GetShellItem(index);
+  items_.erase(items_.begin() + index);
+}
+
+template <class Record>
 std::vector<Record*> TShellListCore<Record>::Records() const {
   std::vector<Record*> records;
   records.reserve(items_.size());

@@ -56,6 +56,11 @@ class TShellFileListAdapter {
   virtual bool ShowsThumbnails() const = 0;
   virtual int ScreenCursor() const = 0;
   virtual void SetScreenCursor(int cursor) = 0;
+  // Whether the list is on screen; taking the focus; in-place editing of a row's caption.
+  virtual bool Showing() const = 0;
+  virtual void TakeFocus() = 0;
+  virtual void EditCaption(int row) = 0;
+  virtual void Repaint() = 0;
 };
 
 template <class Record>
@@ -83,6 +88,9 @@ class TShellListCore {
   Record* GetShellItem(int index) const;
   int Count() const { return static_cast<int>(items_.size()); }
   std::vector<Record*> Records() const;
+  // The file commands' changes: one record more at the end, one less.
+  void AppendRecord(std::unique_ptr<Record> record) { items_.push_back(std::move(record)); }
+  void RemoveRecord(int index);
 
   // Parses the filter text; false when it is the text already held. The filter index goes back
   // to 1 when the new filters do not reach it.
@@ -133,7 +141,7 @@ class TShellListCore {
 using TShellItemListCore = TShellListCore<TShellItem>;
 using TspFVShellItemListCore = TShellListCore<TspFVShellItem>;
 
-// The folder tree as the searches see it: nodes whose data are absolute lists.
+// The folder tree as the core sees it: nodes whose data are absolute lists, which the nodes own.
 class TShellTreeAdapter {
  public:
   using Node = void*;
@@ -141,6 +149,24 @@ class TShellTreeAdapter {
   virtual int ChildCount(Node node) const = 0;
   virtual Node Child(Node node, int index) const = 0;
   virtual LPCITEMIDLIST NodeData(Node node) const = 0;
+  // The first node (the desktop), the selected one; null when none.
+  virtual Node Root() const = 0;
+  virtual Node Selected() const = 0;
+  virtual Node Parent(Node node) const = 0;
+  // The expand button of a node whose children are not read yet.
+  virtual bool HasChildrenMark(Node node) const = 0;
+  virtual void BeginUpdate() = 0;
+  virtual void EndUpdate() = 0;
+  // A new last child that owns `data`.
+  virtual Node AddChild(Node parent, const String& text, LPITEMIDLIST data, int imageIndex,
+                        int selectedIndex, bool hasChildren) = 0;
+  // The children in the shell's order.
+  virtual void SortChildren(Node node) = 0;
+  // Frees the node's data and its children's.
+  virtual void DeleteNode(Node node) = 0;
+  virtual void SetNodeText(Node node, const String& text) = 0;
+  // The node owns `data`; its old data is freed.
+  virtual void SetNodeData(Node node, LPITEMIDLIST data) = 0;
 };
 // `node` when its data names `pidl`, else the first match among its existing children, depth
 // first; null when none. Nothing is expanded.

@@ -73,6 +73,10 @@ class NullList : public TShellFileListAdapter {
   bool ShowsThumbnails() const override { return false; }
   int ScreenCursor() const override { return 0; }
   void SetScreenCursor(int) override {}
+  bool Showing() const override { return false; }
+  void TakeFocus() override {}
+  void EditCaption(int) override {}
+  void Repaint() override {}
   int count = 0;
 };
 

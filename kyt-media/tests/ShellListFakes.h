@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "kyt-media/ShellItemIds.h"
 #include "kyt-media/Shellbrowsercore.h"
+#include "platform/win/WinStrings.h"
 
 class FakeFileList : public TShellFileListAdapter {
  public:
@@ -41,6 +43,10 @@ class FakeFileList : public TShellFileListAdapter {
     cursor = value;
     cursors.push_back(value);
   }
+  bool Showing() const override { return showing; }
+  void TakeFocus() override { log.push_back("focus"); }
+  void EditCaption(int row) override { log.push_back("edit " + std::to_string(row)); }
+  void Repaint() override { log.push_back("repaint"); }
 
   int count = 0;
   std::set<int> selected;
@@ -48,7 +54,88 @@ class FakeFileList : public TShellFileListAdapter {
   int updates = 0;
   int visibleRows = 100;
   bool thumbnails = false;
+  bool showing = true;
   int cursor = 0;
   std::vector<int> cursors;
   std::vector<std::string> log;
+};
+
+// A fake folder tree of nodes the test builds; the nodes it adds own their data, and it logs the
+// calls that change it.
+class FakeTree : public TShellTreeAdapter {
+ public:
+  struct FakeNode {
+    LPITEMIDLIST data = nullptr;
+    std::vector<FakeNode*> children;
+    std::string text;
+    FakeNode* parent = nullptr;
+    bool hasChildrenMark = false;
+    bool owned = false;
+  };
+  ~FakeTree() override {
+    for (FakeNode* node : touched) DisposePIDL(node->data);
+    for (FakeNode* node : added) {
+      DisposePIDL(node->data);
+      delete node;
+    }
+  }
+  static void Link(FakeNode& parent, std::vector<FakeNode*> children) {
+    parent.children = children;
+    for (FakeNode* child : children) child->parent = &parent;
+  }
+  int ChildCount(Node node) const override {
+    return static_cast<int>(static_cast<FakeNode*>(node)->children.size());
+  }
+  Node Child(Node node, int index) const override {
+    return static_cast<FakeNode*>(node)->children[static_cast<std::size_t>(index)];
+  }
+  LPCITEMIDLIST NodeData(Node node) const override { return static_cast<FakeNode*>(node)->data; }
+  Node Root() const override { return root; }
+  Node Selected() const override { return selected; }
+  Node Parent(Node node) const override { return static_cast<FakeNode*>(node)->parent; }
+  bool HasChildrenMark(Node node) const override {
+    return static_cast<FakeNode*>(node)->hasChildrenMark;
+  }
+  void BeginUpdate() override { ++updates; }
+  void EndUpdate() override { --updates; }
+  Node AddChild(Node parent, const String& text, LPITEMIDLIST data, int, int,
+                bool hasChildren) override {
+    auto* node = new FakeNode{data, {}, StringToUtf8(text), static_cast<FakeNode*>(parent),
+                              hasChildren, true};
+    added.push_back(node);
+    node->parent->children.push_back(node);
+    log.push_back("add " + node->text);
+    return node;
+  }
+  void SortChildren(Node node) override {
+    auto& children = static_cast<FakeNode*>(node)->children;
+    std::sort(children.begin(), children.end(),
+              [](FakeNode* a, FakeNode* b) { return a->text < b->text; });
+    log.push_back("sort " + static_cast<FakeNode*>(node)->text);
+  }
+  void DeleteNode(Node node) override {
+    auto* fake = static_cast<FakeNode*>(node);
+    log.push_back("delete " + fake->text);
+    if (fake->parent) std::erase(fake->parent->children, fake);
+    if (selected == fake) selected = fake->parent;
+    fake->parent = nullptr;
+  }
+  void SetNodeText(Node node, const String& text) override {
+    static_cast<FakeNode*>(node)->text = StringToUtf8(text);
+  }
+  void SetNodeData(Node node, LPITEMIDLIST data) override {
+    auto* fake = static_cast<FakeNode*>(node);
+    if (fake->owned) DisposePIDL(fake->data);
+    else
+      touched.push_back(fake);
+    fake->data = data;
+    fake->owned = true;
+  }
+
+  FakeNode* root = nullptr;
+  FakeNode* selected = nullptr;
+  int updates = 0;
+  std::vector<std::string> log;
+  std::vector<FakeNode*> added;
+  std::vector<FakeNode*> touched;  // built by the test, given data here
 };

@@ -288,27 +288,15 @@ TEST_F(ShellListing, TheDriveFilterHidesKindsOfDrive) {
   EXPECT_THAT(browser.Names(), ElementsAre("Home", "Computer", "Network"));
 }
 
-class FakeTree : public TShellTreeAdapter {
- public:
-  struct FakeNode {
-    LPITEMIDLIST data;
-    std::vector<FakeNode*> children;
-  };
-  int ChildCount(Node node) const override {
-    return static_cast<int>(static_cast<FakeNode*>(node)->children.size());
-  }
-  Node Child(Node node, int index) const override {
-    return static_cast<FakeNode*>(node)->children[static_cast<std::size_t>(index)];
-  }
-  LPCITEMIDLIST NodeData(Node node) const override { return static_cast<FakeNode*>(node)->data; }
-};
-
 TEST_F(ShellListing, TreeSearchesAndEntryCounts) {
   FakeTree tree;
-  FakeTree::FakeNode b{Parse(Wide("home/m/b")), {}};
-  FakeTree::FakeNode a{Parse(Wide("home/m/A")), {}};
-  FakeTree::FakeNode m{Parse(Wide("home/m")), {&a, &b}};
-  FakeTree::FakeNode home{Parse(Wide("home")), {&m}};
+  FakeTree::FakeNode b, a, m, home;
+  b.data = Parse(Wide("home/m/b"));
+  a.data = Parse(Wide("home/m/A"));
+  m.data = Parse(Wide("home/m"));
+  m.children = {&a, &b};
+  home.data = Parse(Wide("home"));
+  home.children = {&m};
   LPITEMIDLIST wanted = Parse(Wide("home/m/b"));
   LPITEMIDLIST absent = Parse(Wide("home/m/Song.MP3"));
   EXPECT_EQ(FindDir(tree, desktop_.Get(), wanted, &home), &b);
