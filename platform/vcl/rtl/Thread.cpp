@@ -1,5 +1,7 @@
 #include "platform/vcl/rtl/Thread.h"
 
+#include <pthread.h>
+
 #include <chrono>
 #include <algorithm>
 #include <deque>
@@ -8,6 +10,7 @@
 #include "platform/win/Clock.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Sync.h"
+#include "platform/win/WinStrings.h"
 
 namespace {
 
@@ -85,6 +88,14 @@ void TThread::Synchronize(TThread*, const TThreadMethod& Method) {
   std::unique_lock lock(gSyncLock);
   gSyncChanged.wait(lock, [&] { return call->done; });
   if (call->error) std::rethrow_exception(call->error);
+}
+
+void TThread::NameThreadForDebugging(const String& Name) {
+  std::string name = StringToUtf8(Name);
+  std::size_t size = std::min<std::size_t>(name.size(), 15);
+  while (size > 0 && (name[size] & 0xC0) == 0x80) --size;  // no half characters
+  name.resize(size);
+  pthread_setname_np(pthread_self(), name.c_str());
 }
 
 TThread::TThread(bool CreateSuspended) : FFinishedEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {

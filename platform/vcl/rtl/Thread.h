@@ -47,6 +47,8 @@ class TThread : public TObject {
 
   // Runs Method on the main thread and waits for it; on the main thread it runs at once.
   static void Synchronize(TThread* Thread, const TThreadMethod& Method);
+  // Names the calling thread for debuggers and process listings; Linux keeps 15 bytes of it.
+  static void NameThreadForDebugging(const String& Name);
 
  protected:
   virtual void Execute() = 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -140,3 +142,21 @@ TEST(Thread, SleepRunsOnTheProcessClock) {
 }
 
 }  // namespace
+
+TEST(Thread, NameThreadForDebuggingKeepsFifteenBytes) {
+  const std::pair<const char16_t*, const char*> cases[] = {
+      {u"UpdateZorb", "UpdateZorb"},
+      {u"Update Zorb Thread", "Update Zorb Thr"},
+      {u"Prüfung der Version", "Prüfung der Ve"},  // "ü" takes two of the fifteen bytes
+      {u"abcdefghijklmn\u00e9", "abcdefghijklmn"},  // a character cut in half is left out
+  };
+  for (const auto& [name, expected] : cases) {
+    char seen[32] = {};
+    std::thread named([&, name = name] {
+      TThread::NameThreadForDebugging(name);
+      pthread_getname_np(pthread_self(), seen, sizeof seen);
+    });
+    named.join();
+    EXPECT_STREQ(seen, expected);
+  }
+}
