@@ -6,6 +6,7 @@
 #include "brennor/Formabout.h"
 #include "brennor/Manager.h"
 #include "brennor/Run.h"
+#include "kyt-media/SkinDataTypes.h"
 #include "platform/com/Apartment.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
@@ -23,6 +24,8 @@ int RunZorbBrennor() {
       return 0;
     }
     Application->SetTitle(u"Zorb Brennor");
+    // Before the data module reads the skins: their sections of the added control types.
+    RegisterKytMediaSkinDataTypes();
     frmRun = new TfrmRun(nullptr);
     frmRun->Show();
     Application->ProcessMessages();

@@ -109,8 +109,7 @@ void TKytFormShadow::SetShadowParam(TBitmap* FormImage, TBitmap* AlphaImage, TPo
     FOwnPictures = true;
     FWidth = AlphaImage->Width();
     FHeight = AlphaImage->Height();
-    FLeftSpacing = LeftSpacing, FTopSpacing = TopSpacing, FRightSpacing = RightSpacing,
-    FBottomSpacing = BottomSpacing;
+    SetSpacings(LeftSpacing, TopSpacing, RightSpacing, BottomSpacing);
     FLeftTop = LeftTop;
     FRightMargin = MarginOf(FWidth, RightBottom.X);
     FTopMargin = MarginOf(FHeight, RightBottom.Y);
@@ -161,11 +160,15 @@ void TKytFormShadow::InitializeResources() {
   FFormImage = data->FormImageIndex < 0 ? nullptr : FSkinData->Picture(data->FormImageIndex);
   FWidth = FAlphaImage ? FAlphaImage->Width() : 0;
   FHeight = FAlphaImage ? FAlphaImage->Height() : 0;
-  FLeftSpacing = data->LeftSpacing, FTopSpacing = data->TopSpacing;
-  FRightSpacing = data->RightSpacing, FBottomSpacing = data->BottomSpacing;
+  SetSpacings(data->LeftSpacing, data->TopSpacing, data->RightSpacing, data->BottomSpacing);
   FLeftTop = geometry.LeftTop;
   FRightMargin = geometry.RightMargin;
   FTopMargin = geometry.TopMargin;
+}
+
+void TKytFormShadow::SetSpacings(int Left, int Top, int Right, int Bottom) {
+  FLeftSpacing = ShadowSpacing(Left), FTopSpacing = ShadowSpacing(Top);
+  FRightSpacing = ShadowSpacing(Right), FBottomSpacing = ShadowSpacing(Bottom);
 }
 
 void TKytFormShadow::UpdateShadowData() {

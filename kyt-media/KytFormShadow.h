@@ -78,6 +78,7 @@ class TKytFormShadow : public TspSkinComponent {
 
   void OnUpdateTimer(TObject* Sender);
   void FreePictures();
+  void SetSpacings(int Left, int Top, int Right, int Bottom);
   void CreateShadowWindow();
   void HideShadowWindow();
   TWindowState FormWindowState() const;

@@ -18,6 +18,8 @@ TShadowGeometry ShadowGeometry(const TRect& SkinRect, const TPoint& LeftTop,
   return g;
 }
 
+int ShadowSpacing(int Spacing) { return std::clamp(Spacing, -MaxShadowSpacing, MaxShadowSpacing); }
+
 int MarginOf(int Size, int Coordinate) {
   return static_cast<int>(
       std::clamp<long long>(static_cast<long long>(Size) - Coordinate, 0, std::max(Size, 0)));

@@ -18,6 +18,10 @@ struct TShadowGeometry {
 // From a section's "skinrect", "lefttoppoint" and "rightbottompoint" and the picture's size.
 TShadowGeometry ShadowGeometry(const TRect& SkinRect, const TPoint& LeftTop,
                                const TPoint& RightBottom, int PictureWidth, int PictureHeight);
+// A section's spacing kept within +-MaxShadowSpacing: no shadow sticks out further, and the
+// shadow window's rectangle and picture stay within reach whatever a skin says.
+constexpr int MaxShadowSpacing = 1024;
+int ShadowSpacing(int Spacing);
 // Size - Coordinate (the margin a right-bottom point leaves), kept within 0..Size.
 int MarginOf(int Size, int Coordinate);
 // The stretch values of a Width x Height alpha picture, clamped into it.

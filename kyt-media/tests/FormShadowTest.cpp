@@ -1,17 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "kyt-media/KytFormShadow.h"
+#include "kyt-media/KytSkinData.h"
 #include "kyt-media/ShadowPicture.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/FormsTesting.h"
+#include "platform/vcl/VclTesting.h"
 #include "platform/vcl/WindowFunctions.h"
+#include "platform/vcl/rtl/IniFiles.h"
 #include "platform/win/Clock.h"
 #include "platform/win/WinStrings.h"
 
@@ -239,16 +246,23 @@ TEST_F(FormShadow, FollowsItsFormThroughShowMoveResizeStatesAndHiding) {
 }
 
 TEST_F(FormShadow, TwoFormsShareTheHooksUntilTheLastShadowGoes) {
+  auto hooks = [] {
+    return std::pair{InstalledHookCount(WH_CALLWNDPROC), InstalledHookCount(WH_CALLWNDPROCRET)};
+  };
+  ASSERT_EQ(hooks(), std::pair(0, 0));
   std::unique_ptr<TForm> first(NewForm(0, 0)), second(NewForm(300, 0));
   NewShadow(first.get());
   CountingShadow* shadow = NewShadow(second.get());
+  EXPECT_EQ(hooks(), std::pair(1, 1));
   first->Show();
   second->Show();
   Tick();
   first.reset();  // its shadow goes with it; the other still follows
+  EXPECT_EQ(hooks(), std::pair(1, 1));
   second->SetBounds(320, 40, 120, 90);
   EXPECT_EQ(shadow->ShadowWindow()->BoundsRect(), Expected(second.get()));
   second.reset();
+  EXPECT_EQ(hooks(), std::pair(0, 0));
   // A new shadow after the last one went hooks in again.
   std::unique_ptr<TForm> third(NewForm());
   CountingShadow* again = NewShadow(third.get());
@@ -287,9 +301,10 @@ TEST_F(FormShadow, AFormCreatedBeforeItsWindowIsPickedUpOnCreation) {
 class SkinnedShadow : public FormShadow {
  protected:
   SkinnedShadow() {
-    const String ini =
-        Utf8ToString(std::string(ZORB_SOURCE_DIR) + "/resources/skins/Main/skin.ini");
-    EXPECT_TRUE(skin.LoadFromFile(ini)) << StringToUtf8(skin.LoadError());
+    EXPECT_TRUE(skin.LoadFromFile(MainSkin())) << StringToUtf8(skin.LoadError());
+  }
+  static String MainSkin() {
+    return Utf8ToString(std::string(ZORB_SOURCE_DIR) + "/resources/skins/Main/skin.ini");
   }
   TspSkinData skin{nullptr};
 };
@@ -325,6 +340,87 @@ TEST_F(SkinnedShadow, TheMainSkinsShadowSticksOut33PixelsOnEachSide) {
   shadow->SetShadowParam(&pictures.colour, &odd.alpha, TPoint(6, 6), TPoint(14, 14), 4, 5, 6, 7);
   EXPECT_EQ(shadow->Spacing(), TRect(33, 33, 33, 33));
   EXPECT_EQ(shadow->ShadowWindow()->BoundsRect(), TRect(67, 67, 533, 433));
+}
+
+// Whatever the section says, the shadow reads only inside the skin's pictures (run under ASan).
+TEST_F(SkinnedShadow, MalformedSectionValuesReadNothingOutsideThePictures) {
+  std::unique_ptr<TForm> form(NewForm());
+  auto* shadow = new TKytFormShadow(form.get());
+  shadow->SetSkinData(&skin);
+  form->Show();
+  Tick();
+  auto* data = dynamic_cast<TKytFormShadowSkinData*>(
+      skin.CtrlList()[skin.GetControlIndex(u"FormShadow")]);
+  ASSERT_NE(data, nullptr);
+  // Each case starts from the section as the skin file holds it.
+  TMemIniFile file(MainSkin());
+  struct Case {
+    const char* name;
+    std::function<void(TKytFormShadowSkinData&)> change;
+    bool picture;  // the section still gives a picture
+  } cases[] = {
+      {"no change", [](TKytFormShadowSkinData&) {}, true},
+      {"picture index past the list", [](TKytFormShadowSkinData& d) { d.PictureIndex = 999; }, false},
+      {"negative picture index", [](TKytFormShadowSkinData& d) { d.PictureIndex = -7; }, false},
+      {"form picture past the list", [](TKytFormShadowSkinData& d) { d.FormImageIndex = 999; },
+       false},
+      {"points beyond the picture",
+       [](TKytFormShadowSkinData& d) {
+         d.LTPoint = TPoint(5000, 7000);
+         d.RBPoint = TPoint(-40, 90000);
+       },
+       true},
+      {"right-bottom before left-top",
+       [](TKytFormShadowSkinData& d) {
+         d.LTPoint = TPoint(190, 210);
+         d.RBPoint = TPoint(1, 1);
+       },
+       true},
+      // Clipped to its picture, the alpha part no longer matches the colour picture's size.
+      {"skin rect past the edge",
+       [](TKytFormShadowSkinData& d) { d.SkinRect = TRect(100, 100, 9000, 9000); }, false},
+      {"skin rect outside", [](TKytFormShadowSkinData& d) { d.SkinRect = TRect(900, 900, 990, 990); },
+       false},
+      {"inverted skin rect", [](TKytFormShadowSkinData& d) { d.SkinRect = TRect(195, 213, 0, 0); },
+       false},
+      {"negative spacings",
+       [](TKytFormShadowSkinData& d) {
+         d.LeftSpacing = d.TopSpacing = -20;
+         d.RightSpacing = d.BottomSpacing = -30;
+       },
+       true},
+      {"spacings past the form",
+       [](TKytFormShadowSkinData& d) { d.LeftSpacing = d.RightSpacing = -200; }, true},
+      {"spacings out of reach",  // kept to 1024: no overflow, no picture of gigabytes
+       [](TKytFormShadowSkinData& d) {
+         d.LeftSpacing = d.RightSpacing = std::numeric_limits<int>::max();
+         d.TopSpacing = std::numeric_limits<int>::min();
+         d.BottomSpacing = 2000;
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    data->LoadFromFile(&file);
+    c.change(*data);
+    shadow->ChangeSkinData();
+    Tick();
+    const TRect spacing = shadow->Spacing();
+    const TRect target(form->Left() - spacing.Left, form->Top() - spacing.Top,
+                       form->Left() + form->Width() + spacing.Right,
+                       form->Top() + form->Height() + spacing.Bottom);
+    for (const TRect& r : {target, TRect(0, 0, 1, 1), TRect(0, 0, 900, 700)}) {
+      std::unique_ptr<TBitmap> picture(shadow->RenderShadow(r));
+      EXPECT_EQ(picture != nullptr, c.picture && !r.IsEmpty()) << c.name;
+    }
+    EXPECT_EQ(Shown(shadow), c.picture && !target.IsEmpty()) << c.name;
+    if (Shown(shadow)) {
+      EXPECT_EQ(shadow->ShadowWindow()->BoundsRect(), target) << c.name;
+    }
+    EXPECT_LE(std::max({std::abs(spacing.Left), std::abs(spacing.Top), std::abs(spacing.Right),
+                        std::abs(spacing.Bottom)}),
+              1024)
+        << c.name;
+  }
 }
 
 TEST_F(SkinnedShadow, ASectionOfAnotherTypeOrNameGivesNoPicture) {

@@ -1,4 +1,5 @@
 #include "platform/vcl/Hooks.h"
+#include "platform/vcl/VclTesting.h"
 
 #include <algorithm>
 #include <memory>
@@ -44,6 +45,10 @@ LRESULT CallNextHookEx(HHOOK hhk, int nCode, WPARAM wParam, LPARAM lParam) {
   auto it = std::find_if(gHooks.begin(), gHooks.end(), [&](auto& hook) { return hook.get() == hhk; });
   if (it == gHooks.end()) return 0;
   return CallFrom(static_cast<size_t>(it - gHooks.begin()) + 1, (*it)->kind, nCode, wParam, lParam);
+}
+
+int InstalledHookCount(int idHook) {
+  return static_cast<int>(std::count_if(gHooks.begin(), gHooks.end(), [&](auto& hook) { return hook->kind == idHook; }));
 }
 
 LRESULT SendSystemMessage(TWinControl* window, UINT message, WPARAM wParam, LPARAM lParam) {

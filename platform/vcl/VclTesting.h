@@ -39,6 +39,9 @@ bool SaveControlPng(TControl* control, const String& fileName);
 // While set, MessageBeep appends its type to Beeps instead of sounding; null sounds again.
 void RecordBeeps(std::vector<UINT>* beeps);
 
+// How many window-procedure hooks of this kind (WH_CALLWNDPROC...) the calling thread has now.
+int InstalledHookCount(int idHook);
+
 // GetDC(0) copies from this picture instead of the real screen (null: the real screen again).
 void SetScreenPicture(TBitmap* picture);
 

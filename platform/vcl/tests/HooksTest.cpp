@@ -31,6 +31,8 @@ TEST(Hooks, CallWndProcHooksSeeTheSystemsMessagesBeforeAndAfter) {
   gCallHook = SetWindowsHookEx(WH_CALLWNDPROC, CALLBACK_Call, nullptr, 0);
   gReturnHook = SetWindowsHookEx(WH_CALLWNDPROCRET, CALLBACK_Return, nullptr, 0);
   ASSERT_NE(gCallHook, nullptr);
+  EXPECT_EQ(InstalledHookCount(WH_CALLWNDPROC), 1);
+  EXPECT_EQ(InstalledHookCount(WH_CALLWNDPROCRET), 1);
   {
     TWinControl window(nullptr);
     window.HandleNeeded();
@@ -38,6 +40,7 @@ TEST(Hooks, CallWndProcHooksSeeTheSystemsMessagesBeforeAndAfter) {
   }
   UnhookWindowsHookEx(gCallHook);
   UnhookWindowsHookEx(gReturnHook);
+  EXPECT_EQ(InstalledHookCount(WH_CALLWNDPROC) + InstalledHookCount(WH_CALLWNDPROCRET), 0);
   for (UINT message : {WM_CREATE, WM_MOVE, WM_SIZE, WM_DESTROY}) {
     EXPECT_NE(std::find(gBefore.begin(), gBefore.end(), message), gBefore.end()) << message;
     EXPECT_NE(std::find(gAfter.begin(), gAfter.end(), message), gAfter.end()) << message;
