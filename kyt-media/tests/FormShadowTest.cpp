@@ -246,10 +246,13 @@ TEST_F(FormShadow, FollowsItsFormThroughShowMoveResizeStatesAndHiding) {
 }
 
 TEST_F(FormShadow, TwoFormsShareTheHooksUntilTheLastShadowGoes) {
-  auto hooks = [] {
-    return std::pair{InstalledHookCount(WH_CALLWNDPROC), InstalledHookCount(WH_CALLWNDPROCRET)};
+  // Counted against what other parts of the process have hooked.
+  const int callBase = InstalledHookCount(WH_CALLWNDPROC),
+            returnBase = InstalledHookCount(WH_CALLWNDPROCRET);
+  auto hooks = [&] {
+    return std::pair{InstalledHookCount(WH_CALLWNDPROC) - callBase,
+                     InstalledHookCount(WH_CALLWNDPROCRET) - returnBase};
   };
-  ASSERT_EQ(hooks(), std::pair(0, 0));
   std::unique_ptr<TForm> first(NewForm(0, 0)), second(NewForm(300, 0));
   NewShadow(first.get());
   CountingShadow* shadow = NewShadow(second.get());
