@@ -9,6 +9,7 @@
 
 #include "brennor/ProcessWindows.h"
 #include "brennor/tests/WriteTesting.h"
+#include "platform/engines/anvik/AnvikDriveStore.h"
 #include "platform/skinpack/SkinBoxCtrls.h"
 #include "platform/skinpack/SkinButtons.h"
 #include "platform/vcl/FormsTesting.h"
@@ -54,6 +55,27 @@ class DiscToISOTest : public WriteTest {
       if (at != std::string::npos) reads.push_back(line.substr(at, line.find(')', at) - at + 1));
     }
     return reads;
+  }
+  // Puts an open disc of the inserted type with these sessions of data tracks ([begin, end) in
+  // sectors) into the first drive, as a recorder that wrote them would leave it.
+  void RecordedSessions(const std::vector<std::vector<std::pair<std::int32_t, std::int32_t>>>& Sessions) {
+    for (const anvik::DriveEntry& entry : anvik::ListDrives(folder_.Path() + "/drives")) {
+      if (entry.description.letter != letter_) continue;
+      anvik::FolderLock lock(entry.folder.Path(), true);
+      anvik::Medium medium = entry.folder.LoadMedium();
+      medium.state = anvik::kOpen;
+      medium.sessions.clear();
+      for (const auto& tracks : Sessions) {
+        medium.sessions.emplace_back();
+        for (const auto& [begin, end] : tracks) {
+          const std::string file = anvik::DataFileName(begin);
+          std::ofstream(entry.folder.DataFile(file), std::ios::binary)
+              << std::string(static_cast<std::size_t>(end - begin) * 2048, 'd');
+          medium.sessions.back().tracks.push_back({begin, end, anvik::kDataSector, 4, file});
+        }
+      }
+      ASSERT_TRUE(entry.folder.SaveMedium(medium));
+    }
   }
   // The burn command saving to `Image`.
   void Burn(const std::string& Image) {
@@ -220,6 +242,42 @@ TEST_F(DiscToISOTest, TheBurnCommandTellsWhichDiscsItCannotRead) {
     EXPECT_EQ(boxes[0].text, String(u"It is impossible to create an image from this disc. Use the "
                                     u"task '") + c.copyTask + u"' to copy this disc.");
   }
+}
+
+// A write-once CD whose one open session holds two data tracks: only the first can become an image.
+TEST_F(DiscToISOTest, TwoTracksInTheSessionOfACDRWarnOnceAndContinueToTheSaveDialog) {
+  Prepared();
+  Insert("CD-R");
+  RecordedSessions({{{0, 300}, {300, 600}}});
+  ASSERT_NE(DriveOutput("toc " + letter_).find("begin 300 end 600"), std::string::npos);
+  OpenOn(23);
+  for (const int answer : {mrCancel, mrOk}) {
+    SCOPED_TRACE(answer);
+    answers_ = {answer};
+    if (answer == mrOk) QueueDialogAnswer({0, {}});  // the save dialog is cancelled
+    TakeShownDialogs();
+    window_->acBurnExecute(window_->btnBurn);
+    const auto boxes = TakeBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, u"The disc contains several sessions. You can create an ISO-image "
+                             u"for the first session only.");
+    // Continue goes on to the save dialog; Cancel stops before it.
+    EXPECT_EQ(TakeShownDialogs().size(), answer == mrOk ? 1u : 0u);
+  }
+}
+
+// The program closes a Blu-ray disc after each write, so the drive is given the two sessions.
+TEST_F(DiscToISOTest, ABluRayDiscWithTwoSessionsIsLeftToTheCopyTask) {
+  Prepared();
+  Insert("BD-R");
+  RecordedSessions({{{0, 300}}, {{11400, 11700}}});
+  OpenOn(23);
+  window_->acBurnExecute(window_->btnBurn);
+  const auto boxes = TakeBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, u"It is impossible to create an image from this disc. Use the task "
+                           u"'Copy Blu-Ray' to copy this disc.");
+  EXPECT_TRUE(TakeShownDialogs().empty());
 }
 
 TEST_F(DiscToISOTest, TheSaveDialogAsksAgainForAPathOnADiscOrInNoFolder) {

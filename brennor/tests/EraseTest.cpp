@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 
 #include "brennor/Erase.h"
@@ -91,6 +93,17 @@ class EraseTest : public CompilationTest {
     ASSERT_TRUE(window_->sessionImported);
     ASSERT_FALSE(window_->CompilationEmpty());
   }
+  // Whether a file of the drives folder still holds a sector of old.txt's bytes.
+  bool OldBytesOnTheDrives() const {
+    const std::string sector(2048, 'x');
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_.Path() + "/drives")) {
+      if (!entry.is_regular_file()) continue;
+      std::ifstream file(entry.path(), std::ios::binary);
+      const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+      if (bytes.find(sector) != std::string::npos) return true;
+    }
+    return false;
+  }
   LONG DiscType() {
     window_->writer->DefaultInterface()->Refresh();
     window_->WaitWriterOperation();
@@ -134,6 +147,7 @@ TEST_F(EraseTest, QuickAndFullEraseLeaveABlankDiscAndDropTheImportedSession) {
   for (const Case c : {Case{true, "(1)"}, Case{false, "(0)"}}) {
     SCOPED_TRACE(c.logged);
     UsedDisc();
+    ASSERT_TRUE(OldBytesOnTheDrives());
     // The erase outlasts several polls, so the marquee is seen running.
     ASSERT_EQ(Drive("fault " + letter_ + " --slow 300 0"), 0);
     EraseWith(c.quick, false);
@@ -148,6 +162,7 @@ TEST_F(EraseTest, QuickAndFullEraseLeaveABlankDiscAndDropTheImportedSession) {
     const auto erases = LogLines(folder_.Path(), "Erase");
     ASSERT_FALSE(erases.empty());
     EXPECT_NE(erases.back().find(c.logged), std::string::npos) << erases.back();
+    EXPECT_FALSE(OldBytesOnTheDrives());
     EXPECT_EQ(DiscType(), 8);
     LONG state = -1;
     window_->writer->DefaultInterface()->get_cdState(&state);
@@ -225,6 +240,8 @@ TEST_F(EraseTest, DriveEntriesCarryTheCurrentDisc) {
   window_->RefreshDrive();
   const String name = frmErase->cmbDrive->Items()->Strings(0);
   EXPECT_EQ(window_->discTypeText, u"CD-RW");
+  // The window's caption names the disc in the drive.
+  EXPECT_EQ(frmErase->Caption(), u"CD-RW");
   struct Case {
     String state;
     String shown;
@@ -253,6 +270,9 @@ TEST_F(EraseTest, DriveEntriesCarryTheCurrentDisc) {
   window_->acEraseExecute(nullptr);
   EXPECT_FALSE(icon);
   EXPECT_TRUE(TakeBoxes().empty());
+  Insert("DVD+R");
+  window_->RefreshDrive();
+  EXPECT_EQ(frmErase->Caption(), u"DVD+R");
 }
 
 using EraseTaskTest = StartedTest;
