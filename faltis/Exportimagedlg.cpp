@@ -93,6 +93,7 @@ TExportImgDlg::TExportImgDlg(TComponent* AOwner) : TForm(AOwner) {
   ImageSaver = std::make_unique<TImageFile>();
   Loaded();
   TranslateForm(this);
+  GenMsgExportFailed = GetLangString(u"GenMsgExportFailed", this, GenMsgExportFailed);
 }
 
 TExportImgDlg::~TExportImgDlg() = default;
@@ -213,7 +214,7 @@ bool TExportImgDlg::ExportViews() {
     if (!WriteView((*FViews)[i]->Layers.get(), folder + name, format)) failed.push_back(name);
   }
   if (!failed.empty()) {
-    String text = GetLangString(u"GenMsgExportFailed", this, GenMsgExportFailed);
+    String text = GenMsgExportFailed;
     for (const String& name : failed) text += u"\n" + name;
     ShowMessageDlg(text, mtError, {mbOK}, FSkinContainer);
     return false;

@@ -26,6 +26,25 @@ void CreateFaltisForms() {
   Application->CreateForm(PresetNameDlg);
 }
 
+void CreateFaltisDialogs() {
+  Application->CreateForm(ExportImgDlg);
+  Application->CreateForm(SelectTextureDlg);
+  Application->CreateForm(AdvTextDlg);
+  Application->CreateForm(BrushEditDlg);
+  Application->CreateForm(PrintCoverDlg);
+  ExportImgDlg->SetSkinContainer(MainFrm->MainContainer);
+  SelectTextureDlg->SetSkinContainer(MainFrm->MainContainer);
+  AdvTextDlg->SetSkinContainer(MainFrm->MainContainer);
+  BrushEditDlg->SetSkinContainer(MainFrm->MainContainer);
+  // File, Print and File, Export to image reach the dialogs through the window's hooks.
+  TMainFrm::PrintCover = [](TMainFrm* Form) {
+    PrintCoverDlg->Execute(Form->ProductId, Form->Views.data(), int(Form->Views.size()));
+  };
+  TMainFrm::ExportImages = [](TMainFrm* Form, const String& Prefix) {
+    ExportImgDlg->Execute(Form->Views, Prefix, Form->ProductId);
+  };
+}
+
 int RunZorbFaltis(const std::vector<String>& Arguments) {
   int code = 0;
   try {
@@ -39,23 +58,7 @@ int RunZorbFaltis(const std::vector<String>& Arguments) {
     Application->SetTitle(u"ZorbFaltis");
     CreateFaltisForms();
     MainFrm->Arguments = Arguments;
-    // The dialogs of the main window's commands, kept for the whole run.
-    Application->CreateForm(ExportImgDlg);
-    Application->CreateForm(SelectTextureDlg);
-    Application->CreateForm(AdvTextDlg);
-    Application->CreateForm(BrushEditDlg);
-    Application->CreateForm(PrintCoverDlg);
-    ExportImgDlg->SetSkinContainer(MainFrm->MainContainer);
-    SelectTextureDlg->SetSkinContainer(MainFrm->MainContainer);
-    AdvTextDlg->SetSkinContainer(MainFrm->MainContainer);
-    BrushEditDlg->SetSkinContainer(MainFrm->MainContainer);
-    // File, Print and File, Export to image reach the dialogs through the window's hooks.
-    TMainFrm::PrintCover = [](TMainFrm* Form) {
-      PrintCoverDlg->Execute(Form->ProductId, Form->Views.data(), int(Form->Views.size()));
-    };
-    TMainFrm::ExportImages = [](TMainFrm* Form, const String& Prefix) {
-      ExportImgDlg->Execute(Form->Views, Prefix, Form->ProductId);
-    };
+    CreateFaltisDialogs();
     Application->Run();
     // The texture thread stops while the window system is still there.
     delete SelectTextureDlg;

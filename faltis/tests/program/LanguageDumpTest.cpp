@@ -1,7 +1,7 @@
-// The shipped "Language.xml" is the dump of a built-in English run: start-up, one message box,
-// exit. The run here writes a fresh dump in a temporary folder and compares it with the shipped
-// file, so a form or key added later is not forgotten. After such a change, regenerate it from
-// the source folder with
+// The shipped "Language.xml" is the dump of a built-in English run: start-up with the command
+// dialogs, one message box, exit. The run here writes a fresh dump in a temporary folder and
+// compares it with the shipped file, so a form or key added later is not forgotten. After such a
+// change, regenerate it from the source folder with
 //   ZORB_FALTIS_LANGUAGE_DUMP=faltis/data/Language.xml build/default/tests/zorb_faltis_tests
 //   --gtest_filter=LanguageDump.*
 
@@ -26,6 +26,7 @@ TEST_F(LanguageDump, TheShippedFileIsTheDumpOfABuiltInEnglishRun) {
   ProgramFolder = Utf8ToString(folder_.Path());
   ZorbRegistry(HKEY_CURRENT_USER, ProgramKey).WriteInteger(u"CurLang", 0x8000);
   CreateAsTheProgramDoes();
+  CreateFaltisDialogs();
   Start({});
   {
     MessageBoxAnswers boxes;

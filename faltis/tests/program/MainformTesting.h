@@ -7,14 +7,20 @@
 #include <fstream>
 
 #include "faltis/Aboutform.h"
+#include "faltis/Brusheditfrm.h"
+#include "faltis/Exportimagedlg.h"
 #include "faltis/General.h"
 #include "faltis/Layers.h"
 #include "faltis/Mainform.h"
 #include "faltis/Presetnamefrm.h"
+#include "faltis/Printcovdlg.h"
 #include "faltis/Program.h"
 #include "faltis/Selproductdialog.h"
+#include "faltis/Seltexdlg.h"
+#include "faltis/Textfeatures.h"
 #include "faltis/Zorblanguage.h"
 #include "faltis/tests/program/FaltisTesting.h"
+#include "faltis/tests/program/LanguageTesting.h"
 #include "interfaces/ZorbLucern3.h"
 #include "kyt/Kyttabset.h"
 #include "platform/com/Apartment.h"
@@ -48,6 +54,19 @@ class MainformTest : public FaltisTest {
     CreateFaltisForms();
   }
   void DeleteForms() {
+    // The command dialogs of CreateFaltisDialogs, skinned by the main window's container.
+    TMainFrm::PrintCover = nullptr;
+    TMainFrm::ExportImages = nullptr;
+    delete PrintCoverDlg;
+    PrintCoverDlg = nullptr;
+    delete BrushEditDlg;
+    BrushEditDlg = nullptr;
+    delete AdvTextDlg;
+    AdvTextDlg = nullptr;
+    delete SelectTextureDlg;
+    SelectTextureDlg = nullptr;
+    delete ExportImgDlg;
+    ExportImgDlg = nullptr;
     delete PresetNameDlg;
     PresetNameDlg = nullptr;
     delete frmAbout;
@@ -57,33 +76,9 @@ class MainformTest : public FaltisTest {
     delete MainFrm;
     MainFrm = nullptr;
   }
-  // A language file at index 1 in ProgramFolder, chosen in the registry: per form its caption and
-  // the texts of its elements.
-  struct LanguageForm {
-    String name, caption;
-    std::vector<std::pair<String, String>> texts;
-  };
+  // A language file at index 1 in ProgramFolder, chosen in the registry.
   static void WriteLanguage(const std::vector<LanguageForm>& forms) {
-    using namespace ZorbLanguage;
-    LanguageSet set;
-    set.Add(new Language);
-    Language* language = new Language;
-    language->Name = u"Deutsch";
-    language->CodePage = u"de";
-    for (const LanguageForm& form : forms) {
-      RootElement* root = new RootElement;
-      root->Name = form.name;
-      root->Caption = form.caption;
-      for (const auto& [name, text] : form.texts) {
-        Element* element = new Element;
-        element->Name = name;
-        element->Caption = text;
-        root->Add(element);
-      }
-      language->Add(root);
-    }
-    set.Add(language);
-    ASSERT_TRUE(set.Save(ProgramFolder + u"/Language.xml"));
+    ASSERT_TRUE(SaveTestLanguage(ProgramFolder + u"/Language.xml", forms));
     ZorbRegistry(HKEY_CURRENT_USER, ProgramKey).WriteInteger(u"CurLang", 1);
   }
   // Help topics open the pages of the shipped help.

@@ -1,12 +1,15 @@
 // The print dialog's pages: where views go on plain sheets and on stock sheets, the tabs, the
-// view list's check boxes, dragging and the position spins, the stock file's errors and a machine
-// without printers.
+// view list's check boxes, dragging and the position spins, the stock file's errors, a machine
+// without printers and the dialog in another language.
 
 #include "faltis/tests/program/PrintcovdlgTesting.h"
 
 #include "faltis/Selproductdialog.h"
+#include "faltis/Zorbglossa.h"
+#include "faltis/tests/program/LanguageTesting.h"
 #include "kyt/Kytbutton.h"
 #include "kyt/Kytfloatspin.h"
+#include "kyt/Kytlabel.h"
 #include "platform/win/WinUser.h"
 #include "shared/Zorbregistry.h"
 
@@ -266,6 +269,31 @@ TEST_F(PrintDialog, TheMainWindowsPrintButtonOpensItOnTheOpenDesign) {
   MainFrm = nullptr;
   delete SelProductDlg;
   SelProductDlg = nullptr;
+}
+
+// Made while a language is chosen, the dialog shows its texts, its tabs and its message boxes in
+// that language.
+TEST_F(PrintDialog, ItComesUpInTheChosenLanguage) {
+  const String path = folder_ / "Language.xml";
+  ASSERT_TRUE(SaveTestLanguage(path, {{u"PrintCoverDlg",
+                                       u"Cover drucken",
+                                       {{u"PreviewLbl", u"Vorschau"},
+                                        {u"PrintSetBtn", u"Druckereinstellungen"},
+                                        {u"GenPage", u"Seite"},
+                                        {u"GenMsgInvalidStockFile", u"Die Bogendatei ist ung\u00fcltig."}}}}));
+  InitLanguage(path, 1, false);
+  delete PrintCoverDlg;
+  PrintCoverDlg = new TPrintCoverDlg(nullptr);
+  FreeLanguage();
+  EXPECT_EQ(PrintCoverDlg->Caption(), u"Cover drucken");
+  EXPECT_EQ(PrintCoverDlg->PreviewLbl->Caption(), u"Vorschau");
+  EXPECT_EQ(PrintCoverDlg->PrintSetBtn->Caption(), u"Druckereinstellungen");
+  UseStocks("not xml");
+  AddView(1, 150, 116);
+  Run([&](TPrintCoverDlg& dialog) { EXPECT_EQ(Tabs(dialog), std::vector<String>{u"Seite 0"}); });
+  const auto shown = boxes_.Take();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, u"Die Bogendatei ist ung\u00fcltig.");
 }
 
 }  // namespace
