@@ -281,6 +281,7 @@ class TMainFrm : public TForm {
   TKytComboBox* Zoom;
   TKytPanel* ToolSettingsPan;
   TKytPanel* FontPan;
+  TKytLabel *FontLbl, *FontSizeLbl;
   TKytComboBox* FontName;
   TKytComboBox* FontSize;
   TKytLabel* PresetLbl;

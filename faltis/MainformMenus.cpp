@@ -151,6 +151,8 @@ void FollowLabel(TControl* Label, TControl* First, std::initializer_list<TContro
 
 void TMainFrm::LayoutToolBars() {
   FollowLabel(ZoomLbl, Zoom, {Zoom, ZoomInBtn, ZoomOutBtn});
+  FollowLabel(FontLbl, FontName, {FontName, FontSizeLbl});
+  FollowLabel(FontSizeLbl, FontSize, {FontSize, BoldBtn, ItalicBtn, UnderlineBtn, AlignBtn, PresetLbl});
   FollowLabel(PresetLbl, TxtPresets, {TxtPresets}, FontPan);
   FollowLabel(PenLbl, PenStyle, {PenStyle, PenWidth}, PenPan);
 }

@@ -117,8 +117,8 @@ void TMainFrm::BuildPropertyPanels() {
   MenuItem(this, TextEditMenu->Items(), nullptr, u"Cut", [this](TObject* S) { Cut2Click(S); });
   MenuItem(this, TextEditMenu->Items(), nullptr, u"Delete", [this](TObject* S) { Delete2Click(S); });
 
-  Label(this, FontPan, u"FontLbl", u"Font", TRect(8, 9, 38, 25));
-  Label(this, FontPan, u"FontSizeLbl", u"Font size", TRect(206, 9, 268, 25));
+  FontLbl = Label(this, FontPan, u"FontLbl", u"Font", TRect(8, 9, 38, 25));
+  FontSizeLbl = Label(this, FontPan, u"FontSizeLbl", u"Font size", TRect(206, 9, 268, 25));
   BoldBtn = CheckButton(this, FontPan, u"BoldBtn", u"B", 326);
   ItalicBtn = CheckButton(this, FontPan, u"ItalicBtn", u"I", 352);
   UnderlineBtn = CheckButton(this, FontPan, u"UnderlineBtn", u"U", 378);

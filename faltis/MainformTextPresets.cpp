@@ -44,12 +44,12 @@ void TMainFrm::BuildTextPresets() {
   PresetLbl->SetParent(FontPan);
   PresetLbl->SetSkinContainer(MainContainer);
   PresetLbl->SetCaption(u"Text preset");
-  PresetLbl->SetBounds(330, 9, 60, 16);
+  PresetLbl->SetBounds(442, 9, 60, 16);
   TxtPresets = new TKytComboBox(this);
   TxtPresets->SetName(u"TxtPresets");
   TxtPresets->SetParent(FontPan);
   TxtPresets->SetSkinContainer(MainContainer);
-  TxtPresets->SetBounds(394, 5, 150, 22);
+  TxtPresets->SetBounds(506, 5, 150, 22);
   TxtPresets->SetStyle(sDrobDownList);
   TxtPresets->SetItemHeight(20);
   TxtPresets->SetDropDownCount(20);

@@ -14,6 +14,7 @@
 #include "kyt/Kytlabel.h"
 #include "kyt/Kytlistview.h"
 #include "kyt/Kytmainmenu.h"
+#include "kyt/Kytpanel.h"
 #include "kyt/Kytpagecontrol.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ModalFormsTesting.h"
@@ -204,6 +205,41 @@ TEST_F(MainformMenusTest, TheToolBarControlsFollowTheirTranslatedLabels) {
     EXPECT_EQ(MainFrm->ZoomOutBtn->Left(), MainFrm->ZoomInBtn->Left() + 28);
     EXPECT_EQ(MainFrm->PenStyle->Left() - penLeft, MainFrm->PenLbl->Width() - penWidth);
     EXPECT_EQ(MainFrm->PenWidth->Left(), MainFrm->PenStyle->Left() + 106);
+  }
+  ProgramFolder = programFolder;
+}
+
+// The font bar: each box 4 pixels right of its label, the buttons and the text preset label behind
+// the size box, the text preset box behind its label; nothing overlaps, in English or translated.
+TEST_F(MainformMenusTest, TheFontBarFollowsItsTranslatedLabels) {
+  const auto right = [](TControl* control) { return control->Left() + control->Width(); };
+  const auto check = [&] {
+    EXPECT_EQ(MainFrm->FontName->Left(), right(MainFrm->FontLbl) + 4);
+    EXPECT_EQ(MainFrm->FontSizeLbl->Left(), right(MainFrm->FontName) + 6);
+    EXPECT_EQ(MainFrm->FontSize->Left(), right(MainFrm->FontSizeLbl) + 4);
+    EXPECT_EQ(MainFrm->BoldBtn->Left(), right(MainFrm->FontSize) + 6);
+    EXPECT_EQ(MainFrm->ItalicBtn->Left(), MainFrm->BoldBtn->Left() + 26);
+    EXPECT_EQ(MainFrm->UnderlineBtn->Left(), MainFrm->ItalicBtn->Left() + 26);
+    EXPECT_EQ(MainFrm->AlignBtn->Left(), MainFrm->UnderlineBtn->Left() + 30);
+    EXPECT_EQ(MainFrm->PresetLbl->Left(), right(MainFrm->AlignBtn) + 8);
+    EXPECT_EQ(MainFrm->TxtPresets->Left(), right(MainFrm->PresetLbl) + 4);
+  };
+  {
+    SCOPED_TRACE("English");
+    check();
+  }
+  const int fontPanWidth = MainFrm->FontPan->Width(), presetsLeft = MainFrm->TxtPresets->Left();
+  const String programFolder = ProgramFolder;
+  ProgramFolder = Utf8ToString(folder_.Path());
+  for (const char16_t* caption : {u"Vergr\u00f6\u00dferungsstufe", u"Z"}) {
+    SCOPED_TRACE(StringToUtf8(caption));
+    WriteLanguage({{u"MainFrm", u"Zorb Faltis", {{u"FontLbl", caption}, {u"FontSizeLbl", caption}, {u"PresetLbl", caption}}}});
+    CreateAsTheProgramDoes();
+    ASSERT_EQ(MainFrm->FontSizeLbl->Caption(), caption);
+    check();
+    // The panel grows by what the text preset box moved.
+    EXPECT_NE(MainFrm->TxtPresets->Left(), presetsLeft);
+    EXPECT_EQ(MainFrm->FontPan->Width() - fontPanWidth, MainFrm->TxtPresets->Left() - presetsLeft);
   }
   ProgramFolder = programFolder;
 }
