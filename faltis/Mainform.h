@@ -224,6 +224,7 @@ class TMainFrm : public TForm {
   void ApplyTextAlignment();
   void PenColorBtnClick(TObject* Sender);
   void PenStyleChange(TObject* Sender);
+  void PenStyleDrawItem(TCanvas* Canvas, int Index, const TRect& Rect, bool Selected);
   void PenWidthChange(TObject* Sender);
   void PenAlphaChange(TObject* Sender);
   void BrushAlphaChange(TObject* Sender);
@@ -299,6 +300,7 @@ class TMainFrm : public TForm {
   TKytPanel* PenPan;
   TKytLabel* PenLbl;
   TKytComboBox* PenStyle;
+  TImageList* PenStyles;
   TKytComboBox* PenWidth;
   TKytPopUpList *UndoListView, *RedoListView;
   TKytPanel* ProgressPan;

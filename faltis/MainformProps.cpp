@@ -16,7 +16,10 @@
 #include "kyt/Kytmemo.h"
 #include "kyt/Kytpanel.h"
 #include "kyt/Kyttrackbar.h"
+#include "platform/vcl/Canvas.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Gdi.h"
+#include "platform/vcl/ImgList.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Timer.h"
@@ -71,6 +74,23 @@ void TMainFrm::PenWidthChange(TObject*) {
 void TMainFrm::PenStyleChange(TObject*) {
   EditLayer(false, true, GenUndoActionPenStyleChange, false,
             [this](TVectorLayerContent* Shape) { Shape->SetPenStyle(PenStyle->ItemIndex()); });
+}
+
+void TMainFrm::PenStyleDrawItem(TCanvas* Canvas, int Index, const TRect& Rect, bool) {
+  Canvas->Pen()->SetColor(Canvas->Brush()->Color());
+  Canvas->Rectangle(Rect);
+  // The box's face is narrower than picture and text: neither may spill onto its button.
+  if (Index >= 0 && Index < PenStyles->Count()) {
+    const int saved = SaveDC(Canvas->Handle());
+    IntersectClipRect(Canvas->Handle(), Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
+    PenStyles->Draw(Canvas, Rect.Left, Rect.Top, Index);
+    RestoreDC(Canvas->Handle(), saved);
+  }
+  if (Index >= 0 && Index < PenStyle->GetItems()->Count()) {
+    Canvas->Brush()->SetStyle(bsClear);  // an opaque text rectangle would cover the picture
+    Canvas->TextRect(Rect, Rect.Left + 91, Rect.Top + 1, PenStyle->GetItems()->Strings(Index));
+    Canvas->Brush()->SetStyle(bsSolid);
+  }
 }
 
 void TMainFrm::PenColorBtnClick(TObject*) {

@@ -36,6 +36,19 @@ void AddAlignIcons(TImageList* Icons) {
   }
 }
 
+// The picture of each pen style, its line on white; white is left out where it is drawn.
+void AddPenStyles(TImageList* Styles) {
+  TBitmap bitmap;
+  bitmap.SetSize(Styles->Width(), Styles->Height());
+  TCanvas* canvas = bitmap.Canvas();
+  canvas->Brush()->SetColor(clWhite);
+  canvas->FillRect(TRect(0, 0, Styles->Width(), Styles->Height()));
+  canvas->Brush()->SetColor(clBlack);
+  const int middle = Styles->Height() / 2;
+  canvas->FillRect(TRect(3, middle - 1, Styles->Width() - 3, middle + 1));
+  Styles->AddMasked(&bitmap, clWhite);
+}
+
 TKytTrackBar* AlphaBar(TMainFrm* Form, TWinControl* Parent, const char16_t* Name, const char16_t* Caption, int Top) {
   Label(Form, Parent, (String(Name) + u"Lbl").c_str(), Caption, TRect(6, Top, 180, Top + 14));
   TKytTrackBar* bar = Make<TKytTrackBar>(Form, Parent, Name);
@@ -164,6 +177,14 @@ void TMainFrm::BuildPropertyPanels() {
   ColorDlg->SetOptions({TColorDialogOption::cdFullOpen});
   PenColorBtn->OnClick = [this](TObject* Sender) { PenColorBtnClick(Sender); };
   PenStyle->OnChange = [this](TObject* Sender) { PenStyleChange(Sender); };
+  PenStyles = new TImageList(this);
+  PenStyles->SetName(u"PenStyles");
+  PenStyles->SetSize(88, 15);
+  AddPenStyles(PenStyles);
+  PenStyle->SetStyle(sDrobDownList);
+  PenStyle->OnDrawItem = [this](TCanvas* Canvas, int Index, const TRect& Rect, bool Selected) {
+    PenStyleDrawItem(Canvas, Index, Rect, Selected);
+  };
   PenWidth->OnChange = [this](TObject* Sender) { PenWidthChange(Sender); };
   FontName->OnChange = [this](TObject* Sender) { FontNameChange(Sender); };
   FontSize->OnChange = [this](TObject* Sender) { FontSizeChange(Sender); };

@@ -13,6 +13,10 @@
 #include "kyt/Kytmemo.h"
 #include "kyt/Kytpanel.h"
 #include "kyt/Kyttrackbar.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Bitmap.h"
+#include "platform/vcl/Canvas.h"
+#include "platform/vcl/CanvasRecorder.h"
 #include "platform/vcl/Clipboard.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/win/GlobalMemory.h"
@@ -58,6 +62,55 @@ TEST_F(MainformPropsTest, PenWidthShowsTheTruncatedWidthAndAChoiceIsOneStep) {
   MainFrm->PenWidth->SetItemIndex(MainFrm->PenWidth->GetItems()->IndexOf(u"14"));
   EXPECT_EQ(rect->Pen().width, 14);
   EXPECT_EQ(UndoCaptions(), std::vector<String>{u"Pen width changed (R)"});
+}
+
+// The pen-style box shows its style as a line, on the face and in the list; the white around the
+// line lets the row's colour through, and the name is written 91 pixels in, clipped to the row.
+TEST_F(MainformPropsTest, ThePenStyleBoxDrawsItsStyleAsALine) {
+  AddRect(u"R");
+  ASSERT_TRUE(MainFrm->PenPan->Visible());
+  TKytComboBox* box = MainFrm->PenStyle;
+  ASSERT_EQ(box->ItemIndex(), 0);
+  TCanvasRecorder recorder;
+  std::unique_ptr<TBitmap> face(GrabControl(box));
+  ASSERT_TRUE(face);
+  // The item's rectangle: filled and framed in one colour.
+  const auto itemRect = [](const std::vector<TRecordedCall>& calls) {
+    RECT rect{};
+    for (const TRecordedCall& call : calls)
+      if (call.Name == "Rectangle" && call.PenColor == call.BrushColor && call.Args.size() == 4)
+        rect = RECT{call.Args[0], call.Args[1], call.Args[2], call.Args[3]};
+    return rect;
+  };
+  const RECT row = itemRect(recorder.Calls());
+  ASSERT_GT(row.right, row.left);
+  bool named = false;
+  for (const TRecordedCall& call : recorder.Calls())
+    if (call.Text == u"Solid") {
+      named = true;
+      ASSERT_GE(call.Args.size(), 2u);
+      EXPECT_EQ(call.Args[0], row.left + 91);
+      EXPECT_EQ(call.Args[1], row.top + 1);
+    }
+  EXPECT_TRUE(named);
+  // The line across the face, the face's colour above it, nothing drawn over the button.
+  const int middle = row.top + 7;
+  TCanvas* canvas = face->Canvas();
+  for (int x = row.left + 4; x < row.right - 1; x += 8) EXPECT_EQ(ColorToRGB(canvas->Pixels(x, middle)), 0) << x;
+  EXPECT_EQ(canvas->Pixels(row.left + 10, row.top + 2), canvas->Pixels(row.left + 10, row.bottom - 2));
+  EXPECT_NE(ColorToRGB(canvas->Pixels(row.left + 10, row.top + 2)), 0);
+  EXPECT_NE(ColorToRGB(canvas->Pixels(row.right + 2, middle)), 0);
+
+  // Dropped down: the chosen row is highlighted under the line.
+  box->DropDown();
+  Application->ProcessMessages();
+  recorder.Clear();
+  std::unique_ptr<TBitmap> list(GrabControl(box->ListForm()));
+  const RECT first = itemRect(recorder.Calls());
+  ASSERT_GT(first.right, first.left);
+  const TColor back = list->Canvas()->Pixels(first.left + 10, first.top + 1);
+  EXPECT_EQ(ColorToRGB(back), ColorToRGB(clHighlight));
+  EXPECT_EQ(ColorToRGB(list->Canvas()->Pixels(first.left + 10, first.top + 7)), 0);
 }
 
 TEST_F(MainformPropsTest, ADraggedTrackBarIsOneStepAndUndoRestoresTheValue) {
