@@ -167,6 +167,14 @@ void TCustomForm::DefaultHandler(TMessage& Message) {
       ReleaseDC(Handle(), dc);
       return;
     }
+    case WM_NCACTIVATE: {
+      // The default paints the whole frame again, over the bar's row.
+      TWinControl::DefaultHandler(Message);
+      HDC dc = GetWindowDC(Handle());
+      menus::PaintBar(this, menu_->Handle(), dc);
+      ReleaseDC(Handle(), dc);
+      return;
+    }
     case WM_NCMOUSEMOVE:
       menus::SetBarHot(this, menu_->Handle(), Message.WParam == static_cast<WPARAM>(HTMENU) ? MenuBarEntryAt(Message.LParam) : -1);
       break;

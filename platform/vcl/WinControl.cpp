@@ -116,6 +116,8 @@ void TWinControl::ApplyShowing() {
   // As the system does, before the window is shown or hidden.
   if (show != ((style & WS_VISIBLE) != 0)) SendSystemMessage(this, WM_SHOWWINDOW, show, 0);
   SetWindowLongPtrW(FWindow->handle, GWL_STYLE, show ? (style | WS_VISIBLE) : (style & ~WS_VISIBLE));
+  // A frame painted while hidden has no caption (it paints only with WS_VISIBLE): paint it again.
+  if (show && !(style & WS_VISIBLE)) FWindow->frameInvalid = true;
   // A hidden window shows again the way its style says (SW_SHOWNA lasts one showing).
   if (!show) FWindow->widget->setAttribute(Qt::WA_ShowWithoutActivating, (WindowExStyle() & WS_EX_NOACTIVATE) != 0);
   FWindow->widget->setVisible(show);
@@ -659,7 +661,11 @@ void TWinControl::Dispatch(TMessage& Message) {
       Invalidate();
       return;
     case CM_TEXTCHANGED:
-      if (FWindow && !Parent()) FWindow->widget->setWindowTitle(QString::fromStdU16String(Text()));
+      if (FWindow && !Parent()) {
+        FWindow->widget->setWindowTitle(QString::fromStdU16String(Text()));
+        FWindow->frameInvalid = true;  // the title bar shows the text
+        FWindow->widget->update();
+      }
       Invalidate();
       return;
     case WM_SIZE:

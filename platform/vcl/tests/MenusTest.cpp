@@ -361,3 +361,37 @@ TEST_F(Menus, OwnerDrawnBarEntriesKeepTheMarginOfPlainOnes) {
   EXPECT_EQ(drawn[0].Width(), 42);
   EXPECT_EQ(drawn[1].Left, drawn[0].Right);
 }
+
+// Losing or regaining the activation paints the frame again, the menu bar's row with it.
+TEST_F(Menus, TheMenuBarOutlivesAChangeOfActivation) {
+  auto* window = new MenuForm(nullptr);
+  std::unique_ptr<MenuForm> owner(window);
+  auto* menu = new TMainMenu(window);
+  AddItem(menu->Items(), u"&File");
+  AddItem(menu->Items(), u"&Edit");
+  window->HandleNeeded();
+  window->SetMenu(menu);
+  window->Show();
+  const int frame = window->ClientOrigin().X - window->Left();
+  const int barTop = window->ClientOrigin().Y - window->Top() - GetSystemMetrics(SM_CYMENU);
+  // The bar's row; how many of its pixels are the menu text's colour.
+  const auto bar = [&](int& text) {
+    std::unique_ptr<TBitmap> picture(GrabControl(window));
+    std::vector<TColor> row;
+    text = 0;
+    for (int y = barTop; y < barTop + GetSystemMetrics(SM_CYMENU); ++y)
+      for (int x = frame; x < window->Width() - frame; ++x) {
+        row.push_back(picture->Canvas()->Pixels(x, y));
+        text += ColorToRGB(row.back()) == GetSysColor(COLOR_MENUTEXT);
+      }
+    return row;
+  };
+  int text = 0;
+  const std::vector<TColor> shown = bar(text);
+  EXPECT_GT(text, 20);
+  for (const WPARAM active : {0, 1}) {
+    SCOPED_TRACE(active);
+    window->Perform(WM_NCACTIVATE, active, 0);
+    EXPECT_TRUE(bar(text) == shown);
+  }
+}

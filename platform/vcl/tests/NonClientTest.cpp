@@ -6,7 +6,9 @@
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Bitmap.h"
+#include "platform/vcl/CanvasRecorder.h"
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/MessageHooks.h"
 #include "platform/vcl/WindowState.h"
 #include "platform/vcl/VclTesting.h"
@@ -177,6 +179,40 @@ TEST(NonClient, StylesLiveInTheWindowTableAndACaptionPaintsOnlyWithWsVisible) {
 }  // namespace
 
 namespace {
+
+// A form shows on its title bar the caption it has at that moment: one set while it was hidden,
+// also when something painted it while hidden (its frame then had no caption: WS_VISIBLE was off),
+// and one set while it is on show.
+TEST(NonClient, TheTitleBarShowsTheCaptionSetWhileHiddenOrShown) {
+  InitVclTesting();
+  struct Case {
+    const char* name;
+    bool hideFirst, paintWhileHidden;
+  };
+  for (const Case& c : {Case{"set while hidden", true, false}, Case{"painted while hidden", true, true},
+                        Case{"set while shown", false, false}}) {
+    SCOPED_TRACE(c.name);
+    TForm form(nullptr);
+    form.SetBounds(40, 40, 260, 140);
+    form.SetCaption(u"First");
+    form.Show();
+    Application->ProcessMessages();
+    std::unique_ptr<TBitmap>(GrabControl(&form));
+    if (c.hideFirst) form.Hide();
+    form.SetCaption(u"Second title");
+    if (c.paintWhileHidden) form.Repaint();
+    TCanvasRecorder recorder;
+    form.Show();
+    Application->ProcessMessages();
+    std::unique_ptr<TBitmap> picture(GrabControl(&form));
+    bool titled = false;
+    for (const TRecordedCall& call : recorder.Named("DrawTextW")) titled |= call.Text == u"Second title";
+    EXPECT_TRUE(titled);
+    const int inCaption = form.NonClientInsets().Left + 2;
+    const COLORREF bar = ColorToRGB(picture->Canvas()->Pixels(form.Width() / 2, inCaption));
+    EXPECT_TRUE(bar == GetSysColor(COLOR_ACTIVECAPTION) || bar == GetSysColor(COLOR_INACTIVECAPTION)) << std::hex << bar;
+  }
+}
 
 // A window that draws its own frame answers WM_NCCALCSIZE with its own borders.
 TEST(NonClient, AWindowsOwnAnswerToNcCalcSizeSetsItsInsets) {
