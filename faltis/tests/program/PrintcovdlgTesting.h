@@ -25,6 +25,7 @@
 #include "kyt/Kyttabset.h"
 #include "platform/com/Apartment.h"
 #include "platform/engines/lucern3/testing/FakeLucern2.h"
+#include "platform/vcl/FormsTesting.h"
 #include "platform/vcl/ModalFormsTesting.h"
 
 class PrintDialogTest : public FaltisTest {
@@ -41,6 +42,7 @@ class PrintDialogTest : public FaltisTest {
   }
   void TearDown() override {
     SetModalFormHandler(u"PrintCoverDlg", nullptr);
+    TakeShownDialogs();  // the settings dialogs a test answered are not the next test's
     delete PrintCoverDlg;
     PrintCoverDlg = nullptr;
     views_.clear();
