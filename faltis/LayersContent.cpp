@@ -25,8 +25,10 @@ bool TLayerContent::LoadFromXML(const String& Text) {
   return ParseContentElement(Text, parsed) && ReadXML(parsed.Element.Get());
 }
 
+String TLayerContent::ContentStart() const { return u"<content type=\"" + IntToStr(std::int32_t(FKind)) + u"\">\n"; }
+
 String TLayerContent::ContentElement(const String& Children) const {
-  return u"<content type=\"" + IntToStr(std::int32_t(FKind)) + u"\">\n" + Children + u"</content>\n";
+  return ContentStart() + Children + u"</content>\n";
 }
 
 TVectorLayerContent::TVectorLayerContent(const TVectorLayerContent& Source)

@@ -37,6 +37,10 @@ class TLayerContent {
   virtual bool ReadXML(IXMLDOMNode* Node) = 0;
   // The "content" element, one element per line.
   virtual String SaveToXML() const = 0;
+  // The same appended to Xml (a picture's element is written in place).
+  virtual void AppendXML(String& Xml) const { Xml += SaveToXML(); }
+  // About as many characters as the element has, to make room for a whole document at once.
+  virtual std::size_t XMLLengthHint() const { return 2048; }
 
   std::uint32_t GetType() const { return FKind; }
   bool IsRaster() const { return FKind == 0; }
@@ -48,6 +52,8 @@ class TLayerContent {
   TLayerContent(const TLayerContent& Source) : FKind(Source.FKind) {}
   // "<content type="K">\n" + Children + "</content>\n".
   String ContentElement(const String& Children) const;
+  // Its start tag and line break alone, for a writer that appends the rest itself.
+  String ContentStart() const;
 
  private:
   friend class TLayer;

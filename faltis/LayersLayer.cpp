@@ -57,10 +57,17 @@ void TLayer::Draw() {
 }
 
 String TLayer::SaveToXML() const {
-  String xml = u"<layer>\n<name>" + Utf8ToString(Myutils::TextToBase64(FName)) + u"</name>\n";
-  xml += FEnabled ? u"<enabled>1</enabled>\n" : u"<enabled>0</enabled>\n";
-  if (FContent) xml += FContent->SaveToXML();
-  return xml + u"\n</layer>\n";
+  String xml;
+  AppendXML(xml);
+  return xml;
+}
+
+void TLayer::AppendXML(String& Xml) const {
+  Xml += u"<layer>\n<name>";
+  Xml += Utf8ToString(Myutils::TextToBase64(FName));
+  Xml += FEnabled ? u"</name>\n<enabled>1</enabled>\n" : u"</name>\n<enabled>0</enabled>\n";
+  if (FContent) FContent->AppendXML(Xml);
+  Xml += u"\n</layer>\n";
 }
 
 std::unique_ptr<TLayerContent> NewLayerContent(int Kind) {

@@ -40,6 +40,7 @@ class TLayer {
 
   // The "layer" element; a layer without content writes one its reader refuses.
   String SaveToXML() const;
+  void AppendXML(String& Xml) const;
   // Text whose first node is a "layer" element: the content is deleted, then the element read.
   // False with the layer unchanged when the text does not parse; after a fault in the element,
   // what was read stays (a content missing its name or enabled flag is deleted).

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "faltis/LayersContent.h"
 #include "faltis/LayersDrawing.h"
 #include "faltis/LayersMask.h"
 #include "faltis/LayersXml.h"
@@ -252,9 +253,22 @@ SAFEARRAY* TLayerList::RenderAtDpi(unsigned Dpi) {
 }
 
 String TLayerList::SaveToXML() const {
-  String xml = u"<layers>\n";
-  for (const TLayer* layer = FChain.Bottom; layer != nullptr; layer = layer->FNext) xml += layer->SaveToXML();
-  return xml + u"</layers>\n";
+  String xml;
+  AppendXML(xml);
+  return xml;
+}
+
+std::size_t TLayerList::XMLLengthHint() const {
+  std::size_t length = 32;
+  for (const TLayer* layer = FChain.Bottom; layer != nullptr; layer = layer->FNext)
+    length += 128 + (layer->GetContent() != nullptr ? layer->GetContent()->XMLLengthHint() : 0);
+  return length;
+}
+
+void TLayerList::AppendXML(String& Xml) const {
+  Xml += u"<layers>\n";
+  for (const TLayer* layer = FChain.Bottom; layer != nullptr; layer = layer->FNext) layer->AppendXML(Xml);
+  Xml += u"</layers>\n";
 }
 
 int TLayerList::ReadLayers(IXMLDOMNode* Element) {

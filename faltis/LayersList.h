@@ -79,6 +79,9 @@ class TLayerList {
   void DrawRange(TLayer* First, TLayer* Last, SAFEARRAY* Target);
 
   String SaveToXML() const;
+  void AppendXML(String& Xml) const;
+  // About as many characters as AppendXML writes.
+  std::size_t XMLLengthHint() const;
   // All or nothing: false leaves the former layers, their order and count.
   bool LoadFromXML(IXMLDOMNode* Element);
 

@@ -1,5 +1,6 @@
 #include "faltis/LayersRasterContent.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -148,6 +149,12 @@ void TRasterLayerContent::Offset(double Dx, double Dy) {
   Changed();
 }
 
+namespace {
+
+constexpr char16_t kAdjustAndEffects[] = u"<adjust>\n</adjust>\n<effects>\n</effects>\n";
+
+}  // namespace
+
 String TRasterLayerContent::ParamsElements() const {
   String xml;
   AppendRealElement(xml, u"left", Left);
@@ -158,25 +165,37 @@ String TRasterLayerContent::ParamsElements() const {
   return xml;
 }
 
-namespace {
-
-constexpr char16_t kAdjustAndEffects[] = u"<adjust>\n</adjust>\n<effects>\n</effects>\n";
-
-}  // namespace
-
 String TRasterLayerContent::SaveToXML() const {
-  String xml = ParamsElements();
+  String xml;
+  AppendXML(xml);
+  return xml;
+}
+
+std::size_t TRasterLayerContent::XMLLengthHint() const {
+  SAFEARRAY* picture = FStorage != nullptr ? FStorage->GetData() : nullptr;
+  return std::size_t(Myutils::ImageWidth(picture)) * Myutils::ImageHeight(picture) * 4 / 3 + 512;
+}
+
+void TRasterLayerContent::AppendXML(String& Xml) const {
   SAFEARRAY* picture = FStorage != nullptr ? FStorage->GetData() : nullptr;
   const int width = Myutils::ImageWidth(picture), height = Myutils::ImageHeight(picture);
-  AppendElement(xml, u"bitmap_width", width);
-  AppendElement(xml, u"bitmap_height", height);
   // An array without pixels has no data block to read.
   const std::uint32_t* pixels = Myutils::ImagePixels(picture);
   const std::string_view data = pixels == nullptr ? std::string_view()
                                                   : std::string_view(reinterpret_cast<const char*>(pixels),
                                                                      std::size_t(width) * height * 4);
-  AppendElement(xml, u"bitmap_data", Utf8ToString(Myutils::Base64Encode(data)));
-  return ContentElement(xml + kAdjustAndEffects);
+  // The picture's Base64 goes straight into the text.
+  const String start = ContentStart() + ParamsElements();
+  if (Xml.capacity() < Xml.size() + start.size() + data.size() / 3 * 4 + 256)
+    Xml.reserve(std::max(Xml.capacity() * 2, Xml.size() + start.size() + data.size() / 3 * 4 + 256));
+  Xml += start;
+  AppendElement(Xml, u"bitmap_width", width);
+  AppendElement(Xml, u"bitmap_height", height);
+  Xml += u"<bitmap_data>";
+  Myutils::AppendBase64(Xml, data);
+  Xml += u"</bitmap_data>\n";
+  Xml += kAdjustAndEffects;
+  Xml += u"</content>\n";
 }
 
 String TRasterLayerContent::SaveParamsToXML() const { return ContentElement(ParamsElements() + kAdjustAndEffects); }
@@ -190,7 +209,7 @@ constexpr long long kLargestBytes = 1ll << 30;
 
 bool TRasterLayerContent::ReadXML(IXMLDOMNode* Node) {
   int width = 0, height = 0;
-  std::string data;
+  Bstr data;
   bool read = ReadChildElements(
       Node, u"content",
       {u"left", u"top", u"right", u"bottom", u"alpha", u"bitmap_width", u"bitmap_height", u"bitmap_data", u"adjust",
@@ -204,7 +223,7 @@ bool TRasterLayerContent::ReadXML(IXMLDOMNode* Node) {
           case 4: return ReadInt32(child, Alpha);
           case 5: return ReadInt32(child, width);
           case 6: return ReadInt32(child, height);
-          case 7: data = StringToUtf8(NodeText(child)); return true;
+          case 7: child->get_text(data.ReleaseAndGetAddressOf()); return true;
           default: return true;
         }
       });
@@ -214,7 +233,7 @@ bool TRasterLayerContent::ReadXML(IXMLDOMNode* Node) {
     read = false;
   std::optional<std::string> decoded;
   int count = 0;
-  if (read) decoded = Myutils::Base64DecodeSized(data.c_str(), data.size(), count);
+  if (read) decoded = Myutils::Base64DecodeSized(data.View(), count);
   SAFEARRAY* picture = nullptr;
   if (read && decoded && count == bytes) picture = Myutils::CreateImageArray(width, height);
   if (picture == nullptr) {

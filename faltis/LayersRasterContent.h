@@ -40,6 +40,8 @@ class TRasterLayerContent : public TLayerContent {
   // side and 1 GiB, and exactly width x height x 4 decoded bytes; otherwise the old one stays.
   bool ReadXML(IXMLDOMNode* Node) override;
   String SaveToXML() const override;
+  void AppendXML(String& Xml) const override;
+  std::size_t XMLLengthHint() const override;
   // The element without the picture, which the undo history keeps by its storage.
   String SaveParamsToXML() const;
   bool LoadParamsFromXML(const String& Text);

@@ -113,8 +113,26 @@ String EscapeText(std::u16string_view Value) {
   return text;
 }
 
+namespace {
+
+// Whether EscapeText would give Value back unchanged.
+bool PlainText(std::u16string_view Value) {
+  if (Value.empty()) return true;
+  bool blanks = true;
+  for (const char16_t c : Value) {
+    if (c == u'&' || c == u'<' || c == u'>' || c == u'\r' || c == 0 || (c >= 0xD800 && c < 0xE000)) return false;
+    if (c != u' ' && c != u'\t' && c != u'\n') blanks = false;
+  }
+  return !blanks;
+}
+
+}  // namespace
+
 void AppendElement(String& Xml, std::u16string_view Name, std::u16string_view Value) {
-  Xml.append(u"<").append(Name).append(u">").append(EscapeText(Value)).append(u"</").append(Name).append(u">\n");
+  Xml.append(u"<").append(Name).append(u">");
+  if (PlainText(Value)) Xml.append(Value);
+  else Xml.append(EscapeText(Value));
+  Xml.append(u"</").append(Name).append(u">\n");
 }
 
 void AppendElement(String& Xml, std::u16string_view Name, long long Value) {

@@ -72,8 +72,14 @@ bool TMainFrm::SaveProject(const String& Path) {
   String text = u"<zorb_cover version=\"" + IntToStr(ProjectFileVersion) + u"\" product_id=\"" +
                 IntToStr(ProductId) + u"\">\n<last_params></last_params>\n<preview>" + Utf8ToString(preview) +
                 u"</preview>\n<views>\n";
-  for (const auto& view : Views)
-    text += u"<view type=\"" + IntToStr(view->ViewType) + u"\" >" + view->Layers->SaveToXML() + u"</view>\n";
+  std::size_t length = text.size() + 32;
+  for (const auto& view : Views) length += 64 + view->Layers->XMLLengthHint();
+  text.reserve(length);
+  for (const auto& view : Views) {
+    text += u"<view type=\"" + IntToStr(view->ViewType) + u"\" >";
+    view->Layers->AppendXML(text);
+    text += u"</view>\n";
+  }
   text += u"</views>\n</zorb_cover>";
   if (!WriteXml(text, Path)) {
     ShowSaveError();

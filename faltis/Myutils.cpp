@@ -114,47 +114,71 @@ const std::array<std::uint8_t, 256>& DecodeTable() {
 
 }  // namespace
 
-std::string Base64Encode(std::string_view Bytes) {
+namespace {
+
+// Writes the Base64 of Bytes to Out, which has room for Base64Length(Bytes.size()) characters.
+template <typename Char>
+void EncodeBase64(std::string_view Bytes, Char* out) {
   const std::size_t groups = Bytes.size() / 3, rest = Bytes.size() % 3;
-  std::string text((groups + (rest != 0)) * 4, '\0');
   const auto* in = reinterpret_cast<const std::uint8_t*>(Bytes.data());
-  char* out = text.data();
   for (std::size_t g = 0; g < groups; ++g, in += 3, out += 4) {
     const std::uint32_t v = std::uint32_t(in[0]) << 16 | std::uint32_t(in[1]) << 8 | in[2];
-    out[0] = kAlphabet[v >> 18];
-    out[1] = kAlphabet[v >> 12 & 63];
-    out[2] = kAlphabet[v >> 6 & 63];
-    out[3] = kAlphabet[v & 63];
+    out[0] = Char(kAlphabet[v >> 18]);
+    out[1] = Char(kAlphabet[v >> 12 & 63]);
+    out[2] = Char(kAlphabet[v >> 6 & 63]);
+    out[3] = Char(kAlphabet[v & 63]);
   }
   if (rest != 0) {
     const std::uint32_t v = std::uint32_t(in[0]) << 16 | (rest == 2 ? std::uint32_t(in[1]) << 8 : 0);
-    out[0] = kAlphabet[v >> 18];
-    out[1] = kAlphabet[v >> 12 & 63];
-    out[2] = rest == 2 ? kAlphabet[v >> 6 & 63] : '=';
-    out[3] = '=';
+    out[0] = Char(kAlphabet[v >> 18]);
+    out[1] = Char(kAlphabet[v >> 12 & 63]);
+    out[2] = Char(rest == 2 ? kAlphabet[v >> 6 & 63] : '=');
+    out[3] = Char('=');
   }
+}
+
+std::size_t Base64Length(std::size_t Bytes) { return (Bytes + 2) / 3 * 4; }
+
+}  // namespace
+
+std::string Base64Encode(std::string_view Bytes) {
+  std::string text(Base64Length(Bytes.size()), '\0');
+  EncodeBase64(Bytes, text.data());
   return text;
 }
 
-std::optional<std::string> Base64DecodeSized(const char* Text, std::size_t Length, int& Count) {
+void AppendBase64(String& Text, std::string_view Bytes) {
+  const std::size_t start = Text.size();
+  Text.resize(start + Base64Length(Bytes.size()));
+  EncodeBase64(Bytes, Text.data() + start);
+}
+
+namespace {
+
+template <typename Char>
+std::optional<std::string> DecodeBase64(const Char* Text, std::size_t Length, int& Count) {
   Count = 0;
   if (Length % 4 != 0) return std::nullopt;
-  if (Length == 0 && Text != nullptr) Length = std::strlen(Text) / 4 * 4;
+  if (Length == 0 && Text != nullptr) Length = std::char_traits<Char>::length(Text) / 4 * 4;
   const auto& table = DecodeTable();
+  // Outside the table's range, as every other character outside the alphabet: 0.
+  const auto value = [&table](Char c) -> std::uint32_t {
+    return std::make_unsigned_t<Char>(c) < 256 ? table[std::make_unsigned_t<Char>(c)] : 0;
+  };
   const std::size_t groups = Length / 4;
   std::string bytes(groups * 3, '\0');
-  const auto* in = reinterpret_cast<const std::uint8_t*>(Text);
+  const Char* in = Text;
   std::uint8_t* out = reinterpret_cast<std::uint8_t*>(bytes.data());
   std::size_t count = 0;
   for (std::size_t g = 0; g < groups; ++g, in += 4) {
-    const std::uint32_t p = table[in[0]], q = table[in[1]], r = table[in[2]], s = table[in[3]];
+    const std::uint32_t p = value(in[0]), q = value(in[1]), r = value(in[2]), s = value(in[3]);
     out[count] = std::uint8_t(p << 2 | q >> 4);
-    if (in[2] == '=') {
+    if (in[2] == Char('=')) {
       count += 1;
       continue;
     }
     out[count + 1] = std::uint8_t((q & 15) << 4 | r >> 2);
-    if (in[3] == '=') {
+    if (in[3] == Char('=')) {
       count += 2;
       continue;
     }
@@ -164,6 +188,21 @@ std::optional<std::string> Base64DecodeSized(const char* Text, std::size_t Lengt
   bytes.resize(count);
   Count = int(count);
   return bytes;
+}
+
+}  // namespace
+
+std::optional<std::string> Base64DecodeSized(const char* Text, std::size_t Length, int& Count) {
+  return DecodeBase64(Text, Length, Count);
+}
+
+std::optional<std::string> Base64DecodeSized(std::u16string_view Text, int& Count) {
+  // Beyond ASCII the UTF-8 bytes decide (their count differs from the characters').
+  if (std::any_of(Text.begin(), Text.end(), [](char16_t c) { return c >= 0x80; })) {
+    const std::string bytes = StringToUtf8(Text);
+    return DecodeBase64(bytes.c_str(), bytes.size(), Count);
+  }
+  return DecodeBase64(Text.data(), Text.size(), Count);
 }
 
 std::optional<std::string> Base64Decode(const char* Text, std::size_t Length) {

@@ -41,11 +41,15 @@ void CopyImageChannel(SAFEARRAY* Source, SAFEARRAY* Destination, int SourceChann
 
 // Standard Base64 with "=" padding and no line breaks. The encoder takes the exact bytes.
 std::string Base64Encode(std::string_view Bytes);
+// The same appended to Text, written in place (a picture's text is tens of megabytes).
+void AppendBase64(String& Text, std::string_view Bytes);
 // Length 0 measures the zero-terminated text and decodes its whole groups of four only; any other
 // length that is not a multiple of 4 gives none. Characters outside the alphabet decode as 0.
 // The result holds the decoded bytes (padding counted out), with a zero after them.
 std::optional<std::string> Base64Decode(const char* Text, std::size_t Length);
 std::optional<std::string> Base64DecodeSized(const char* Text, std::size_t Length, int& Count);
+// The same for a text as its UTF-8 bytes, decoded without converting it when it is ASCII.
+std::optional<std::string> Base64DecodeSized(std::u16string_view Text, int& Count);
 
 // A text in Base64 as the program's files keep it: its UTF-8 bytes and the terminating zero, so
 // the empty text is "AA==".

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "faltis/LayersXml.h"
 #include "faltis/Myutils.h"
@@ -249,6 +251,20 @@ TEST_F(LayerList, EveryKindSavesAndLoadsToTheSameText) {
   EXPECT_EQ(again.GetCount(), 10);
   EXPECT_EQ(again.GetCurrent(), nullptr);
   EXPECT_EQ(again.SaveToXML(), saved);
+}
+
+TEST_F(LayerList, TextOfAnEarlierVersionWritesBackUnchanged) {
+  // Every kind of content, a picture among them, as an earlier version wrote the list.
+  std::ifstream file(ZORB_SOURCE_DIR "/fuzz/seeds/faltis_layers_xml/every-kind", std::ios::binary);
+  const std::string old((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(old.empty());
+  TLayerList list(200, 100);
+  ComPtr<IXMLDOMDocument> document;
+  ASSERT_TRUE(list.LoadFromXML(Parse(Utf8ToString(old), document).Get()));
+  EXPECT_EQ(StringToUtf8(list.SaveToXML()), old);
+  String appended = u"<view>";
+  list.AppendXML(appended);
+  EXPECT_EQ(StringToUtf8(appended), "<view>" + old);
 }
 
 TEST_F(LayerList, AnUnchangedListIsNotDrawnAgain) {

@@ -13,6 +13,22 @@ using zorb::msxml_detail::NodeImpl;
 
 std::string Utf8(BSTR text) { return StringToUtf8(BstrView(text)); }
 
+// A regular file is read at once into a string of its size; anything else as a stream.
+void ReadWhole(std::ifstream& file, std::string& bytes) {
+  file.seekg(0, std::ios::end);
+  const std::streamoff size = file.tellg();
+  file.seekg(0, std::ios::beg);
+  if (size >= 0 && file) {
+    bytes.resize(std::size_t(size));
+    file.read(bytes.data(), std::streamsize(size));
+    return;
+  }
+  file.clear();
+  std::ostringstream content;
+  content << file.rdbuf();
+  bytes = content.str();
+}
+
 class DomParseError final : public ComClass<DomParseError, UndescribedDispatch<IXMLDOMParseError>> {
  public:
   static constexpr bool kAggregatable = false;
@@ -139,26 +155,20 @@ class DomDocument final : public ComClass<DomDocument, NodeImpl<IXMLDOMDocument>
       return E_INVALIDARG;
     std::ifstream file(Utf8(path.bstrVal), std::ios::binary);
     std::string bytes;
-    if (file) {
-      std::ostringstream content;
-      content << file.rdbuf();
-      bytes = content.str();
-    }
+    if (file) ReadWhole(file, bytes);
     bool ok;
     if (!file) {
-      storage->Load("", false, String(BstrView(path.bstrVal)));
+      storage->Load("", String(BstrView(path.bstrVal)));
       ok = false;
     } else {
-      ok = storage->Load(bytes, false, String(BstrView(path.bstrVal)));
+      ok = storage->Load(std::move(bytes), String(BstrView(path.bstrVal)));
     }
     ResetRoot();
     if (success != nullptr) *success = ToVariantBool(ok);
     return ok ? S_OK : S_FALSE;
   }
   HRESULT loadXML(BSTR xml, VARIANT_BOOL* success) override {
-    const std::u16string_view text = BstrView(xml);
-    const std::string bytes(reinterpret_cast<const char*>(text.data()), text.size() * 2);
-    const bool ok = storage->Load(bytes, true, String());
+    const bool ok = storage->LoadUtf8(StringToUtf8(BstrView(xml)), String());
     ResetRoot();
     if (success != nullptr) *success = ToVariantBool(ok);
     return ok ? S_OK : S_FALSE;

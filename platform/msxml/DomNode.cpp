@@ -1,5 +1,8 @@
 #include "platform/msxml/DomNode.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "platform/msxml/DomDocument.h"
 #include "platform/win/WinStrings.h"
 
@@ -9,35 +12,53 @@ using zorb::msxml_detail::NodeImpl;
 
 std::string Utf8(BSTR text) { return StringToUtf8(BstrView(text)); }
 
-HRESULT GiveText(const std::string& utf8, BSTR* out) {
+HRESULT GiveText(std::string_view utf8, BSTR* out) {
   if (out == nullptr) return E_POINTER;
-  *out = SysAllocString(Utf8ToString(utf8));
+  // ASCII (a picture's Base64 too) is widened straight into the string handed out.
+  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    *out = utf8.size() > 0x3FFFFFF0u ? nullptr : SysAllocStringLen(nullptr, UINT(utf8.size()));
+    if (*out != nullptr) std::copy(utf8.begin(), utf8.end(), *out);
+  } else {
+    *out = SysAllocString(Utf8ToString(utf8));
+  }
   return *out == nullptr ? E_OUTOFMEMORY : S_OK;
 }
 
-// The text of a node: its own value, or its descendants' text joined.
-std::string TextOf(pugi::xml_node node, DomStorage& storage) {
+// The value a node's text is, when it is a single one (a text node, or an element holding one
+// text), so that it is handed out without being joined first; null otherwise.
+const char* SingleValue(pugi::xml_node node) {
   switch (node.type()) {
     case pugi::node_pcdata:
     case pugi::node_cdata:
     case pugi::node_comment:
     case pugi::node_pi:
       return node.value();
-    case pugi::node_declaration: {
-      std::string text;
-      for (pugi::xml_attribute a : node.attributes())
-        text += (text.empty() ? "" : " ") + SerialiseAttribute(a);
-      return text;
+    case pugi::node_element: {
+      const pugi::xml_node child = node.first_child();
+      if (child && !child.next_sibling() &&
+          (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata))
+        return child.value();
+      return nullptr;
     }
-    default: {
-      std::string text;
-      for (pugi::xml_node child : node.children())
-        if (!storage.IsHidden(child) && child.type() != pugi::node_comment &&
-            child.type() != pugi::node_pi && child.type() != pugi::node_declaration)
-          text += TextOf(child, storage);
-      return text;
-    }
+    default:
+      return nullptr;
   }
+}
+
+// The text of a node: its own value, or its descendants' text joined.
+std::string TextOf(pugi::xml_node node, DomStorage& storage) {
+  if (const char* value = SingleValue(node)) return value;
+  std::string text;
+  if (node.type() == pugi::node_declaration) {
+    for (pugi::xml_attribute a : node.attributes())
+      text += (text.empty() ? "" : " ") + SerialiseAttribute(a);
+    return text;
+  }
+  for (pugi::xml_node child : node.children())
+    if (!storage.IsHidden(child) && child.type() != pugi::node_comment && child.type() != pugi::node_pi &&
+        child.type() != pugi::node_declaration)
+      text += TextOf(child, storage);
+  return text;
 }
 
 // The sibling or child next to `node` that the DOM shows (the waiting area is skipped).
@@ -407,7 +428,9 @@ HRESULT NodeMembers::HasChildNodes(VARIANT_BOOL* has) {
 }
 
 HRESULT NodeMembers::Text(BSTR* text) {
-  return GiveText(attribute ? attribute.value() : TextOf(node, *storage), text);
+  if (attribute) return GiveText(attribute.value(), text);
+  if (const char* value = SingleValue(node)) return GiveText(value, text);
+  return GiveText(TextOf(node, *storage), text);
 }
 
 HRESULT NodeMembers::SetText(BSTR text) {

@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <bit>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
+#include <vector>
 
 #include "platform/win/WinStrings.h"
 
@@ -67,6 +69,26 @@ void Locate(const std::string& bytes, std::size_t offset, ParseFailure& failure)
   }
 }
 
+// Offsets of the line feeds, so that a place can still be located after the text was parsed in
+// place (the parser writes into it).
+std::vector<std::size_t> LineFeeds(const std::string& bytes) {
+  std::vector<std::size_t> feeds;
+  for (const char* p = bytes.data(), *end = p + bytes.size();
+       (p = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)))) != nullptr; ++p)
+    feeds.push_back(std::size_t(p - bytes.data()));
+  return feeds;
+}
+
+// As Locate, from the line feeds of a text of Size bytes.
+void LocateByLines(const std::vector<std::size_t>& feeds, std::size_t size, std::size_t offset,
+                   ParseFailure& failure) {
+  const std::size_t end = std::min(offset, size);
+  const auto after = std::lower_bound(feeds.begin(), feeds.end(), end);
+  failure.filePosition = static_cast<LONG>(offset);
+  failure.line = static_cast<LONG>(1 + (after - feeds.begin()));
+  failure.linePosition = static_cast<LONG>(after == feeds.begin() ? end + 1 : end - *(after - 1));
+}
+
 // Whether the declaration names a single-byte Latin encoding.
 bool DeclaresLatin1(const std::string& bytes) {
   if (!StartsWith(bytes, "<?xml")) return false;
@@ -79,15 +101,14 @@ bool DeclaresLatin1(const std::string& bytes) {
 
 // The bytes as UTF-8: UTF-16 with either byte-order mark and declared Latin-1 are converted, a
 // UTF-8 byte-order mark is dropped.
-std::string AsUtf8(const std::string& bytes, bool utf16Native) {
+std::string AsUtf8(std::string bytes) {
   const bool little = StartsWith(bytes, "\xFF\xFE"), big = StartsWith(bytes, "\xFE\xFF");
-  if (utf16Native || little || big) {
+  if (little || big) {
     String text;
-    const std::size_t start = utf16Native ? 0 : 2;
-    for (std::size_t i = start; i + 1 < bytes.size(); i += 2) {
+    text.reserve(bytes.size() / 2);
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
       const auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
-      const bool lowFirst = utf16Native ? std::endian::native == std::endian::little : little;
-      text += static_cast<char16_t>(lowFirst ? a | (b << 8) : (a << 8) | b);
+      text += static_cast<char16_t>(little ? a | (b << 8) : (a << 8) | b);
     }
     return StringToUtf8(text);
   }
@@ -168,11 +189,15 @@ bool DomStorage::InTree(pugi::xml_node node) const {
   return false;
 }
 
-bool DomStorage::Load(const std::string& bytes, bool utf16Native, const String& url) {
+bool DomStorage::Load(std::string bytes, const String& url) {
+  return LoadUtf8(AsUtf8(std::move(bytes)), url);
+}
+
+bool DomStorage::LoadUtf8(std::string xml, const String& url) {
   failure_ = ParseFailure{};
   failure_.url = url;
-  const std::string xml = AsUtf8(bytes, utf16Native);
   tree_.reset();
+  std::string().swap(source_);
   bool ok = false;
   const std::size_t invalid = FirstInvalidUtf8(xml);
   const std::size_t outside = invalid == std::string::npos ? TextOutsideRoot(xml) : std::string::npos;
@@ -188,8 +213,12 @@ bool DomStorage::Load(const std::string& bytes, bool utf16Native, const String& 
     unsigned options = pugi::parse_default | pugi::parse_comments | pugi::parse_pi |
                        pugi::parse_declaration | pugi::parse_doctype;
     if (preserveWhiteSpace) options |= pugi::parse_ws_pcdata;
+    // The tree points into its text, which it keeps instead of a copy.
+    const std::vector<std::size_t> feeds = LineFeeds(xml);
+    const std::size_t size = xml.size();
+    source_ = std::move(xml);
     const pugi::xml_parse_result result =
-        tree_.load_buffer(xml.data(), xml.size(), options, pugi::encoding_utf8);
+        tree_.load_buffer_inplace(source_.data(), source_.size(), options, pugi::encoding_utf8);
     int elements = 0;
     for (pugi::xml_node child : tree_.children())
       if (child.type() == pugi::node_element) ++elements;
@@ -198,8 +227,9 @@ bool DomStorage::Load(const std::string& bytes, bool utf16Native, const String& 
       failure_.code = kParseErrorCode;
       failure_.reason = Utf8ToString(result ? "The document must have one root element."
                                             : result.description());
-      Locate(xml, result ? xml.size() : static_cast<std::size_t>(result.offset), failure_);
+      LocateByLines(feeds, size, result ? size : static_cast<std::size_t>(result.offset), failure_);
       tree_.reset();
+      std::string().swap(source_);
     }
   }
   AddWaitingArea();
@@ -207,8 +237,23 @@ bool DomStorage::Load(const std::string& bytes, bool utf16Native, const String& 
   return ok;
 }
 
+namespace {
+
+// Appends the printer's output to a string, which a document's save then writes as it is.
+class StringWriter final : public pugi::xml_writer {
+ public:
+  explicit StringWriter(std::string& out) : out_(out) {}
+  void write(const void* data, std::size_t size) override { out_.append(static_cast<const char*>(data), size); }
+
+ private:
+  std::string& out_;
+};
+
+}  // namespace
+
 std::string SerialiseNode(pugi::xml_node node, DomStorage& storage) {
-  std::ostringstream out;
+  std::string text;
+  StringWriter out(text);
   const unsigned flags = pugi::format_raw | pugi::format_no_declaration;
   if (node.type() == pugi::node_document) {
     for (pugi::xml_node child : node.children())
@@ -216,7 +261,7 @@ std::string SerialiseNode(pugi::xml_node node, DomStorage& storage) {
   } else {
     node.print(out, "", flags, pugi::encoding_utf8);
   }
-  return out.str();
+  return text;
 }
 
 std::string SerialiseAttribute(pugi::xml_attribute attribute) {

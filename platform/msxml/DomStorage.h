@@ -38,7 +38,9 @@ class DomStorage {
 
   // Parses `bytes` (UTF-8, UTF-16 with a byte-order mark, or declared ISO-8859-1) in place of the
   // tree; on failure the tree is empty and `Failure()` says why.
-  bool Load(const std::string& bytes, bool utf16Native, const String& url);
+  bool Load(std::string bytes, const String& url);
+  // The same for a text already in UTF-8 (a document's text handed over as a string).
+  bool LoadUtf8(std::string xml, const String& url);
   const ParseFailure& Failure() const { return failure_; }
   bool preserveWhiteSpace = false;
   bool async = true;
@@ -46,6 +48,7 @@ class DomStorage {
  private:
   void AddWaitingArea();
 
+  std::string source_;  // the text the tree was parsed from in place
   pugi::xml_document tree_;
   pugi::xml_node waiting_;
   std::uint64_t generation_ = 0;

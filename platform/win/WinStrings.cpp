@@ -58,6 +58,17 @@ String Utf8ToString(std::string_view utf8) {
   String out;
   out.reserve(utf8.size());
   while (!utf8.empty()) {
+    // Runs of ASCII (most of a document's text) are widened in one step.
+    std::size_t ascii = 0;
+    while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80) ++ascii;
+    if (ascii > 0) {
+      const std::size_t start = out.size();
+      out.resize(start + ascii);
+      char16_t* target = out.data() + start;
+      for (std::size_t i = 0; i < ascii; ++i) target[i] = static_cast<char16_t>(utf8[i]);
+      utf8.remove_prefix(ascii);
+      continue;
+    }
     char32_t code = 0;
     const std::size_t length = DecodeSequence(utf8, code);
     if (length == 0) {
@@ -80,7 +91,18 @@ String Utf8ToString(std::string_view utf8) {
 std::string StringToUtf8(std::u16string_view text) {
   std::string out;
   out.reserve(text.size());
+  // Runs of ASCII are narrowed in one step.
   for (std::size_t i = 0; i < text.size(); ++i) {
+    std::size_t ascii = i;
+    while (ascii < text.size() && text[ascii] < 0x80) ++ascii;
+    if (ascii > i) {
+      const std::size_t start = out.size();
+      out.resize(start + (ascii - i));
+      char* target = out.data() + start;
+      for (std::size_t k = i; k < ascii; ++k) target[k - i] = static_cast<char>(text[k]);
+      i = ascii - 1;
+      continue;
+    }
     const char16_t unit = text[i];
     const bool high = unit >= 0xD800 && unit <= 0xDBFF;
     if (high && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {

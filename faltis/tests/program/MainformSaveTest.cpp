@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "faltis/LayersRasterContent.h"
 #include "faltis/LayersRectContents.h"
 #include "faltis/LayersTextContents.h"
 #include "faltis/Myutils.h"
@@ -126,6 +127,48 @@ TEST_F(MainformSaveTest, TheWrittenProjectReadsBackWithItsPreview) {
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(picture->Width(), 64);
   EXPECT_EQ(picture->Height(), 64);
+}
+
+// The file without its preview's data, which depends on how the views are painted.
+std::string WithoutPreview(std::string file) {
+  const std::size_t start = file.find("<preview>"), end = file.find("</preview>");
+  if (start != std::string::npos && end != std::string::npos && start < end) file.erase(start + 9, end - start - 9);
+  return file;
+}
+
+TEST_F(MainformSaveTest, SavedProjectsWriteBackByteIdentical) {
+  // The shipped templates were written by an earlier version; an empty texture name reads as
+  // "notexture", the one change a first reading makes.
+  for (const char* name : {"Summer CD.cov", "Movie DVD.cov"}) {
+    const std::string path = std::string(ZORB_SOURCE_DIR "/faltis/data/Templates/") + name;
+    std::string old = ReadAll(path);
+    for (std::size_t at; (at = old.find("<texture/>")) != std::string::npos;)
+      old.replace(at, 10, "<texture>notexture</texture>");
+    ASSERT_TRUE(MainFrm->OpenProject(Utf8ToString(path)));
+    ASSERT_TRUE(MainFrm->SaveProject(folder_ / "again.cov"));
+    EXPECT_EQ(WithoutPreview(ReadAll(folder_.Native("again.cov"))), WithoutPreview(old)) << name;
+  }
+  // A picture of 7 x 5 pixels (its Base64 ends in padding) on top, saved, opened and saved again.
+  TLayer* layer = new TLayer;
+  layer->SetName(u"Picture");
+  auto image = std::make_unique<TRasterLayerContent>();
+  image->Right = 70, image->Bottom = 50;
+  std::string bytes(7 * 5 * 4, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = char(i * 37 + 11);
+  SAFEARRAY* picture = Myutils::CreateImageArray(7, 5);
+  std::copy(bytes.begin(), bytes.end(), reinterpret_cast<char*>(Myutils::ImagePixels(picture)));
+  image->SetBitmap(picture);
+  SafeArrayDestroy(picture);
+  layer->SetContent(std::move(image));
+  MainFrm->CurrentLayers->Add(layer);
+  layer->Release();
+  ASSERT_TRUE(MainFrm->SaveProject(folder_ / "picture.cov"));
+  const std::string first = ReadAll(folder_.Native("picture.cov"));
+  const std::string data = Between(first, "bitmap_data");
+  EXPECT_EQ(data, Myutils::Base64Encode(bytes));
+  ASSERT_TRUE(MainFrm->OpenProject(folder_ / "picture.cov"));
+  ASSERT_TRUE(MainFrm->SaveProject(folder_ / "again.cov"));
+  EXPECT_EQ(ReadAll(folder_.Native("again.cov")), first);
 }
 
 TEST_F(MainformSaveTest, APreviewFillsTheSquareOrACentredBand) {

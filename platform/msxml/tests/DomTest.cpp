@@ -3,12 +3,14 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "platform/msxml/MsXml.h"
+#include "platform/win/WinStrings.h"
 
 namespace {
 
@@ -257,6 +259,63 @@ INSTANTIATE_TEST_SUITE_P(Table, DomRefuses,
                                          Malformed{"bad_utf8", "<a>\xC3\x28</a>"},
                                          Malformed{"overlong_utf8", "<a>\xC0\xAF</a>"},
                                          Malformed{"text_after_root", "<a/>tail"}));
+
+// Where a parse failed, counted in the text as it was handed over: the parser writes into its
+// copy, so line feeds ending names or carriage returns in earlier text must not move the place.
+TEST_F(Dom, AParseErrorIsPlacedInTheTextAsGiven) {
+  const struct {
+    const char16_t* text;
+    LONG line;
+  } cases[] = {
+      {u"<a>\n<b\n/>\n<c x=\"1\"\n>&amp;\r\n</c>\n<d></a>", 7},
+      {u"<a\n>\r\ntext\r\nmore &lt;\r\n<b>\n</c></a>", 6},
+      {u"<a>\n</a>\n\ntail", 4},
+      {u"<a/>\n<b/>", 2},
+  };
+  for (const auto& c : cases) {
+    ComPtr<IXMLDOMDocument> document = NewDocument();
+    EXPECT_FALSE(LoadText(document.Get(), c.text));
+    ComPtr<IXMLDOMParseError> error;
+    ASSERT_EQ(document->get_parseError(error.GetAddressOf()), S_OK);
+    LONG line = 0, position = 0, offset = 0;
+    error->get_line(&line);
+    error->get_linepos(&position);
+    error->get_filepos(&offset);
+    const std::u16string_view text(c.text);
+    EXPECT_EQ(line, c.line) << StringToUtf8(text);
+    // The line and its position agree with the offset in the (ASCII) text.
+    const std::size_t end = std::min<std::size_t>(std::size_t(offset), text.size());
+    const std::size_t feed = text.substr(0, end).rfind(u'\n');
+    EXPECT_EQ(line, 1 + std::count(text.begin(), text.begin() + std::ptrdiff_t(end), u'\n'));
+    EXPECT_EQ(position, LONG(feed == std::u16string_view::npos ? end + 1 : end - feed)) << StringToUtf8(text);
+  }
+}
+
+TEST_F(Dom, ALargeTextReadsAndSavesAsGiven) {
+  // A picture's worth of Base64 beside escaped text, loaded twice into one document.
+  String data;
+  for (int i = 0; i < 1 << 20; ++i) data += u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"[i * 7 % 64];
+  ComPtr<IXMLDOMDocument> document = NewDocument();
+  ASSERT_TRUE(LoadText(document.Get(), u"<old>x</old>"));
+  ASSERT_TRUE(LoadText(document.Get(), u"<r>\n<d>" + data + u"</d>\n<t>a &amp; b &lt; \u00e9</t>\n</r>"));
+  ComPtr<IXMLDOMElement> root;
+  ASSERT_EQ(document->get_documentElement(root.GetAddressOf()), S_OK);
+  ComPtr<IXMLDOMNode> d, t;
+  root->get_firstChild(d.GetAddressOf());
+  d->get_nextSibling(t.GetAddressOf());
+  EXPECT_EQ(TextOf(d.Get()), data);
+  EXPECT_EQ(TextOf(t.Get()), u"a & b < \u00e9");
+  const fs::path file = folder_ / "large.xml";
+  ASSERT_EQ(document->save(Variant(std::u16string_view(file.u16string()))), S_OK);
+  EXPECT_EQ(ReadFile(file), "<r><d>" + StringToUtf8(data) + "</d><t>a &amp; b &lt; \xC3\xA9</t></r>");
+  ComPtr<IXMLDOMDocument> read = NewDocument();
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  read->load(Variant(std::u16string_view(file.u16string())), &ok);
+  ASSERT_EQ(ok, VARIANT_TRUE);
+  ComPtr<IXMLDOMElement> again;
+  read->get_documentElement(again.GetAddressOf());
+  EXPECT_EQ(XmlOf(again.Get()), XmlOf(root.Get()));
+}
 
 TEST_F(Dom, MissingFileFails) {
   ComPtr<IXMLDOMDocument> document = NewDocument();
