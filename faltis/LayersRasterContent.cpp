@@ -173,7 +173,8 @@ String TRasterLayerContent::SaveToXML() const {
 
 std::size_t TRasterLayerContent::XMLLengthHint() const {
   SAFEARRAY* picture = FStorage != nullptr ? FStorage->GetData() : nullptr;
-  return std::size_t(Myutils::ImageWidth(picture)) * Myutils::ImageHeight(picture) * 4 / 3 + 512;
+  // Four characters for every three of the picture's four bytes a pixel.
+  return std::size_t(Myutils::ImageWidth(picture)) * Myutils::ImageHeight(picture) * 16 / 3 + 512;
 }
 
 void TRasterLayerContent::AppendXML(String& Xml) const {

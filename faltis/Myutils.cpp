@@ -148,9 +148,15 @@ std::string Base64Encode(std::string_view Bytes) {
 }
 
 void AppendBase64(String& Text, std::string_view Bytes) {
-  const std::size_t start = Text.size();
-  Text.resize(start + Base64Length(Bytes.size()));
-  EncodeBase64(Bytes, Text.data() + start);
+  // Through a small buffer, so that the large text is written once and never cleared first.
+  constexpr std::size_t kChunk = 3 * 1024;
+  char16_t buffer[kChunk / 3 * 4];
+  Text.reserve(Text.size() + Base64Length(Bytes.size()));
+  for (std::size_t at = 0; at < Bytes.size(); at += kChunk) {
+    const std::string_view part = Bytes.substr(at, kChunk);
+    EncodeBase64(part, buffer);
+    Text.append(buffer, Base64Length(part.size()));
+  }
 }
 
 namespace {
@@ -214,6 +220,12 @@ bool IsUtf8(std::string_view bytes) {
   const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
   const std::size_t n = bytes.size();
   for (std::size_t i = 0; i < n;) {
+    // ASCII eight bytes at a time.
+    std::uint64_t word;
+    if (i + 8 <= n && (std::memcpy(&word, p + i, 8), (word & 0x8080808080808080ull) == 0)) {
+      i += 8;
+      continue;
+    }
     const std::uint8_t b = p[i];
     if (b < 0x80) {
       ++i;

@@ -153,6 +153,26 @@ TEST(Base64, EveryByteStringRoundTrips) {
   }
 }
 
+TEST(Base64, AppendingWritesTheSameTextAfterWhatIsThere) {
+  // Sizes about the encoder's 3 KiB steps, with and without padding.
+  for (std::size_t n : {0u, 1u, 2u, 3u, 3071u, 3072u, 3073u, 6146u, 10000u}) {
+    std::string bytes(n, '\0');
+    for (std::size_t i = 0; i < n; ++i) bytes[i] = char(i * 131 + 7);
+    String text = u"<d>";
+    AppendBase64(text, bytes);
+    const std::string encoded = Base64Encode(bytes);
+    EXPECT_EQ(text, u"<d>" + String(encoded.begin(), encoded.end())) << n;
+    int count = -1;
+    EXPECT_EQ(Base64DecodeSized(std::u16string_view(text).substr(3), count), bytes) << n;
+    EXPECT_EQ(count, int(n));
+  }
+  // Beyond ASCII the UTF-8 bytes are decoded, as from a file: "é" makes five bytes of four
+  // characters, which is no whole number of groups.
+  int count = -1;
+  EXPECT_EQ(Base64DecodeSized(u"YWJ\u00E9", count), std::nullopt);
+  EXPECT_EQ(Base64DecodeSized(u"YWI=", count), "ab");
+}
+
 TEST(Base64Text, TextsKeepTheirZeroAndReadUtf8OrWindows1252) {
   EXPECT_EQ(TextToBase64(u""), "AA==");
   EXPECT_EQ(TextToBase64(u"abc"), "YWJjAA==");

@@ -23,6 +23,12 @@ constexpr LONG kInvalidUtf8Code = static_cast<LONG>(0xC00CE508u);
 std::size_t FirstInvalidUtf8(const std::string& bytes) {
   std::size_t i = 0;
   while (i < bytes.size()) {
+    // ASCII eight bytes at a time.
+    std::uint64_t word;
+    if (i + 8 <= bytes.size() && (std::memcpy(&word, bytes.data() + i, 8), (word & 0x8080808080808080ull) == 0)) {
+      i += 8;
+      continue;
+    }
     const auto lead = static_cast<unsigned char>(bytes[i]);
     std::size_t length;
     char32_t code, minimum;
@@ -141,7 +147,13 @@ std::size_t TextOutsideRoot(const std::string& xml) {
     const char c = xml[i];
     if (c != '<') {
       if (depth == 0 && c != ' ' && c != '\t' && c != '\r' && c != '\n') return i;
-      ++i;
+      // Inside the root, text runs to the next tag.
+      if (depth > 0) {
+        const std::size_t tag = xml.find('<', i);
+        i = tag != std::string::npos ? tag : xml.size();
+      } else {
+        ++i;
+      }
       continue;
     }
     if (xml.compare(i, 4, "<!--") == 0) {
@@ -256,6 +268,8 @@ std::string SerialiseNode(pugi::xml_node node, DomStorage& storage) {
   StringWriter out(text);
   const unsigned flags = pugi::format_raw | pugi::format_no_declaration;
   if (node.type() == pugi::node_document) {
+    // About the size of the text it was read from, without its whitespace between elements.
+    text.reserve(storage.SourceSize());
     for (pugi::xml_node child : node.children())
       if (!storage.IsHidden(child)) child.print(out, "", flags, pugi::encoding_utf8);
   } else {

@@ -42,6 +42,8 @@ class DomStorage {
   // The same for a text already in UTF-8 (a document's text handed over as a string).
   bool LoadUtf8(std::string xml, const String& url);
   const ParseFailure& Failure() const { return failure_; }
+  // The size of the text the tree was last parsed from (0 after a failure).
+  std::size_t SourceSize() const { return source_.size(); }
   bool preserveWhiteSpace = false;
   bool async = true;
 

@@ -1,5 +1,8 @@
 #include "platform/win/WinStrings.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 constexpr char16_t kEscapeBase = 0xDC00;  // + byte (0x80..0xFF) gives U+DC80..U+DCFF
@@ -52,6 +55,18 @@ void AppendUtf8(std::string& out, char32_t code) {
   }
 }
 
+// Appends ASCII characters converted to the other width, through a small buffer so that a long
+// run is written to the target once.
+template <typename Target, typename Source>
+void AppendWidened(std::basic_string<Target>& out, std::basic_string_view<Source> ascii) {
+  Target buffer[2048];
+  for (std::size_t at = 0; at < ascii.size(); at += std::size(buffer)) {
+    const std::size_t count = std::min(std::size(buffer), ascii.size() - at);
+    for (std::size_t k = 0; k < count; ++k) buffer[k] = static_cast<Target>(ascii[at + k]);
+    out.append(buffer, count);
+  }
+}
+
 }  // namespace
 
 String Utf8ToString(std::string_view utf8) {
@@ -62,10 +77,7 @@ String Utf8ToString(std::string_view utf8) {
     std::size_t ascii = 0;
     while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80) ++ascii;
     if (ascii > 0) {
-      const std::size_t start = out.size();
-      out.resize(start + ascii);
-      char16_t* target = out.data() + start;
-      for (std::size_t i = 0; i < ascii; ++i) target[i] = static_cast<char16_t>(utf8[i]);
+      AppendWidened(out, utf8.substr(0, ascii));
       utf8.remove_prefix(ascii);
       continue;
     }
@@ -96,10 +108,7 @@ std::string StringToUtf8(std::u16string_view text) {
     std::size_t ascii = i;
     while (ascii < text.size() && text[ascii] < 0x80) ++ascii;
     if (ascii > i) {
-      const std::size_t start = out.size();
-      out.resize(start + (ascii - i));
-      char* target = out.data() + start;
-      for (std::size_t k = i; k < ascii; ++k) target[k - i] = static_cast<char>(text[k]);
+      AppendWidened(out, text.substr(i, ascii - i));
       i = ascii - 1;
       continue;
     }

@@ -257,6 +257,7 @@ INSTANTIATE_TEST_SUITE_P(Table, DomRefuses,
                                          Malformed{"text_only", "just text"},
                                          Malformed{"empty", ""},
                                          Malformed{"bad_utf8", "<a>\xC3\x28</a>"},
+                                         Malformed{"bad_utf8_late", "<a>abcdefghijklmnopq\xFF</a>"},
                                          Malformed{"overlong_utf8", "<a>\xC0\xAF</a>"},
                                          Malformed{"text_after_root", "<a/>tail"}));
 
@@ -266,11 +267,13 @@ TEST_F(Dom, AParseErrorIsPlacedInTheTextAsGiven) {
   const struct {
     const char16_t* text;
     LONG line;
+    LONG offset;  // -1: where the parser stops
   } cases[] = {
-      {u"<a>\n<b\n/>\n<c x=\"1\"\n>&amp;\r\n</c>\n<d></a>", 7},
-      {u"<a\n>\r\ntext\r\nmore &lt;\r\n<b>\n</c></a>", 6},
-      {u"<a>\n</a>\n\ntail", 4},
-      {u"<a/>\n<b/>", 2},
+      {u"<a>\n<b\n/>\n<c x=\"1\"\n>&amp;\r\n</c>\n<d></a>", 7, -1},
+      {u"<a\n>\r\ntext\r\nmore &lt;\r\n<b>\n</c></a>", 6, -1},
+      {u"<a>\n</a>\n\ntail", 4, 10},
+      {u"<a/>\n<b/>", 2, -1},
+      {u"<a>\n0123456789abcdef\xD800</a>", 2, 20},  // a lone surrogate is no UTF-8
   };
   for (const auto& c : cases) {
     ComPtr<IXMLDOMDocument> document = NewDocument();
@@ -283,6 +286,7 @@ TEST_F(Dom, AParseErrorIsPlacedInTheTextAsGiven) {
     error->get_filepos(&offset);
     const std::u16string_view text(c.text);
     EXPECT_EQ(line, c.line) << StringToUtf8(text);
+    if (c.offset >= 0) EXPECT_EQ(offset, c.offset) << StringToUtf8(text);
     // The line and its position agree with the offset in the (ASCII) text.
     const std::size_t end = std::min<std::size_t>(std::size_t(offset), text.size());
     const std::size_t feed = text.substr(0, end).rfind(u'\n');

@@ -42,6 +42,26 @@ TEST(WinStrings, EveryByteSequenceSurvivesTheRoundTrip) {
   EXPECT_EQ(StringToUtf8(Utf8ToString(bytes)), bytes);
 }
 
+TEST(WinStrings, LongAsciiRunsBesideOtherCharactersConvertExactly) {
+  // Runs longer than the converters' buffers, ending at and beside other characters.
+  for (const std::size_t run : {1u, 2047u, 2048u, 2049u, 5000u}) {
+    std::string utf8;
+    String utf16;
+    for (int part = 0; part < 3; ++part) {
+      for (std::size_t i = 0; i < run; ++i) {
+        utf8 += char('!' + (i * 7 + part) % 90);
+        utf16 += char16_t('!' + (i * 7 + part) % 90);
+      }
+      utf8 += "\xC3\xA9\xE2\x82\xAC";
+      utf16 += u"\u00E9\u20AC";
+    }
+    utf8 += std::string(run, 'z');
+    utf16 += String(run, u'z');
+    EXPECT_EQ(Utf8ToString(utf8), utf16) << run;
+    EXPECT_EQ(StringToUtf8(utf16), utf8) << run;
+  }
+}
+
 TEST(WinStrings, LoneHighSurrogateKeepsItsThreeByteForm) {
   EXPECT_EQ(StringToUtf8(u"\xD800"), "\xED\xA0\x80");
   EXPECT_EQ(StringToUtf8(u"\xD83Dx"), "\xED\xA0\xBDx");
