@@ -54,7 +54,7 @@ void TShellFileCommands<Record>::ListViewEndEdit(int row, String& text) {
   const String oldName = record->DisplayName;
   if (!policy_.ProcessEvents) {
     // Nothing of the desktop's is renamed.
-    if (Path.empty()) {
+    if (!InFileSystem()) {
       text = oldName;
       return;
     }
@@ -149,7 +149,7 @@ void TShellFileCommands<Record>::NewFolder(const String& name) {
   int found = -1;
   bool process = true;
   if (OnCreateBefore) OnCreateBefore(tree_.Selected(), process);
-  if (process && !Path.empty()) {
+  if (process && InFileSystem()) {
     SetChangedItem(Path);
     error = CreateNewFolder(policy_, Path, name.empty() ? StrNewFolder : name, path);
     if (error == 0) {
@@ -167,7 +167,7 @@ template <class Record>
 void TShellFileCommands<Record>::BtnNewFolderClick() {
   using Fields = ShellRecordFields<Record>;
   Node selected = tree_.Selected();
-  if (selected == nullptr || selected == tree_.Root() || Path.empty()) return;
+  if (selected == nullptr || selected == tree_.Root() || !InFileSystem()) return;
   SetChangedItem(Path);
   String path;
   if (CreateNewFolder(policy_, Path, u"New Folder", path) != 0) return;
@@ -218,7 +218,7 @@ template <class Record>
 void TShellFileCommands<Record>::DeleteItem() {
   using Fields = ShellRecordFields<Record>;
   std::vector<int> rows = list_.SelectedRows();
-  if (ReadOnly || Path.empty() || rows.empty() || (!OnDeletion && !OnMultiDelete)) return;
+  if (ReadOnly || !InFileSystem() || rows.empty() || (!OnDeletion && !OnMultiDelete)) return;
   if (OnMultiDelete) {
     bool process = false;
     OnMultiDelete(process);

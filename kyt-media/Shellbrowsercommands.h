@@ -20,7 +20,8 @@ class TShellFileCommands {
   TShellFileCommands(const TShellFileCommands&) = delete;
   TShellFileCommands& operator=(const TShellFileCommands&) = delete;
 
-  // The listed folder's parsing name; empty while the desktop is listed.
+  // The listed folder's parsing name; empty while the desktop is listed. Nothing is made, moved
+  // or deleted unless it names a file-system folder.
   String Path;
   bool ReadOnly = false;
   // The explorer's name of new folders.
@@ -61,6 +62,7 @@ class TShellFileCommands {
   std::function<void(const String& path)> SetPath;
 
  private:
+  bool InFileSystem() const { return Path.starts_with(u'/'); }
   String ParsingName(LPCITEMIDLIST absolute) const;
   int RowWithCaption(const String& caption) const;
   // The child of `node` whose data names `absolute`; null when none.

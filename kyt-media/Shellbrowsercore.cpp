@@ -24,7 +24,10 @@ const TShellBrowserPolicy ExplorerPolicy{.NameForm = SHGDN_NORMAL,
                                          .RelayoutOnlyWhenHidden = false,
                                          .KibiSizes = true,
                                          .SpacedNewFolderNumbers = true,
-                                         .ProcessEvents = true};
+                                         .ProcessEvents = true,
+                                         .DesktopCollapses = true,
+                                         .CollapseAlwaysSelects = false,
+                                         .FailedListing = TShellBrowserPolicy::ClearList};
 const TShellBrowserPolicy FileViewerPolicy{.NameForm = SHGDN_INFOLDER,
                                            .NamesFromParsingName = false,
                                            .TreeFlags = SHCONTF_FOLDERS,
@@ -34,7 +37,10 @@ const TShellBrowserPolicy FileViewerPolicy{.NameForm = SHGDN_INFOLDER,
                                            .RelayoutOnlyWhenHidden = false,
                                            .KibiSizes = false,
                                            .SpacedNewFolderNumbers = false,
-                                           .ProcessEvents = false};
+                                           .ProcessEvents = false,
+                                           .DesktopCollapses = false,
+                                           .CollapseAlwaysSelects = true,
+                                           .FailedListing = TShellBrowserPolicy::DeleteNode};
 const TShellBrowserPolicy SkinnedViewerPolicy{.NameForm = SHGDN_INFOLDER,
                                               .NamesFromParsingName = false,
                                               .TreeFlags = SHCONTF_FOLDERS | SHCONTF_INCLUDEHIDDEN,
@@ -44,7 +50,10 @@ const TShellBrowserPolicy SkinnedViewerPolicy{.NameForm = SHGDN_INFOLDER,
                                               .RelayoutOnlyWhenHidden = true,
                                               .KibiSizes = false,
                                               .SpacedNewFolderNumbers = false,
-                                              .ProcessEvents = false};
+                                              .ProcessEvents = false,
+                                              .DesktopCollapses = false,
+                                              .CollapseAlwaysSelects = true,
+                                              .FailedListing = TShellBrowserPolicy::ClearRows};
 
 String ShellSizeText(const TShellBrowserPolicy& policy, long long kilobytes) {
   return policy.KibiSizes ? ExplorerSizeText(kilobytes) : ViewerSizeText(kilobytes);

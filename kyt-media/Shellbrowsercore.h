@@ -24,6 +24,11 @@ struct TShellBrowserPolicy {
   bool KibiSizes;               // sizes in 1024 bytes rounded up ("2 kB"), else in 1000 ("1KB")
   bool SpacedNewFolderNumbers;  // "New Folder 1", else "New Folder1"
   bool ProcessEvents;           // events fire before (Process true) and after (Process false)
+  bool DesktopCollapses;        // the desktop node may collapse
+  bool CollapseAlwaysSelects;   // a collapsed node is selected, else only when it held the
+                                // selection
+  enum TFailedListing { ClearList, DeleteNode, ClearRows };
+  TFailedListing FailedListing;  // what a folder that cannot be listed leaves
 };
 // TZorbFileExplorer, TKytFileViewer and TspKytFileViewer.
 extern const TShellBrowserPolicy ExplorerPolicy;
@@ -74,6 +79,7 @@ class TShellListCore {
   IShellFolder* DesktopFolder() const { return desktop_.Get(); }
   // The folder whose records the list shows (the desktop at first).
   IShellFolder* CurrentFolder() const { return current_.Get(); }
+  void SetCurrentFolder(IShellFolder* folder) { current_ = folder; }
 
   // Lists `folder`, whose absolute list is `pidl`, into the records and the file list; false
   // when it cannot be enumerated, with the records and the current folder unchanged.
@@ -167,6 +173,16 @@ class TShellTreeAdapter {
   virtual void SetNodeText(Node node, const String& text) = 0;
   // The node owns `data`; its old data is freed.
   virtual void SetNodeData(Node node, LPITEMIDLIST data) = 0;
+  virtual String NodeText(Node node) const = 0;
+  virtual int NodeImageIndex(Node node) const = 0;
+  virtual bool Expanded(Node node) const = 0;
+  virtual void SetHasChildrenMark(Node node, bool value) = 0;
+  virtual void DeleteChildren(Node node) = 0;
+  // Expanding and selecting run the tree's own handlers, as the user's would.
+  virtual void Expand(Node node) = 0;
+  virtual void Select(Node node) = 0;
+  virtual void MakeVisible(Node node) = 0;
+  virtual void Clear() = 0;
 };
 // `node` when its data names `pidl`, else the first match among its existing children, depth
 // first; null when none. Nothing is expanded.

@@ -3,6 +3,8 @@
 // list would, and logs the calls that change the view.
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 #include <set>
 #include <string>
 #include <vector>
@@ -71,6 +73,7 @@ class FakeTree : public TShellTreeAdapter {
     FakeNode* parent = nullptr;
     bool hasChildrenMark = false;
     bool owned = false;
+    bool expanded = false;
   };
   ~FakeTree() override {
     for (FakeNode* node : touched) DisposePIDL(node->data);
@@ -101,24 +104,34 @@ class FakeTree : public TShellTreeAdapter {
   Node AddChild(Node parent, const String& text, LPITEMIDLIST data, int, int,
                 bool hasChildren) override {
     auto* node = new FakeNode{data, {}, StringToUtf8(text), static_cast<FakeNode*>(parent),
-                              hasChildren, true};
+                              hasChildren, true, false};
     added.push_back(node);
-    node->parent->children.push_back(node);
+    if (node->parent)
+      node->parent->children.push_back(node);
+    else if (root == nullptr)
+      root = node;
     log.push_back("add " + node->text);
     return node;
   }
   void SortChildren(Node node) override {
     auto& children = static_cast<FakeNode*>(node)->children;
-    std::sort(children.begin(), children.end(),
-              [](FakeNode* a, FakeNode* b) { return a->text < b->text; });
+    std::stable_sort(children.begin(), children.end(), [this](FakeNode* a, FakeNode* b) {
+      return compare ? compare(a, b) < 0 : a->text < b->text;
+    });
     log.push_back("sort " + static_cast<FakeNode*>(node)->text);
   }
   void DeleteNode(Node node) override {
     auto* fake = static_cast<FakeNode*>(node);
     log.push_back("delete " + fake->text);
-    if (fake->parent) std::erase(fake->parent->children, fake);
-    if (selected == fake) selected = fake->parent;
-    fake->parent = nullptr;
+    const bool held = Holds(fake, selected);
+    Deleted(fake);
+    FakeNode* parent = std::exchange(fake->parent, nullptr);
+    if (parent) std::erase(parent->children, fake);
+    if (fake == root) root = nullptr;
+    if (held) {
+      selected = nullptr;
+      if (parent) Select(parent);
+    }
   }
   void SetNodeText(Node node, const String& text) override {
     static_cast<FakeNode*>(node)->text = StringToUtf8(text);
@@ -132,10 +145,67 @@ class FakeTree : public TShellTreeAdapter {
     fake->owned = true;
   }
 
+  String NodeText(Node node) const override {
+    return Utf8ToString(static_cast<FakeNode*>(node)->text);
+  }
+  int NodeImageIndex(Node) const override { return 0; }
+  bool Expanded(Node node) const override { return static_cast<FakeNode*>(node)->expanded; }
+  void SetHasChildrenMark(Node node, bool value) override {
+    static_cast<FakeNode*>(node)->hasChildrenMark = value;
+  }
+  void DeleteChildren(Node node) override {
+    auto* fake = static_cast<FakeNode*>(node);
+    while (!fake->children.empty()) DeleteNode(fake->children.back());
+    fake->expanded = false;
+  }
+  // Expanding and selecting call the handlers the test gives, as the tree's events would.
+  void Expand(Node node) override {
+    auto* fake = static_cast<FakeNode*>(node);
+    if (fake->expanded) return;
+    if (onExpanding) onExpanding(node);
+    fake->expanded = true;
+  }
+  void Select(Node node) override {
+    if (node == selected) return;
+    selected = static_cast<FakeNode*>(node);
+    if (onSelect) onSelect(node);
+  }
+  void MakeVisible(Node node) override { log.push_back("visible " + static_cast<FakeNode*>(node)->text); }
+  void Clear() override {
+    if (root) DeleteNode(root);
+    root = selected = nullptr;
+  }
+  FakeNode* Find(const std::string& text) const {
+    for (FakeNode* node : added) {
+      if (node->text == text && (node == root || node->parent)) return node;
+    }
+    return nullptr;
+  }
+
+  std::function<void(Node)> onExpanding;
+  std::function<void(Node)> onSelect;
+  std::function<void(Node)> onDeleted;
+  std::function<int(Node, Node)> compare;  // the sort order; else by text
   FakeNode* root = nullptr;
   FakeNode* selected = nullptr;
   int updates = 0;
   std::vector<std::string> log;
   std::vector<FakeNode*> added;
   std::vector<FakeNode*> touched;  // built by the test, given data here
+
+ private:
+  void Deleted(FakeNode* node) {
+    for (FakeNode* child : node->children) {
+      Deleted(child);
+      child->parent = nullptr;
+    }
+    node->children.clear();
+    if (onDeleted) onDeleted(node);
+  }
+  static bool Holds(FakeNode* node, FakeNode* at) {
+    for (; at; at = at->parent) {
+      if (at == node) return true;
+    }
+    return false;
+  }
 };

@@ -1,0 +1,378 @@
+#include "kyt-media/Shellbrowsernavigation.h"
+
+#include <utility>
+
+#include "kyt-media/ShellItemIds.h"
+#include "platform/shell/ShlObj.h"
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/rtl/FileNameParts.h"
+
+namespace {
+
+void Replace(LPITEMIDLIST& list, LPITEMIDLIST value) { DisposePIDL(std::exchange(list, value)); }
+
+}  // namespace
+
+template <class Record>
+TShellNavigator<Record>::TShellNavigator(const TShellBrowserPolicy& policy,
+                                         TShellListCore<Record>& core,
+                                         TShellFileListAdapter& list, TShellTreeAdapter& tree,
+                                         TShellFileCommands<Record>& commands)
+    : policy_(policy), core_(core), list_(list), tree_(tree), commands_(commands) {}
+
+template <class Record>
+TShellNavigator<Record>::~TShellNavigator() {
+  for (LPITEMIDLIST list : {DesktopPIDL, DrivesPIDL, NetworkPIDL, ControlsPIDL, BitBucketPIDL})
+    DisposePIDL(list);
+}
+
+template <class Record>
+bool TShellNavigator<Record>::InitRootData() {
+  CurrentPIDL = nullptr;
+  core_.ListFolder = nullptr;
+  core_.LevelUpMark = nullptr;
+  // A window created again fills the tree afresh, never beside the old root.
+  tree_.Clear();
+  IShellFolder* desktop = core_.DesktopFolder();
+  if (desktop == nullptr) return false;
+  const std::pair<LPITEMIDLIST*, int> places[] = {{&DesktopPIDL, CSIDL_DESKTOP},
+                                                  {&DrivesPIDL, CSIDL_DRIVES},
+                                                  {&NetworkPIDL, CSIDL_NETWORK},
+                                                  {&ControlsPIDL, CSIDL_CONTROLS},
+                                                  {&BitBucketPIDL, CSIDL_BITBUCKET}};
+  for (const auto& [list, place] : places) {
+    LPITEMIDLIST found = nullptr;
+    if (FAILED(SHGetSpecialFolderLocation(nullptr, place, &found))) return false;
+    Replace(*list, found);
+  }
+  core_.SetCurrentFolder(desktop);
+  Node root = tree_.AddChild(nullptr, GetShellDisplayName(desktop, DesktopPIDL, false,
+                                                          SHGDN_INFOLDER),
+                             CopyPidl(DesktopPIDL), GetShellIconIndex(DesktopPIDL, false, false),
+                             GetShellIconIndex(DesktopPIDL, false, true), true);
+  tree_.Expand(root);
+  return true;
+}
+
+template <class Record>
+void TShellNavigator<Record>::NodeExpanding(Node node) {
+  if (node == nullptr || tree_.Expanded(node) || !tree_.HasChildrenMark(node)) return;
+  IShellFolder* desktop = core_.DesktopFolder();
+  LPCITEMIDLIST data = tree_.NodeData(node);
+  tree_.BeginUpdate();
+  ComPtr<IShellFolder> folder;
+  if (SameShellItem(desktop, data, DesktopPIDL)) {
+    folder = desktop;
+  } else if (FAILED(desktop->BindToObject(
+                 data, nullptr, IID_IShellFolder,
+                 reinterpret_cast<void**>(folder.ReleaseAndGetAddressOf())))) {
+    tree_.EndUpdate();
+    return;
+  }
+  ComPtr<IEnumIDList> children;
+  if (folder->EnumObjects(nullptr, policy_.TreeFlags, children.ReleaseAndGetAddressOf()) != S_OK ||
+      !children) {
+    tree_.SetHasChildrenMark(node, false);
+    tree_.EndUpdate();
+    return;
+  }
+  const int cursor = list_.ScreenCursor();
+  list_.SetScreenCursor(crHourGlass);
+  tree_.SetHasChildrenMark(node, false);
+  TDriveFilter drives(ShowFlags, policy_.VirtualFolderTest);
+  const bool inComputer = SameShellItem(desktop, data, DrivesPIDL);
+  for (PITEMID_CHILD child = nullptr; children->Next(1, &child, nullptr) == S_OK;) {
+    LPITEMIDLIST absolute = ConcatPidls(data, child);
+    const bool shown =
+        absolute != nullptr && !SameShellItem(desktop, absolute, ControlsPIDL) &&
+        !SameShellItem(desktop, absolute, BitBucketPIDL) &&
+        (!drives.Active() ||
+         drives.Passes(GetItemDisplayName(folder.Get(), child, true, SHGDN_NORMAL), inComputer));
+    if (shown) {
+      tree_.AddChild(node, GetItemDisplayName(folder.Get(), child, false, SHGDN_INFOLDER),
+                     absolute, GetShellIconIndex(absolute, false, false),
+                     GetShellIconIndex(absolute, false, true),
+                     ShellItemHasSubfolders(folder.Get(), child));
+    } else {
+      DisposePIDL(absolute);
+    }
+    DisposePIDL(child);
+  }
+  tree_.SortChildren(node);
+  list_.SetScreenCursor(cursor);
+  tree_.EndUpdate();
+}
+
+template <class Record>
+bool TShellNavigator<Record>::NodeCollapsing(Node node) {
+  if (node == nullptr || (IsRoot(node) && !policy_.DesktopCollapses)) return false;
+  bool holdsSelection = false;
+  for (Node at = tree_.Selected(); at && !holdsSelection; at = tree_.Parent(at))
+    holdsSelection = at == node;
+  tree_.BeginUpdate();
+  if (policy_.CollapseAlwaysSelects || holdsSelection) tree_.Select(node);
+  tree_.DeleteChildren(node);
+  tree_.SetHasChildrenMark(node, true);
+  tree_.EndUpdate();
+  return true;
+}
+
+template <class Record>
+void TShellNavigator<Record>::NodeDeleted(Node node) {
+  LPCITEMIDLIST data = tree_.NodeData(node);
+  if (data == nullptr) return;
+  // The listed folder's and the level-up mark's lists are the node's own.
+  if (CurrentPIDL == data) CurrentPIDL = nullptr;
+  if (core_.ListFolder == data) core_.ListFolder = nullptr;
+  if (core_.LevelUpMark == data) core_.LevelUpMark = nullptr;
+}
+
+template <class Record>
+int TShellNavigator<Record>::CompareNodes(Node a, Node b) const {
+  return CompareShellIds(core_.DesktopFolder(), tree_.NodeData(a), tree_.NodeData(b));
+}
+
+template <class Record>
+void TShellNavigator<Record>::NodeSelected(Node node) {
+  if (node == nullptr || Reloading) return;
+  list_.ClearSelection();
+  list_.SetFocusedRow(-1);
+  if (IsRoot(node))
+    ListDesktop();
+  else
+    SetListPath(tree_.NodeData(node));
+  if (OnChangePath) OnChangePath();
+}
+
+template <class Record>
+void TShellNavigator<Record>::AddNodeRecord(Node node) {
+  using Fields = ShellRecordFields<Record>;
+  LPCITEMIDLIST data = tree_.NodeData(node);
+  auto record = std::make_unique<Record>();
+  record.get()->*Fields::Absolute = CopyPidl(data);
+  record.get()->*Fields::Relative = CopyPidl(data);
+  record->DisplayName = tree_.NodeText(node);
+  record->IconIndex = GetShellIconIndex(data, LargeIcons, false);
+  record->TypeName = GetShellTypeName(data);
+  record.get()->*Fields::Pending = false;
+  core_.AppendRecord(std::move(record));
+}
+
+template <class Record>
+void TShellNavigator<Record>::ListDesktop() {
+  Node root = tree_.Root();
+  IShellFolder* desktop = core_.DesktopFolder();
+  const int cursor = list_.ScreenCursor();
+  list_.SetScreenCursor(crHourGlass);
+  list_.BeginUpdate();
+  core_.SetCurrentFolder(desktop);
+  core_.ClearIDList();
+  if (ShowFilesAtDesktop) {
+    core_.PopulateIDList(desktop, tree_.NodeData(root));
+  } else {
+    for (int i = 0; i < tree_.ChildCount(root); ++i) AddNodeRecord(tree_.Child(root, i));
+    list_.SetItemCount(core_.Count());
+    if (core_.Count() > 0) {
+      list_.SelectRow(0);
+      if (core_.OnRowSelected) core_.OnRowSelected(0);
+      list_.SetFocusedRow(0);
+      list_.MakeVisible(0);
+    }
+  }
+  list_.EndUpdate();
+  list_.SetScreenCursor(cursor);
+  commands_.Path.clear();
+  CurrentPIDL = tree_.NodeData(root);
+  core_.ListFolder = CurrentPIDL;
+  UpdateComboBoxData();
+}
+
+template <class Record>
+bool TShellNavigator<Record>::SetListPath(LPCITEMIDLIST pidl) {
+  IShellFolder* desktop = core_.DesktopFolder();
+  ComPtr<IShellFolder> folder;
+  if (SameShellItem(desktop, pidl, DesktopPIDL)) {
+    folder = desktop;
+  } else if (FAILED(desktop->BindToObject(
+                 pidl, nullptr, IID_IShellFolder,
+                 reinterpret_cast<void**>(folder.ReleaseAndGetAddressOf())))) {
+    return false;
+  }
+  list_.BeginUpdate();
+  UpdateComboBoxData();
+  const bool listed = core_.PopulateIDList(folder.Get(), pidl);
+  list_.EndUpdate();
+  core_.SetCurrentFolder(folder.Get());
+  if (listed) {
+    CurrentPIDL = pidl;
+    core_.ListFolder = pidl;
+    commands_.Path = SameShellItem(desktop, pidl, DesktopPIDL)
+                         ? String()
+                         : GetShellDisplayName(desktop, pidl, true, SHGDN_NORMAL);
+    return true;
+  }
+  if (policy_.FailedListing != TShellBrowserPolicy::DeleteNode) {
+    core_.ClearIDList();
+    list_.SetItemCount(0);
+  }
+  if (OnListingFailed) OnListingFailed(tree_.Selected());
+  return false;
+}
+
+template <class Record>
+void TShellNavigator<Record>::SetTreePath(LPCITEMIDLIST pidl) {
+  IShellFolder* desktop = core_.DesktopFolder();
+  Node node = tree_.Root();
+  if (node == nullptr || pidl == nullptr) return;
+  const auto childNamed = [&](Node parent, LPCITEMIDLIST list) -> Node {
+    for (int i = 0; i < tree_.ChildCount(parent); ++i) {
+      if (SameShellItem(desktop, tree_.NodeData(tree_.Child(parent, i)), list))
+        return tree_.Child(parent, i);
+    }
+    return nullptr;
+  };
+  const int count = PidlItemCount(pidl);
+  for (int i = 1; i < count; ++i) {
+    LPITEMIDLIST prefix = CopyPidlPrefix(pidl, i);
+    if (Node found = childNamed(node, prefix)) {
+      node = found;
+      tree_.Expand(node);
+    }
+    DisposePIDL(prefix);
+  }
+  if (Node match = childNamed(node, pidl)) {
+    if (match == tree_.Selected())
+      NodeSelected(match);
+    else
+      tree_.Select(match);
+  }
+  if (tree_.Selected()) tree_.MakeVisible(tree_.Selected());
+}
+
+template <class Record>
+void TShellNavigator<Record>::SetPath(const String& path) {
+  Node root = tree_.Root();
+  if (root == nullptr) return;
+  if (path.empty()) {
+    tree_.Select(root);
+    return;
+  }
+  String text = path;
+  LPITEMIDLIST list = nullptr;
+  if (SUCCEEDED(core_.DesktopFolder()->ParseDisplayName(
+          nullptr, nullptr, text.data(), nullptr, reinterpret_cast<PIDLIST_RELATIVE*>(&list),
+          nullptr))) {
+    SetTreePath(list);
+    DisposePIDL(list);
+  } else if (tree_.Selected() == nullptr) {
+    tree_.Select(root);
+  }
+}
+
+template <class Record>
+void TShellNavigator<Record>::SelectFile(const String& path, bool scroll) {
+  using Fields = ShellRecordFields<Record>;
+  SetPath(ExtractFileDir(path));
+  String text = path;
+  LPITEMIDLIST list = nullptr;
+  if (FAILED(core_.DesktopFolder()->ParseDisplayName(
+          nullptr, nullptr, text.data(), nullptr, reinterpret_cast<PIDLIST_RELATIVE*>(&list),
+          nullptr)))
+    return;
+  for (int row = 0; row < core_.Count(); ++row) {
+    if (!SameShellItem(core_.DesktopFolder(), core_.GetShellItem(row)->*Fields::Absolute, list))
+      continue;
+    list_.ClearSelection();
+    list_.SetFocusedRow(row);
+    list_.SelectRow(row);
+    if (core_.OnRowSelected) core_.OnRowSelected(row);
+    if (scroll) list_.MakeVisible(row);
+    break;
+  }
+  DisposePIDL(list);
+}
+
+template <class Record>
+void TShellNavigator<Record>::Refresh() {
+  // The desktop without files lists the tree's first level, not the desktop folder.
+  if (IsRoot(tree_.Selected()))
+    ListDesktop();
+  else if (CurrentPIDL)
+    SetListPath(CurrentPIDL);
+}
+
+template <class Record>
+void TShellNavigator<Record>::LevelUp() {
+  Node selected = tree_.Selected();
+  if (selected == nullptr || ComboIndex <= 0 || tree_.Parent(selected) == nullptr) return;
+  core_.LevelUpMark = tree_.NodeData(selected);
+  tree_.Select(tree_.Parent(selected));
+  core_.LevelUpMark = nullptr;
+  if (tree_.Selected()) tree_.MakeVisible(tree_.Selected());
+}
+
+template <class Record>
+void TShellNavigator<Record>::UpdateComboBoxData() {
+  ComboEntries.clear();
+  ComboIndex = ComboChainStart = ComboChainCount = -1;
+  Node root = tree_.Root();
+  if (root != nullptr) {
+    Node selected = tree_.Selected();
+    std::vector<Node> chain;  // from the selected node up to a child of the root
+    for (Node at = selected; at != nullptr && at != root; at = tree_.Parent(at))
+      chain.push_back(at);
+    ComboEntries.push_back({tree_.NodeText(root), root});
+    for (int i = 0; i < tree_.ChildCount(root); ++i) {
+      Node child = tree_.Child(root, i);
+      ComboEntries.push_back({tree_.NodeText(child), child});
+      if (chain.empty() || child != chain.back()) continue;
+      if (chain.size() > 1) {
+        ComboChainStart = static_cast<int>(ComboEntries.size()) - 1;
+        ComboChainCount = static_cast<int>(chain.size()) - 1;
+        for (std::size_t j = chain.size() - 1; j-- > 0;)
+          ComboEntries.push_back({tree_.NodeText(chain[j]), chain[j]});
+      }
+      ComboIndex = static_cast<int>(ComboEntries.size()) - 1;
+    }
+    if (selected == root) ComboIndex = 0;
+  }
+  if (OnComboChanged) OnComboChanged();
+}
+
+template <class Record>
+int TShellNavigator<Record>::ComboIndent(int entry, int iconWidth) const {
+  if (entry <= 0) return 0;
+  const int half = iconWidth / 2;
+  int indent = half;
+  if (ComboChainStart >= 0 && entry > ComboChainStart && entry <= ComboChainStart + ComboChainCount)
+    indent += (entry - ComboChainStart) * half;
+  return indent;
+}
+
+template <class Record>
+void TShellNavigator<Record>::NodeEdited(Node node, String& text) {
+  if (node == nullptr || IsRoot(node)) return;
+  const String oldText = tree_.NodeText(node);
+  String newPath;
+  if (commands_.MoveTreeFolder(node, text, newPath) != 0) {
+    text = oldText;
+  } else if (!newPath.empty()) {
+    LPITEMIDLIST list = nullptr;
+    if (FAILED(core_.DesktopFolder()->ParseDisplayName(
+            nullptr, nullptr, newPath.data(), nullptr,
+            reinterpret_cast<PIDLIST_RELATIVE*>(&list), nullptr))) {
+      tree_.BeginUpdate();
+      tree_.DeleteNode(node);
+      tree_.EndUpdate();
+    } else {
+      NodeDeleted(node);  // its old list goes
+      tree_.SetNodeData(node, list);
+      tree_.SetNodeText(node, text);
+      SetPath(newPath);
+    }
+  }
+  list_.Repaint();
+}
+
+template class TShellNavigator<TShellItem>;
+template class TShellNavigator<TspFVShellItem>;
