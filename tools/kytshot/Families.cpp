@@ -41,6 +41,7 @@ const std::vector<Family>& Families() {
       {"colordialogs", "the colour dialog: fixed grid with hex field, system colours with the pipette held, the cube flat", BuildColorDialogs},
       {"fontdialogs", "the font dialog over the installed faces: a styled serif with opacity, a typed name completed", BuildFontDialogs},
       {"audio", "calibration pads in their configurations and states; the audio player feeding its visualisations", BuildAudio},
+      {"fileviewer", "the skinned file viewer: list, details with a side panel, icons at the desktop read-only, list alone", BuildFileViewer},
   };
   return families;
 }

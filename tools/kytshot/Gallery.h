@@ -94,5 +94,6 @@ void BuildColorPickers(Sheet& S);
 void BuildColorDialogs(Sheet& S);
 void BuildFontDialogs(Sheet& S);
 void BuildAudio(Sheet& S);
+void BuildFileViewer(Sheet& S);
 
 }  // namespace kytshot

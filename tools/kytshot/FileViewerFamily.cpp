@@ -1,0 +1,130 @@
+// The skinned file viewer family: four viewers over a small home folder made for the picture
+// (the real home is never shown): the list with the buttons, the details with a row selected and
+// a side panel, the icons at the desktop read-only, and the list alone. The skinned look takes
+// the Main skin.
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "kyt-media/Spkytfileviewer.h"
+#include "platform/shell/ShellLink.h"
+#include "platform/skinpack/Skindata.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/win/WinStrings.h"
+#include "tools/kytshot/Gallery.h"
+
+namespace kytshot {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// $HOME and the XDG folders pointed at a small tree while the family draws.
+class TemporaryHome {
+ public:
+  TemporaryHome() {
+    std::string pattern = (fs::temp_directory_path() / "kytshot-viewer-XXXXXX").string();
+    root_ = ::mkdtemp(pattern.data());
+    for (const char* folder : {"home/Desktop", "home/Music/Live", "home/Projects/Alpha",
+                               "home/Projects/Beta", "home/Documents"})
+      fs::create_directories(root_ + "/" + folder);
+    const std::pair<const char*, std::size_t> files[] = {
+        {"home/Music/song.mp3", 1500},        {"home/Music/track two.mp3", 480000},
+        {"home/Music/cover.jpg", 25000},      {"home/Music/.hidden", 10},
+        {"home/Projects/plan.txt", 2500},     {"home/Projects/readme", 0},
+        {"home/Desktop/notes.txt", 700}};
+    for (const auto& [name, size] : files)
+      std::ofstream(root_ + "/" + name) << std::string(size, 'x');
+    Set("HOME", root_ + "/home");
+    Set("XDG_DESKTOP_DIR", root_ + "/home/Desktop");
+    Set("XDG_DOCUMENTS_DIR", root_ + "/home/Documents");
+    Set("XDG_MUSIC_DIR", root_ + "/home/Music");
+  }
+  ~TemporaryHome() {
+    for (const auto& [name, value] : saved_) {
+      if (value.empty())
+        ::unsetenv(name.c_str());
+      else
+        ::setenv(name.c_str(), value.c_str(), 1);
+    }
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+  String Path(const std::string& name) const { return Utf8ToString(root_ + "/" + name); }
+
+ private:
+  void Set(const std::string& name, const std::string& value) {
+    const char* old = std::getenv(name.c_str());
+    saved_.emplace_back(name, old ? old : "");
+    ::setenv(name.c_str(), value.c_str(), 1);
+  }
+  std::string root_;
+  std::vector<std::pair<std::string, std::string>> saved_;
+};
+
+TspKytFileViewer* PlaceViewer(Sheet& S, TspSkinData* Skin, int Left, int Top, const String& Title,
+                              TspKytFileViewerStyles Styles, TViewStyle View) {
+  Note(S.form, Left, Top, Title);
+  auto* viewer = new TspKytFileViewer(S.form);
+  viewer->SetBounds(Left, Top + 20, 600, 300);
+  viewer->SetViewStyle(Styles);
+  viewer->SetListViewStyle(View);
+  viewer->SetSkinData(Skin);
+  viewer->SetParent(S.form);
+  return viewer;
+}
+
+}  // namespace
+
+void BuildFileViewer(Sheet& S) {
+  static const bool registered = SUCCEEDED(RegisterShellClasses());
+  (void)registered;
+  TemporaryHome home;
+  S.form->SetBounds(20, 20, 1240, 700);
+  TspSkinData* skin = nullptr;
+  if (S.look.kind == LookKind::Skinned) {
+    skin = new TspSkinData(S.form);
+    skin->LoadFromFile(Utf8ToString(ZORB_SOURCE_DIR "/resources/skins/Main/skin.ini"));
+  }
+  const TspKytFileViewerStyles standard = TspKytFileViewerStyles()
+                                          << spfvsTreeVisible << spfvsListVisible
+                                          << spfvsComboVisible << spfvsBtnsVisible
+                                          << spfvsAllowMultiSelect << spfvsViewStylePopup
+                                          << spfvsShowStdBtnImages;
+  S.form->Show();
+
+  TspKytFileViewer* list = PlaceViewer(S, skin, 8, 4, u"List view with buttons: Projects",
+                                       standard, vsList);
+  list->SetPath(home.Path("home/Projects"));
+
+  TspKytFileViewer* details =
+      PlaceViewer(S, skin, 624, 4, u"Details, song.mp3 selected, side panel 120", standard,
+                  vsReport);
+  details->SetNonClientWidth(120);
+  auto* preview = new TLabel(S.form);
+  preview->SetParent(details->SidePanel);
+  preview->SetBounds(8, 8, 100, 20);
+  preview->SetCaption(u"(host preview)");
+  details->SetFileName(home.Path("home/Music/song.mp3"));
+
+  TspKytFileViewer* icons = PlaceViewer(
+      S, skin, 8, 346, u"Icons at the desktop, read-only (no new-folder or delete button)",
+      TspKytFileViewerStyles(standard) << spfvsReadOnly, vsIcon);
+
+  TspKytFileViewer* alone = PlaceViewer(
+      S, skin, 624, 346, u"List alone (no tree), combo without buttons: Music",
+      standard - (TspKytFileViewerStyles() << spfvsTreeVisible << spfvsBtnsVisible), vsList);
+  alone->SetPath(home.Path("home/Music"));
+  Application->ProcessMessages();
+  // The rows read their details now: the folder is gone when the sheet is drawn.
+  for (TspKytFileViewer* viewer : {list, details, icons, alone}) {
+    for (int i = 0; i < viewer->FileList->Items()->Count(); ++i) viewer->FileList->Items()->Item(i);
+  }
+}
+
+}  // namespace kytshot
