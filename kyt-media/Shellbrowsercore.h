@@ -178,8 +178,9 @@ class TShellTreeAdapter {
   virtual bool Expanded(Node node) const = 0;
   virtual void SetHasChildrenMark(Node node, bool value) = 0;
   virtual void DeleteChildren(Node node) = 0;
-  // Expanding and selecting run the tree's own handlers, as the user's would.
+  // Expanding, collapsing and selecting run the tree's own handlers, as the user's would.
   virtual void Expand(Node node) = 0;
+  virtual void Collapse(Node node) = 0;
   virtual void Select(Node node) = 0;
   virtual void MakeVisible(Node node) = 0;
   virtual void Clear() = 0;

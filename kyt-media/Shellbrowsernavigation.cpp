@@ -365,6 +365,8 @@ void TShellNavigator<Record>::NodeEdited(Node node, String& text) {
       tree_.DeleteNode(node);
       tree_.EndUpdate();
     } else {
+      // The level below names the old folder: it is read afresh at the next expansion.
+      if (tree_.Expanded(node)) tree_.Collapse(node);
       NodeDeleted(node);  // its old list goes
       tree_.SetNodeData(node, list);
       tree_.SetNodeText(node, text);

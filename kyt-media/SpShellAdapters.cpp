@@ -145,6 +145,8 @@ void TspShellTreeAdapter::DeleteChildren(Node N) { TreeNode(N)->DeleteChildren()
 
 void TspShellTreeAdapter::Expand(Node N) { TreeNode(N)->Expand(false); }
 
+void TspShellTreeAdapter::Collapse(Node N) { TreeNode(N)->Collapse(false); }
+
 void TspShellTreeAdapter::Select(Node N) { FTree->SetSelected(TreeNode(N)); }
 
 void TspShellTreeAdapter::MakeVisible(Node N) { TreeNode(N)->MakeVisible(); }

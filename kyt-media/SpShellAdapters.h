@@ -61,6 +61,7 @@ class TspShellTreeAdapter : public TShellTreeAdapter {
   void SetHasChildrenMark(Node N, bool Value) override;
   void DeleteChildren(Node N) override;
   void Expand(Node N) override;
+  void Collapse(Node N) override;
   void Select(Node N) override;
   void MakeVisible(Node N) override;
   void Clear() override;

@@ -5,9 +5,11 @@
 #include "kyt-media/ShellItemIds.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ObjectCreation.h"
+#include "platform/shell/ContextMenu.h"
 #include "platform/shell/ShellIcons.h"
 #include "platform/shell/ShellLink.h"
 #include "platform/shell/SystemImageLists.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Menus.h"
@@ -781,8 +783,52 @@ void TspKytFileViewer::ListViewEndEdit(TListItem* Item, String& S) {
   if (Item) FCommands.ListViewEndEdit(Item->Index(), S);
 }
 
-void TspKytFileViewer::ListViewContextPopup(TPoint, bool&) {
-  // The list's own menu shows when it has one; the shell's menu is not offered yet.
+void TspKytFileViewer::ListViewContextPopup(TPoint MousePos, bool& Handled) {
+  TShellTreeAdapter::Node selected = FTreeAdapter.Selected();
+  if (FListPopupMenu || !FViewStyle.Contains(spfvsShowSystemContext) || selected == nullptr ||
+      selected == FTreeAdapter.Root())
+    return;
+  ComPtr<IContextMenu> menu;
+  TListItem* item = FileList->GetItemAt(MousePos.X, MousePos.Y);
+  const int row = item ? item->Index() : -1;
+  if (row >= 0 && row < FCore.Count()) {
+    LPCITEMIDLIST child = FCore.GetShellItem(row)->RelativePIDL;
+    CurrentFolder()->GetUIObjectOf(Handle(), 1, &child, IID_IContextMenu, nullptr,
+                                   reinterpret_cast<void**>(menu.ReleaseAndGetAddressOf()));
+  } else if (LPCITEMIDLIST folder = FNavigator.CurrentPIDL) {
+    // The listed folder itself, asked of its parent.
+    const int count = PidlItemCount(folder);
+    LPITEMIDLIST parentList = CopyPidlPrefix(folder, count - 1);
+    ComPtr<IShellFolder> parent;
+    if (count == 1) {
+      parent = DesktopFolder();
+    } else if (parentList) {
+      DesktopFolder()->BindToObject(parentList, nullptr, IID_IShellFolder,
+                                    reinterpret_cast<void**>(parent.ReleaseAndGetAddressOf()));
+    }
+    LPCITEMIDLIST last = GetLastItemID(folder);
+    if (parent && last)
+      parent->GetUIObjectOf(Handle(), 1, &last, IID_IContextMenu, nullptr,
+                            reinterpret_cast<void**>(menu.ReleaseAndGetAddressOf()));
+    DisposePIDL(parentList);
+  }
+  if (!menu) return;
+  HMENU popup = CreatePopupMenu();
+  menu->QueryContextMenu(popup, 0, 1, 0x7FFF, CMF_NORMAL);
+  const TPoint screen = FileList->ClientToScreen(MousePos);
+  const UINT command = static_cast<UINT>(TrackPopupMenu(
+      popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.X, screen.Y, 0, Handle(), nullptr));
+  Application->ProcessMessages();
+  if (command > 0) {
+    CMINVOKECOMMANDINFO info{};
+    info.cbSize = sizeof info;
+    info.hwnd = Handle();
+    info.lpVerb = reinterpret_cast<LPCSTR>(static_cast<ULONG_PTR>(command - 1));
+    info.nShow = SW_SHOWNORMAL;
+    menu->InvokeCommand(&info);
+  }
+  DestroyMenu(popup);
+  Handled = true;
 }
 
 void TspKytFileViewer::FillCombo() {

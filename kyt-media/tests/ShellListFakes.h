@@ -165,6 +165,11 @@ class FakeTree : public TShellTreeAdapter {
     if (onExpanding) onExpanding(node);
     fake->expanded = true;
   }
+  void Collapse(Node node) override {
+    auto* fake = static_cast<FakeNode*>(node);
+    if (!fake->expanded || (onCollapsing && !onCollapsing(node))) return;
+    fake->expanded = false;
+  }
   void Select(Node node) override {
     if (node == selected) return;
     selected = static_cast<FakeNode*>(node);
@@ -184,6 +189,7 @@ class FakeTree : public TShellTreeAdapter {
 
   std::function<void(Node)> onExpanding;
   std::function<void(Node)> onSelect;
+  std::function<bool(Node)> onCollapsing;  // false refuses
   std::function<void(Node)> onDeleted;
   std::function<int(Node, Node)> compare;  // the sort order; else by text
   FakeNode* root = nullptr;

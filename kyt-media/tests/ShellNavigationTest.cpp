@@ -18,6 +18,7 @@ struct Navigation {
         nav(policy, core, list, tree, commands) {
     tree.onExpanding = [this](TShellTreeAdapter::Node node) { nav.NodeExpanding(node); };
     tree.onSelect = [this](TShellTreeAdapter::Node node) { nav.NodeSelected(node); };
+    tree.onCollapsing = [this](TShellTreeAdapter::Node node) { return nav.NodeCollapsing(node); };
     tree.onDeleted = [this](TShellTreeAdapter::Node node) { nav.NodeDeleted(node); };
     tree.compare = [this](TShellTreeAdapter::Node a, TShellTreeAdapter::Node b) {
       return nav.CompareNodes(a, b);
@@ -187,6 +188,8 @@ TEST_F(ShellNavigation, ATreeRenameMovesTheFolderAndListsIt) {
   viewer.nav.NodeEdited(a, text);
   EXPECT_EQ(text, u"A");
   EXPECT_TRUE(fs::exists(Native("home/m/A/B")));
+  viewer.tree.Expand(a);
+  ASSERT_EQ(viewer.Children(a), std::vector<std::string>{"B"});
   text = u"Moved";
   viewer.nav.NodeEdited(a, text);
   EXPECT_EQ(text, u"Moved");
@@ -196,6 +199,10 @@ TEST_F(ShellNavigation, ATreeRenameMovesTheFolderAndListsIt) {
             Wide("home/m/Moved"));
   EXPECT_EQ(viewer.commands.Path, Wide("home/m/Moved"));
   EXPECT_THAT(viewer.Names(), ElementsAre("B", "song.mp3"));
+  // The level below is read again under the new name.
+  EXPECT_TRUE(a->hasChildrenMark);
+  viewer.nav.SetPath(Wide("home/m/Moved/B"));
+  EXPECT_EQ(viewer.tree.selected, viewer.tree.Find("B"));
   // The desktop's text changes nothing on disc.
   text = u"Elsewhere";
   viewer.nav.NodeEdited(viewer.tree.root, text);

@@ -1,3 +1,4 @@
+#include <map>
 #include <memory>
 
 #include "kyt-media/ShellItemIds.h"
@@ -7,7 +8,11 @@
 #include "platform/skinpack/Skindata.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/FormsTesting.h"
+#include "platform/vcl/CanvasRecorder.h"
+#include "platform/vcl/Graphics.h"
+#include "platform/vcl/MessageHooks.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/WindowFunctions.h"
 #include "platform/vcl/VclTesting.h"
 #include "platform/vcl/rtl/StringList.h"
 
@@ -396,8 +401,20 @@ TEST_F(FileViewer, ADeleteNodeMessageForANodeGoneMeanwhileDoesNothing) {
   const int count = viewer->FolderTree->Items()->Count();
   viewer->Perform(MSG_DELETE_NODE, 0, 12345);
   EXPECT_EQ(viewer->FolderTree->Items()->Count(), count);
-  // 0x8079 reaches the parts without harm.
+  // 0x8079 goes on to the list, the tree, the combo and the four buttons.
+  std::vector<TControl*> reached;
+  for (TControl* part : std::initializer_list<TControl*>{
+           viewer->FileList, viewer->FolderTree, viewer->FolderCombo, viewer->UpButton,
+           viewer->NewFolderButton, viewer->DeleteButton, viewer->ViewsButton, viewer->TopPanel}) {
+    AddMessageHook(part, [&reached, part](TMessage& Message) {
+      if (Message.Msg == MSG_REFRESH_BKGND) reached.push_back(part);
+      return false;
+    });
+  }
   viewer->Perform(MSG_REFRESH_BKGND, 0, 0);
+  EXPECT_THAT(reached, ElementsAre(viewer->FileList, viewer->FolderTree, viewer->FolderCombo,
+                                   viewer->UpButton, viewer->NewFolderButton,
+                                   viewer->DeleteButton, viewer->ViewsButton));
 }
 
 TEST_F(FileViewer, TheHostsUseOfTheFrame) {
@@ -414,6 +431,88 @@ TEST_F(FileViewer, TheHostsUseOfTheFrame) {
   EXPECT_EQ(viewer->TopPanel->Height(), 40);
   EXPECT_EQ(preview->Parent(), viewer->SidePanel);
   EXPECT_EQ(viewer->SidePanel->Width(), 120);
+}
+
+TEST_F(FileViewer, TheViewsButtonDropsTheMenuBelowItself) {
+  TspKytFileViewer* viewer = Make([](TspKytFileViewer* v) {
+    v->SetViewStyle(v->ViewStyle() << spfvsBtnsVisible);
+  });
+  viewer->SetPath(Wide("home/m"));
+  int leaves = 0;
+  AddMessageHook(viewer->ViewsButton, [&](TMessage& Message) {
+    if (Message.Msg == CM_MOUSELEAVE) ++leaves;
+    return false;
+  });
+  int menus = 0;
+  SetMenuOpenedHandler([&](HMENU) {
+    ++menus;
+    PressMenuKey(VK_ESCAPE);
+  });
+  viewer->ViewsButton->Click();
+  SetMenuOpenedHandler({});
+  EXPECT_EQ(menus, 1);
+  const TPoint corner = viewer->ViewsButton->ClientToScreen(TPoint(0, viewer->ViewsButton->Height()));
+  EXPECT_EQ(viewer->ViewMenu->PopupPoint().X, corner.X);
+  EXPECT_EQ(viewer->ViewMenu->PopupPoint().Y, corner.Y);
+  EXPECT_EQ(leaves, 1);
+  EXPECT_EQ(viewer->ListViewStyle(), vsList);
+}
+
+TEST_F(FileViewer, HiddenRowsDrawGrey) {
+  ShellFixture::Make("home/m/.secret");
+  TspKytFileViewer* viewer = Make();
+  viewer->SetPath(Wide("home/m"));
+  TCanvasRecorder recorder;
+  std::unique_ptr<TBitmap> shot(GrabControl(viewer->FileList));
+  std::map<std::string, COLORREF> colours;
+  for (const TRecordedCall& call : recorder.Calls()) {
+    if (!call.Text.empty()) colours[StringToUtf8(call.Text)] = call.TextColor;
+  }
+  ASSERT_TRUE(colours.count(".secret"));
+  ASSERT_TRUE(colours.count("song.mp3"));
+  EXPECT_EQ(colours[".secret"], ColorToRGB(clGrayText));
+  EXPECT_EQ(colours["song.mp3"], ColorToRGB(clWindowText));
+}
+
+TEST_F(FileViewer, ATreeRenameReadsTheLevelBelowAgain) {
+  TspKytFileViewer* viewer = Make();
+  viewer->SetPath(Wide("home/m/A"));
+  TTreeNode* a = viewer->FolderTree->Selected();
+  a->Expand(false);
+  ASSERT_EQ(a->Count(), 1);
+  String text = u"Moved";
+  viewer->FolderTree->OnEdited(viewer->FolderTree, a, text);
+  EXPECT_EQ(text, u"Moved");
+  EXPECT_TRUE(fs::is_directory(Native("home/m/Moved/B")));
+  EXPECT_EQ(viewer->Path(), Wide("home/m/Moved"));
+  viewer->SetPath(Wide("home/m/Moved/B"));
+  EXPECT_EQ(Selection(viewer), "B");
+}
+
+TEST_F(FileViewer, TheShellsMenuShowsOnlyWithoutTheListsOwn) {
+  TspKytFileViewer* viewer = Make([](TspKytFileViewer* v) {
+    v->SetViewStyle(v->ViewStyle() << spfvsShowSystemContext);
+  });
+  std::vector<std::string> shown;
+  SetMenuOpenedHandler([&](HMENU Menu) {
+    shown.push_back(std::to_string(GetMenuItemCount(Menu)));
+    PressMenuKey(VK_ESCAPE);
+  });
+  const auto popup = [&](TPoint at = TPoint(5, 5)) {
+    bool handled = false;
+    viewer->FileList->OnContextPopup(viewer->FileList, at, handled);
+    return handled;
+  };
+  EXPECT_FALSE(popup());  // the desktop's first level
+  viewer->SetPath(Wide("home/m"));
+  EXPECT_TRUE(popup());  // the row under the pointer: "Open"
+  ASSERT_EQ(viewer->FileList->GetItemAt(300, 200), nullptr);
+  EXPECT_TRUE(popup(TPoint(300, 200)));  // no row: the listed folder's
+  auto* own = new TPopupMenu(form.get());
+  viewer->SetListPopupMenu(own);
+  EXPECT_FALSE(popup());
+  SetMenuOpenedHandler({});
+  EXPECT_THAT(shown, ElementsAre("1", "1"));
 }
 
 }  // namespace
