@@ -153,7 +153,7 @@ bool TShellListCore<Record>::SetFilters(const String& filters) {
 
 template <class Record>
 void TShellListCore<Record>::SetFilterIndex(int index) {
-  filterIndex_ = std::clamp(index, 1, std::max(1, filters_.GetCount()));
+  filterIndex_ = index < 1 || index > std::max(1, filters_.GetCount()) ? 1 : index;
 }
 
 template <class Record>

@@ -102,7 +102,7 @@ class TShellListCore {
   // to 1 when the new filters do not reach it.
   bool SetFilters(const String& filters);
   const String& Filters() const { return filtersText_; }
-  // Kept within 1 and the number of filters (1 without filters).
+  // A value outside 1 and the number of filters (1 without filters) becomes 1.
   void SetFilterIndex(int index);
   int FilterIndex() const { return filterIndex_; }
   TKytFileFilters& FileFilters() { return filters_; }

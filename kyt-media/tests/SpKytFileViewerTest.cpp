@@ -515,4 +515,35 @@ TEST_F(FileViewer, TheShellsMenuShowsOnlyWithoutTheListsOwn) {
   EXPECT_THAT(shown, ElementsAre("1", "1"));
 }
 
+TEST_F(FileViewer, FiltersListAgainAndTheDeleteKeyAsksTheHost) {
+  ShellFixture::Make("home/m/notes.txt");
+  TspKytFileViewer* viewer = Make();
+  viewer->SetPath(Wide("home/m"));
+  EXPECT_THAT(Rows(viewer), ElementsAre("A", "C", "notes.txt", "song.mp3"));
+  std::vector<String> offered;
+  viewer->OnAddition = [&](TObject* Sender, const String& Name, bool&) {
+    EXPECT_EQ(Sender, viewer);
+    offered.push_back(Name);
+  };
+  viewer->SetFilters(u"Text|*.txt|Audio|*.mp3");
+  EXPECT_THAT(Rows(viewer), ElementsAre("A", "C", "notes.txt"));
+  viewer->SetFilterIndex(2);
+  EXPECT_THAT(Rows(viewer), ElementsAre("A", "C", "song.mp3"));
+  viewer->SetFilterIndex(9);
+  EXPECT_EQ(viewer->FilterIndex(), 1);
+  EXPECT_EQ(offered.back(), Wide("home/m/notes.txt"));
+  std::vector<String> asked;
+  viewer->OnDeletion = [&](TObject*, const String& Name, bool& Allow) {
+    asked.push_back(Name);
+    Allow = false;
+  };
+  viewer->FileList->SetFocus();
+  SelectRow(viewer, "notes.txt");
+  InjectKey(VK_DELETE);
+  viewer->FolderTree->SetFocus();
+  InjectKey(VK_DELETE);
+  EXPECT_EQ(asked, (std::vector<String>{Wide("home/m/notes.txt"), Wide("home/m")}));
+  EXPECT_TRUE(fs::exists(Native("home/m/notes.txt")));
+}
+
 }  // namespace
