@@ -46,14 +46,15 @@ void AspectSize(std::int64_t width, std::int64_t height, double aspect, std::int
 
 bool LucernImage::SetImage(SAFEARRAY** image, double aspect) {
   pixels.clear();
-  pixels.shrink_to_fit();
   mask.clear();
-  mask.shrink_to_fit();
   width = height = 1;
   PixelArray source;
   if (!ReadPixelArray(image, source) || source.width <= 1 || source.height <= 1 ||
-      source.channels != 4)
+      source.channels != 4) {
+    LucernBytes().swap(pixels);
+    LucernBytes().swap(mask);
     return false;
+  }
   const std::int64_t w0 = source.width, h0 = source.height;
   std::int64_t w = w0, h = h0;
   if (!(aspect >= kAspectOff)) aspect = 0;  // NaN too
@@ -63,24 +64,20 @@ bool LucernImage::SetImage(SAFEARRAY** image, double aspect) {
   sourceWidth = static_cast<LONG>(w0);
   sourceHeight = static_cast<LONG>(h0);
   if (w == 0 || h == 0) return true;  // a picture without pixels
-  pixels.assign(static_cast<std::size_t>(w0 * h0 * 4), 0);
+  pixels.resize(static_cast<std::size_t>(w * h * 4));
   if (aspect < kAspectOff) {
     std::memcpy(pixels.data(), source.data, pixels.size());
     return true;
   }
-  // Nearest neighbour; a size of 1 takes the first source row or column.
+  // Nearest neighbour; a size of 1 takes the first source row or column. The fourth byte of a
+  // pixel is never read, so whole pixels are copied.
   std::vector<std::int64_t> columns(static_cast<std::size_t>(w));
-  for (std::int64_t k = 0; k < w; ++k) columns[k] = w > 1 ? k * (w0 - 1) / (w - 1) : 0;
+  for (std::int64_t k = 0; k < w; ++k) columns[k] = w > 1 ? k * (w0 - 1) / (w - 1) * 4 : 0;
   BYTE* out = pixels.data();
   for (std::int64_t i = 0; i < h; ++i) {
     const std::int64_t row = h > 1 ? i * (h0 - 1) / (h - 1) : 0;
     const BYTE* in = source.data + row * w0 * 4;
-    for (std::int64_t k = 0; k < w; ++k, out += 4) {
-      const BYTE* pixel = in + columns[k] * 4;
-      out[0] = pixel[0];
-      out[1] = pixel[1];
-      out[2] = pixel[2];
-    }
+    for (std::int64_t k = 0; k < w; ++k, out += 4) std::memcpy(out, in + columns[k], 4);
   }
   return true;
 }
@@ -88,7 +85,6 @@ bool LucernImage::SetImage(SAFEARRAY** image, double aspect) {
 bool LucernImage::SetMask(SAFEARRAY** image) {
   if (!HasPixels() || width == 0 || height == 0) return false;
   mask.clear();
-  mask.shrink_to_fit();
   PixelArray source;
   if (!ReadPixelArray(image, source) || source.width != width || source.height != height ||
       source.channels != 1)

@@ -7,24 +7,29 @@
 #include <vector>
 
 #include "platform/com/SafeArray.h"
+#include "platform/win/UninitializedAllocator.h"
 
 // Aspect ratios below this leave pictures as they come.
 inline constexpr double kAspectOff = 0.001;
+
+// Picture and mask bytes. Their memory is kept from picture to picture, so that a caller showing
+// one frame after another copies each into place.
+using LucernBytes = std::vector<BYTE, UninitializedAllocator<BYTE>>;
 
 struct LucernImage {
   LONG width = 0;  // the stored size, after resampling
   LONG height = 0;
   LONG sourceWidth = 0;  // the size as handed in
   LONG sourceHeight = 0;
-  std::vector<BYTE> pixels;  // width x height x 4 bytes; empty when there is no picture data
-  std::vector<BYTE> mask;    // width x height bytes; empty when there is no mask
+  LucernBytes pixels;  // width x height x 4 bytes; empty when there is no picture data
+  LucernBytes mask;    // width x height bytes; empty when there is no mask
 
   bool HasPixels() const { return !pixels.empty(); }
   bool HasMask() const { return !mask.empty(); }
 
   // Replaces the picture, resampled to `aspect` (width to height) when that is at least
-  // kAspectOff; an unusable array leaves no picture. The mask is dropped either way. True when a
-  // picture was taken.
+  // kAspectOff; an unusable array leaves no picture (and frees the memory kept for one). The mask
+  // is dropped either way. True when a picture was taken.
   bool SetImage(SAFEARRAY** image, double aspect);
   // Caller's coordinates (pixels of the picture as handed in) and the stored picture's differ
   // while a ratio is set: events and mouse positions convert at `aspect` of at least kAspectOff,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 // clang-format off
@@ -52,12 +53,6 @@ inline void Put(BYTE* at, Rgb c) {
   at[2] = c.r;
 }
 
-inline void Blend(BYTE* at, Rgb c) {
-  at[0] = static_cast<BYTE>((at[0] + c.b) >> 1);
-  at[1] = static_cast<BYTE>((at[1] + c.g) >> 1);
-  at[2] = static_cast<BYTE>((at[2] + c.r) >> 1);
-}
-
 // The picture column of coordinate x, or -1 outside; decided on the double, so that no coordinate
 // far outside the picture is ever turned into an integer.
 inline int Column(double x, LONG width) {
@@ -70,9 +65,11 @@ inline int Neighbour(double v, LONG size, int own) {
   return t >= 0 && t < size ? static_cast<int>(t) : own;
 }
 
-// Where each view column samples the picture, from the carried sum x += dx.
+// Where each view column samples the picture, from the carried sum x += dx. A rounded sum never
+// steps back against dx, so the columns inside the picture are one run [begin, end).
 struct Columns {
   std::vector<int> own, before, after;  // picture columns; -1 where outside
+  int begin = 0, end = 0;
 };
 
 Columns SampleColumns(double left, double dx, int count, LONG width, bool neighbours) {
@@ -83,15 +80,66 @@ Columns SampleColumns(double left, double dx, int count, LONG width, bool neighb
     c.after.resize(count);
   }
   double x = left;
+  c.begin = count;
   for (int j = 0; j < count; ++j, x += dx) {
     c.own[j] = Column(x, width);
-    if (neighbours && c.own[j] >= 0) {
+    if (c.own[j] < 0) continue;
+    if (c.begin == count) c.begin = j;
+    c.end = j + 1;
+    if (neighbours) {
       c.before[j] = Neighbour(x - dx, width, c.own[j]);
       c.after[j] = Neighbour(x + dx, width, c.own[j]);
     }
   }
+  if (c.begin == count) c.begin = c.end = 0;
   return c;
 }
+
+// The background of a view row by BackStyle: one row of colour, or eight rows of pattern, made
+// once per rendering and copied from.
+class Background {
+ public:
+  Background(const LucernView& view, int width) : width_(width) {
+    const Rgb back = Translate(view.backColor);
+    if (view.backStyle == 1) {
+      rows_.resize(1);
+      Fill(rows_[0], [&](int) { return back; });
+    } else if (view.backStyle >= 2 && view.backStyle <= 12) {
+      const Rgb light = Shade(back, 16), dark = Shade(back, -16);
+      rows_.resize(8);
+      for (int r = 0; r < 8; ++r)
+        Fill(rows_[r], [&](int j) { return FillPatterns[view.backStyle][r][j % 8] ? dark : light; });
+    }
+    // 0 is black from the start; other styles leave the pixels unwritten.
+  }
+
+  // View columns [begin, end) of view row i.
+  template <int S>
+  void Put(BYTE* out, int i, int begin, int end) const {
+    if (rows_.empty() || begin >= end) return;
+    const BYTE* from = rows_[rows_.size() == 1 ? 0 : i % 8].data();
+    if constexpr (S == 3) {
+      std::memcpy(out + begin * 3, from + begin * 3, static_cast<std::size_t>(end - begin) * 3);
+    } else {
+      for (int j = begin; j < end; ++j) std::memcpy(out + j * 4, from + j * 3, 3);
+    }
+  }
+
+ private:
+  template <typename ColorOf>
+  void Fill(std::vector<BYTE>& row, ColorOf colorOf) {
+    row.resize(static_cast<std::size_t>(width_) * 3);
+    for (int j = 0; j < width_; ++j) {
+      const Rgb c = colorOf(j);
+      row[j * 3] = c.b;
+      row[j * 3 + 1] = c.g;
+      row[j * 3 + 2] = c.r;
+    }
+  }
+
+  int width_;
+  std::vector<std::vector<BYTE>> rows_;
+};
 
 void DrawFrame(LONG style, int a, int b, int s, std::int64_t stride, BYTE* buffer) {
   int f[4];
@@ -148,70 +196,241 @@ void DrawOutline(const VisibleRect& r, LONG width, LONG height, int a, int b, in
     }
 }
 
+// What a rendering needs of the picture and the view, worked out once.
+struct Sampling {
+  const BYTE* pixels;
+  const BYTE* mask;  // null when the mask plays no part
+  LONG width, height;
+  double top, dy;
+  Columns columns;
+  std::vector<std::int32_t> offsets;  // byte offsets of the columns' pixels in a picture row
+  bool edges;                         // only the mask's edge (and pattern cells) blend
+  const BYTE (*maskPattern)[8];
+  Rgb maskColor;
+};
+
+// The picture row of view row i in memory order and its neighbours; -1 outside.
+struct RowSample {
+  int row = -1, before = -1, after = -1;
+  bool operator==(const RowSample&) const = default;
+};
+
+RowSample SampleRow(const Sampling& p, double y) {
+  RowSample s;
+  const int pictureRow = Column(y, p.height);
+  if (pictureRow < 0) return s;
+  s.row = s.before = s.after = p.height - pictureRow - 1;
+  if (p.edges) {
+    s.before = p.height - Neighbour(y - p.dy, p.height, pictureRow) - 1;
+    s.after = p.height - Neighbour(y + p.dy, p.height, pictureRow) - 1;
+  }
+  return s;
+}
+
+// How the mask treats each view column of a row: kClear pixels are left as copied, kInside ones
+// blend only on a pattern cell, kBlend ones always (all masked pixels, or those on the mask's edge,
+// where one of the nine neighbours is unmasked). They depend on the picture rows alone, so rows
+// that sample the same ones share them.
+constexpr BYTE kClear = 0, kInside = 1, kBlend = 3;
+
+class MaskFlags {
+ public:
+  explicit MaskFlags(const Sampling& p) : p_(p) {
+    if (p.edges)
+      for (Across& a : across_) a.bits.resize(p.columns.own.size());
+  }
+
+  void Of(const RowSample& s, BYTE* __restrict flags) {
+    const int begin = p_.columns.begin, end = p_.columns.end;
+    if (!p_.edges) {
+      const BYTE* here = p_.mask + std::int64_t{s.row} * p_.width;
+      const int* own = p_.columns.own.data();
+      for (int j = begin; j < end; ++j) flags[j] = here[own[j]] ? kBlend : kClear;
+      return;
+    }
+    // The nine bytes of a pixel as three rows of three.
+    const BYTE* __restrict below = Row(s.before);
+    const BYTE* __restrict here = Row(s.row);
+    const BYTE* __restrict above = Row(s.after);
+    // Eight columns at a time: a flag is masked | (masked and not inside) << 1.
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    int j = begin;
+    for (; j + 8 <= end; j += 8) {
+      std::uint64_t b, h, a;
+      std::memcpy(&b, below + j, 8);
+      std::memcpy(&h, here + j, 8);
+      std::memcpy(&a, above + j, 8);
+      const std::uint64_t masked = (h >> 1) & kOnes, inside = b & h & a & kOnes;
+      const std::uint64_t f = masked | ((masked & ~inside) << 1);
+      std::memcpy(flags + j, &f, 8);
+    }
+    for (; j < end; ++j) {
+      const int masked = (here[j] >> 1) & 1, inside = below[j] & here[j] & above[j] & 1;
+      flags[j] = static_cast<BYTE>(masked | ((masked & ~inside) << 1));
+    }
+  }
+
+ private:
+  // Per view column of one mask row: bit 0 when the three columns around it are masked, bit 1
+  // when its own is. The few rows last used are kept.
+  struct Across {
+    int row = -1;
+    unsigned used = 0;
+    std::vector<BYTE> bits;
+  };
+
+  const BYTE* Row(int row) {
+    ++clock_;
+    Across* slot = &across_[0];
+    for (Across& a : across_) {
+      if (a.row == row) {
+        a.used = clock_;
+        return a.bits.data();
+      }
+      if (a.used < slot->used) slot = &a;
+    }
+    slot->row = row;
+    slot->used = clock_;
+    const BYTE* m = p_.mask + std::int64_t{row} * p_.width;
+    const int* own = p_.columns.own.data();
+    const int* before = p_.columns.before.data();
+    const int* after = p_.columns.after.data();
+    BYTE* __restrict bits = slot->bits.data();
+    for (int j = p_.columns.begin; j < p_.columns.end; ++j) {
+      const int c = (m[own[j]] != 0);
+      bits[j] = static_cast<BYTE>((c << 1) | (c & (m[before[j]] != 0) & (m[after[j]] != 0)));
+    }
+    return slot->bits.data();
+  }
+
+  const Sampling& p_;
+  Across across_[4];  // three rows in use and one more: none of the three is ever evicted
+  unsigned clock_ = 0;
+};
+
+inline void Blend(BYTE* at, Rgb m) {
+  at[0] = static_cast<BYTE>((at[0] + m.b) >> 1);
+  at[1] = static_cast<BYTE>((at[1] + m.g) >> 1);
+  at[2] = static_cast<BYTE>((at[2] + m.r) >> 1);
+}
+
+// The picture run of a view row as it comes out but for the pattern cells of the mask, which move
+// with the view row: picture pixels with the always-blended ones blended, 3 bytes a pixel. Rows
+// that sample the same picture rows share it, which a zoom above 1 makes common.
+class PictureRun {
+ public:
+  explicit PictureRun(const Sampling& p) : p_(p), pixels_(std::size_t(p.columns.end) * 3 + 1) {
+    if (p.mask != nullptr) {
+      maskFlags_.emplace(p);
+      flags_.resize(p.columns.own.size());
+    }
+  }
+
+  template <int S>
+  void Put(const RowSample& s, int i, BYTE* out) {
+    if (!(s == made_)) Make(s);
+    const int begin = p_.columns.begin, end = p_.columns.end;
+    const BYTE* from = pixels_.data();
+    if constexpr (S == 3) {
+      std::memcpy(out + begin * 3, from + begin * 3, std::size_t(end - begin) * 3);
+    } else {
+      for (int j = begin; j < end; ++j) std::memcpy(out + j * 4, from + j * 3, 3);
+    }
+    if (p_.maskPattern == nullptr) return;
+    // Masked pixels inside the mask blend on the cells of the pattern row, every eighth column.
+    const BYTE* cells = p_.maskPattern[i % 8];
+    for (int cell = 0; cell < 8; ++cell) {
+      if (!cells[cell]) continue;
+      for (int j = begin + (cell - begin % 8 + 8) % 8; j < end; j += 8)
+        if (flags_[j] == kInside) Blend(out + j * S, p_.maskColor);
+    }
+  }
+
+ private:
+  void Make(const RowSample& s) {
+    made_ = s;
+    const int begin = p_.columns.begin, end = p_.columns.end;
+    const BYTE* row = p_.pixels + std::int64_t{s.row} * p_.width * 4;
+    const std::int32_t* offsets = p_.offsets.data();
+    BYTE* to = pixels_.data();
+    // Four bytes stored a pixel, the next overwriting the fourth; one byte to spare at the end.
+    for (int j = begin; j < end; ++j) std::memcpy(to + j * 3, row + offsets[j], 4);
+    if (!maskFlags_) return;
+    maskFlags_->Of(s, flags_.data());
+    // Edges are few: eight flags without one are passed over at once.
+    const BYTE* flags = flags_.data();
+    for (int j = begin; j < end; ++j) {
+      std::uint64_t eight;
+      if (j + 8 <= end && (std::memcpy(&eight, flags + j, 8), (eight & 0x0202020202020202ull) == 0)) {
+        j += 7;
+        continue;
+      }
+      if (flags[j] == kBlend) Blend(to + j * 3, p_.maskColor);
+    }
+  }
+
+  const Sampling& p_;
+  std::vector<BYTE> pixels_;  // by view column, from column 0
+  std::optional<MaskFlags> maskFlags_;
+  std::vector<BYTE> flags_;
+  RowSample made_;
+};
+
+template <int S>
+void RenderRows(const Sampling* p, const Background& background, int a, int b,
+                std::int64_t stride, BYTE* buffer) {
+  std::optional<PictureRun> run;
+  if (p != nullptr && p->columns.begin < p->columns.end) run.emplace(*p);
+  double y = p != nullptr ? p->top : 0.0;
+  for (int i = 0; i < b; ++i, y -= p != nullptr ? p->dy : 0.0) {
+    BYTE* out = buffer + i * stride;
+    const RowSample s = run ? SampleRow(*p, y) : RowSample{};
+    if (s.row < 0) {
+      background.Put<S>(out, i, 0, a);
+      continue;
+    }
+    background.Put<S>(out, i, 0, p->columns.begin);
+    run->Put<S>(s, i, out);
+    background.Put<S>(out, i, p->columns.end, a);
+  }
+}
+
 }  // namespace
 
 bool RenderView(const LucernView& view, const LucernImage& image, int a, int b, int s,
                 BYTE* buffer) {
   if (buffer == nullptr || a <= 0 || b <= 0 || (s != 3 && s != 4)) return false;
   const std::int64_t stride = RenderStride(a, s);
-  const Rgb maskColor = Translate(view.maskColor);
-  const Rgb back = Translate(view.backColor);
-  const Rgb light = Shade(back, 16), dark = Shade(back, -16);
   if (view.backStyle == 0) std::memset(buffer, 0, static_cast<std::size_t>(b * stride));
+  const Background background(view, a);
 
   const VisibleRect r = GetVisibleRect(view, a, b);
   const bool finite = std::isfinite(r.left) && std::isfinite(r.right) && std::isfinite(r.top) &&
                       std::isfinite(r.bottom);
-  const bool picture = finite && image.HasPixels() && image.width > 0 && image.height > 0;
-  const double dx = a > 1 ? (r.right - r.left) / (a - 1) : 0.0;
-  const double dy = b > 1 ? (r.bottom - r.top) / (b - 1) : 0.0;
-  const LONG style = view.maskStyle;
-  const bool masked = picture && image.HasMask() && style != 0;
-  const bool edges = masked && style != 1;
-  const BYTE(*maskPattern)[8] = style >= 3 && style <= 13 ? FillPatterns[style - 2] : nullptr;
-  const BYTE(*backPattern)[8] =
-      view.backStyle >= 2 && view.backStyle <= 12 ? FillPatterns[view.backStyle] : nullptr;
-  const Columns columns = picture ? SampleColumns(r.left, dx, a, image.width, edges) : Columns{};
-  const LONG w = image.width, h = image.height;
-
-  double y = b > 1 ? r.bottom : r.top;
-  for (int i = 0; i < b; ++i, y -= dy) {
-    BYTE* out = buffer + i * stride;
-    const int pictureRow = picture ? Column(y, h) : -1;
-    const int row = pictureRow >= 0 ? h - pictureRow - 1 : -1;  // in memory order
-    int rowBefore = row, rowAfter = row;
-    if (edges && row >= 0) {
-      rowBefore = h - Neighbour(y - dy, h, pictureRow) - 1;
-      rowAfter = h - Neighbour(y + dy, h, pictureRow) - 1;
-    }
-    const BYTE* backRow = backPattern != nullptr ? backPattern[i % 8] : nullptr;
-    const BYTE* maskRow = maskPattern != nullptr ? maskPattern[i % 8] : nullptr;
-    for (int j = 0; j < a; ++j, out += s) {
-      const int column = row >= 0 ? columns.own[j] : -1;
-      if (column < 0) {
-        if (view.backStyle == 1)
-          Put(out, back);
-        else if (backRow != nullptr)
-          Put(out, backRow[j % 8] ? dark : light);
-        continue;
-      }
-      const std::int64_t at = std::int64_t{row} * w + column;
-      const BYTE* pixel = image.pixels.data() + at * 4;
-      out[0] = pixel[0];
-      out[1] = pixel[1];
-      out[2] = pixel[2];
-      if (!masked || image.mask[at] == 0) continue;
-      if (!edges) {
-        Blend(out, maskColor);
-        continue;
-      }
-      bool inside = true;
-      for (const int mr : {rowBefore, row, rowAfter})
-        for (const int mc : {columns.before[j], column, columns.after[j]})
-          inside = inside && image.mask[std::int64_t{mr} * w + mc] != 0;
-      if (!inside || (maskRow != nullptr && maskRow[j % 8])) Blend(out, maskColor);
-    }
+  std::optional<Sampling> sampling;
+  if (finite && image.HasPixels() && image.width > 0 && image.height > 0) {
+    const LONG style = view.maskStyle;
+    const bool masked = image.HasMask() && style != 0;
+    Sampling& p = sampling.emplace();
+    p.pixels = image.pixels.data();
+    p.mask = masked ? image.mask.data() : nullptr;
+    p.width = image.width;
+    p.height = image.height;
+    p.top = b > 1 ? r.bottom : r.top;
+    p.dy = b > 1 ? (r.bottom - r.top) / (b - 1) : 0.0;
+    p.edges = masked && style != 1;
+    p.maskPattern = p.edges && style >= 3 && style <= 13 ? FillPatterns[style - 2] : nullptr;
+    p.maskColor = Translate(view.maskColor);
+    const double dx = a > 1 ? (r.right - r.left) / (a - 1) : 0.0;
+    p.columns = SampleColumns(r.left, dx, a, image.width, p.edges);
+    p.offsets.resize(a);
+    for (int j = p.columns.begin; j < p.columns.end; ++j) p.offsets[j] = p.columns.own[j] * 4;
   }
+  const Sampling* p = sampling ? &*sampling : nullptr;
+  if (s == 3)
+    RenderRows<3>(p, background, a, b, stride, buffer);
+  else
+    RenderRows<4>(p, background, a, b, stride, buffer);
   if (view.showBorder) DrawOutline(r, image.width, image.height, a, b, s, stride, buffer);
   DrawFrame(view.windowStyle, a, b, s, stride, buffer);
   return true;

@@ -122,6 +122,10 @@ void SetImage(benchmark::State& state) {
   ComPtr<CLucern2> control;
   CLucern2::Create(control);
   control->put_Aspect(state.range(2) != 0 ? 1.0 : -1.0);
+  // Picture after picture into one control, as a caller showing frames does: the first call
+  // takes its memory from the system, the others reuse it.
+  SAFEARRAY* first = picture.pixels;
+  control->SetImage(&first);
   for (auto _ : state) {
     SAFEARRAY* pixels = picture.pixels;
     control->SetImage(&pixels);

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win/UninitializedAllocator.h"
+
 namespace tamsel3 {
 
 constexpr uint16_t WAVE_FORMAT_PCM = 0x0001;
@@ -39,26 +41,7 @@ struct PcmFormat {
 // with 22 extra bytes above two channels.
 std::vector<uint8_t> BuildWaveHeader(const PcmFormat& format);
 
-// Growing leaves new bytes unset: audio arrays are written right after they grow, and zeroing
-// megabytes first would cost as much as the conversion.
-template <typename T>
-struct UninitializedAllocator : std::allocator<T> {
-  template <typename U>
-  struct rebind {
-    using other = UninitializedAllocator<U>;
-  };
-  UninitializedAllocator() = default;
-  template <typename U>
-  UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
-  template <typename U>
-  void construct(U* p) noexcept {
-    ::new (static_cast<void*>(p)) U;
-  }
-  template <typename U, typename... Args>
-  void construct(U* p, Args&&... args) {
-    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-  }
-};
+// Growing leaves new bytes unset: audio arrays are written right after they grow.
 using AudioBytes = std::vector<uint8_t, UninitializedAllocator<uint8_t>>;
 
 // One array split into its format and its sample bytes.
