@@ -56,12 +56,24 @@ TEST_F(WindowTest, ButtonsAreThoseHeldWhileTheMessageIsHandled) {
   InjectMouse(window, TestMouse::Up, 10, 10);
   InjectMouse(window, TestMouse::DoubleClick, 10, 10);
   InjectMouse(window, TestMouse::Up, 10, 10);
+  InjectMouse(window, TestMouse::Down, 10, 10, {}, mbMiddle);
+  InjectMouse(window, TestMouse::Up, 10, 10, {}, mbMiddle);
+  InjectMouse(window, TestMouse::DoubleClick, 10, 10, {}, mbMiddle);
+  InjectMouse(window, TestMouse::Up, 10, 10, {}, mbMiddle);
+  // The right button outranks the middle one while both are down.
+  Press(10, 10, true);
+  InjectMouse(window, TestMouse::Down, 10, 10, {ssRight}, mbMiddle);
+  InjectMouse(window, TestMouse::Up, 10, 10, {ssRight}, mbMiddle);
+  Release(10, 10, true);
   std::vector<std::pair<DISPID, double>> seen;
   for (const auto& e : lucern->events)
     if (e.id != DISPID_MouseMove) seen.push_back({e.id, e.arguments[0]});
   const std::vector<std::pair<DISPID, double>> expected{
       {DISPID_MouseDown, 2}, {DISPID_MouseUp, 0},       {DISPID_MouseDown, 1},
-      {DISPID_MouseUp, 0},   {DISPID_MouseDblClick, 1}, {DISPID_MouseUp, 0}};
+      {DISPID_MouseUp, 0},   {DISPID_MouseDblClick, 1}, {DISPID_MouseUp, 0},
+      {DISPID_MouseDown, 4}, {DISPID_MouseUp, 0},       {DISPID_MouseDblClick, 4},
+      {DISPID_MouseUp, 0},   {DISPID_MouseDown, 2},     {DISPID_MouseDown, 2},
+      {DISPID_MouseUp, 2},   {DISPID_MouseUp, 0}};
   EXPECT_EQ(seen, expected);
 }
 

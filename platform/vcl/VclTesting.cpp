@@ -76,11 +76,17 @@ int QtKey(WORD vk) {
 }  // namespace
 
 void InjectMouse(TControl* control, TestMouse kind, int x, int y, TShiftState shift, bool rightButton) {
+  InjectMouse(control, kind, x, y, shift, rightButton ? mbRight : mbLeft);
+}
+
+void InjectMouse(TControl* control, TestMouse kind, int x, int y, TShiftState shift, TMouseButton pressed) {
   const Target target = Locate(control, x, y);
   const QPointF local(target.local);
   const QPointF global(target.widget->mapToGlobal(target.local));
   QCursor::setPos(global.toPoint());
-  const Qt::MouseButton button = rightButton ? Qt::RightButton : Qt::LeftButton;
+  const Qt::MouseButton button = pressed == mbRight    ? Qt::RightButton
+                                 : pressed == mbMiddle ? Qt::MiddleButton
+                                                       : Qt::LeftButton;
   QEvent::Type type = QEvent::MouseMove;
   Qt::MouseButton changed = Qt::NoButton;
   Qt::MouseButtons held = QApplication::mouseButtons();
@@ -119,7 +125,11 @@ void InjectMouse(TControl* control, TestMouse kind, int x, int y, TShiftState sh
 }
 
 void InjectMouse(HWND window, TestMouse kind, int x, int y, TShiftState shift, bool rightButton) {
-  if (TWinControl* control = FindControl(window)) InjectMouse(control, kind, x, y, shift, rightButton);
+  InjectMouse(window, kind, x, y, shift, rightButton ? mbRight : mbLeft);
+}
+
+void InjectMouse(HWND window, TestMouse kind, int x, int y, TShiftState shift, TMouseButton button) {
+  if (TWinControl* control = FindControl(window)) InjectMouse(control, kind, x, y, shift, button);
 }
 
 void InjectClick(TControl* control, int x, int y) {

@@ -22,6 +22,8 @@ enum TMouseButton : int;
 // in the control's client coordinates; ssLeft, ssRight, ssMiddle in shift hold those buttons.
 enum class TestMouse { Down, Up, Move, DoubleClick };
 void InjectMouse(TControl* control, TestMouse kind, int x, int y, TShiftState shift = {}, bool rightButton = false);
+// The same with any of the three buttons pressed, released or double-clicked.
+void InjectMouse(TControl* control, TestMouse kind, int x, int y, TShiftState shift, TMouseButton button);
 void InjectClick(TControl* control, int x, int y);
 void InjectWheel(TControl* control, int x, int y, int delta, TShiftState shift = {});
 // The mouse leaves every window.

@@ -5,3 +5,4 @@
 #include "platform/vcl/VclTesting.h"
 
 void InjectMouse(HWND window, TestMouse kind, int x, int y, TShiftState shift = {}, bool rightButton = false);
+void InjectMouse(HWND window, TestMouse kind, int x, int y, TShiftState shift, TMouseButton button);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/vcl/Bitmap.h"
+#include "platform/vcl/Controls.h"
 #include "platform/vcl/CursorFunctions.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Screen.h"
@@ -108,13 +109,19 @@ TEST_F(ChildWindows, MouseMessagesCarryClientPointsAndTheButtonsHeldMeanwhile) {
   InjectMouse(child, TestMouse::Up, 1, 2, {}, true);
   InjectMouse(child, TestMouse::Move, 3, 3, {ssMiddle});
   InjectMouse(child, TestMouse::DoubleClick, 4, 4);
+  InjectMouse(child, TestMouse::Up, 4, 4);
+  InjectMouse(child, TestMouse::Down, 2, 3, {}, mbMiddle);
+  InjectMouse(child, TestMouse::Up, 2, 3, {}, mbMiddle);
+  InjectMouse(child, TestMouse::DoubleClick, 6, 7, {}, mbMiddle);
+  InjectMouse(child, TestMouse::Up, 6, 7, {}, mbMiddle);
   const std::vector<Seen> expected{
       {WM_LBUTTONDOWN, 5, 6, true, false, false}, {WM_MOUSEMOVE, 7, 8, true, false, false},
       {WM_LBUTTONUP, 7, 8, false, false, false},  {WM_RBUTTONDOWN, 1, 2, false, true, false},
       {WM_RBUTTONUP, 1, 2, false, false, false},  {WM_MOUSEMOVE, 3, 3, false, false, true},
-      {WM_LBUTTONDBLCLK, 4, 4, true, false, false}};
+      {WM_LBUTTONDBLCLK, 4, 4, true, false, false}, {WM_LBUTTONUP, 4, 4, false, false, false},
+      {WM_MBUTTONDOWN, 2, 3, false, false, true},   {WM_MBUTTONUP, 2, 3, false, false, false},
+      {WM_MBUTTONDBLCLK, 6, 7, false, false, true}, {WM_MBUTTONUP, 6, 7, false, false, false}};
   EXPECT_EQ(seen, expected);
-  InjectMouse(child, TestMouse::Up, 4, 4);
 }
 
 TEST_F(ChildWindows, ACapturedMoveOutsideTheWindowStillReachesIt) {
