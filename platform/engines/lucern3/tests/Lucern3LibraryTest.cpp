@@ -1,5 +1,6 @@
 // TLucern3 over the installed view: lib/libZorbLucern2.so registered in the test's registry and
-// created by its ProgID, shown, dragged and ended as the cover program does.
+// created by its ProgID, shown, dragged and ended as the cover program does; what the members set
+// is read back from the control itself.
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,12 @@ class Lucern3LibraryTest : public testing::Test {
     form.reset();
     if (registered) UnregisterServerLibrary(library);
     CoUninitialize();
+  }
+  // The control the view made, as its own interface.
+  ComPtr<ILucern2> Control() {
+    ComPtr<ILucern2> control;
+    view->DefaultInterface()->QueryInterface(IID_ILucern2, reinterpret_cast<void**>(control.GetAddressOf()));
+    return control;
   }
   COLORREF Pixel(int x, int y) {
     std::unique_ptr<TBitmap> grab(GrabControl(view));
@@ -127,6 +134,139 @@ TEST_F(Lucern3LibraryTest, ADraggedCircleComesBackAsACircle) {
   Drag(60, 63, 62, 63);
   ASSERT_EQ(circles.size(), 2u);
   EXPECT_EQ(circles[1], (std::vector<double>{26, 18, 16}));
+}
+
+// Tracking values of the control: no shape, a line, a box.
+constexpr LONG kNoShape = 0, kLine = 2, kBox = 4;
+
+TEST_F(Lucern3LibraryTest, MembersSetTheControl) {
+  ComPtr<ILucern2> control = Control();
+  ASSERT_NE(control, nullptr);
+  // What the control reports afterwards, as a number.
+  const auto real = [&](HRESULT (ILucern2::*get)(double*)) {
+    double value = 0;
+    (control.Get()->*get)(&value);
+    return value;
+  };
+  const auto flag = [&](HRESULT (ILucern2::*get)(VARIANT_BOOL*)) {
+    VARIANT_BOOL value = VARIANT_FALSE;
+    (control.Get()->*get)(&value);
+    return double(value);
+  };
+  const auto tracking = [&] {
+    LONG value = -1;
+    control->get_Tracking(&value);
+    return double(value);
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> set;
+    std::function<double()> read;
+    double expected;
+  };
+  const std::vector<Case> cases = {
+      {"viewCenterX", [&] { view->SetviewCenterX(12.5); }, [&] { return real(&ILucern2::get_CenterX); }, 12.5},
+      {"viewCenterY", [&] { view->SetviewCenterY(7); }, [&] { return real(&ILucern2::get_CenterY); }, 7},
+      {"viewZoom", [&] { view->SetviewZoom(0.25); }, [&] { return real(&ILucern2::get_Zoom); }, 0.25},
+      {"viewAspect", [&] { view->SetviewAspect(2); }, [&] { return real(&ILucern2::get_Aspect); }, 2},
+      {"formatShowBorder", [&] { view->SetformatShowBorder(true); },
+       [&] { return flag(&ILucern2::get_ShowBorder); }, VARIANT_TRUE},
+      {"AutoRefresh", [&] { view->SetAutoRefresh(false); }, [&] { return flag(&ILucern2::get_AutoRefresh); },
+       VARIANT_FALSE},
+      {"BeginTrackLine", [&] { view->BeginTrackLine(1, 2, 3, 4); }, tracking, kLine},
+      {"BeginTrackRectangle", [&] { view->BeginTrackRectangle(1, 2, 3, 4); }, tracking, kBox},
+  };
+  for (const Case& c : cases) {
+    c.set();
+    EXPECT_EQ(c.read(), c.expected) << c.name;
+  }
+}
+
+TEST_F(Lucern3LibraryTest, GettersReadTheView) {
+  ComPtr<ILucern2> control = Control();
+  ASSERT_NE(control, nullptr);
+  control->put_CenterX(3.5);
+  control->put_CenterY(4.5);
+  control->put_Zoom(2.0);
+  control->put_ShowBorder(VARIANT_FALSE);
+  control->put_AutoRefresh(VARIANT_FALSE);
+  EXPECT_EQ(view->viewCenterX(), 3.5);
+  EXPECT_EQ(view->viewCenterY(), 4.5);
+  EXPECT_EQ(view->viewZoom(), 2.0);
+  EXPECT_EQ(view->viewAspect(), -1.0);
+  EXPECT_FALSE(view->formatShowBorder());
+  EXPECT_FALSE(view->AutoRefresh());
+  EXPECT_EQ(view->trackState(), 0);
+  view->BeginTrackRectangle(1, 2, 3, 4);
+  EXPECT_NE(view->trackState(), 0);
+}
+
+TEST_F(Lucern3LibraryTest, TheBackColourIsAPlainBackgroundReadBackAsSet) {
+  ComPtr<ILucern2> control = Control();
+  ASSERT_NE(control, nullptr);
+  LONG style = 0;
+  OLE_COLOR colour = 0;
+  control->get_BackStyle(&style);
+  control->get_BackColor(&colour);
+  EXPECT_EQ(style, 1);
+  EXPECT_EQ(colour, kBack);
+  control->put_BackColor(0x123456);
+  EXPECT_EQ(view->formatBackColor1(), kBack);
+}
+
+TEST_F(Lucern3LibraryTest, EndTrackEndsTheShapeAndItsKind) {
+  ComPtr<ILucern2> control = Control();
+  ASSERT_NE(control, nullptr);
+  view->BeginTrackLine(0, 0, 5, 5);
+  view->EndTrack();
+  LONG kind = -1;
+  control->get_Tracking(&kind);
+  EXPECT_EQ(kind, kNoShape);
+  EXPECT_EQ(view->trackState(), 0);
+  view->MoveTrack(1, 1);  // nothing runs
+  control->get_Tracking(&kind);
+  EXPECT_EQ(kind, kNoShape);
+}
+
+TEST_F(Lucern3LibraryTest, MoveTrackShiftsTheRunningShape) {
+  ASSERT_NE(window, nullptr);
+  std::vector<double> box;
+  view->OnTrackRectangle = [&](TObject*, LONG Type, double L, double T, double R, double B) {
+    if (Type == 2) box = {L, T, R, B};
+  };
+  view->BeginTrackRectangle(10, 10, 30, 20);
+  view->MoveTrack(5, 5);
+  Drag(55, 55, 60, 57);  // the bottom-right handle, now at picture (35, 25), to picture (40, 27)
+  EXPECT_EQ(box, (std::vector<double>{15, 15, 40, 27}));
+  // The geometry the drag reported is what moves next.
+  view->MoveTrack(-5, 3);
+  Drag(55, 60, 57, 61);  // that corner at picture (35, 30) to picture (37, 31)
+  EXPECT_EQ(box, (std::vector<double>{10, 18, 37, 31}));
+}
+
+TEST_F(Lucern3LibraryTest, TheControlAnswersTheCanvassDispids) {
+  ILucern3* canvas = view->ControlInterface();
+  ASSERT_NE(canvas, nullptr);
+  const auto invoke = [&](DISPID id, WORD flags, Variant* argument) {
+    DISPID put = DISPID_PROPERTYPUT;
+    DISPPARAMS params{argument, argument ? &put : nullptr, argument ? 1u : 0u, argument ? 1u : 0u};
+    Variant result;
+    EXPECT_EQ(canvas->Invoke(id, IID_NULL, 0, flags, &params, &result, nullptr, nullptr), S_OK) << id;
+    return result;
+  };
+  Variant centre(24.0), colour(LONG(0x404040)), scheme(LONG(1));
+  invoke(DISPID_viewCenterX, DISPATCH_PROPERTYPUT, &centre);
+  double x = 0;
+  Control()->get_CenterX(&x);
+  EXPECT_EQ(x, 24);
+  invoke(DISPID_formatBackColor1, DISPATCH_PROPERTYPUT, &colour);
+  EXPECT_EQ(invoke(DISPID_formatBackColor1, DISPATCH_PROPERTYGET, nullptr).lVal, 0x404040);
+  invoke(DISPID_trackColorScheme, DISPATCH_PROPERTYPUT, &scheme);
+  EXPECT_EQ(view->trackColorScheme(), 1);
+  EXPECT_EQ(invoke(DISPID_trackState, DISPATCH_PROPERTYGET, nullptr).lVal, 0);
+  view->BeginTrackLine(0, 0, 1, 1);
+  EXPECT_EQ(invoke(DISPID_trackState, DISPATCH_PROPERTYGET, nullptr).lVal, 2);
+  EXPECT_EQ(invoke(DISPID_viewZoom, DISPATCH_PROPERTYGET, nullptr).dblVal, 1.0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // TLucern3 over the recording Lucern2: which DISPID each member reaches with what, the events
-// coming back as the canvas's, circles and moved tracks.
+// coming back as the canvas's, circles and moved tracks as the calls they make. What the members
+// do to the control itself is tested over the library (Lucern3LibraryTest.cpp).
 
 #include <gtest/gtest.h>
 
@@ -113,34 +114,6 @@ TEST_F(Lucern3Test, EachMemberReachesItsDispid) {
   SafeArrayDestroy(points);  // the caller's still: the view copied nothing it keeps
 }
 
-TEST_F(Lucern3Test, GettersReadTheView) {
-  fake->properties[DISPID_CenterX] = 3.5;
-  fake->properties[DISPID_CenterY] = 4.5;
-  fake->properties[DISPID_Zoom] = 2.0;
-  fake->properties[DISPID_ShowBorder] = false;
-  fake->properties[DISPID_AutoRefresh] = false;
-  EXPECT_EQ(view->viewCenterX(), 3.5);
-  EXPECT_EQ(view->viewCenterY(), 4.5);
-  EXPECT_EQ(view->viewZoom(), 2.0);
-  EXPECT_EQ(view->viewAspect(), -1.0);
-  EXPECT_FALSE(view->formatShowBorder());
-  EXPECT_FALSE(view->AutoRefresh());
-  EXPECT_EQ(view->trackState(), 0);
-  view->BeginTrackRectangle(1, 2, 3, 4);
-  EXPECT_NE(view->trackState(), 0);
-}
-
-TEST_F(Lucern3Test, TheBackColourIsAPlainBackgroundReadBackAsSet) {
-  view->SetformatBackColor1(0x404040);
-  const std::vector<LucernCall> styles = fake->Of(DISPID_BackStyle), colours = fake->Of(DISPID_BackColor);
-  ASSERT_EQ(styles.size(), 1u);
-  EXPECT_EQ(Numbers(styles[0]), std::vector<double>{1});
-  ASSERT_FALSE(colours.empty());
-  EXPECT_EQ(Numbers(colours.back()), std::vector<double>{0x404040});
-  fake->properties[DISPID_BackColor] = LONG(0x123456);
-  EXPECT_EQ(view->formatBackColor1(), 0x404040u);
-}
-
 TEST_F(Lucern3Test, SetImagePassesTheArrayByReferenceAndKeepsNothing) {
   const SAFEARRAYBOUND bounds[3] = {{4, 0}, {2, 0}, {1, 0}};
   SAFEARRAY* image = SafeArrayCreate(VT_UI1, 3, bounds);
@@ -151,18 +124,6 @@ TEST_F(Lucern3Test, SetImagePassesTheArrayByReferenceAndKeepsNothing) {
   ASSERT_EQ(call.arguments[0].vt, VT_ARRAY | VT_UI1);
   EXPECT_EQ(static_cast<const BYTE*>(call.arguments[0].parray->pvData)[5], 77);
   SafeArrayDestroy(image);
-}
-
-TEST_F(Lucern3Test, EndTrackEndsTheShapeAndItsKind) {
-  view->BeginTrackLine(0, 0, 5, 5);
-  const std::size_t before = fake->calls.size();
-  view->EndTrack();
-  ASSERT_EQ(fake->calls.size(), before + 2);
-  EXPECT_EQ(fake->calls[before].id, DISPID_EndTrack);
-  EXPECT_EQ(fake->calls[before + 1].id, DISPID_Tracking);
-  EXPECT_EQ(view->trackState(), 0);
-  view->MoveTrack(1, 1);  // nothing runs
-  EXPECT_EQ(fake->calls.back().id, DISPID_Tracking);
 }
 
 TEST_F(Lucern3Test, EventsComeBackAsTheCanvassWithTheirType) {
@@ -272,29 +233,6 @@ TEST_F(Lucern3Test, MoveTrackShiftsTheRunningShape) {
     EXPECT_EQ(Numbers(Last(c.id)), c.moved);
   }
   SafeArrayDestroy(points);
-}
-
-TEST_F(Lucern3Test, TheControlAnswersTheCanvassDispids) {
-  ILucern3* control = view->ControlInterface();
-  ASSERT_NE(control, nullptr);
-  const auto invoke = [&](DISPID id, WORD flags, Variant* argument) {
-    DISPID put = DISPID_PROPERTYPUT;
-    DISPPARAMS params{argument, argument ? &put : nullptr, argument ? 1u : 0u, argument ? 1u : 0u};
-    Variant result;
-    EXPECT_EQ(control->Invoke(id, IID_NULL, 0, flags, &params, &result, nullptr, nullptr), S_OK) << id;
-    return result;
-  };
-  Variant centre(24.0), colour(LONG(0x404040)), scheme(LONG(1));
-  invoke(DISPID_viewCenterX, DISPATCH_PROPERTYPUT, &centre);
-  EXPECT_EQ(Numbers(Last(DISPID_CenterX)), std::vector<double>{24});
-  invoke(DISPID_formatBackColor1, DISPATCH_PROPERTYPUT, &colour);
-  EXPECT_EQ(invoke(DISPID_formatBackColor1, DISPATCH_PROPERTYGET, nullptr).lVal, 0x404040);
-  invoke(DISPID_trackColorScheme, DISPATCH_PROPERTYPUT, &scheme);
-  EXPECT_EQ(view->trackColorScheme(), 1);
-  EXPECT_EQ(invoke(DISPID_trackState, DISPATCH_PROPERTYGET, nullptr).lVal, 0);
-  view->BeginTrackLine(0, 0, 1, 1);
-  EXPECT_EQ(invoke(DISPID_trackState, DISPATCH_PROPERTYGET, nullptr).lVal, 2);
-  EXPECT_EQ(invoke(DISPID_viewZoom, DISPATCH_PROPERTYGET, nullptr).dblVal, 1.0);
 }
 
 TEST(Lucern3Install, WithoutLucern2TheControlCannotBeMade) {
