@@ -354,18 +354,22 @@ class PictureRun {
     const std::int32_t* offsets = p_.offsets.data();
     BYTE* to = pixels_.data();
     // Four bytes stored a pixel, the next overwriting the fourth; one byte to spare at the end.
-    for (int j = begin; j < end; ++j) std::memcpy(to + j * 3, row + offsets[j], 4);
-    if (!maskFlags_) return;
+    if (!maskFlags_) {
+      for (int j = begin; j < end; ++j) std::memcpy(to + j * 3, row + offsets[j], 4);
+      return;
+    }
     maskFlags_->Of(s, flags_.data());
-    // Edges are few: eight flags without one are passed over at once.
+    // The blend of all three channels at once: (a >> 1) + (b >> 1) + (a & b & 1) a byte.
+    const Rgb m = p_.maskColor;
+    const std::uint32_t mask = m.b | (m.g << 8) | (std::uint32_t{m.r} << 16);
+    const std::uint32_t half = (mask & 0xFEFEFEu) >> 1;
     const BYTE* flags = flags_.data();
     for (int j = begin; j < end; ++j) {
-      std::uint64_t eight;
-      if (j + 8 <= end && (std::memcpy(&eight, flags + j, 8), (eight & 0x0202020202020202ull) == 0)) {
-        j += 7;
-        continue;
-      }
-      if (flags[j] == kBlend) Blend(to + j * 3, p_.maskColor);
+      std::uint32_t v;
+      std::memcpy(&v, row + offsets[j], 4);
+      const std::uint32_t blended = ((v & 0xFEFEFEFEu) >> 1) + half + (v & mask & 0x010101u);
+      v = flags[j] == kBlend ? blended : v;
+      std::memcpy(to + j * 3, &v, 4);
     }
   }
 
