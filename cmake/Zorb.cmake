@@ -76,6 +76,11 @@ function(zorb_tests target)
   cmake_parse_arguments(ARG "GUI" "LOCK" "SOURCES;LIBS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Parsing gtest.h is a good part of each test file's compile. Off by default: the compile cache
+  # does not keep precompiled headers, and incremental builds live on the cache.
+  if(ZORB_PCH)
+    target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
+  endif()
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_compile_definitions(${target} PRIVATE
     ZORB_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZORB_BINARY_DIR="${CMAKE_BINARY_DIR}")

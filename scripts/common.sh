@@ -17,6 +17,7 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN
 # configure_and_build PRESET [TARGET...]
 configure_and_build() {
   local preset=$1; shift
-  cmake --preset "$preset" -S "$root" ${ZORB_DEBUG_INFO:+"-DZORB_DEBUG_INFO=$ZORB_DEBUG_INFO"} >/dev/null
+  cmake --preset "$preset" -S "$root" ${ZORB_DEBUG_INFO:+"-DZORB_DEBUG_INFO=$ZORB_DEBUG_INFO"} \
+    ${ZORB_PCH:+"-DZORB_PCH=$ZORB_PCH"} ${ZORB_BENCH:+"-DZORB_BENCH=$ZORB_BENCH"} >/dev/null
   cmake --build "$root/build/$preset" --parallel "$jobs" "$@"
 }
