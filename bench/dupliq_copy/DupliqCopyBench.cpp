@@ -1,11 +1,13 @@
 // Image-to-image copies through the disc copier library against dd in the same run. The source
 // is a generated raw image of about 512 MiB (DUPLIQ_BENCH_MIB changes it) with a data track and
-// an audio track, plus its layout file; the page cache is warmed first. Three alternating rounds
+// an audio track, plus its layout file; the page cache is warmed first. Seven alternating rounds
 // (DUPLIQ_BENCH_ROUNDS changes it) of `dd bs=602112` (one 256-sector array) and the library's
 // copy, as dupliq-copy pumps it; reported: medians in MiB/s for dd, the library's streaming
-// phase (StartRead until the writer is idle) and its whole copy, the streaming ratio to dd
-// (target 0.9, not asserted) and the library's peak resident memory. Neither waits for the
-// disk: both leave the written data to the system.
+// phase (StartRead until the writer is idle) and its whole copy, the streaming ratio to dd of
+// the medians and the lowest, median and highest ratio of one round's copy to the dd run beside
+// it (aims: median 1.0, none below 0.5; not asserted), the library's peak resident memory and
+// its CPU time against dd's. Neither waits for the disk: both leave the written data to the
+// system.
 //
 //   build/default/benchmarks/dupliq_copy_bench
 
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -36,7 +39,7 @@ long long ImageMiB() {
 
 int Rounds() {
   const char* rounds = std::getenv("DUPLIQ_BENCH_ROUNDS");
-  return rounds ? std::max(1, std::atoi(rounds)) : 3;
+  return rounds ? std::max(1, std::atoi(rounds)) : 7;
 }
 
 class Scratch {
@@ -94,13 +97,22 @@ double PeakRssMiB() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+// User and system CPU seconds of this process (who = RUSAGE_SELF) or of its waited-for children.
+double CpuSeconds(int who) {
+  rusage usage{};
+  getrusage(who, &usage);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 void BM_CopyAgainstDd(benchmark::State& state) {
+  // First: the scratch folder holds the registry the library registers in.
+  Scratch scratch;
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   if (!LoadCopierLibrary()) {
     state.SkipWithError("the disc copier library cannot be loaded");
     return;
   }
-  Scratch scratch;
   const double mib = static_cast<double>(scratch.Bytes()) / (1 << 20);
   const std::string source = scratch.Path("source.bin").string();
   const std::string dd = "dd if=" + source + " of=" + scratch.Path("dd.bin").string() +
@@ -108,23 +120,37 @@ void BM_CopyAgainstDd(benchmark::State& state) {
   // Warms the page cache with the source.
   std::system(("cat " + source + " > /dev/null").c_str());
 
-  std::vector<double> ddRates, streamingRates, totalRates;
+  std::vector<double> ddRates, streamingRates, totalRates, ratios;
+  double ddCpu = 0, copyCpu = 0;
   for (auto _ : state) {
     for (int round = 0; round < Rounds(); ++round) {
       const auto started = std::chrono::steady_clock::now();
+      const double childrenBefore = CpuSeconds(RUSAGE_CHILDREN);
       if (std::system(dd.c_str()) != 0) state.SkipWithError("dd failed");
       ddRates.push_back(
           mib / std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+      ddCpu += CpuSeconds(RUSAGE_CHILDREN) - childrenBefore;
       CopyJobTimes times;
+      const double selfBefore = CpuSeconds(RUSAGE_SELF);
       const LONG error = CopyImageToImage(Utf8ToString(scratch.Path("source.icd").string()),
                                           Utf8ToString(scratch.Path("copy.icd").string()), {},
                                           &times);
+      copyCpu += CpuSeconds(RUSAGE_SELF) - selfBefore;
       if (error != 0) state.SkipWithError(("copy failed with " + std::to_string(error)).c_str());
       streamingRates.push_back(mib / times.streamingSeconds);
       totalRates.push_back(mib / times.totalSeconds);
+      ratios.push_back(streamingRates.back() / ddRates.back());
+      // Each round too: on a shared machine one slow run of either side says more than a median.
+      std::fprintf(stderr, "round %d: dd %.0f MiB/s, copy streaming %.0f MiB/s, whole copy %.0f MiB/s\n",
+                   round + 1, ddRates.back(), streamingRates.back(), totalRates.back());
       state.SetIterationTime(times.streamingSeconds);
     }
   }
+  const auto [lowest, highest] = std::minmax_element(ratios.begin(), ratios.end());
+  state.counters["round_ratio_min"] = *lowest;
+  state.counters["round_ratio_median"] = Median(ratios);
+  state.counters["round_ratio_max"] = *highest;
+  state.counters["cpu_to_dd"] = copyCpu / ddCpu;
   state.counters["dd_MiBps"] = Median(ddRates);
   state.counters["streaming_MiBps"] = Median(streamingRates);
   state.counters["total_MiBps"] = Median(totalRates);

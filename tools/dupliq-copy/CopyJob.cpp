@@ -4,15 +4,20 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "platform/win/Windows.h"
 
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
+
+// What may wait in each of the reader's and the writer's buffers: about seven 256-sector arrays.
+constexpr LONG kInFlightBytes = 4 << 20;
 
 double Seconds(SteadyClock::time_point from) {
   return std::chrono::duration<double>(SteadyClock::now() - from).count();
@@ -26,14 +31,31 @@ ComPtr<I> Create(const CLSID& clsid) {
   return object;
 }
 
+// The copier's state is only there to be asked: a caller waiting on it asks again after a pause
+// that starts short, for the array that is nearly there, and grows while nothing happens, so that
+// a long wait costs few looks.
+class Backoff {
+ public:
+  void Wait() {
+    std::this_thread::sleep_for(pause_);
+    pause_ = std::min(pause_ * 2, kLongest);
+  }
+  void Reset() { pause_ = kShortest; }
+
+ private:
+  static constexpr std::chrono::microseconds kShortest{25}, kLongest{2000};
+  std::chrono::microseconds pause_ = kShortest;
+};
+
 // Polls `operation` until 0 and answers the operation's error.
 template <typename Copier>
 LONG WaitIdle(Copier* copier) {
+  Backoff backoff;
   for (;;) {
     LONG operation = 0;
     copier->get_operation(&operation);
     if (operation == 0) break;
-    Sleep(1);
+    backoff.Wait();
   }
   LONG error = 0;
   copier->get_operationLastError(&error);
@@ -144,6 +166,10 @@ LONG CopyImageToImage(ComPtr<IDiscCopyReader3> reader, ComPtr<IDiscCopyWriter3> 
     return 2619;
   }
 
+  // Few arrays in flight between the reader and the writer: each is written while it is still
+  // in the processor's caches, and the copy stays small in memory.
+  reader->put_bufferSizeMax(kInFlightBytes);
+  writer->put_bufferSizeMaxEstimated(kInFlightBytes);
   reader->put_sourceType(1);
   reader->put_sourceImageFileName(Bstr(DataFileOf(sourceLayout)).Get());
   reader->put_sourceLayoutFileName(Bstr(sourceLayout).Get());
@@ -169,6 +195,7 @@ LONG CopyImageToImage(ComPtr<IDiscCopyReader3> reader, ComPtr<IDiscCopyWriter3> 
 
   // Both sides are watched: the copy ends as soon as either fails.
   LONG readError = 0;
+  Backoff backoff;
   auto lastReport = SteadyClock::now();
   for (;;) {
     LONG writing = 0;
@@ -185,7 +212,10 @@ LONG CopyImageToImage(ComPtr<IDiscCopyReader3> reader, ComPtr<IDiscCopyWriter3> 
       progress(written, total);
       lastReport = SteadyClock::now();
     }
-    if (!moved) Sleep(1);
+    if (moved)
+      backoff.Reset();
+    else
+      backoff.Wait();
   }
   if (readError != 0) {
     // Released in the middle of its write, the writer drops what it wrote: a stop would keep it.
