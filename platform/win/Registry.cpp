@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <type_traits>
 #include <vector>
@@ -13,15 +14,19 @@
 namespace {
 
 // An open key: its predefined root, the names below it, and the access it was opened with.
+// `store` is the hive's file: an opened key stays with the registry folder it was opened in, as
+// a handle stays with its hive; a predefined root follows the folder of the moment.
 struct OpenKey {
   HKEY root = nullptr;
   std::vector<String> path;
   REGSAM access = 0;
+  RegistryStore* store = nullptr;
 };
 
 struct OpenKeys {
   std::mutex lock;
-  std::map<UINT_PTR, OpenKey> keys;
+  // Shared, so that a look-up hands out the key without copying its path.
+  std::map<UINT_PTR, std::shared_ptr<const OpenKey>> keys;
   UINT_PTR next = 0x20000;  // only grows: a closed key's value is never given out again
 };
 
@@ -30,25 +35,22 @@ OpenKeys& Keys() {
   return *keys;
 }
 
-bool Resolve(HKEY key, OpenKey& out) {
-  if (StoreOf(key)) {
-    out = OpenKey{key, {}, KEY_ALL_ACCESS};
-    return true;
-  }
+std::shared_ptr<const OpenKey> Resolve(HKEY key) {
+  if (RegistryStore* store = StoreOf(key))
+    return std::make_shared<const OpenKey>(OpenKey{key, {}, KEY_ALL_ACCESS, store});
   OpenKeys& keys = Keys();
   std::lock_guard guard(keys.lock);
   const auto found = keys.keys.find(reinterpret_cast<UINT_PTR>(key));
-  if (found == keys.keys.end()) return false;
-  out = found->second;
-  return true;
+  return found == keys.keys.end() ? nullptr : found->second;
 }
 
 HKEY Register(OpenKey key) {
+  auto shared = std::make_shared<const OpenKey>(std::move(key));
   OpenKeys& keys = Keys();
   std::lock_guard guard(keys.lock);
   const UINT_PTR value = keys.next;
   keys.next += 4;
-  keys.keys.emplace(value, std::move(key));
+  keys.keys.emplace(value, std::move(shared));
   return reinterpret_cast<HKEY>(value);
 }
 
@@ -103,12 +105,12 @@ LSTATUS CopyData(const RegistryValue& value, LPDWORD type, LPBYTE data, LPDWORD 
 // Runs a read on the key behind `key` (+ `subKey`), after the access check.
 template <class Read>
 LSTATUS ReadKey(HKEY key, REGSAM needed, Read read) {
-  OpenKey open;
-  if (!Resolve(key, open)) return ERROR_INVALID_HANDLE;
-  if (!(open.access & needed)) return ERROR_ACCESS_DENIED;
-  RegistryStore* store = StoreOf(open.root);
+  const auto open = Resolve(key);
+  if (!open) return ERROR_INVALID_HANDLE;
+  if (!(open->access & needed)) return ERROR_ACCESS_DENIED;
+  RegistryStore* store = open->store;
   return store->Read([&](RegistryHive&) -> LSTATUS {
-    RegistryKey* found = store->KeyOf(reinterpret_cast<UINT_PTR>(key), open.path);
+    RegistryKey* found = store->KeyOf(reinterpret_cast<UINT_PTR>(key), open->path);
     if (!found) return ERROR_KEY_DELETED;
     if constexpr (std::is_invocable_v<Read, RegistryKey&, RegistryStore&>) {
       return read(*found, *store);
@@ -121,11 +123,11 @@ LSTATUS ReadKey(HKEY key, REGSAM needed, Read read) {
 // Runs a change on the key behind `key`, after the access check.
 template <class Change>
 LSTATUS ChangeKey(HKEY key, REGSAM needed, Change change) {
-  OpenKey open;
-  if (!Resolve(key, open)) return ERROR_INVALID_HANDLE;
-  if (!(open.access & needed)) return ERROR_ACCESS_DENIED;
-  return StoreOf(open.root)->Change([&](RegistryHive& hive, bool& changed) -> LSTATUS {
-    RegistryKey* found = FindKey(hive, open.path);
+  const auto open = Resolve(key);
+  if (!open) return ERROR_INVALID_HANDLE;
+  if (!(open->access & needed)) return ERROR_ACCESS_DENIED;
+  return open->store->Change([&](RegistryHive& hive, bool& changed) -> LSTATUS {
+    RegistryKey* found = FindKey(hive, open->path);
     return found ? change(*found, changed) : ERROR_KEY_DELETED;
   });
 }
@@ -137,11 +139,11 @@ bool HoldsLineBreak(std::u16string_view name) {
 }  // namespace
 
 LSTATUS RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM desired, PHKEY result) {
-  OpenKey base;
-  if (!Resolve(key, base)) return ERROR_INVALID_HANDLE;
-  OpenKey opened{base.root, {}, desired};
-  if (!Extend(base, subKey, opened.path)) return ERROR_FILE_NOT_FOUND;
-  const bool exists = StoreOf(base.root)->Read(
+  const auto base = Resolve(key);
+  if (!base) return ERROR_INVALID_HANDLE;
+  OpenKey opened{base->root, {}, desired, base->store};
+  if (!Extend(*base, subKey, opened.path)) return ERROR_FILE_NOT_FOUND;
+  const bool exists = base->store->Read(
       [&](RegistryHive& hive) { return FindKey(hive, opened.path) != nullptr; });
   if (!exists) return ERROR_FILE_NOT_FOUND;
   *result = Register(std::move(opened));
@@ -150,16 +152,16 @@ LSTATUS RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM desired, PHKEY res
 
 LSTATUS RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM desired,
                         LPSECURITY_ATTRIBUTES, PHKEY result, LPDWORD disposition) {
-  OpenKey base;
-  if (!Resolve(key, base)) return ERROR_INVALID_HANDLE;
-  OpenKey created{base.root, {}, desired};
-  if (!Extend(base, subKey, created.path) || HoldsLineBreak(NameOf(subKey))) {
+  const auto base = Resolve(key);
+  if (!base) return ERROR_INVALID_HANDLE;
+  OpenKey created{base->root, {}, desired, base->store};
+  if (!Extend(*base, subKey, created.path) || HoldsLineBreak(NameOf(subKey))) {
     return ERROR_INVALID_PARAMETER;
   }
   bool madeNew = false;
   const LSTATUS status = ChangeKey(key, KEY_CREATE_SUB_KEY, [&](RegistryKey& start, bool& changed) {
     RegistryKey* current = &start;
-    for (std::size_t i = base.path.size(); i < created.path.size(); ++i) {
+    for (std::size_t i = base->path.size(); i < created.path.size(); ++i) {
       bool made = false;
       current = &current->CreateSubkey(created.path[i], made);
       madeNew |= made;
@@ -174,15 +176,15 @@ LSTATUS RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM d
 }
 
 LSTATUS RegCloseKey(HKEY key) {
-  if (StoreOf(key)) return ERROR_SUCCESS;
+  if (key == HKEY_CURRENT_USER || key == HKEY_LOCAL_MACHINE || key == HKEY_CLASSES_ROOT)
+    return ERROR_SUCCESS;
   OpenKeys& keys = Keys();
   std::lock_guard guard(keys.lock);
   return keys.keys.erase(reinterpret_cast<UINT_PTR>(key)) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
 }
 
 LSTATUS RegFlushKey(HKEY key) {
-  OpenKey open;
-  return Resolve(key, open) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;  // writes are already durable
+  return Resolve(key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;  // writes are already durable
 }
 
 LSTATUS RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD, LPDWORD type, LPBYTE data,
@@ -217,14 +219,14 @@ namespace {
 
 // Deletes `subKey` below `key`; `wholeTree` allows subkeys below it.
 LSTATUS DeleteSubkey(HKEY key, LPCWSTR subKey, bool wholeTree) {
-  OpenKey base;
-  if (!Resolve(key, base)) return ERROR_INVALID_HANDLE;
+  const auto base = Resolve(key);
+  if (!base) return ERROR_INVALID_HANDLE;
   std::vector<String> path;
-  if (!Extend(base, subKey, path)) return ERROR_FILE_NOT_FOUND;
-  if (path.size() == base.path.size()) return ERROR_INVALID_PARAMETER;
+  if (!Extend(*base, subKey, path)) return ERROR_FILE_NOT_FOUND;
+  if (path.size() == base->path.size()) return ERROR_INVALID_PARAMETER;
   const String last = path.back();
   path.pop_back();
-  return StoreOf(base.root)->Change([&](RegistryHive& hive, bool& changed) -> LSTATUS {
+  return base->store->Change([&](RegistryHive& hive, bool& changed) -> LSTATUS {
     RegistryKey* parent = FindKey(hive, path);
     RegistryKey* target = parent ? parent->Subkey(last) : nullptr;
     if (!target) return ERROR_FILE_NOT_FOUND;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,6 +41,14 @@ bool MakeFolders(const std::string& folder) {
 }
 
 constexpr auto kLookAgainAfter = std::chrono::seconds(1);
+
+// The monotonic time to a few milliseconds, cheaper to read than the exact one: it only tells
+// when to look at the file again.
+std::chrono::nanoseconds CoarseNow() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
 
 std::uint64_t Load(std::uint64_t* counter) {
   return std::atomic_ref<std::uint64_t>(*counter).load(std::memory_order_acquire);
@@ -88,15 +97,28 @@ RegistryStore::~RegistryStore() {
   if (generation_) ::munmap(generation_, sizeof *generation_);
 }
 
+namespace {
+
+// FoldCase with the ASCII letters of most names done here.
+inline char16_t Fold(char16_t unit) {
+  if (unit >= 0x80) return FoldCase(unit);
+  return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + 0x20) : unit;
+}
+
+}  // namespace
+
 std::size_t RegistryStore::NoCaseHash::operator()(std::u16string_view name) const {
   std::size_t hash = 14695981039346656037ull;
-  for (const char16_t unit : name) hash = (hash ^ FoldCase(unit)) * 1099511628211ull;
+  for (const char16_t unit : name) hash = (hash ^ Fold(unit)) * 1099511628211ull;
   return hash;
 }
 
 bool RegistryStore::NoCaseEqual::operator()(std::u16string_view left,
                                             std::u16string_view right) const {
-  return EqualsNoCase(left, right);
+  if (left.size() != right.size()) return false;
+  for (std::size_t i = 0; i < left.size(); ++i)
+    if (left[i] != right[i] && Fold(left[i]) != Fold(right[i])) return false;
+  return true;
 }
 
 const RegistryValue* RegistryStore::ValueOf(const RegistryKey& key, std::u16string_view name) {
@@ -152,7 +174,7 @@ void RegistryStore::Refresh() {
   // The counter is read before the file: a write landing after this read bumps it again.
   std::uint64_t* counter = loaded_ ? Generation() : nullptr;
   const std::uint64_t generation = counter ? Load(counter) : 0;
-  const auto now = std::chrono::steady_clock::now();
+  const auto now = CoarseNow();
   if (counter && generation == seenGeneration_ && now - lookedAt_ < kLookAgainAfter) return;
   lookedAt_ = now;
   seenGeneration_ = generation;

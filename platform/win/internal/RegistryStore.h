@@ -83,7 +83,7 @@ class RegistryStore {
   std::uint64_t* generation_ = nullptr;
   std::uint64_t seenGeneration_ = 0;  // the counter when the cache was last known current
   // The file is looked at anyway now and then, for writers that do not bump the counter.
-  std::chrono::steady_clock::time_point lookedAt_{};
+  std::chrono::nanoseconds lookedAt_{};  // on the coarse monotonic clock
 };
 
 // The store of a predefined key in the current registry folder; null for any other key.

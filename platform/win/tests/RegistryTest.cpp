@@ -227,6 +227,53 @@ TEST_F(RegistryTest, ValuesAreFoundByAnySpellingAfterDeletes) {
   RegCloseKey(key);
 }
 
+// ASCII and other letters alike: a name is found by its folded spelling only.
+TEST_F(RegistryTest, NamesOutsideAsciiAreFoundByTheirFoldedSpelling) {
+  HKEY key = Create(u"Software\Folding");
+  SetText(key, u"\u00c4rger \u0393\u03ac\u03bc\u03bf\u03c2 Size", u"found");
+  const struct {
+    const char16_t* name;
+    bool found;
+  } cases[] = {
+      {u"\u00e4RGER \u03b3\u0386\u039c\u039f\u03a3 size", true},  // final sigma folds as sigma
+      {u"\u00c4rger \u0393\u03ac\u03bc\u03bf\u03c2 Size", true},
+      {u"Arger \u0393\u03ac\u03bc\u03bf\u03c2 Size", false},  // no accent folding
+      {u"\u00c4rger \u0393\u03ac\u03bc\u03bf\u03c2 Sizf", false},
+      {u"\u00c4rger \u0393\u03ac\u03bc\u03bf\u03c2 Siz", false},
+  };
+  for (const auto& c : cases) {
+    DWORD size = 0;
+    EXPECT_EQ(RegQueryValueExW(key, c.name, nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS, c.found)
+        << StringToUtf8(c.name);
+  }
+  RegCloseKey(key);
+}
+
+// An opened key stays with the hive it was opened in; the predefined keys follow the folder.
+TEST_F(RegistryTest, AnOpenKeyStaysWithTheFolderItWasOpenedIn) {
+  HKEY key = Create(u"Software\Moves");
+  SetText(key, u"Where", u"first");
+  TempFolder second;
+  setenv("ZORB_REGISTRY_DIR", second.Path().c_str(), 1);
+  WCHAR text[16];
+  DWORD size = sizeof text;
+  ASSERT_EQ(RegQueryValueExW(key, u"Where", nullptr, nullptr, reinterpret_cast<LPBYTE>(text), &size),
+            ERROR_SUCCESS);
+  EXPECT_EQ(String(text), u"first");
+  EXPECT_EQ(SetText(key, u"Later", u"first too"), ERROR_SUCCESS);
+  HKEY again = nullptr;
+  EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\Moves", 0, KEY_READ, &again),
+            ERROR_FILE_NOT_FOUND);
+  RegCloseKey(key);
+  setenv("ZORB_REGISTRY_DIR", folder_.Path().c_str(), 1);
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\Moves", 0, KEY_READ, &again),
+            ERROR_SUCCESS);
+  size = sizeof text;
+  EXPECT_EQ(RegQueryValueExW(again, u"Later", nullptr, nullptr, reinterpret_cast<LPBYTE>(text), &size),
+            ERROR_SUCCESS);
+  RegCloseKey(again);
+}
+
 TEST_F(RegistryTest, AValueWrittenByOneProcessIsReadByAnother) {
   HKEY key = Create(u"Software\\Shared");
   SetText(key, u"Value", u"before");
