@@ -19,6 +19,8 @@ std::optional<Picture> Decode(Format format, const std::uint8_t* data, std::size
 // Readers.
 std::optional<Picture> DecodeWithQt(Format format, const std::uint8_t* data, std::size_t size);  // BMP ICO PNG GIF
 std::optional<Picture> DecodeJpeg(const std::uint8_t* data, std::size_t size);
+// The same straight into a new pixel array (rows from the bottom), without a picture between.
+SAFEARRAY* DecodeJpegArray(const std::uint8_t* data, std::size_t size);
 std::optional<Picture> DecodeTiff(const std::uint8_t* data, std::size_t size);
 std::optional<Picture> DecodeJpeg2000(const std::uint8_t* data, std::size_t size);
 std::optional<Picture> DecodePcx(const std::uint8_t* data, std::size_t size);

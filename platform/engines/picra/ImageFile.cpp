@@ -26,17 +26,32 @@ std::optional<Bytes> ReadFileBytes(const std::string& path) {
   return bytes;
 }
 
+std::optional<Format> FileFormat(const std::string& path, const Bytes& bytes) {
+  std::string extension = std::filesystem::path(path).extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return char(std::tolower(c)); });
+  return DetectFormat(bytes.data(), bytes.size(), extension);
+}
+
 }  // namespace
 
 std::optional<Picture> LoadPictureFile(const std::string& path) {
   const auto bytes = ReadFileBytes(path);
   if (!bytes) return std::nullopt;
-  std::string extension = std::filesystem::path(path).extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return char(std::tolower(c)); });
-  const auto format = DetectFormat(bytes->data(), bytes->size(), extension);
+  const auto format = FileFormat(path, *bytes);
   if (!format) return std::nullopt;
   return Decode(*format, bytes->data(), bytes->size());
+}
+
+SAFEARRAY* LoadArrayFile(const std::string& path) {
+  const auto bytes = ReadFileBytes(path);
+  if (!bytes) return nullptr;
+  const auto format = FileFormat(path, *bytes);
+  if (!format) return nullptr;
+  // A JPEG (photographs, the large pictures) is decoded into the array itself.
+  if (*format == Format::Jpeg) return DecodeJpegArray(bytes->data(), bytes->size());
+  const auto picture = Decode(*format, bytes->data(), bytes->size());
+  return picture ? ToArray(*picture) : nullptr;
 }
 
 bool SavePictureFile(const Picture& picture, const std::string& path, std::optional<Bytes> (*encode)(const Picture&)) {
@@ -57,8 +72,7 @@ HRESULT CImageFile::LoadImage(BSTR path, SAFEARRAY** image, VARIANT_BOOL* succes
   *image = nullptr;
   *success = VARIANT_FALSE;
   try {
-    const auto picture = picra::LoadPictureFile(StringToUtf8(BstrView(path)));
-    if (picture) *image = picra::ToArray(*picture);
+    *image = picra::LoadArrayFile(StringToUtf8(BstrView(path)));
   } catch (const std::bad_alloc&) {
     *image = nullptr;
   }

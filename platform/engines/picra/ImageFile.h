@@ -12,6 +12,8 @@ namespace picra {
 
 // The picture in a file, whatever its format; nothing for an unreadable or unknown file.
 std::optional<Picture> LoadPictureFile(const std::string& path);
+// The same as a new pixel array (rows from the bottom); null for an unreadable or unknown file.
+SAFEARRAY* LoadArrayFile(const std::string& path);
 // Encodes and replaces the file through a temporary one; false leaves the old file.
 bool SavePictureFile(const Picture& picture, const std::string& path, std::optional<Bytes> (*encode)(const Picture&));
 

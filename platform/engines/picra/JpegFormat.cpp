@@ -2,28 +2,34 @@
 
 #include "platform/engines/picra/Codecs.h"
 #include "platform/vcl/rtl/JpegCodec.h"
-#include "platform/vcl/rtl/Streams.h"
 
 namespace picra {
 
 std::optional<Picture> DecodeJpeg(const std::uint8_t* data, std::size_t size) {
-  if (size > std::size_t(INT32_MAX)) return std::nullopt;
-  JpegCodec codec;
-  try {
-    TMemoryStream stream;
-    stream.WriteBuffer(data, static_cast<int>(size));
-    stream.SetPosition(0);
-    codec.LoadFromStream(&stream);
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
   Picture picture;
-  if (!SizeAllowed(codec.Width(), codec.Height())) return std::nullopt;
-  picture.width = codec.Width();
-  picture.height = codec.Height();
-  picture.bgra = codec.Pixels();
-  for (std::size_t i = 3; i < picture.bgra.size(); i += 4) picture.bgra[i] = 255;
+  std::string message;
+  if (!JpegDecode(data, size, 255, picture.bgra, picture.width, picture.height, message,
+                  [](int width, int height) { return SizeAllowed(width, height); }))
+    return std::nullopt;
   return picture;
+}
+
+SAFEARRAY* DecodeJpegArray(const std::uint8_t* data, std::size_t size) {
+  SAFEARRAY* array = nullptr;
+  const JpegPlace place = [](void* context, int width, int height) -> JpegRows {
+    auto** made = static_cast<SAFEARRAY**>(context);
+    if (!SizeAllowed(width, height)) return {};
+    const SAFEARRAYBOUND bounds[3] = {{4, 0}, {ULONG(width), 0}, {ULONG(height), 0}};
+    *made = SafeArrayCreate(VT_UI1, 3, bounds);
+    if (*made == nullptr) return {};
+    // The array keeps its rows from the bottom up.
+    const std::ptrdiff_t stride = std::ptrdiff_t(width) * 4;
+    return {static_cast<std::uint8_t*>((*made)->pvData) + (height - 1) * stride, -stride};
+  };
+  std::string message;
+  if (JpegDecode(data, size, 255, place, &array, message)) return array;
+  if (array != nullptr) SafeArrayDestroy(array);
+  return nullptr;
 }
 
 std::optional<Bytes> EncodeJpeg(const Picture& picture) {

@@ -35,15 +35,21 @@ void ExitWithError(j_common_ptr info) {
 
 void IgnoreWarning(j_common_ptr) {}
 
-struct Decoded {
-  int width = 0;
-  int height = 0;
-  bool cmyk = false;
-  bool invertedCmyk = false;
-  BYTE* pixels = nullptr;  // malloc'ed, width * height * 4
-};
+// CMYK rows (inverted by Adobe's convention when `inverted`) become B, G, R, 0 in place.
+void CmykToBgr(BYTE* pixels, std::size_t count, bool inverted) {
+  for (std::size_t i = 0; i < count; ++i) {
+    BYTE* p = pixels + i * 4;
+    int c = p[0], m = p[1], y = p[2], k = p[3];
+    if (!inverted) c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
+    p[0] = static_cast<BYTE>(y * k / 255);
+    p[1] = static_cast<BYTE>(m * k / 255);
+    p[2] = static_cast<BYTE>(c * k / 255);
+  }
+}
 
-bool DecodeJpeg(const BYTE* data, std::size_t size, Decoded* out, char* message) {
+// Decodes into the rows Place gives, converting CMYK rows and writing the fourth byte as each row
+// arrives, while it is still in the cache.
+bool DecodeJpeg(const BYTE* data, std::size_t size, BYTE fourth, JpegPlace place, void* context, char* message) {
   jpeg_decompress_struct info;
   ErrorManager errors;
   info.err = jpeg_std_error(&errors.pub);
@@ -52,16 +58,14 @@ bool DecodeJpeg(const BYTE* data, std::size_t size, Decoded* out, char* message)
   if (setjmp(errors.jump)) {
     std::strcpy(message, errors.message);
     jpeg_destroy_decompress(&info);
-    std::free(out->pixels);
-    out->pixels = nullptr;
     return false;
   }
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
   jpeg_read_header(&info, TRUE);
-  out->cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
-  out->invertedCmyk = out->cmyk && info.saw_Adobe_marker;
-  info.out_color_space = out->cmyk ? JCS_CMYK : JCS_EXT_BGRX;
+  const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+  const bool invertedCmyk = cmyk && info.saw_Adobe_marker;
+  info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
   jpeg_start_decompress(&info);
   std::uint64_t pixelCount = std::uint64_t{info.output_width} * info.output_height;
   if (pixelCount > kMaxPixels || info.output_components != 4) {
@@ -69,17 +73,18 @@ bool DecodeJpeg(const BYTE* data, std::size_t size, Decoded* out, char* message)
     jpeg_destroy_decompress(&info);
     return false;
   }
-  out->width = static_cast<int>(info.output_width);
-  out->height = static_cast<int>(info.output_height);
-  out->pixels = static_cast<BYTE*>(std::malloc(pixelCount * 4));
-  if (out->pixels == nullptr) {
+  const JpegRows rows = place(context, static_cast<int>(info.output_width), static_cast<int>(info.output_height));
+  if (rows.first == nullptr) {
     std::strcpy(message, "Out of memory");
     jpeg_destroy_decompress(&info);
     return false;
   }
   while (info.output_scanline < info.output_height) {
-    JSAMPROW row = out->pixels + std::size_t{info.output_scanline} * info.output_width * 4;
+    JSAMPROW row = rows.first + std::ptrdiff_t(info.output_scanline) * rows.stride;
     jpeg_read_scanlines(&info, &row, 1);
+    if (cmyk) CmykToBgr(row, info.output_width, invertedCmyk);
+    if (cmyk || fourth != 255)
+      for (std::size_t i = 3; i < std::size_t{info.output_width} * 4; i += 4) row[i] = fourth;
   }
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
@@ -122,18 +127,6 @@ bool EncodeJpeg(const BYTE* pixels, int width, int height, int quality, bool gra
   return true;
 }
 
-// CMYK rows (inverted by Adobe's convention when `inverted`) become B, G, R, 0 in place.
-void CmykToBgr(BYTE* pixels, std::size_t count, bool inverted) {
-  for (std::size_t i = 0; i < count; ++i) {
-    BYTE* p = pixels + i * 4;
-    int c = p[0], m = p[1], y = p[2], k = p[3];
-    if (!inverted) c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
-    p[0] = static_cast<BYTE>(y * k / 255);
-    p[1] = static_cast<BYTE>(m * k / 255);
-    p[2] = static_cast<BYTE>(c * k / 255);
-  }
-}
-
 }  // namespace
 
 void JpegCodec::Assign(TPersistent* Source) {
@@ -154,17 +147,44 @@ void JpegCodec::LoadFromStream(TStream* Stream) {
   std::int64_t size = std::max<std::int64_t>(Stream->Size() - Stream->Position(), 0);
   std::vector<BYTE> data(static_cast<std::size_t>(size));
   Stream->ReadBuffer(data.data(), static_cast<int>(data.size()));
-  Decoded decoded;
-  char message[JMSG_LENGTH_MAX] = {};
-  if (!DecodeJpeg(data.data(), data.size(), &decoded, message)) throw EJPEG(Utf8ToString(message));
-  std::size_t count = std::size_t(decoded.width) * decoded.height;
-  if (decoded.cmyk) CmykToBgr(decoded.pixels, count, decoded.invertedCmyk);
-  pixels_.assign(decoded.pixels, decoded.pixels + count * 4);
-  std::free(decoded.pixels);
-  for (std::size_t i = 0; i < count; ++i) pixels_[i * 4 + 3] = 0;
-  width_ = decoded.width;
-  height_ = decoded.height;
+  std::vector<BYTE> pixels;
+  int width = 0, height = 0;
+  std::string message;
+  if (!JpegDecode(data.data(), data.size(), 0, pixels, width, height, message)) throw EJPEG(Utf8ToString(message));
+  pixels_ = std::move(pixels);
+  width_ = width;
+  height_ = height;
   data_ = std::move(data);
+}
+
+bool JpegDecode(const BYTE* Data, std::size_t Size, BYTE Fourth, JpegPlace Place, void* Context,
+                std::string& Message) {
+  char message[JMSG_LENGTH_MAX] = {};
+  const bool decoded = DecodeJpeg(Data, Size, Fourth, Place, Context, message);
+  if (!decoded) Message = message;
+  return decoded;
+}
+
+bool JpegDecode(const BYTE* Data, std::size_t Size, BYTE Fourth, std::vector<BYTE>& Pixels, int& Width, int& Height,
+                std::string& Message, bool (*Allowed)(int Width, int Height)) {
+  struct Target {
+    std::vector<BYTE>& pixels;
+    int& width;
+    int& height;
+    bool (*allowed)(int, int);
+  } target{Pixels, Width, Height, Allowed};
+  const JpegPlace place = [](void* context, int width, int height) -> JpegRows {
+    auto* t = static_cast<Target*>(context);
+    if (t->allowed != nullptr && !t->allowed(width, height)) return {};
+    try {
+      t->pixels.resize(std::size_t(width) * height * 4);
+    } catch (const std::bad_alloc&) {
+      return {};
+    }
+    t->width = width, t->height = height;
+    return {t->pixels.data(), std::ptrdiff_t(width) * 4};
+  };
+  return JpegDecode(Data, Size, Fourth, place, &target, Message);
 }
 
 void JpegCodec::SaveToStream(TStream* Stream) {

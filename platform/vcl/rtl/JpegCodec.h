@@ -2,12 +2,31 @@
 // The JPEG coding behind TJPEGImage, without a window system: libjpeg turns compressed data into
 // 32-bit B, G, R, 0 pixel rows from the top, and back.
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/vcl/rtl/Persistent.h"
 
 class TStream;
+
+// Where a decoder writes: row y at First + y * Stride (a negative stride for pictures kept from the
+// bottom row up); a null First refuses the picture.
+struct JpegRows {
+  BYTE* first = nullptr;
+  std::ptrdiff_t stride = 0;
+};
+using JpegPlace = JpegRows (*)(void* Context, int Width, int Height);
+
+// Decodes a whole JPEG in memory straight into the rows Place gives for its size: 4 bytes a
+// pixel, B, G, R and Fourth. False with the decoder's message for data that is not a JPEG, a
+// picture over 64 megapixels or one Place refuses.
+bool JpegDecode(const BYTE* Data, std::size_t Size, BYTE Fourth, JpegPlace Place, void* Context,
+                std::string& Message);
+// The same into Pixels, rows from the top; Allowed, when given, may refuse the size first.
+bool JpegDecode(const BYTE* Data, std::size_t Size, BYTE Fourth, std::vector<BYTE>& Pixels, int& Width, int& Height,
+                std::string& Message, bool (*Allowed)(int Width, int Height) = nullptr);
 
 class JpegCodec : public TPersistent {
  public:

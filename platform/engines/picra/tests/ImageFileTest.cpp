@@ -11,6 +11,11 @@
 #include "platform/engines/tests/EngineClassTesting.h"
 #include "platform/win/WinStrings.h"
 
+// After the platform headers: libjpeg defines TRUE and FALSE.
+#include <jpeglib.h>
+
+#include <tuple>
+
 namespace {
 
 using picra::Picture;
@@ -164,6 +169,55 @@ TEST(ImageFileInterchange, QtReadsWhatWeWrite) {
         for (const auto& [theirs, mine] : {std::pair{qRed(qt), p[2]}, {qGreen(qt), p[1]}, {qBlue(qt), p[0]}})
           EXPECT_NEAR(theirs * a / 255.0, mine * a / 255.0, 1.0) << name << " " << x << "," << y;
       }
+  }
+}
+
+// A CMYK JPEG as printing programs write it (with Adobe's marker, values inverted): red over blue.
+std::string CmykJpeg(const std::string& path) {
+  jpeg_compress_struct info;
+  jpeg_error_mgr errors;
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = 16, info.image_height = 16, info.input_components = 4, info.in_color_space = JCS_CMYK;
+  jpeg_set_defaults(&info);
+  jpeg_set_colorspace(&info, JCS_CMYK);
+  jpeg_set_quality(&info, 95, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<unsigned char> row(16 * 4);
+  while (info.next_scanline < info.image_height) {
+    const bool red = info.next_scanline < 8;
+    for (int x = 0; x < 16; ++x) {
+      unsigned char* p = &row[x * 4];
+      p[0] = red ? 255 : 0, p[1] = 0, p[2] = red ? 0 : 255, p[3] = 255;  // C, M, Y, K
+    }
+    JSAMPROW line = row.data();
+    jpeg_write_scanlines(&info, &line, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  picratest::WriteBytes(path, picra::Bytes(buffer, buffer + size));
+  std::free(buffer);
+  return path;
+}
+
+TEST(ImageFileLoad, CmykJpegReadsAsItsColoursTheRightWayUp) {
+  audiofixtures::TempDir dir;
+  const std::string path = CmykJpeg(dir.File("cmyk.jpg"));
+  ComPtr<IImageFile> file = NewImageFile();
+  const std::optional<Picture> loaded = Load(file.Get(), path), read = picra::LoadPictureFile(path);
+  ASSERT_TRUE(loaded && read);
+  EXPECT_EQ(loaded->bgra, read->bgra);
+  ASSERT_EQ(loaded->width, 16);
+  ASSERT_EQ(loaded->height, 16);
+  for (const auto& [y, b, r] : {std::tuple{2, 0, 255}, std::tuple{13, 255, 0}}) {
+    const std::uint8_t* p = const_cast<Picture&>(*loaded).At(5, y);
+    EXPECT_NEAR(p[0], b, 8) << y;
+    EXPECT_NEAR(p[1], 0, 8) << y;
+    EXPECT_NEAR(p[2], r, 8) << y;
+    EXPECT_EQ(p[3], 255) << y;
   }
 }
 

@@ -46,7 +46,9 @@ TEST(JpegCodec, GradientRoundTripsWithSmallError) {
   for (size_t i = 0; i < source.size(); ++i)
     if (i % 4 != 3) error += std::abs(int(source[i]) - int(decoded.Pixels()[i]));
   EXPECT_LT(error / (64 * 48 * 3), 3.0);
-  EXPECT_EQ(decoded.Pixels()[3], 0);
+  int opaque = 0;
+  for (size_t i = 3; i < decoded.Pixels().size(); i += 4) opaque += decoded.Pixels()[i] != 0;
+  EXPECT_EQ(opaque, 0);  // the fourth byte of every pixel
 }
 
 TEST(JpegCodec, FilesOfAnotherEncoderLoad) {
