@@ -80,14 +80,13 @@ bool ReadPresetListing(IXMLDOMDocument* Document, TPresetListing& Listing) {
   if (!Myutils::Base64ToText(name.c_str(), name.size(), Listing.Name)) return false;
   const ComPtr<IXMLDOMNode> preview = FirstChild(Listing.Header.Element.Get());
   if (!preview || NodeName(preview.Get()) != u"preview") return false;
-  Listing.PreviewText = StringToUtf8(NodeText(preview.Get()));
+  Listing.PreviewText = NodeText(preview.Get());
   return true;
 }
 
-bool DecodePresetPreview(const std::string& Text, std::string& Pixels) {
+bool DecodePresetPreview(const String& Text, std::string& Pixels) {
   int count = 0;
-  const std::optional<std::string> bytes =
-      Myutils::Base64DecodeSized(Text.c_str(), Text.size(), count);
+  const std::optional<std::string> bytes = Myutils::Base64DecodeSized(Text, count);
   if (!bytes || count != 40000) return false;
   Pixels.assign(bytes->data(), 40000);
   return true;
@@ -120,10 +119,8 @@ bool ReadTemplateHeader(IXMLDOMDocument* Document, int& ProductId, std::string& 
   PreviewJpeg.clear();
   const ComPtr<IXMLDOMNode> preview = ChildAt(root.Get(), 1);
   if (preview && NodeName(preview.Get()) == u"preview") {
-    const std::string text = StringToUtf8(NodeText(preview.Get()));
     int size = 0;
-    if (const std::optional<std::string> bytes =
-            Myutils::Base64DecodeSized(text.c_str(), text.size(), size))
+    if (const std::optional<std::string> bytes = Myutils::Base64DecodeSized(NodeText(preview.Get()), size))
       PreviewJpeg.assign(bytes->data(), std::size_t(size));
   }
   return true;

@@ -24,11 +24,11 @@ bool ReadPresetHeader(IXMLDOMDocument* Document, TPresetHeader& Header);
 struct TPresetListing {
   TPresetHeader Header;
   String Name;
-  std::string PreviewText;
+  String PreviewText;
 };
 bool ReadPresetListing(IXMLDOMDocument* Document, TPresetListing& Listing);
 // The 100 x 100 32-bit pixels of a preview text, rows bottom-up; false unless exactly 40000 bytes.
-bool DecodePresetPreview(const std::string& Text, std::string& Pixels);
+bool DecodePresetPreview(const String& Text, std::string& Pixels);
 // The "layers" element of a preset that Apply may read: "preview" first, "layers" second.
 ComPtr<IXMLDOMNode> PresetLayers(const TPresetHeader& Header);
 // Rename rewrites only presets with exactly the four attributes, the fourth named "name".

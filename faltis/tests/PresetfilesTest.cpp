@@ -67,7 +67,7 @@ TEST(Presetfiles, ThePresetListingChecksEachAttributeByPosition) {
   }
   for (const std::size_t size : {39999u, 40001u, 0u}) {
     std::string pixels;
-    EXPECT_FALSE(DecodePresetPreview(Preview(size), pixels)) << size;
+    EXPECT_FALSE(DecodePresetPreview(Utf8ToString(Preview(size)), pixels)) << size;
   }
 }
 

@@ -15,10 +15,11 @@ struct ImageListData {
     return QRect((index % kColumns) * width, (index / kColumns) * height, width, height);
   }
   // Room for newCount images: the rows at least double when they run out, so that adding n
-  // images one by one copies O(n) pixels; emptied, the list shrinks to one row.
+  // images one by one copies O(n) pixels. Emptied, the list keeps its rows: filling it again
+  // (a list made anew on every scan of a folder) then takes no new memory.
   void Grow(int newCount) {
     const int needed = std::max(1, (newCount + kColumns - 1) / kColumns), rows = images.height() / std::max(1, height);
-    const int kept = newCount == 0 ? 1 : needed > rows ? std::max(needed, 2 * rows) : rows;
+    const int kept = needed > rows ? std::max(needed, 2 * rows) : rows;
     const QSize size(kColumns * width, kept * height);
     if (images.size() != size) {
       QImage grown(size, QImage::Format_RGB32), grownMask(size, QImage::Format_RGB32);
@@ -58,7 +59,10 @@ int ImageList_Add(HIMAGELIST list, HBITMAP image, HBITMAP mask) {
   for (int i = 0; i < added; ++i) {
     const QRect cell = list->Cell(first + i);
     const QRect from(i * list->width, 0, list->width, list->height);
-    QPainter(&list->images).drawImage(cell.topLeft(), source.copy(from));
+    QPainter painter(&list->images);
+    // A cell may hold an image of before the list was emptied.
+    painter.fillRect(cell, Qt::black);
+    painter.drawImage(cell.topLeft(), source.copy(from));
     QImage maskPart(cell.size(), QImage::Format_RGB32);
     maskPart.fill(0);
     if (mask) maskPart = mask->native->image.copy(from).convertToFormat(QImage::Format_RGB32);
