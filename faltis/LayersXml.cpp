@@ -1,5 +1,6 @@
 #include "faltis/LayersXml.h"
 
+#include <cstring>
 #include <vector>
 
 #include "faltis/LayersDrawing.h"
@@ -17,15 +18,38 @@ bool ParseContentElement(const String& Text, TParsedContent& Parsed) {
   return ParseElement(Text, u"content", Parsed);
 }
 
-bool ParseElement(const String& Text, std::u16string_view Name, TParsedContent& Parsed) {
-  if (FAILED(CreateDomDocument(Parsed.Document.ReleaseAndGetAddressOf()))) return false;
-  VARIANT_BOOL loaded = VARIANT_FALSE;
-  if (FAILED(Parsed.Document->loadXML(Bstr(Text).Get(), &loaded)) || loaded != VARIANT_TRUE) return false;
+namespace {
+
+// The parsed document's first node, when it is the element named Name.
+bool FirstElementNamed(std::u16string_view Name, TParsedContent& Parsed) {
   if (FAILED(Parsed.Document->get_firstChild(Parsed.Element.ReleaseAndGetAddressOf())) || !Parsed.Element)
     return false;
   DOMNodeType type{};
   return SUCCEEDED(Parsed.Element->get_nodeType(&type)) && type == NODE_ELEMENT &&
          NodeName(Parsed.Element.Get()) == Name;
+}
+
+}  // namespace
+
+bool ParseElement(const String& Text, std::u16string_view Name, TParsedContent& Parsed) {
+  if (FAILED(CreateDomDocument(Parsed.Document.ReleaseAndGetAddressOf()))) return false;
+  VARIANT_BOOL loaded = VARIANT_FALSE;
+  if (FAILED(Parsed.Document->loadXML(Bstr(Text).Get(), &loaded)) || loaded != VARIANT_TRUE) return false;
+  return FirstElementNamed(Name, Parsed);
+}
+
+bool ParseElementUtf8(std::string_view Text, std::u16string_view Name, TParsedContent& Parsed) {
+  // As text, a byte-order mark would be a character before the element.
+  if (Text.substr(0, 3) == "\xEF\xBB\xBF") return false;
+  if (FAILED(CreateDomDocument(Parsed.Document.ReleaseAndGetAddressOf()))) return false;
+  Variant bytes;
+  bytes.vt = VT_ARRAY | VT_UI1;
+  bytes.parray = SafeArrayCreateVector(VT_UI1, 0, ULONG(Text.size()));
+  if (bytes.parray == nullptr) return false;
+  if (!Text.empty()) std::memcpy(bytes.parray->pvData, Text.data(), Text.size());
+  VARIANT_BOOL loaded = VARIANT_FALSE;
+  if (FAILED(Parsed.Document->load(bytes, &loaded)) || loaded != VARIANT_TRUE) return false;
+  return FirstElementNamed(Name, Parsed);
 }
 
 String NodeText(IXMLDOMNode* Node) {

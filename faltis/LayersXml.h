@@ -23,6 +23,8 @@ struct TParsedContent {
 bool ParseContentElement(const String& Text, TParsedContent& Parsed);
 // The same for the element named Name.
 bool ParseElement(const String& Text, std::u16string_view Name, TParsedContent& Parsed);
+// The same for a text as UTF-8 bytes, handed to the parser without a wide copy.
+bool ParseElementUtf8(std::string_view Text, std::u16string_view Name, TParsedContent& Parsed);
 String NodeText(IXMLDOMNode* Node);
 
 // Node must be named Name and have exactly as many child nodes (of any type) as Names holds.

@@ -88,7 +88,12 @@ TEST_F(LayersClipboard, APastedLayerTakesTheFirstFreeNumberOfItsBaseName) {
 
 TEST_F(LayersClipboard, ABlockWithoutALayerPastesNothing) {
   TLayerList list(100, 100);
-  for (const std::string& text : {std::string("<layer><name>x"), std::string("<rect/>"), std::string("")}) {
+  TLayer* copied = NamedRect(u"Rectangle3");
+  const std::string layer = Layers::LayerClipboardBlock(*copied).substr(0, Layers::LayerClipboardBlock(*copied).size() - 1);
+  copied->Release();
+  // A byte-order mark or a declaration before the element is text or a node before the layer.
+  for (const std::string& text : {std::string("<layer><name>x"), std::string("<rect/>"), std::string(""),
+                                  "\xEF\xBB\xBF" + layer, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + layer}) {
     const std::string block = text + '\0';
     EXPECT_EQ(Layers::LayerFromClipboardBlock(block.data(), block.size(), Layers::ClipboardCap, list), nullptr)
         << text;

@@ -150,6 +150,16 @@ class DomDocument final : public ComClass<DomDocument, NodeImpl<IXMLDOMDocument>
 
   HRESULT load(VARIANT source, VARIANT_BOOL* success) override {
     if (success != nullptr) *success = VARIANT_FALSE;
+    // A byte array holds the document itself, as a file would.
+    if (source.vt == (VT_ARRAY | VT_UI1)) {
+      const SAFEARRAY* array = source.parray;
+      if (array == nullptr || array->cDims != 1 || array->cbElements != 1) return E_INVALIDARG;
+      const char* data = static_cast<const char*>(array->pvData);
+      const bool ok = storage->Load(std::string(data, data + array->rgsabound[0].cElements), String());
+      ResetRoot();
+      if (success != nullptr) *success = ToVariantBool(ok);
+      return ok ? S_OK : S_FALSE;
+    }
     Variant path;
     if (FAILED(VariantChangeTypeEx(&path, &source, LOCALE_INVARIANT, 0, VT_BSTR)))
       return E_INVALIDARG;

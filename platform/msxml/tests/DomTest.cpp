@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -319,6 +320,28 @@ TEST_F(Dom, ALargeTextReadsAndSavesAsGiven) {
   ComPtr<IXMLDOMElement> again;
   read->get_documentElement(again.GetAddressOf());
   EXPECT_EQ(XmlOf(again.Get()), XmlOf(root.Get()));
+}
+
+TEST_F(Dom, AByteArrayLoadsAsAFile) {
+  const std::string text = "\xEF\xBB\xBF<r>caf\xC3\xA9</r>";
+  Variant bytes;
+  bytes.vt = VT_ARRAY | VT_UI1;
+  bytes.parray = SafeArrayCreateVector(VT_UI1, 0, ULONG(text.size()));
+  std::memcpy(bytes.parray->pvData, text.data(), text.size());
+  ComPtr<IXMLDOMDocument> document = NewDocument();
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  EXPECT_EQ(document->load(bytes, &ok), S_OK);
+  ASSERT_EQ(ok, VARIANT_TRUE);
+  ComPtr<IXMLDOMElement> root;
+  ASSERT_EQ(document->get_documentElement(root.GetAddressOf()), S_OK);
+  EXPECT_EQ(TextOf(root.Get()), u"caf\u00E9");
+  // Two dimensions are no document.
+  const SAFEARRAYBOUND bounds[2] = {{2, 0}, {2, 0}};
+  Variant square;
+  square.vt = VT_ARRAY | VT_UI1;
+  square.parray = SafeArrayCreate(VT_UI1, 2, bounds);
+  EXPECT_EQ(document->load(square, &ok), E_INVALIDARG);
+  EXPECT_EQ(ok, VARIANT_FALSE);
 }
 
 TEST_F(Dom, MissingFileFails) {
