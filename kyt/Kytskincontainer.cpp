@@ -169,19 +169,26 @@ bool TKytSkinContainer::IsValid(const String& FileName) {
   return stream && ReadHeader(*stream);
 }
 
-std::int64_t TKytSkinContainer::RecordStart(TFileStream& Stream, const std::string& name) {
+bool TKytSkinContainer::IndexRecords(TFileStream& Stream) {
   const TFileIdentity identity = Stream.Identity();
-  if (!FIndex || FIndex->File != identity || identity.Size < 0) {
-    FIndex = RecordIndex{identity, {}};
-    const std::int64_t first = Stream.Position();
-    kytskin::SkinReader reader(Stream);
-    kytskin::RecordHeader header;
-    // The first record of a name is the one found, as a scan from the start finds it.
-    for (std::int64_t start = first; reader.ReadRecordHeader(header); start = Stream.Position()) {
-      FIndex->Starts.emplace(header.name, start);
-      reader.SkipRecord();
-    }
+  // The index stands for a file whose header was accepted: one of the same identity needs
+  // neither its header nor its records read again.
+  if (FIndex && FIndex->File == identity && identity.Size >= 0) return true;
+  FIndex.reset();
+  if (!ReadHeader(Stream)) return false;
+  FIndex = RecordIndex{identity, {}};
+  kytskin::SkinReader reader(Stream);
+  kytskin::RecordHeader header;
+  // The first record of a name is the one found, as a scan from the start finds it.
+  for (std::int64_t start = Stream.Position(); reader.ReadRecordHeader(header);
+       start = Stream.Position()) {
+    FIndex->Starts.emplace(header.name, start);
+    reader.SkipRecord();
   }
+  return true;
+}
+
+std::int64_t TKytSkinContainer::RecordStart(const std::string& name) const {
   const auto found = FIndex->Starts.find(name);
   return found == FIndex->Starts.end() ? -1 : found->second;
 }
@@ -190,12 +197,14 @@ TKytSkinElement* TKytSkinContainer::LoadComponent(const String& Name) {
   if (!Valid) return nullptr;
   const std::string name = FileName(Name);
   if (std::find(FLoading.begin(), FLoading.end(), name) != FLoading.end()) return nullptr;
+  // A name the indexed file lacks, while the file is still that one, needs no opening.
+  if (FIndex && RecordStart(name) < 0 && FileIdentity(FPath) == FIndex->File) return nullptr;
   std::unique_ptr<TFileStream> stream = OpenSkin(FPath);
-  if (!stream || !ReadHeader(*stream)) {
+  if (!stream || !IndexRecords(*stream)) {
     Valid = false;
     return nullptr;
   }
-  const std::int64_t start = RecordStart(*stream, name);
+  const std::int64_t start = RecordStart(name);
   if (start < 0) return nullptr;
   stream->SetPosition(start);
   kytskin::SkinReader reader(*stream);
@@ -261,21 +270,12 @@ void TKytSkinContainer::DeleteElement(TKytSkinElement* Element) {
 
 void TKytSkinContainer::ReadDefaultColors() {
   std::unique_ptr<TFileStream> stream = OpenSkin(FPath);
-  if (!stream || !ReadHeader(*stream)) {
-    Valid = false;
-    return;
-  }
-  Valid = true;
-  kytskin::SkinReader reader(*stream);
-  kytskin::RecordHeader header;
-  while (reader.ReadRecordHeader(header)) {
-    if (header.name == kDefinesName) {
-      if (TKytSkinElement* defines = LoadComponent(FromFileName(kDefinesName))) {
-        for (WORD i = 0; i < 16; ++i) DefaultColors[i] = defines->GetColor(i);
-        delete defines;
-      }
-    }
-    reader.SkipRecord();
+  Valid = stream && IndexRecords(*stream);
+  if (!Valid) return;
+  // The first defines record, found through the index the lookups use.
+  if (TKytSkinElement* defines = LoadComponent(FromFileName(kDefinesName))) {
+    for (WORD i = 0; i < 16; ++i) DefaultColors[i] = defines->GetColor(i);
+    delete defines;
   }
 }
 

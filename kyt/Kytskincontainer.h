@@ -105,8 +105,11 @@ class TKytSkinContainer : public TComponent {
                                 const kytskin::RecordPayload& Payload);
   TKytSkinElement* RegisterLink(const std::string& Name);
   void ReadDefaultColors();
-  // Where `name`'s record starts in the open skin file, -1 when it has none.
-  std::int64_t RecordStart(TFileStream& Stream, const std::string& name);
+  // Makes the record index current for the open skin file, reading its header and records when
+  // the file is not the one indexed; false when its header is not accepted.
+  bool IndexRecords(TFileStream& Stream);
+  // Where `name`'s record starts in the indexed file, -1 when it has none.
+  std::int64_t RecordStart(const std::string& name) const;
   template <class Call>
   void ForEachComponent(Call call);
 

@@ -35,10 +35,11 @@ bool Accepts(const FileHeader& header, std::int32_t version, std::int32_t produc
          (productId == kAnyValue || productId == header.productId);
 }
 
-SkinReader::SkinReader(TStream& stream) : stream_(stream), size_(stream.Size()) {}
+SkinReader::SkinReader(TStream& stream)
+    : stream_(stream), size_(stream.Size()), position_(stream.Position()) {}
 
 std::int64_t SkinReader::Remaining() {
-  return (recordEnd_ > 0 ? recordEnd_ : size_) - stream_.Position();
+  return (recordEnd_ > 0 ? recordEnd_ : size_) - position_;
 }
 
 bool SkinReader::ReadBytes(void* buffer, std::int64_t count) {
@@ -48,6 +49,7 @@ bool SkinReader::ReadBytes(void* buffer, std::int64_t count) {
     const int chunk = static_cast<int>(std::min<std::int64_t>(count, std::numeric_limits<int>::max()));
     const int read = stream_.Read(out, chunk);
     if (read <= 0) return false;
+    position_ += read;
     out += read;
     count -= read;
   }
@@ -80,6 +82,7 @@ bool SkinReader::ReadInt32s(std::vector<std::int32_t>& values, int count) {
 bool SkinReader::ReadHeader(FileHeader& header) {
   recordEnd_ = 0;
   stream_.SetPosition(0);
+  position_ = 0;
   std::uint8_t bytes[kHeaderSize];
   if (!ReadBytes(bytes, kHeaderSize)) return false;
   header.signature = ShortStringAt(bytes);
@@ -90,7 +93,8 @@ bool SkinReader::ReadHeader(FileHeader& header) {
 
 bool SkinReader::ReadRecordHeader(RecordHeader& header) {
   recordEnd_ = 0;
-  const std::int64_t start = stream_.Position();
+  // A record is where a caller may have moved the stream to.
+  const std::int64_t start = position_ = stream_.Position();
   std::uint8_t bytes[kRecordHeaderSize];
   if (!ReadBytes(bytes, kRecordHeaderSize)) return false;
   header.name = ShortStringAt(bytes);
@@ -110,6 +114,7 @@ bool SkinReader::ReadRecordHeader(RecordHeader& header) {
 
 void SkinReader::SkipRecord() {
   stream_.SetPosition(recordEnd_);
+  position_ = recordEnd_;
   recordEnd_ = 0;
 }
 

@@ -73,7 +73,9 @@ struct RecordPayload {
 // Header acceptance: the signature exactly, Version and ProductID unless the filter is -1.
 bool Accepts(const FileHeader& header, std::int32_t version, std::int32_t productId);
 
-// Sequential, checked reading of one open skin stream.
+// Sequential, checked reading of one open skin stream. A caller may move the stream only to
+// where a header is read next (ReadHeader, ReadRecordHeader): the reader counts its position
+// itself in between.
 class SkinReader {
  public:
   explicit SkinReader(TStream& stream);
@@ -102,6 +104,8 @@ class SkinReader {
   TStream& stream_;
   std::int64_t size_;
   std::int64_t recordEnd_ = 0;  // the end of the current record: payload reads stop there
+  // The stream's position, kept here: asking the stream costs a system call on a file.
+  std::int64_t position_;
 };
 
 }  // namespace kytskin

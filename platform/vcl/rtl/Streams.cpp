@@ -71,12 +71,30 @@ TFileStream::TFileStream(const String& FileName, WORD Mode) : fileName_(FileName
   if (fd_ < 0) throw EFOpenError(u"Cannot open file \"" + FileName + u"\". " + SystemReason());
 }
 
-TFileIdentity TFileStream::Identity() const {
-  struct stat info {};
-  if (::fstat(fd_, &info) != 0) return TFileIdentity{};
+namespace {
+
+TFileIdentity IdentityOf(const struct stat& info) {
   return TFileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
                        static_cast<std::int64_t>(info.st_size),
                        static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
+}  // namespace
+
+TFileIdentity TFileStream::Identity() const {
+  struct stat info {};
+  return ::fstat(fd_, &info) == 0 ? IdentityOf(info) : TFileIdentity{};
+}
+
+TFileIdentity FileIdentity(const String& FileName) {
+  struct stat info {};
+  return ::stat(StringToUtf8(FileName).c_str(), &info) == 0 ? IdentityOf(info) : TFileIdentity{};
+}
+
+// One look at the file instead of three seeks.
+std::int64_t TFileStream::Size() {
+  struct stat info {};
+  return ::fstat(fd_, &info) == 0 ? static_cast<std::int64_t>(info.st_size) : TStream::Size();
 }
 
 TFileStream::~TFileStream() {

@@ -48,6 +48,9 @@ struct TFileIdentity {
   bool operator==(const TFileIdentity&) const = default;
 };
 
+// The identity of the file FileName names now, without opening it; Size -1 when there is none.
+TFileIdentity FileIdentity(const String& FileName);
+
 class TFileStream : public TStream {
  public:
   // Raises EFCreateError / EFOpenError naming the file and the system's reason.
@@ -57,6 +60,7 @@ class TFileStream : public TStream {
   int Read(void* Buffer, int Count) override;
   int Write(const void* Buffer, int Count) override;
   std::int64_t Seek(std::int64_t Offset, TSeekOrigin Origin) override;
+  std::int64_t Size() override;
   void SetSize(std::int64_t NewSize) override;
   const String& FileName() const { return fileName_; }
   // The open file's identity, however it is named now.

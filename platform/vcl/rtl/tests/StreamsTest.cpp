@@ -53,6 +53,21 @@ TEST_F(StreamFiles, FileStreamOpensCreatesAndReportsErrors) {
   EXPECT_THROW(TFileStream(PathOf("no/such/folder.bin"), fmCreate), EFCreateError);
 }
 
+// A file's identity by its name is the open file's, until the file is rewritten or replaced.
+TEST_F(StreamFiles, AFileNamedHasTheIdentityOfTheFileOpen) {
+  const String path = PathOf("named.bin");
+  EXPECT_EQ(FileIdentity(path).Size, -1);
+  { TFileStream(path, fmCreate).WriteBuffer("four", 4); }
+  TFileStream open(path, fmOpenRead);
+  EXPECT_EQ(open.Size(), 4);
+  EXPECT_EQ(FileIdentity(path), open.Identity());
+  const std::filesystem::path other = folder / "other.bin";
+  std::ofstream(other, std::ios::binary) << "four";
+  std::filesystem::rename(other, folder / "named.bin");
+  EXPECT_NE(FileIdentity(path), open.Identity());  // replaced: another file now
+  EXPECT_EQ(open.Size(), 4);                       // the open one is still there
+}
+
 TEST_F(StreamFiles, SaveToFileKeepsTheOldFileWhenItCannotWrite) {
   String path = PathOf("keep.bin");
   TMemoryStream stream;
