@@ -198,14 +198,15 @@ void TframeCreateCDA::BuildControls() {
   auto* icons = new TImageList(this);
   icons->SetShareImages(true);
   lvMain->SetSmallImages(icons);
-  const auto column = [this](const String& Caption, int Width) {
+  const auto column = [this](const String& Caption, int Width, TAlignment Alignment) {
     TListColumn* made = lvMain->Columns()->Add();
     made->SetCaption(Caption);
     made->SetWidth(Width);
+    made->SetAlignment(Alignment);
   };
-  column(u"Track", 240);
-  column(u"Duration", 70);
-  column(u"Path", 200);
+  column(u"Track", 240, taLeftJustify);
+  column(u"Duration", 70, taCenter);
+  column(u"Path", 200, taLeftJustify);
   lvMain->OnSelectItem = [this](TObject* Sender, TListItem* Item, bool Selected) {
     lvMainSelectItem(Sender, Item, Selected);
   };

@@ -24,6 +24,11 @@ TEST_F(CreatecdaTracksTest, ThreeTracksShowTheirDurationsFolderAndTotals) {
   EXPECT_TRUE(messages_.empty());
   EXPECT_EQ(Column(-1), (std::vector<String>{u"short.wav", u"song.mp3", u"hundred.wav"}));
   EXPECT_EQ(Column(0), (std::vector<String>{u"00:01", u"03:05", u"100:00"}));
+  // The durations stand in the middle of their column, the names and folders at the left.
+  const TListColumns* columns = frame_->lvMain->Columns();
+  EXPECT_EQ(columns->Items(0)->Alignment(), taLeftJustify);
+  EXPECT_EQ(columns->Items(1)->Alignment(), taCenter);
+  EXPECT_EQ(columns->Items(2)->Alignment(), taLeftJustify);
   const String folder = Utf8ToString(folder_.Path());
   EXPECT_EQ(Column(1), (std::vector<String>{folder, folder, folder}));
   EXPECT_EQ(frame_->lblTotal->Caption(), u"Total: 3 File(s), Duration 103:06");

@@ -19,6 +19,8 @@ class TDragObject;
 struct WindowState;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
+// How a text stands in its space: labels, panels, list columns.
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum class TAnchorKind { akLeft, akTop, akRight, akBottom };
 using TAnchors = TSet<TAnchorKind>;
 constexpr auto akLeft = TAnchorKind::akLeft, akTop = TAnchorKind::akTop,

@@ -5,7 +5,6 @@
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Controls.h"
 
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TTextLayout { tlTop, tlCenter, tlBottom };
 enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
 

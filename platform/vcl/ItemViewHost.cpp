@@ -1,6 +1,7 @@
 #include "platform/vcl/ItemViewHost.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -238,12 +239,19 @@ String EndEllipsis(TCanvas* Canvas, const String& Text, int Width) {
 
 }  // namespace
 
-void DrawCellText(TCanvas* Canvas, const TRect& Cell, const String& Text, int TextLeft) {
+void DrawCellText(TCanvas* Canvas, const TRect& Cell, const String& Text, int TextLeft,
+                  TAlignment Alignment) {
   Canvas->FillRect(Cell);
   const int height = Canvas->TextHeight(u"Wg");
   const TRect textRect(TextLeft, Cell.Top, Cell.Right, Cell.Bottom);
-  Canvas->TextRect(textRect, TextLeft + 2, Cell.Top + (Cell.Height() - height) / 2,
-                   EndEllipsis(Canvas, Text, Cell.Right - TextLeft - 2));
+  const String shown = EndEllipsis(Canvas, Text, Cell.Right - TextLeft - 2);
+  // Centred and right-aligned texts keep from the cell's right edge the margin a left-aligned
+  // one keeps from its left.
+  const int start = TextLeft + 2;
+  const int margin = start - Cell.Left;
+  const int room = std::max(0, Cell.Right - margin - start - Canvas->TextWidth(shown));
+  const int x = start + (Alignment == taCenter ? room / 2 : Alignment == taRightJustify ? room : 0);
+  Canvas->TextRect(textRect, x, Cell.Top + (Cell.Height() - height) / 2, shown);
 }
 
 void ShowOwnScrollBars(QTreeView* View, const bool Shown[2]) {

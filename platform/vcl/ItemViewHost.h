@@ -86,4 +86,5 @@ void ScrollBarInfo(QTreeView* View, bool Vertical, int& Min, int& Max, int& Page
 void ShowOwnScrollBars(QTreeView* View, const bool Shown[2]);
 
 // The plain look of a cell: the canvas's brush behind, its font's text from TextLeft on.
-void DrawCellText(TCanvas* Canvas, const TRect& Cell, const String& Text, int TextLeft);
+void DrawCellText(TCanvas* Canvas, const TRect& Cell, const String& Text, int TextLeft,
+                  TAlignment Alignment = taLeftJustify);

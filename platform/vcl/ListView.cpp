@@ -42,10 +42,16 @@ class ListModel : public QAbstractItemModel {
     return ToQString(list_->Items()->Item(index.row())->Caption());
   }
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole ||
-        section >= list_->Columns()->Count())
-      return {};
-    return ToQString(list_->Columns()->Items(section)->Caption());
+    if (orientation != Qt::Horizontal || section >= list_->Columns()->Count()) return {};
+    const TListColumn* column = list_->Columns()->Items(section);
+    if (role == Qt::TextAlignmentRole) {
+      const Qt::Alignment across = column->Alignment() == taCenter         ? Qt::AlignHCenter
+                                   : column->Alignment() == taRightJustify ? Qt::AlignRight
+                                                                           : Qt::AlignLeft;
+      return QVariant::fromValue(across | Qt::AlignVCenter);
+    }
+    if (role != Qt::DisplayRole) return {};
+    return ToQString(column->Caption());
   }
   Qt::ItemFlags flags(const QModelIndex& index) const override {
     if (!index.isValid()) return Qt::NoItemFlags;
@@ -275,6 +281,12 @@ void TListColumn::SetCaption(const String& Value) {
 
 void TListColumn::SetWidth(int Value) {
   width_ = Value;
+  owner_->ApplyColumns();
+}
+
+void TListColumn::SetAlignment(TAlignment Value) {
+  if (Value == alignment_) return;
+  alignment_ = Value;
   owner_->ApplyColumns();
 }
 
@@ -806,7 +818,7 @@ void TCustomListView::PaintRow(QPainter* Painter, const QRect& Row, int Index) {
         const String text = column - 1 < item->SubItems()->Count()
                                 ? item->SubItems()->Strings(column - 1)
                                 : String();
-        DrawCellText(canvas, cell, text, cell.Left + 4);
+        DrawCellText(canvas, cell, text, cell.Left + 4, columns_->Items(column)->Alignment());
         continue;
       }
       int textLeft = cell.Left;

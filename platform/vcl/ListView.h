@@ -111,6 +111,10 @@ class TListColumn : public TPersistent {
   void SetCaption(const String& Value);
   int Width() const { return width_; }
   void SetWidth(int Value);
+  // Where the column's header and its sub-item texts stand; the first column's texts stay at the
+  // left, after the item's picture.
+  TAlignment Alignment() const { return alignment_; }
+  void SetAlignment(TAlignment Value);
 
  private:
   friend class TCustomListView;
@@ -118,6 +122,7 @@ class TListColumn : public TPersistent {
   int index_;
   String caption_;
   int width_ = 50;
+  TAlignment alignment_ = taLeftJustify;
 };
 
 class TListColumns : public TPersistent {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/vcl/Bitmap.h"
+#include "platform/vcl/CanvasRecorder.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/ListView.h"
@@ -249,6 +250,43 @@ TEST(ListView, CustomDrawItemAndSubItemColoursShowInTheGrab) {
   EXPECT_EQ(PixelAt(list, 90 + 10, row2.Top + 1), ColorToRGB(clWindow));
   EXPECT_EQ(list->Items()->Item(0)->SubItems()->Objects(0), nullptr);
   EXPECT_EQ(list->Items()->Item(2)->SubItems()->Objects(0), reinterpret_cast<TObject*>(2));
+}
+
+// A column's alignment places its sub-item texts in the cell: at the left after the margin,
+// centred, or at the right before the same margin.
+TEST(ListView, SubItemTextsStandWhereTheirColumnAlignsThem) {
+  World world;
+  TListView* list = ReportList(world, 1);
+  world.form->Show();
+  TListColumn* size = list->Columns()->Items(1);
+  EXPECT_EQ(size->Alignment(), taLeftJustify);
+  TBitmap measure;
+  measure.Canvas()->Font()->Assign(list->Font());
+  const int width = measure.Canvas()->TextWidth(u"1 KB");
+  ASSERT_GT(width, 0);
+  const int cellLeft = 90, cellRight = 180;
+  struct Case {
+    TAlignment alignment;
+    int left;  // where the text starts
+  };
+  const Case cases[] = {{taLeftJustify, cellLeft + 6},
+                        {taCenter, cellLeft + 6 + (cellRight - cellLeft - 12 - width) / 2},
+                        {taRightJustify, cellRight - 6 - width}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.alignment);
+    size->SetAlignment(c.alignment);
+    EXPECT_EQ(size->Alignment(), c.alignment);
+    TCanvasRecorder recorder;
+    std::unique_ptr<TBitmap>(GrabControl(list));
+    std::vector<int> lefts;
+    for (const TRecordedCall& call : recorder.Named("ExtTextOutW"))
+      if (call.Text == u"1 KB" && !call.Args.empty()) lefts.push_back(call.Args[0]);
+    ASSERT_FALSE(lefts.empty());
+    for (const int left : lefts) EXPECT_EQ(left, c.left);
+    // The first column's caption stays at the left whatever the other columns do.
+    for (const TRecordedCall& call : recorder.Named("ExtTextOutW"))
+      if (call.Text == u"filea") EXPECT_LT(call.Args.at(0), 10);
+  }
 }
 
 TEST(ListView, OwnerDataAsksOnlyForTheRowsThatShow) {
