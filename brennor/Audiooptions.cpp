@@ -53,6 +53,7 @@ TfrmAudioOptions::TfrmAudioOptions(TComponent* AOwner) : TForm(AOwner) {
     FormShortCut(Msg, Handled);
   };
   siLang1 = FormLang(this);
+  KytFormShadow = FormShadow(this);
 
   const auto panel = [&](const char16_t* name, int t, int h) {
     auto* made = Made(new TspSkinPanel(this), name, this);

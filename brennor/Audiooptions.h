@@ -10,6 +10,7 @@
 class MyRegistry;
 class TLabel;
 class TTimer;
+class TKytFormShadow;
 class TsiLang;
 class TspDynamicSkinForm;
 class TspSkinBevel;
@@ -26,6 +27,7 @@ class TfrmAudioOptions : public TForm {
 
   TspDynamicSkinForm* spDynamicSkinForm1;
   TsiLang* siLang1;
+  TKytFormShadow* KytFormShadow;
   TspSkinPanel* pnlMain;
   TspSkinPanel* spSkinPanel1;
   TspSkinBevel* spSkinBevel1;

@@ -99,6 +99,7 @@ TfrmBurnOptions::TfrmBurnOptions(TComponent* AOwner) : TForm(AOwner) {
     FormShortCut(Msg, Handled);
   };
   siLang1 = FormLang(this);
+  KytFormShadow = FormShadow(this);
 
   const auto panel = [&](const char16_t* name, TWinControl* parent, int l, int t, int w, int h) {
     auto* made = Made(new TspSkinPanel(this), name, parent);

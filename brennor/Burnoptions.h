@@ -11,6 +11,7 @@
 class MyRegistry;
 class TLabel;
 class TTimer;
+class TKytFormShadow;
 class TsiLang;
 class TspDynamicSkinForm;
 class TspSkinBevel;
@@ -29,6 +30,7 @@ class TfrmBurnOptions : public TForm {
 
   TspDynamicSkinForm* spDynamicSkinForm1;
   TsiLang* siLang1;
+  TKytFormShadow* KytFormShadow;
   TspSkinPanel* pnlMain;
   TspSkinPanel* pnlFileSystem;
   TspSkinPanel* spSkinPanel1;

@@ -1,5 +1,6 @@
 #include "brennor/Common.h"
 
+#include "kyt-media/SkinDataTypes.h"
 #include "platform/langpack/siComp.h"
 #include "platform/skinpack/CompressedSkin.h"
 #include "platform/skinpack/SpSkinData.h"
@@ -30,6 +31,8 @@ String LanguageFileName() {
 
 TdmCommon::TdmCommon(TComponent* AOwner) : TDataModule(AOwner) {
   SetName(u"dmCommon");
+  // The skin's shadow, slider and scale sections are read as the media controls' own.
+  RegisterKytMediaSkinDataTypes();
   spCompressedStoredSkin1 = new TspCompressedStoredSkin(this);
   spCompressedStoredSkin1->SetName(u"spCompressedStoredSkin1");
   spCompressedStoredSkin1->SetFileName(u"skin.ini");

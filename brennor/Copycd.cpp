@@ -10,10 +10,12 @@
 #include "brennor/Main.h"
 #include "brennor/Mymessagedlg.h"
 #include "brennor/Placing.h"
+#include "platform/skinpack/PngImageList.h"
 #include "platform/skinpack/SkinBoxCtrls.h"
 #include "platform/skinpack/SkinButtons.h"
 #include "platform/skinpack/SkinStdCtrls.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/rtl/FileNameParts.h"
@@ -32,6 +34,7 @@ namespace {
 
 const String CopyKey = BrennorKey + u"\\CopyCD\\";
 constexpr int kRecentImages = 3;
+enum Bookmark { kDrivePicture, kAskPicture, kImagePicture };
 
 // Shared by every frame: the dialogs and the message pumping can bring a handler back.
 bool inputClickBusy = false;
@@ -55,6 +58,13 @@ TspSkinButton* BrowseButton(TComponent* Owner, const String& Name, TWinControl* 
   return button;
 }
 
+TspPNGImageList* PictureList(TComponent* Owner, const String& Name) {
+  auto* list = new TspPNGImageList(Owner);
+  list->SetName(Name);
+  list->SetSize(16, 16);
+  return list;
+}
+
 String CurrentFolder() {
   std::error_code ignored;
   return Utf8ToString(std::filesystem::current_path(ignored).string());
@@ -69,9 +79,15 @@ TframeCopyCD::TframeCopyCD(TComponent* AOwner, TWinControl* AParent) : TFrame(AO
   SetBounds(0, 0, 560, 420);
   TspSkinData* skin = dmCommon ? dmCommon->spSkinData1 : nullptr;
   siLang1 = FormLang(this);
+  ilBookmarks = PictureList(this, u"ilBookmarks");
+  for (int i = 0; i < 3; ++i)
+    ilBookmarks->AddPngFile(ResourceFile(u"brennor/bookmarks/" + IntToStr(i), u"png"));
+  ilInputCmb = PictureList(this, u"ilInputCmb");
+  ilOutputCmb = PictureList(this, u"ilOutputCmb");
   lblInput = NoteLabel(this, u"lblInput", this, 16, 8, 400, 0);
   cmbInput = Made(new TspSkinComboBox(this), u"cmbInput", this);
   cmbInput->SetSkinData(skin);
+  cmbInput->SetImages(ilInputCmb);
   cmbInput->SetBounds(16, 26, 420, 21);
   cmbInput->SetDropDownCount(10);
   cmbInput->OnClick = [this](TObject* Sender) { cmbInputClick(Sender); };
@@ -82,6 +98,7 @@ TframeCopyCD::TframeCopyCD(TComponent* AOwner, TWinControl* AParent) : TFrame(AO
   lblOutput = NoteLabel(this, u"lblOutput", this, 16, 76, 400, 0);
   cmbOutput = Made(new TspSkinComboBox(this), u"cmbOutput", this);
   cmbOutput->SetSkinData(skin);
+  cmbOutput->SetImages(ilOutputCmb);
   cmbOutput->SetBounds(16, 94, 420, 21);
   cmbOutput->SetDropDownCount(10);
   cmbOutput->OnClick = [this](TObject* Sender) { cmbOutputClick(Sender); };
@@ -252,7 +269,12 @@ void TframeCopyCD::LoadRecentImages(TspSkinComboBox* Side) {
     if (path.empty() || path == u"\\" || ZorbUTILS::FileExists(path) != 1 || HasEntry(path, Side))
       continue;
     Side->Items()->AddObject(path, new SourceInfo(SourceInfo::ImageFile, path));
+    PicturesOf(Side)->AddImage(ilBookmarks, kImagePicture);
   }
+}
+
+TspPNGImageList* TframeCopyCD::PicturesOf(TspSkinComboBox* Combo) const {
+  return Combo == cmbInput ? ilInputCmb : ilOutputCmb;
 }
 
 bool TframeCopyCD::HasEntry(const String& Path, TspSkinComboBox* Side) {
@@ -265,11 +287,15 @@ void TframeCopyCD::FillDriveLists(TStrings* Drives) {
   // 1. and 2.
   SaveRecentImages(cmbInput);
   SaveRecentImages(cmbOutput);
+  ilInputCmb->Clear();
+  ilOutputCmb->Clear();
   // 3. to 5.
   for (int i = 0; i < Drives->Count(); ++i) {
     const String description = Drives->Strings(i);
     cmbInput->Items()->AddObject(description, new SourceInfo(SourceInfo::Drive, description));
     cmbOutput->Items()->AddObject(description, new SourceInfo(SourceInfo::Drive, description));
+    ilInputCmb->AddImage(ilBookmarks, kDrivePicture);
+    ilOutputCmb->AddImage(ilBookmarks, kDrivePicture);
   }
   LoadRecentImages(cmbInput);
   LoadRecentImages(cmbOutput);
@@ -277,6 +303,8 @@ void TframeCopyCD::FillDriveLists(TStrings* Drives) {
                                new SourceInfo(SourceInfo::AskImageFile, msgCopyImageFromHDD));
   cmbOutput->Items()->AddObject(msgCopyToImage,
                                 new SourceInfo(SourceInfo::AskImageFile, msgCopyToImage));
+  ilInputCmb->AddImage(ilBookmarks, kAskPicture);
+  ilOutputCmb->AddImage(ilBookmarks, kAskPicture);
   // 6. Selecting from code asks for no file: only a user's pick of that entry opens the dialog.
   SelectFirst(cmbInput);
   SelectFirst(cmbOutput);
@@ -294,10 +322,13 @@ void TframeCopyCD::AddImagePath(const String& Path, TspSkinComboBox* Combo) {
   }
   const int index = Combo->Items()->Count() - images - 1;
   Combo->Items()->InsertObject(index, Path, new SourceInfo(SourceInfo::ImageFile, Path));
+  TspPNGImageList* pictures = PicturesOf(Combo);
+  if (pictures->Count() >= index) pictures->Move(pictures->AddImage(ilBookmarks, kImagePicture), index);
   if (images >= kRecentImages) {
     const int oldest = index + kRecentImages;
     delete Entry(Combo, oldest);
     Combo->Items()->Delete(oldest);
+    pictures->Delete(oldest);
   }
   Combo->SetItemIndex(index);
 }

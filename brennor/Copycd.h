@@ -14,6 +14,7 @@ class TOpenDialog;
 class TSaveDialog;
 class TStrings;
 class TsiLang;
+class TspPNGImageList;
 class TspSkinButton;
 class TspSkinCheckRadioBox;
 class TspSkinComboBox;
@@ -46,6 +47,11 @@ class TframeCopyCD : public TFrame {
   TOpenDialog* OpenDialog1;
   TSaveDialog* SaveDialog1;
   TSaveDialog* openTemp;
+  // Pictures: 0 drive, 1 the entry that asks for a file, 2 image file.
+  TspPNGImageList* ilBookmarks;
+  // One picture per combo entry, in entry order.
+  TspPNGImageList* ilInputCmb;
+  TspPNGImageList* ilOutputCmb;
   TsiLang* siLang1;
 
   bool onFlySetting = true;
@@ -83,6 +89,7 @@ class TframeCopyCD : public TFrame {
 
  private:
   static SourceInfo* Entry(TspSkinComboBox* Combo, int Index);
+  TspPNGImageList* PicturesOf(TspSkinComboBox* Combo) const;
   static SourceInfo* Selected(TspSkinComboBox* Combo);
   static bool SameDrive(SourceInfo* Source, SourceInfo* Destination);
   // Empty when the chosen image path may be used, else the message that refuses it.

@@ -60,6 +60,7 @@ TfrmCopyCDProcess::TfrmCopyCDProcess(TComponent* AOwner)
   TspSkinData* skin = dmCommon ? dmCommon->spSkinData1 : nullptr;
   spDynamicSkinForm1 = FixedSkinForm(this, skin);
   siLang1 = FormLang(this);
+  KytFormShadow = FormShadow(this);
 
   pnlMain = Made(new TspSkinPanel(this), u"pnlMain", this);
   pnlMain->SetSkinData(skin);

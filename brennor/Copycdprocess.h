@@ -13,6 +13,7 @@
 
 class TLabel;
 class TTimer;
+class TKytFormShadow;
 class TsiLang;
 class TspDynamicSkinForm;
 class TspKytBoundlessSlider;
@@ -28,6 +29,7 @@ class TfrmCopyCDProcess : public TForm {
 
   TspDynamicSkinForm* spDynamicSkinForm1;
   TsiLang* siLang1;
+  TKytFormShadow* KytFormShadow;
   TspSkinButton* btnCancel;
   TspSkinPanel* pnlMain;
   TLabel* Label13;

@@ -43,6 +43,7 @@ TfrmErase::TfrmErase(TComponent* AOwner) : TForm(AOwner) {
     spDynamicSkinForm1ShortCut(Msg, Handled);
   };
   siLang1 = FormLang(this);
+  KytFormShadow = FormShadow(this);
 
   KytPanel1 = Made(new TspSkinPanel(this), u"KytPanel1", this);
   KytPanel1->SetSkinData(skin);

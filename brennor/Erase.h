@@ -8,6 +8,7 @@
 
 class TCanvas;
 class TLabel;
+class TKytFormShadow;
 class TsiLang;
 class TspDynamicSkinForm;
 class TspKytBoundlessSlider;
@@ -23,6 +24,7 @@ class TfrmErase : public TForm {
 
   TspDynamicSkinForm* spDynamicSkinForm1;
   TsiLang* siLang1;
+  TKytFormShadow* KytFormShadow;
   TspSkinPanel* KytPanel1;
   TspSkinComboBox* cmbDrive;
   TspSkinCheckRadioBox* rbQuick;

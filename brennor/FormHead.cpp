@@ -1,6 +1,7 @@
 #include "brennor/FormHead.h"
 
 #include "brennor/Common.h"
+#include "kyt-media/KytFormShadow.h"
 #include "platform/langpack/siComp.h"
 #include "platform/skinpack/DynamicSkinForm.h"
 #include "platform/vcl/Forms.h"
@@ -24,6 +25,13 @@ TspDynamicSkinForm* DialogSkinForm(TForm* Form, TspSkinData* Skin) {
     Handled = true;
   };
   return made;
+}
+
+TKytFormShadow* FormShadow(TForm* Form) {
+  auto* Shadow = new TKytFormShadow(Form);
+  Shadow->SetName(u"KytFormShadow");
+  if (dmCommon) Shadow->SetSkinData(dmCommon->spSkinData1);
+  return Shadow;
 }
 
 TsiLang* FormLang(TComponent* Owner) {

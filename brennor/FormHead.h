@@ -5,6 +5,7 @@
 
 class TComponent;
 class TForm;
+class TKytFormShadow;
 class TTimer;
 class TsiLang;
 class TspDynamicSkinForm;
@@ -14,6 +15,9 @@ class TspSkinData;
 TspDynamicSkinForm* FixedSkinForm(TComponent* Owner, TspSkinData* Skin);
 // A fixed skinned frame for a small modal form whose Escape key answers Cancel.
 TspDynamicSkinForm* DialogSkinForm(TForm* Form, TspSkinData* Skin);
+// The drop shadow of a skinned window, drawn from the program's common skin (its element
+// "FormShadow" at full alpha, the shadow's defaults).
+TKytFormShadow* FormShadow(TForm* Form);
 // The form's translator, fed by the program's language dispatcher once it exists.
 TsiLang* FormLang(TComponent* Owner);
 // A timer that waits to be enabled.

@@ -1,6 +1,7 @@
 #include "brennor/Formabout.h"
 
 #include "brennor/Common.h"
+#include "brennor/FormHead.h"
 #include "brennor/Placing.h"
 #include "kyt-media/KytDocumentView.h"
 #include "platform/langpack/siComp.h"
@@ -42,6 +43,7 @@ TFormAbout::TFormAbout(TComponent* AOwner) : TForm(AOwner) {
   DynamicSkinForm->SetSizeable(false);
   DynamicSkinForm->SetBorderIcons({});
   if (skin) DynamicSkinForm->SetSkinData(skin);
+  KytFormShadow = FormShadow(this);
   Lang = new TsiLang(this);
   Lang->SetName(u"Lang");
   if (dmCommon) Lang->SetLangDispatcher(dmCommon->siLangDispatcher1);

@@ -6,6 +6,7 @@
 
 class TKytDocumentView;
 class TLabel;
+class TKytFormShadow;
 class TsiLang;
 class TspDynamicSkinForm;
 class TspSkinBevel;
@@ -18,6 +19,7 @@ class TFormAbout : public TForm {
 
   TspDynamicSkinForm* DynamicSkinForm;
   TsiLang* Lang;
+  TKytFormShadow* KytFormShadow;
   TspSkinPanel* Panel;
   TKytDocumentView* KytDocumentView;
   TLabel* labVersion;

@@ -98,6 +98,7 @@ TfrmInfo::TfrmInfo(TComponent* AOwner) : TForm(AOwner) {
     spDynamicSkinForm1ShortCut(Msg, Handled);
   };
   siLang1 = FormLang(this);
+  KytFormShadow = FormShadow(this);
 
   const auto label = [&](const char16_t* name, const char16_t* caption, int top) {
     auto* made = Made(new TLabel(this), name, this);

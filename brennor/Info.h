@@ -10,6 +10,7 @@
 class TCanvas;
 class TLabel;
 class TTimer;
+class TKytFormShadow;
 class TsiLang;
 class TspDynamicSkinForm;
 class TspSkinButton;
@@ -26,6 +27,7 @@ class TfrmInfo : public TForm {
 
   TspDynamicSkinForm* spDynamicSkinForm1;
   TsiLang* siLang1;
+  TKytFormShadow* KytFormShadow;
   TLabel* lblDrive;
   TspSkinComboBox* cmbDrive;
   TLabel* lblDriveModel;

@@ -246,6 +246,7 @@ void TfrmManager::BuildControls() {
   Timer1 = StoppedTimer(this, u"Timer1", 50, [this](TObject* Sender) { Timer1Timer(Sender); });
 
   siLang1 = FormLang(this);
+  KytFormShadow = FormShadow(this);
 
   OnShow = [this](TObject* Sender) { FormShow(Sender); };
   OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };

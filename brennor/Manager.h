@@ -15,6 +15,7 @@ class TLabel;
 class TMenuItem;
 class TStringList;
 class TTimer;
+class TKytFormShadow;
 class TsiLang;
 class TspCompressedStoredSkin;
 class TspDynamicSkinForm;
@@ -60,6 +61,7 @@ class TfrmManager : public TForm {
   TMenuItem* pmiTasksRemove;
   TTimer* Timer1;
   TsiLang* siLang1;
+  TKytFormShadow* KytFormShadow;
 
   // Texts of task n at index n - 1, in the active language.
   TStringList* TaskNames() const { return FNames.get(); }

@@ -29,6 +29,7 @@ TfrmMultisession::TfrmMultisession(TComponent* AOwner) : TForm(AOwner) {
   TspSkinData* skin = dmCommon ? dmCommon->spSkinData1 : nullptr;
   spDynamicSkinForm1 = DialogSkinForm(this, skin);
   siLang1 = FormLang(this);
+  KytFormShadow = FormShadow(this);
   SetClientWidth(264);
   SetClientHeight(250);
 

@@ -7,6 +7,7 @@
 class TImage;
 class TLabel;
 class TPanel;
+class TKytFormShadow;
 class TsiLang;
 class TspDynamicSkinForm;
 class TspSkinBevel;
@@ -18,6 +19,7 @@ class TfrmMultisession : public TForm {
 
   TspDynamicSkinForm* spDynamicSkinForm1;
   TsiLang* siLang1;
+  TKytFormShadow* KytFormShadow;
   TPanel* pnlTop;
   TImage* imgIcon;
   TLabel* lblMessage;

@@ -139,6 +139,7 @@ TfrmDlg::TfrmDlg(TComponent* AOwner) : TForm(AOwner) {
   tmSkip = StoppedTimer(this, u"tmSkip", 1000, [this](TObject* Sender) { tmSkipTimer(Sender); });
 
   siLang1 = FormLang(this);
+  KytFormShadow = FormShadow(this);
 
   OnShow = [this](TObject* Sender) { FormShow(Sender); };
   OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };

@@ -24,6 +24,7 @@ class TImage;
 class TLabel;
 class TPanel;
 class TTimer;
+class TKytFormShadow;
 class TsiLang;
 class TspDynamicSkinForm;
 class TspPNGImageList;
@@ -50,6 +51,7 @@ class TfrmDlg : public TForm {
   TspPNGImageList* ilIcons;
   TTimer* tmSkip;
   TsiLang* siLang1;
+  TKytFormShadow* KytFormShadow;
 
   // The nine button texts in the active language.
   void LoadButtonTexts();

@@ -3,7 +3,6 @@
 #include "brennor/Common.h"
 #include "brennor/FormHead.h"
 #include "brennor/Placing.h"
-#include "kyt-media/KytFormShadow.h"
 #include "platform/langpack/siComp.h"
 #include "platform/skinpack/DynamicSkinForm.h"
 #include "platform/skinpack/SkinBoxCtrls.h"
@@ -24,9 +23,7 @@ TfrmPassword::TfrmPassword(TComponent* AOwner) : TForm(AOwner) {
   Font()->SetSize(8);
   TspSkinData* skin = dmCommon ? dmCommon->spSkinData1 : nullptr;
   spDynamicSkinForm1 = DialogSkinForm(this, skin);
-  KytFormShadow1 = new TKytFormShadow(this);
-  KytFormShadow1->SetName(u"KytFormShadow1");
-  KytFormShadow1->SetSkinData(skin);
+  KytFormShadow = FormShadow(this);
   siLang1 = FormLang(this);
   SetClientWidth(394);
   SetClientHeight(116);

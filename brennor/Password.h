@@ -17,7 +17,7 @@ class TfrmPassword : public TForm {
   explicit TfrmPassword(TComponent* AOwner);
 
   TspDynamicSkinForm* spDynamicSkinForm1;
-  TKytFormShadow* KytFormShadow1;
+  TKytFormShadow* KytFormShadow;
   TsiLang* siLang1;
   TLabel* lblMessage;
   TspSkinEdit* edPassword;

@@ -59,6 +59,7 @@ TfrmWrite::TfrmWrite(TComponent* AOwner) : TForm(AOwner) {
   TspSkinData* skin = dmCommon ? dmCommon->spSkinData1 : nullptr;
   spDynamicSkinForm1 = FixedSkinForm(this, skin);
   siLang1 = FormLang(this);
+  KytFormShadow = FormShadow(this);
 
   pnlBurning = Made(new TspSkinPanel(this), u"pnlBurning", this);
   pnlBurning->SetSkinData(skin);

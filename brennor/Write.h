@@ -10,6 +10,7 @@
 class TLabel;
 class TListItem;
 class TTimer;
+class TKytFormShadow;
 class TsiLang;
 class TspDynamicSkinForm;
 class TspKytBoundlessSlider;
@@ -24,6 +25,7 @@ class TfrmWrite : public TForm, public TWriterWaitWindow {
 
   TspDynamicSkinForm* spDynamicSkinForm1;
   TsiLang* siLang1;
+  TKytFormShadow* KytFormShadow;
   TspSkinPanel* pnlBurning;
   TLabel* lblElapsed;
   TspSkinGauge* sldProgress;

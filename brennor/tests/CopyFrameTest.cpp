@@ -1,9 +1,13 @@
 // The copy frame: the option controls follow the chosen entries, recent images are kept, the
 // dialogs' refusals, and the job each choice hands to the copy window.
 
+#include <algorithm>
+
 #include "brennor/tests/CopyTesting.h"
+#include "platform/skinpack/PngImageList.h"
 #include "platform/skinpack/SkinBoxCtrls.h"
 #include "platform/skinpack/SkinStdCtrls.h"
+#include "platform/vcl/Bitmap.h"
 #include "platform/vcl/FormsTesting.h"
 #include "platform/vcl/rtl/StringList.h"
 #include "shared/Zorbheader.h"
@@ -36,6 +40,26 @@ class CopyFrameTest : public CopyTest {
     return job;
   }
   static void Pick(TspSkinComboBox* combo, int index) { combo->SetItemIndex(index); }
+  // Which of the frame's three bookmark pictures each entry of a combo shows (-1: none of them).
+  static std::vector<int> Pictures(TframeCopyCD* frame, TspSkinComboBox* combo) {
+    const auto pixels = [](TCustomImageList* list, int index) {
+      TBitmap picture;
+      std::vector<TColor> colours;
+      if (!list->GetBitmap(index, &picture)) return colours;
+      for (int y = 0; y < list->Height(); ++y)
+        for (int x = 0; x < list->Width(); ++x) colours.push_back(picture.Canvas()->Pixels(x, y));
+      return colours;
+    };
+    std::vector<int> shown;
+    TCustomImageList* list = combo->Images();
+    for (int i = 0; i < std::max(list->Count(), combo->Items()->Count()); ++i) {
+      int bookmark = -1;
+      for (int b = 0; b < frame->ilBookmarks->Count(); ++b)
+        if (pixels(list, i) == pixels(frame->ilBookmarks, b)) bookmark = b;
+      shown.push_back(bookmark);
+    }
+    return shown;
+  }
   static void Answer(const String& file) { QueueDialogAnswer({1, {file}}); }
 };
 
@@ -100,11 +124,17 @@ TEST_F(CopyFrameTest, ImagesUntickOnTheFlyAndTheNewestThreeAreKept) {
                                         PathText("b.icd"),
                                         u"Copy image from HDD..."};
   EXPECT_EQ(entries(), expected);
+  // Drives, images and the entry that asks for a file each show their picture.
+  const std::vector<int> pictures = {0, 0, 2, 2, 2, 1};
+  ASSERT_EQ(frame->ilBookmarks->Count(), 3);
+  EXPECT_EQ(Pictures(frame, frame->cmbInput), pictures);
+  EXPECT_EQ(Pictures(frame, frame->cmbOutput), (std::vector<int>{0, 0, 1}));
   TStringList drives;
   drives.Add(frame->cmbInput->Items()->Strings(0));
   drives.Add(frame->cmbInput->Items()->Strings(1));
   frame->FillDriveLists(&drives);
   EXPECT_EQ(entries(), expected);
+  EXPECT_EQ(Pictures(frame, frame->cmbInput), pictures);
   // Image to image is refused.
   QueueDialogAnswer({1, {PathText("out.icd")}});
   Pick(frame->cmbOutput, frame->cmbOutput->Items()->Count() - 1);

@@ -103,6 +103,65 @@ TEST_F(CopyTest, ACancelledDiscWriteUnlocksTheTrayAndLeavesTheDriveFree) {
   EXPECT_EQ(Drive("eject " + letter_), 0);  // the tray is not locked
 }
 
+// Two drives at once: the destination's tray is locked while its disc is written and free after.
+TEST_F(CopyTest, OnTheFlyTheDestinationTrayIsLockedWhileItsDiscIsWritten) {
+  TfrmCopyCDProcess* process = Open(16, true);
+  MakeImage("x", kDataAndAudio);
+  // The source: the image written onto the first drive's disc.
+  (*process->copyWriter)->put_driveNum(0);
+  Run(1, PathText("x.icd"), u"");
+  ASSERT_FALSE(process->failed);
+  ASSERT_EQ(Drive("insert " + letter_), 0);
+  (*process->copyReader)->put_driveNum(0);
+  (*process->copyWriter)->put_driveNum(1);
+  ASSERT_EQ(Drive("fault " + secondLetter_ + " --slow 0 20"), 0);
+  int tries = 0;
+  bool locked = false;
+  during_ = [&](TfrmCopyCDProcess* window) {
+    LONG operation = 0, written = 0;
+    (*window->copyWriter)->get_operation(&operation);
+    (*window->copyWriter)->get_destinationWriteSectors(&written);
+    if (operation == 2612 && written > 0 && tries++ == 0) locked = Drive("eject " + secondLetter_) != 0;
+  };
+  Run(3, u"", u"", u"", false, true);
+  during_ = nullptr;
+  EXPECT_GT(tries, 0);
+  EXPECT_TRUE(locked);
+  EXPECT_FALSE(process->failed);
+  EXPECT_TRUE(BoxTexts().empty());
+  const std::string toc = Toc(secondLetter_);
+  EXPECT_NE(toc.find("tray open"), std::string::npos) << toc;  // ejected, so unlocked
+  EXPECT_NE(toc.find("track 2 begin 300 end 320 type 1"), std::string::npos) << toc;
+}
+
+// Twenty minutes without progress end a wait; a long write whose sectors keep advancing does not.
+TEST_F(CopyTest, AWriteLongerThanTwentyMinutesCompletesWhileItsSectorsAdvance) {
+  TfrmCopyCDProcess* process = Open(16);
+  MakeImage("x", kDataAndAudio);
+  ASSERT_EQ(Drive("insert " + letter_ + " --blank CD-R"), 0);
+  ASSERT_EQ(Drive("fault " + letter_ + " --slow 0 20"), 0);
+  // The copier's own waits for data outlast the jumps: the window's waits are what is tried.
+  (*process->copyWriter)->put_operationTimeout(0x7FFFFFFF);
+  (*process->copyReader)->put_operationTimeout(0x7FFFFFFF);
+  // Nine minutes pass with each advance seen: the wait may see two of them before an advance.
+  LONG seen = 0;
+  ULONGLONG jumped = 0;
+  during_ = [&](TfrmCopyCDProcess* window) {
+    LONG written = 0;
+    (*window->copyWriter)->get_destinationWriteSectors(&written);
+    if (written <= seen) return;
+    seen = written;
+    clock_.Advance(9 * 60000);
+    jumped += 9 * 60000;
+  };
+  Run(1, PathText("x.icd"), u"");
+  during_ = nullptr;
+  EXPECT_GT(jumped, 20u * 60000);
+  EXPECT_FALSE(process->failed);
+  EXPECT_TRUE(BoxTexts().empty());
+  EXPECT_NE(Toc(letter_).find("track 2 begin 300 end 320 type 1"), std::string::npos);
+}
+
 TEST_F(CopyTest, OneDriveReadsEjectsAsksForTheBlankDiscAndWrites) {
   TfrmCopyCDProcess* process = Open(16);
   MakeImage("x", kDataAndAudio);

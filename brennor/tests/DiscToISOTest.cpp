@@ -8,8 +8,8 @@
 #include <iterator>
 
 #include "brennor/ProcessWindows.h"
+#include "brennor/tests/DriveFolderTesting.h"
 #include "brennor/tests/WriteTesting.h"
-#include "platform/engines/anvik/AnvikDriveStore.h"
 #include "platform/skinpack/SkinBoxCtrls.h"
 #include "platform/skinpack/SkinButtons.h"
 #include "platform/vcl/FormsTesting.h"
@@ -56,26 +56,8 @@ class DiscToISOTest : public WriteTest {
     }
     return reads;
   }
-  // Puts an open disc of the inserted type with these sessions of data tracks ([begin, end) in
-  // sectors) into the first drive, as a recorder that wrote them would leave it.
-  void RecordedSessions(const std::vector<std::vector<std::pair<std::int32_t, std::int32_t>>>& Sessions) {
-    for (const anvik::DriveEntry& entry : anvik::ListDrives(folder_.Path() + "/drives")) {
-      if (entry.description.letter != letter_) continue;
-      anvik::FolderLock lock(entry.folder.Path(), true);
-      anvik::Medium medium = entry.folder.LoadMedium();
-      medium.state = anvik::kOpen;
-      medium.sessions.clear();
-      for (const auto& tracks : Sessions) {
-        medium.sessions.emplace_back();
-        for (const auto& [begin, end] : tracks) {
-          const std::string file = anvik::DataFileName(begin);
-          std::ofstream(entry.folder.DataFile(file), std::ios::binary)
-              << std::string(static_cast<std::size_t>(end - begin) * 2048, 'd');
-          medium.sessions.back().tracks.push_back({begin, end, anvik::kDataSector, 4, file});
-        }
-      }
-      ASSERT_TRUE(entry.folder.SaveMedium(medium));
-    }
+  void RecordedSessions(const RecordedDisc& Sessions) {
+    PutRecordedSessions(folder_.Path() + "/drives", letter_, Sessions);
   }
   // The burn command saving to `Image`.
   void Burn(const std::string& Image) {

@@ -1,5 +1,7 @@
 #include "platform/skinpack/PngImageList.h"
 
+#include <algorithm>
+
 #include "platform/skinpack/StoredSkinFormat.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Gdi.h"
@@ -57,4 +59,42 @@ void TspPNGImageList::DrawAlpha(TCanvas* Canvas, int X, int Y, int Index, bool E
   if (picture == nullptr) return Draw(Canvas, X, Y, Index, Enabled);
   AlphaBlend(Canvas->Handle(), X, Y, picture->Width(), picture->Height(), picture->Canvas()->Handle(), 0, 0,
              picture->Width(), picture->Height(), {AC_SRC_OVER, 0, static_cast<BYTE>(Enabled ? 255 : 85), AC_SRC_ALPHA});
+}
+
+int TspPNGImageList::AddImage(TCustomImageList* Value, int Index) {
+  const int made = TCustomImageList::AddImage(Value, Index);
+  auto* source = dynamic_cast<TspPNGImageList*>(Value);
+  if (made < 0 || source == nullptr || Index >= static_cast<int>(source->FPictures.size())) return made;
+  const TBitmap* picture = source->FPictures[Index];
+  if (picture == nullptr || picture->Width() != Width() || picture->Height() != Height()) return made;
+  if (static_cast<int>(FPictures.size()) <= made) FPictures.resize(made + 1, nullptr);
+  delete FPictures[made];
+  FPictures[made] = new TBitmap;
+  FPictures[made]->Assign(const_cast<TBitmap*>(picture));
+  return made;
+}
+
+void TspPNGImageList::Delete(int Index) {
+  if (Index < 0 || Index >= Count()) return;
+  TCustomImageList::Delete(Index);
+  if (Index >= static_cast<int>(FPictures.size())) return;
+  delete FPictures[Index];
+  FPictures.erase(FPictures.begin() + Index);
+}
+
+void TspPNGImageList::Clear() {
+  TCustomImageList::Clear();
+  for (TBitmap* picture : FPictures) delete picture;
+  FPictures.clear();
+}
+
+void TspPNGImageList::Move(int CurIndex, int NewIndex) {
+  if (CurIndex < 0 || CurIndex >= Count() || NewIndex < 0 || NewIndex >= Count() || CurIndex == NewIndex) return;
+  TCustomImageList::Move(CurIndex, NewIndex);
+  if (static_cast<int>(FPictures.size()) < Count()) FPictures.resize(Count(), nullptr);
+  const auto from = FPictures.begin() + CurIndex, to = FPictures.begin() + NewIndex;
+  if (CurIndex < NewIndex)
+    std::rotate(from, from + 1, to + 1);
+  else
+    std::rotate(to, from, from + 1);
 }

@@ -17,6 +17,13 @@ class TspPNGImageList : public TCustomImageList {
   // Drawn over the canvas with the picture's alpha; disabled pictures at a third of it.
   void DrawAlpha(TCanvas* Canvas, int X, int Y, int Index, bool Enabled = true);
 
+  // The alpha pictures go along: copied from another PNG list, moved and deleted with their
+  // images.
+  int AddImage(TCustomImageList* Value, int Index) override;
+  void Delete(int Index) override;
+  void Clear() override;
+  void Move(int CurIndex, int NewIndex) override;
+
  private:
   std::vector<TBitmap*> FPictures;  // premultiplied, by index; null for images added otherwise
 };

@@ -197,6 +197,24 @@ int TCustomImageList::AddIcon(TIcon* Image) {
   return Add(&picture, &mask);
 }
 
+int TCustomImageList::AddImage(TCustomImageList* Value, int Index) {
+  if (!Value || !Value->FData || Index < 0 || Index >= Value->Count()) return -1;
+  const QRect cell = Value->FData->Cell(Index);
+  TBitmap image, mask;
+  image.SetSize(cell.width(), cell.height());
+  mask.SetSize(cell.width(), cell.height());
+  image.Handle()->native->image = Value->FData->images.copy(cell);
+  mask.Handle()->native->image = Value->FData->mask.copy(cell);
+  return Add(&image, Value->FMasked ? &mask : nullptr);
+}
+
+void TCustomImageList::Insert(int Index, TBitmap* Image, TBitmap* Mask) {
+  if (Index < 0 || Index > Count()) return;
+  const int first = Add(Image, Mask);
+  if (first < 0) return;
+  for (int i = first; i < Count(); ++i) Move(i, Index + i - first);
+}
+
 void TCustomImageList::Replace(int Index, TBitmap* Image, TBitmap* Mask) {
   if (!FData || Index < 0 || Index >= Count() || !Image) return;
   const QRect cell = FData->Cell(Index);

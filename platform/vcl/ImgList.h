@@ -76,10 +76,14 @@ class TCustomImageList : public TComponent {
   int Add(TBitmap* Image, TBitmap* Mask);
   int AddMasked(TBitmap* Image, TColor MaskColor);
   int AddIcon(TIcon* Image);
+  // Adds a copy of Value's image Index (and its mask); returns the new index, or -1.
+  virtual int AddImage(TCustomImageList* Value, int Index);
+  // Adds the images at Index (0 to Count), moving the later ones up.
+  void Insert(int Index, TBitmap* Image, TBitmap* Mask);
   void Replace(int Index, TBitmap* Image, TBitmap* Mask);
-  void Delete(int Index);
-  void Clear();
-  void Move(int CurIndex, int NewIndex);
+  virtual void Delete(int Index);
+  virtual void Clear();
+  virtual void Move(int CurIndex, int NewIndex);
   bool GetBitmap(int Index, TBitmap* Image);
 
   void Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabled = true);

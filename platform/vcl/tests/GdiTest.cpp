@@ -544,4 +544,43 @@ TEST(ImageList, ChangeLinkHearsAddAndSelectedBlends) {
   EXPECT_EQ(info.bmWidth / images.Width(), 4);  // four images to a row
 }
 
+// Copies from another list keep image and mask; an insert moves the later images up.
+TEST(ImageList, AddImageCopiesAndInsertPlacesBeforeTheLaterImages) {
+  TImageList source(nullptr), target(nullptr);
+  source.SetSize(2, 2);
+  target.SetSize(2, 2);
+  const auto solid = [](TColor colour, TBitmap& picture) {
+    picture.SetSize(2, 2);
+    picture.Canvas()->Brush()->SetColor(colour);
+    picture.Canvas()->FillRect(Rect(0, 0, 2, 2));
+  };
+  TBitmap red, green, blue;
+  solid(clRed, red);
+  solid(clGreen, green);
+  solid(clBlue, blue);
+  red.Canvas()->SetPixels(0, 0, clFuchsia);
+  ASSERT_EQ(source.AddMasked(&red, clFuchsia), 0);
+  ASSERT_EQ(source.Add(&green, nullptr), 1);
+  EXPECT_EQ(target.AddImage(&source, 1), 0);
+  EXPECT_EQ(target.AddImage(&source, 0), 1);
+  EXPECT_EQ(target.AddImage(&source, 2), -1);
+  EXPECT_EQ(target.AddImage(nullptr, 0), -1);
+  target.Insert(1, &blue, nullptr);
+  target.Insert(3, &blue, nullptr);
+  target.Insert(5, &blue, nullptr);  // past the end: nothing
+  ASSERT_EQ(target.Count(), 4);
+  const TColor expected[] = {clGreen, clBlue, clRed, clBlue};
+  for (int i = 0; i < 4; ++i) {
+    TBitmap got;
+    ASSERT_TRUE(target.GetBitmap(i, &got));
+    EXPECT_EQ(got.Canvas()->Pixels(1, 1), expected[i]) << i;
+  }
+  // The copied red image kept its transparent corner.
+  TBitmap back;
+  solid(clWhite, back);
+  target.Draw(back.Canvas(), 0, 0, 2);
+  EXPECT_EQ(back.Canvas()->Pixels(0, 0), clWhite);
+  EXPECT_EQ(back.Canvas()->Pixels(1, 1), clRed);
+}
+
 }  // namespace
