@@ -211,6 +211,12 @@ std::optional<std::string> Base64DecodeSized(std::u16string_view Text, int& Coun
   return DecodeBase64(Text.data(), Text.size(), Count);
 }
 
+int Base64Digit(char16_t Character) {
+  if (Character == 0 || Character > 0x7F) return -1;
+  const char* found = std::strchr(kAlphabet, char(Character));
+  return found ? int(found - kAlphabet) : -1;
+}
+
 std::optional<std::string> Base64Decode(const char* Text, std::size_t Length) {
   int count = 0;
   return Base64DecodeSized(Text, Length, count);

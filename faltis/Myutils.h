@@ -50,6 +50,8 @@ std::optional<std::string> Base64Decode(const char* Text, std::size_t Length);
 std::optional<std::string> Base64DecodeSized(const char* Text, std::size_t Length, int& Count);
 // The same for a text as its UTF-8 bytes, decoded without converting it when it is ASCII.
 std::optional<std::string> Base64DecodeSized(std::u16string_view Text, int& Count);
+// The value of a character of the Base64 alphabet, -1 for any other ("=" included).
+int Base64Digit(char16_t Character);
 
 // A text in Base64 as the program's files keep it: its UTF-8 bytes and the terminating zero, so
 // the empty text is "AA==".

@@ -8,9 +8,11 @@
 #include "faltis/Mainform.h"
 #include "faltis/Presetnamefrm.h"
 #include "faltis/Printcovdlg.h"
+#include "faltis/Regservice.h"
 #include "faltis/Selproductdialog.h"
 #include "faltis/Seltexdlg.h"
 #include "faltis/Textfeatures.h"
+#include "faltis/Updatezorb.h"
 #include "kyt/KytCoverProgram.h"
 #include "platform/com/Apartment.h"
 #include "platform/vcl/Application.h"
@@ -56,6 +58,7 @@ int RunZorbFaltis(const std::vector<String>& Arguments) {
     SetKytCoverProgram(true);
     Layers::CreatePainters();
     Application->SetTitle(u"ZorbFaltis");
+    RegisterServiceInterface();
     CreateFaltisForms();
     MainFrm->Arguments = Arguments;
     CreateFaltisDialogs();
@@ -71,6 +74,8 @@ int RunZorbFaltis(const std::vector<String>& Arguments) {
     ShowMessage(u"");
     code = 1;
   }
+  // A check still asking gives up, and none shows its dialog any more.
+  FinishUpdateChecks();
   Layers::DestroyPainters();
   ShutdownGeneral();
   return code;

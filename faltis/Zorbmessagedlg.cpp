@@ -112,22 +112,8 @@ TfrmMessageDlg::TfrmMessageDlg(TComponent* AOwner) : TForm(AOwner) {
     if (pnlMain->CanFocus()) pnlMain->SetFocus();
   };
 
-  KytAppPerfect1 = new TKytAppPerfect(this);
-  KytAppPerfect1->SetName(u"KytAppPerfect1");
-  KytAppPerfect1->SetStyle(asRect3D);
-  for (TFont* font : {KytAppPerfect1->Font(), KytAppPerfect1->FontInactive()}) {
-    font->SetName(u"MS Sans Serif");
-    font->SetHeight(-11);
-    font->SetStyle({fsBold});
-  }
-  KytAppPerfect1->FontInactive()->SetColor(clBtnShadow);
-  KytAppPerfect1->SetToolTip(u"frmMessageDlg");
-
-  AlphaBlendTimer = new TTimer(this);
-  AlphaBlendTimer->SetName(u"AlphaBlendTimer");
-  AlphaBlendTimer->SetEnabled(false);
-  AlphaBlendTimer->SetInterval(10);
-  AlphaBlendTimer->OnTimer = [this](TObject*) { FadeStep(this, AlphaBlendTimer); };
+  KytAppPerfect1 = MakeDialogFrame(this, u"frmMessageDlg");
+  AlphaBlendTimer = MakeFadeTimer(this, 10);
 
   OnShow = [this](TObject*) { FormShow(); };
   OnKeyDown = [this](TObject*, WORD& Key, TShiftState) {

@@ -17,6 +17,11 @@ void StartFadeIn(TForm* Form, TTimer* Timer);
 // Alpha blending off at full opacity, and the timer stopped.
 void FadeStep(TForm* Form, TTimer* Timer);
 
+// The parts the message box and the update dialog share: the form frame (raised rectangle, bold
+// captions, the inactive one grey) with its tooltip, and the disabled fade timer stepping the form.
+TKytAppPerfect* MakeDialogFrame(TForm* Form, const String& ToolTip);
+TTimer* MakeFadeTimer(TForm* Form, int Interval);
+
 // What the font dialog keeps with each face it lists.
 class TCharsetObject : public TObject {
  public:

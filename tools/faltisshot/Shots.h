@@ -28,3 +28,5 @@ bool Chooser();
 bool Menus();
 bool AboutAndPresetName();
 bool Presets();
+// The update dialog, plain and skinned.
+bool UpdateDialog();

@@ -12,6 +12,7 @@
 //   about    the About box and the preset name dialog
 //   presets  the presets panel with two saved presets, and the Text preset box open with its
 //   preview
+//   update   the update dialog, plain with a short message and skinned with a long one
 #include <stdlib.h>
 
 #include <cstdio>
@@ -286,7 +287,7 @@ int main(int argc, char** argv) {
   const std::map<std::string, std::function<bool()>> commands = {
       {"box", MessageBoxes},  {"main", MainWindow}, {"dialogs", Dialogs}, {"layers", LayersWindow},
       {"print", PrintDialog}, {"chooser", Chooser}, {"menus", Menus},     {"about", AboutAndPresetName},
-      {"presets", Presets}};
+      {"presets", Presets},   {"update", UpdateDialog}};
   int status = 0;
   for (int i = 2; i < argc; ++i) {
     const auto command = commands.find(argv[i]);

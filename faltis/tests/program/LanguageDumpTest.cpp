@@ -1,7 +1,7 @@
 // The shipped "Language.xml" is the dump of a built-in English run: start-up with the command
-// dialogs, one message box, exit. The run here writes a fresh dump in a temporary folder and
-// compares it with the shipped file, so a form or key added later is not forgotten. After such a
-// change, regenerate it from the source folder with
+// dialogs, one message box, the update dialog, exit. The run here writes a fresh dump in a
+// temporary folder and compares it with the shipped file, so a form or key added later is not
+// forgotten. After such a change, regenerate it from the source folder with
 //   ZORB_FALTIS_LANGUAGE_DUMP=faltis/data/Language.xml build/default/tests/zorb_faltis_tests
 //   --gtest_filter=LanguageDump.*
 
@@ -12,8 +12,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "faltis/Updatezorb.h"
 #include "faltis/tests/program/MainformTesting.h"
 #include "faltis/tests/program/MessageBoxTesting.h"
+#include "platform/vcl/ModalFormsTesting.h"
 #include "shared/Zorbregistry.h"
 
 namespace {
@@ -32,6 +34,9 @@ TEST_F(LanguageDump, TheShippedFileIsTheDumpOfABuiltInEnglishRun) {
     MessageBoxAnswers boxes;
     ShowMessageDlg(u"Save changes?", mtConfirmation, mbYesNoCancel, MainFrm->MainContainer);
   }
+  SetModalFormHandler(u"frmUpdate", [](TCustomForm* Form) { Form->SetModalResult(7); });
+  ShowUpdateDialog(u"ZorbFaltis", {ProgramKey, ProgramKey, u"", u""});
+  SetModalFormHandler(u"frmUpdate", nullptr);
   DeleteForms();
   ProgramFolder = programFolder;
 

@@ -11,6 +11,7 @@
 #include "faltis/Logo.h"
 #include "faltis/Mainform.h"
 #include "faltis/Selproductdialog.h"
+#include "faltis/Regservice.h"
 #include "faltis/Updatezorb.h"
 #include "faltis/tests/program/MainformTesting.h"
 #include "faltis/tests/program/MessageBoxTesting.h"
@@ -29,12 +30,31 @@
 #include "platform/vcl/RichEdit.h"
 #include "platform/vcl/rtl/Colors.h"
 #include "platform/vcl/rtl/StringList.h"
+#include "platform/vcl/testing/HttpStub.h"
 
 namespace {
 
+// The update service, answering that there is nothing new.
+class QuietUpdateService {
+ public:
+  QuietUpdateService() {
+    ZorbRegistry(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Quenta\\Faltis\\")
+        .WriteString(u"UpdateServiceUrl", stub_.Url("/zorbwebservice/service.asmx"));
+    RegisterServiceInterface();
+  }
+  // The requests of the checks started so far, once they ended.
+  std::size_t Requests() {
+    WaitForUpdateChecks();
+    return stub_.Requests().size();
+  }
+
+ private:
+  THttpStub stub_{{SoapAnswer("ZorbRequest", "http://127.0.0.1/ZorbWebService/", "false")}};
+};
+
 TEST_F(MainformTest, WithoutAnArgumentANewSingleCdCase) {
   EXPECT_FALSE(MainFrm->Enabled());
-  const int checks = UpdateChecksStarted();
+  QuietUpdateService service;
   Start({});
   EXPECT_TRUE(MainFrm->Enabled());
   EXPECT_EQ(MainFrm->Logo, nullptr);
@@ -46,13 +66,13 @@ TEST_F(MainformTest, WithoutAnArgumentANewSingleCdCase) {
   ASSERT_NE(MainFrm->CurrentLayers, nullptr);
   EXPECT_EQ(MainFrm->CurrentLayers->GetByIndex(0)->GetName(), u"Background");
   EXPECT_NE(MainFrm->CurrentLayers->GetMask(), nullptr);
-  EXPECT_EQ(UpdateChecksStarted(), checks + 1);
+  EXPECT_EQ(service.Requests(), 1u);
   EXPECT_EQ(MainFrm->FontSize->Text(), u"20");
 }
 
 TEST_F(MainformTest, OneArgumentOpensThatProject) {
   const String path = Write("six.cov", EmptyProjectText(3));
-  const int checks = UpdateChecksStarted();
+  QuietUpdateService service;
   Start({path});
   EXPECT_TRUE(MainFrm->Enabled());
   EXPECT_EQ(MainFrm->Caption(), u"Zorb Faltis - \"six.cov\"");
@@ -60,7 +80,7 @@ TEST_F(MainformTest, OneArgumentOpensThatProject) {
                                          u"Back"}));
   EXPECT_TRUE(MainFrm->HasProjectPath);
   EXPECT_EQ(MainFrm->ProjectPath, path);
-  EXPECT_EQ(UpdateChecksStarted(), checks);  // no check on this show
+  EXPECT_EQ(service.Requests(), 0u);  // no check on this show
 }
 
 TEST_F(MainformTest, ACorruptFileSaysSoThenStartsUntitled) {
