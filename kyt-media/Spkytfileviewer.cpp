@@ -297,6 +297,7 @@ void TspKytFileViewer::CreateParts() {
   FolderTree->SetAlign(alClient);
   FolderTree->SetHScrollBar(TreeHScroll);
   FolderTree->SetVScrollBar(TreeVScroll);
+  FolderTree->SetShowRoot(false);
   FolderTree->SetHideSelection(false);
   FolderTree->SetImages(SmallImages);
   FolderTree->SetEnabled(FEnabled);

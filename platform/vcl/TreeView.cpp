@@ -362,6 +362,7 @@ void TCustomTreeView::CreateWnd() {
   view->header()->setStretchLastSection(true);
   view->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   view->setIndentation(indent_);
+  view->setRootIsDecorated(showRoot_);
   view->setSelectionMode(QAbstractItemView::SingleSelection);
   host_->input.pressOnItem = [this](QPoint p) {
     const QPoint client = p + host_->input.ViewportOffset();
@@ -597,7 +598,7 @@ void TCustomTreeView::PaintNode(QPainter* painter, const QRect& row, TTreeNode* 
     const TRect text = NodeRect(Node, true);
     const QRect item =
         host_->input.ToClient(host_->input.view->visualRect(host_->model.IndexOf(Node)));
-    if (Node->HasChildren()) {
+    if (Node->HasChildren() && (showRoot_ || Node->Parent())) {
       // The button has its own colours; the text keeps the row's (a selected node's highlight).
       const TColor brush = canvas->Brush()->Color();
       DrawButton(item.left() - indent_ / 2, clientRow.center().y(), Node->Expanded());
@@ -618,6 +619,13 @@ void TCustomTreeView::PaintNode(QPainter* painter, const QRect& row, TTreeNode* 
     }
   }
   host_->cells.End(painter, row);
+}
+
+void TCustomTreeView::SetShowRoot(bool Value) {
+  if (Value == showRoot_) return;
+  showRoot_ = Value;
+  if (host_) host_->input.view->setRootIsDecorated(Value);
+  Invalidate();
 }
 
 // The system tree's button: a 9-pixel box with a minus, and a plus while collapsed.
@@ -659,7 +667,8 @@ THitTests TCustomTreeView::GetHitTestInfoAt(int X, int Y) {
       host_->input.ToClient(host_->input.view->visualRect(host_->model.IndexOf(node)));
   const TRect text = NodeRect(node, true);
   if (X < item.left() - indent_) return {htOnIndent};
-  if (X < item.left()) return {node->HasChildren() ? htOnButton : htOnIndent};
+  if (X < item.left())
+    return {node->HasChildren() && (showRoot_ || node->Parent()) ? htOnButton : htOnIndent};
   if (X < text.Left) return {htOnItem, htOnIcon};
   if (X < text.Right) return {htOnItem, htOnLabel};
   return {htOnRight};

@@ -153,6 +153,10 @@ class TCustomTreeView : public TWinControl {
   void SetHideSelection(bool Value);
   bool ReadOnly() const { return readOnly_; }
   void SetReadOnly(bool Value) { readOnly_ = Value; }
+  // Whether the first level has buttons and stands one indent in (the default), or sits at the
+  // left edge without them.
+  bool ShowRoot() const { return showRoot_; }
+  void SetShowRoot(bool Value);
   bool RightClickSelect() const { return rightClickSelect_; }
   void SetRightClickSelect(bool Value) { rightClickSelect_ = Value; }
   TSortType SortType() const { return sortType_; }
@@ -237,6 +241,7 @@ class TCustomTreeView : public TWinControl {
   int indent_ = 19;
   bool hideSelection_ = true;
   bool readOnly_ = false;
+  bool showRoot_ = true;
   bool rightClickSelect_ = false;
   TSortType sortType_ = stNone;
   TTreeNode* selected_ = nullptr;

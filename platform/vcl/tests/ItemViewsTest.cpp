@@ -141,6 +141,29 @@ TEST(TreeView, HitTestAnswersEachPartOfARow) {
   EXPECT_EQ(tree->GetNodeAt(50, c.Bottom + 30), nullptr);
 }
 
+TEST(TreeView, WithoutShowRootTheFirstLevelSitsAtTheEdgeWithoutButtons) {
+  World world;
+  TTreeNode *root, *child;
+  TTreeView* tree = FolderTree(world, root, child);
+  child->SetHasChildren(true);
+  world.form->Show();
+  const int shown = root->DisplayRect(true).Left;
+  tree->SetShowRoot(false);
+  EXPECT_FALSE(tree->ShowRoot());
+  const TRect r = root->DisplayRect(true), c = child->DisplayRect(true);
+  EXPECT_EQ(r.Left, shown - tree->Indent());
+  EXPECT_EQ(c.Left, r.Left + tree->Indent());
+  const int middle = (r.Top + r.Bottom) / 2, childMiddle = (c.Top + c.Bottom) / 2;
+  // Nothing lies left of the root's text; the child's button column still answers.
+  EXPECT_LT(r.Left, tree->Indent() / 2);
+  EXPECT_TRUE(tree->GetHitTestInfoAt(0, middle).Contains(htOnItem));
+  EXPECT_EQ(tree->GetHitTestInfoAt(c.Left - tree->Indent() / 2, childMiddle),
+            THitTests{htOnButton});
+  // A window made afterwards keeps it.
+  tree->RecreateWnd();
+  EXPECT_EQ(root->DisplayRect(true).Left, r.Left);
+}
+
 TEST(TreeView, TheButtonLoadsChildrenThroughOnExpandingOnce) {
   World world;
   auto* tree = world.template Add<TTreeView>();
