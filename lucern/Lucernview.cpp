@@ -324,6 +324,7 @@ class PictureRun {
       maskFlags_.emplace(p);
       flags_.resize(p.columns.own.size());
     }
+    if (p.edges) gathered_pixels_.resize(pixels_.size());
   }
 
   template <int S>
@@ -350,20 +351,36 @@ class PictureRun {
   void Make(const RowSample& s) {
     made_ = s;
     const int begin = p_.columns.begin, end = p_.columns.end;
-    const BYTE* row = p_.pixels + std::int64_t{s.row} * p_.width * 4;
-    const std::int32_t* offsets = p_.offsets.data();
-    BYTE* to = pixels_.data();
-    // Four bytes stored a pixel, the next overwriting the fourth; one byte to spare at the end.
     if (!maskFlags_) {
-      for (int j = begin; j < end; ++j) std::memcpy(to + j * 3, row + offsets[j], 4);
+      Gather(s.row, pixels_.data());
       return;
     }
     maskFlags_->Of(s, flags_.data());
-    // The blend of all three channels at once: (a >> 1) + (b >> 1) + (a & b & 1) a byte.
+    const BYTE* flags = flags_.data();
+    BYTE* to = pixels_.data();
     const Rgb m = p_.maskColor;
+    if (p_.edges) {
+      // Edges are few: the row's pixels as gathered (kept while the picture row stays), then the
+      // blends, passing over eight flags at once where none has the always-blend bit.
+      if (s.row != gathered_) Gather(s.row, gathered_pixels_.data());
+      gathered_ = s.row;
+      std::memcpy(to + begin * 3, gathered_pixels_.data() + begin * 3, std::size_t(end - begin) * 3);
+      for (int j = begin; j < end; ++j) {
+        std::uint64_t eight;
+        if (j + 8 <= end && (std::memcpy(&eight, flags + j, 8), (eight & 0x0202020202020202ull) == 0)) {
+          j += 7;
+          continue;
+        }
+        if (flags[j] == kBlend) Blend(to + j * 3, m);
+      }
+      return;
+    }
+    // Every masked pixel blends: gathered and blended in one pass, the three channels at once as
+    // (a >> 1) + (b >> 1) + (a & b & 1) a byte.
+    const BYTE* row = p_.pixels + std::int64_t{s.row} * p_.width * 4;
+    const std::int32_t* offsets = p_.offsets.data();
     const std::uint32_t mask = m.b | (m.g << 8) | (std::uint32_t{m.r} << 16);
     const std::uint32_t half = (mask & 0xFEFEFEu) >> 1;
-    const BYTE* flags = flags_.data();
     for (int j = begin; j < end; ++j) {
       std::uint32_t v;
       std::memcpy(&v, row + offsets[j], 4);
@@ -373,11 +390,21 @@ class PictureRun {
     }
   }
 
+  // The run's pixels of a picture row, 3 bytes each: four bytes are stored a pixel, the next
+  // overwriting the fourth, so a run's buffer has one byte to spare.
+  void Gather(int pictureRow, BYTE* to) const {
+    const BYTE* row = p_.pixels + std::int64_t{pictureRow} * p_.width * 4;
+    const std::int32_t* offsets = p_.offsets.data();
+    for (int j = p_.columns.begin; j < p_.columns.end; ++j) std::memcpy(to + j * 3, row + offsets[j], 4);
+  }
+
   const Sampling& p_;
   std::vector<BYTE> pixels_;  // by view column, from column 0
   std::optional<MaskFlags> maskFlags_;
   std::vector<BYTE> flags_;
   RowSample made_;
+  std::vector<BYTE> gathered_pixels_;  // with mask edges: the pixels before blending
+  int gathered_ = -1;                  // and their picture row
 };
 
 template <int S>
