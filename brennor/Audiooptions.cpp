@@ -3,7 +3,6 @@
 #include <initializer_list>
 #include <utility>
 
-#include "brennor/BrowseFolder.h"
 #include "brennor/Burnoptions.h"
 #include "brennor/Common.h"
 #include "brennor/Createcda.h"
@@ -212,24 +211,17 @@ void TfrmAudioOptions::RefreshSpeeds() {
 }
 
 void TfrmAudioOptions::cmbSpeedClick(TObject*) {
-  const int index = cmbSpeed->ItemIndex();
-  if (index < 0) return;
   SHORT count = 0;
   Writer()->get_writeSpeedCount(&count);
-  if (index >= count) return;  // the "Detect..." entry
-  Writer()->put_writeSpeedNum(static_cast<SHORT>(count - index - 1));
+  const int number = ChosenSpeedNum(cmbSpeed, count);
+  if (number >= 0) Writer()->put_writeSpeedNum(static_cast<SHORT>(number));
 }
 
-void TfrmAudioOptions::chbCacheClick(TObject*) {
-  for (TControl* control : std::initializer_list<TControl*>{lblCache, edCache, btnCache})
-    control->SetEnabled(chbCache->Checked());
-}
+void TfrmAudioOptions::chbCacheClick(TObject*) { FollowCacheCheck(chbCache, lblCache, edCache, btnCache); }
 
 void TfrmAudioOptions::btnCacheClick(TObject*) {
-  String folder = UsableCacheFolder(edCache->Text());
-  if (BrowseForFolder(u"", folder, false, true, Handle()) == 1)
-    edCache->SetText(UsableCacheFolder(folder));
-  Application->ProcessMessages();
+  BrowseCacheFolder(u"", edCache, Handle(),
+                    [this](const String& Folder) { return UsableCacheFolder(Folder); });
 }
 
 void TfrmAudioOptions::btnBurnClick(TObject*) { SetModalResult(mrOk); }

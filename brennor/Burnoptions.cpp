@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "brennor/BrowseFolder.h"
 #include "brennor/Common.h"
 #include "brennor/FormHead.h"
 #include "brennor/DiscTypes.h"
@@ -352,12 +351,10 @@ void TfrmBurnOptions::RefreshSpeeds() {
 }
 
 void TfrmBurnOptions::cmbSpeedClick(TObject*) {
-  const int index = cmbSpeed->ItemIndex();
-  if (index < 0) return;
   SHORT count = 0;
   Writer()->get_writeSpeedCount(&count);
-  if (index >= count) return;  // the "Detect..." entry
-  Writer()->put_writeSpeedNum(static_cast<SHORT>(count - index - 1));
+  const int number = ChosenSpeedNum(cmbSpeed, count);
+  if (number >= 0) Writer()->put_writeSpeedNum(static_cast<SHORT>(number));
 }
 
 void TfrmBurnOptions::rbJolietClick(TObject*) {
@@ -371,16 +368,11 @@ void TfrmBurnOptions::rbJolietClick(TObject*) {
   }
 }
 
-void TfrmBurnOptions::chbCacheClick(TObject*) {
-  for (TControl* control : std::initializer_list<TControl*>{lblCache, edCache, btnCache})
-    control->SetEnabled(chbCache->Checked());
-}
+void TfrmBurnOptions::chbCacheClick(TObject*) { FollowCacheCheck(chbCache, lblCache, edCache, btnCache); }
 
 void TfrmBurnOptions::btnCacheClick(TObject*) {
-  String folder = UsableCacheFolder(edCache->Text());
-  if (BrowseForFolder(msgSelectCachePath, folder, false, true, Handle()) == 1)
-    edCache->SetText(UsableCacheFolder(folder));
-  Application->ProcessMessages();
+  BrowseCacheFolder(msgSelectCachePath, edCache, Handle(),
+                    [this](const String& Folder) { return UsableCacheFolder(Folder); });
 }
 
 void TfrmBurnOptions::btnBurnClick(TObject*) {

@@ -1,10 +1,13 @@
 #include "brennor/OptionsForm.h"
 
 #include "brennor/Common.h"
+#include "brennor/BrowseFolder.h"
 #include "brennor/Placing.h"
 #include "platform/skinpack/SkinBoxCtrls.h"
 #include "platform/skinpack/SkinButtons.h"
 #include "platform/skinpack/SkinStdCtrls.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/StdCtrls.h"
 
 void MakeOptionsButtons(TComponent* Owner, TspSkinPanel* Panel, TspSkinButton*& Burn,
                         TspSkinButton*& Close) {
@@ -42,4 +45,23 @@ void MakeCacheRow(TComponent* Owner, TWinControl* Parent, int EditTop, TspSkinEd
   Browse->SetSkinData(skin);
   Browse->SetBounds(300, EditTop - 2, 80, 25);
   Browse->SetCaption(u"Browse...");
+}
+
+int ChosenSpeedNum(TspSkinComboBox* Speeds, SHORT SpeedCount) {
+  const int index = Speeds->ItemIndex();
+  if (index < 0 || index >= SpeedCount) return -1;
+  return SpeedCount - index - 1;
+}
+
+void FollowCacheCheck(TspSkinCheckRadioBox* Check, TLabel* Label, TspSkinEdit* Edit,
+                      TspSkinButton* Browse) {
+  for (TControl* control : std::initializer_list<TControl*>{Label, Edit, Browse})
+    control->SetEnabled(Check->Checked());
+}
+
+void BrowseCacheFolder(const String& Title, TspSkinEdit* Edit, HWND Owner,
+                       const std::function<String(const String&)>& Usable) {
+  String folder = Usable(Edit->Text());
+  if (BrowseForFolder(Title, folder, false, true, Owner) == 1) Edit->SetText(Usable(folder));
+  Application->ProcessMessages();
 }

@@ -3,7 +3,14 @@
 // the bottom, centred as a pair (the close button alone when the confirm button is hidden), and
 // the cache folder's row.
 
+#include <functional>
+
+#include "platform/win/Windows.h"
+
+class TLabel;
 class TspSkinButton;
+class TspSkinCheckRadioBox;
+class TspSkinComboBox;
 class TspSkinPanel;
 class TComponent;
 class TspSkinEdit;
@@ -18,3 +25,15 @@ void CentreOptionsButtons(TspSkinPanel* Panel, TspSkinButton* Burn, TspSkinButto
 // the caller connects the button's click.
 void MakeCacheRow(TComponent* Owner, TWinControl* Parent, int EditTop, TspSkinEdit*& Edit,
                   TspSkinButton*& Browse);
+
+// The speed list shows a writer's speeds from the fastest down, then "Detect...": the writer's
+// speed number of the chosen entry, or -1 for none (no choice, or "Detect...").
+int ChosenSpeedNum(TspSkinComboBox* Speeds, SHORT SpeedCount);
+
+// The cache folder's label, field and button follow the check box.
+void FollowCacheCheck(TspSkinCheckRadioBox* Check, TLabel* Label, TspSkinEdit* Edit,
+                      TspSkinButton* Browse);
+// Asks for a cache folder from the field's usable one; a chosen folder replaces the field's,
+// made usable too.
+void BrowseCacheFolder(const String& Title, TspSkinEdit* Edit, HWND Owner,
+                       const std::function<String(const String&)>& Usable);
