@@ -72,7 +72,7 @@ TEST_F(WriteTest, ABlankCDRIsWrittenVerifiedAndEjected) {
     EXPECT_EQ(options->btnBurn->Caption(), u"Burn");
   };
   // Each drive action outlasts a poll, even a slow one under the sanitizers, so every phase is seen.
-  ASSERT_EQ(Drive("fault " + letter_ + " --slow 500 1"), 0);
+  ASSERT_EQ(Drive("fault " + letter_ + " --slow 2000 1"), 0);
   window_->acBurnExecute(window_->btnBurn);
   EXPECT_EQ(seen_.caption, u"Burning data disc");
   EXPECT_EQ(frmBurnOptions->btnBurn->Caption(), u"OK");
