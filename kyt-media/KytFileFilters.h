@@ -17,6 +17,7 @@ class TKytFileFilter {
   // One description and its patterns. Each pattern gives the text from the last "." seen so far
   // to its end, so "*.tar.gz" gives ".gz" and a pattern without a dot repeats the one before.
   void SetText(const String& part);
+  void Parse(const String& part) { SetText(part); }
   bool HasExtension(const String& extension);
 };
 
@@ -33,6 +34,9 @@ class TKytFileFilters {
  private:
   std::vector<std::unique_ptr<TKytFileFilter>> filters_;
 };
+
+// The file viewer's name of the parse.
+inline void ParseFileFilters(TKytFileFilters& filters, const String& text) { filters.SetText(text); }
 
 // The explorer's and the skinned viewer's names of the same classes.
 using TKytFileFilterExp = TKytFileFilter;
