@@ -28,6 +28,8 @@ class TShellFileCommands {
   String StrNewFolder = u"New Folder";
   // Explorer: set when a folder was made, so that the next reload keeps the tree's selection.
   bool KeepSelection = false;
+  // Explorer: the new path of a folder renamed in the tree, for the reload that follows.
+  String PendingRenamePath;
   TChangedFolderMark ChangedItem;
   void SetChangedItem(const String& folder) { ChangedItem.Set(folder); }
 

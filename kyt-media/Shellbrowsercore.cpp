@@ -27,6 +27,7 @@ const TShellBrowserPolicy ExplorerPolicy{.NameForm = SHGDN_NORMAL,
                                          .ProcessEvents = true,
                                          .DesktopCollapses = true,
                                          .CollapseAlwaysSelects = false,
+                                         .DesktopByData = true,
                                          .FailedListing = TShellBrowserPolicy::ClearList};
 const TShellBrowserPolicy FileViewerPolicy{.NameForm = SHGDN_INFOLDER,
                                            .NamesFromParsingName = false,
@@ -40,6 +41,7 @@ const TShellBrowserPolicy FileViewerPolicy{.NameForm = SHGDN_INFOLDER,
                                            .ProcessEvents = false,
                                            .DesktopCollapses = false,
                                            .CollapseAlwaysSelects = true,
+                                           .DesktopByData = false,
                                            .FailedListing = TShellBrowserPolicy::DeleteNode};
 const TShellBrowserPolicy SkinnedViewerPolicy{.NameForm = SHGDN_INFOLDER,
                                               .NamesFromParsingName = false,
@@ -53,6 +55,7 @@ const TShellBrowserPolicy SkinnedViewerPolicy{.NameForm = SHGDN_INFOLDER,
                                               .ProcessEvents = false,
                                               .DesktopCollapses = false,
                                               .CollapseAlwaysSelects = true,
+                                              .DesktopByData = false,
                                               .FailedListing = TShellBrowserPolicy::ClearRows};
 
 String ShellSizeText(const TShellBrowserPolicy& policy, long long kilobytes) {

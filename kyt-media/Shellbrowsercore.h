@@ -27,6 +27,8 @@ struct TShellBrowserPolicy {
   bool DesktopCollapses;        // the desktop node may collapse
   bool CollapseAlwaysSelects;   // a collapsed node is selected, else only when it held the
                                 // selection
+  bool DesktopByData;           // the desktop node is the last top-level node holding the
+                                // desktop's list, else the tree's first node
   enum TFailedListing { ClearList, DeleteNode, ClearRows };
   TFailedListing FailedListing;  // what a folder that cannot be listed leaves
 };
@@ -157,6 +159,9 @@ class TShellTreeAdapter {
   virtual LPCITEMIDLIST NodeData(Node node) const = 0;
   // The first node (the desktop), the selected one; null when none.
   virtual Node Root() const = 0;
+  // The nodes without a parent, in order; a tree that holds one gives its root.
+  virtual int TopLevelCount() const { return Root() ? 1 : 0; }
+  virtual Node TopLevel(int index) const { return index == 0 ? Root() : nullptr; }
   virtual Node Selected() const = 0;
   virtual Node Parent(Node node) const = 0;
   // The expand button of a node whose children are not read yet.

@@ -6,6 +6,7 @@
 #include "platform/shell/ShlObj.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/rtl/FileNameParts.h"
+#include "platform/win/WinErrors.h"
 
 namespace {
 
@@ -55,26 +56,60 @@ bool TShellNavigator<Record>::InitRootData() {
 }
 
 template <class Record>
-void TShellNavigator<Record>::NodeExpanding(Node node) {
-  if (node == nullptr || tree_.Expanded(node) || !tree_.HasChildrenMark(node)) return;
+TShellTreeAdapter::Node TShellNavigator<Record>::DesktopNode() const {
+  if (!policy_.DesktopByData) return tree_.Root();
+  for (int i = tree_.TopLevelCount(); i-- > 0;) {
+    Node node = tree_.TopLevel(i);
+    if (node && NamesDesktop(tree_.NodeData(node))) return node;
+  }
+  return nullptr;
+}
+
+template <class Record>
+TShellTreeAdapter::Node TShellNavigator<Record>::RootNodeOf(Node node) const {
+  while (node && tree_.Parent(node)) node = tree_.Parent(node);
+  return node;
+}
+
+template <class Record>
+bool TShellNavigator<Record>::NamesDesktop(LPCITEMIDLIST pidl) const {
+  return pidl != nullptr && DesktopPIDL != nullptr &&
+         SameShellItem(core_.DesktopFolder(), pidl, DesktopPIDL);
+}
+
+template <class Record>
+void TShellNavigator<Record>::NodeExpanding(Node node, bool& allow) {
+  if (node == nullptr) return;
+  bool process = true;
+  if (Explorer() && OnNodeExpanding) OnNodeExpanding(node, allow, process);
+  if (!process) return;
+  // The viewers expand whatever the tree allowed.
+  const bool work = (!Explorer() || allow) && !tree_.Expanded(node) && tree_.HasChildrenMark(node);
+  if (work && !ExpandNode(node)) return;  // a folder that cannot be bound: no after-notice
+  process = false;
+  if (Explorer() && OnNodeExpanding) OnNodeExpanding(node, allow, process);
+}
+
+template <class Record>
+bool TShellNavigator<Record>::ExpandNode(Node node) {
   IShellFolder* desktop = core_.DesktopFolder();
   LPCITEMIDLIST data = tree_.NodeData(node);
   tree_.BeginUpdate();
   ComPtr<IShellFolder> folder;
-  if (SameShellItem(desktop, data, DesktopPIDL)) {
+  if (NamesDesktop(data)) {
     folder = desktop;
   } else if (FAILED(desktop->BindToObject(
                  data, nullptr, IID_IShellFolder,
                  reinterpret_cast<void**>(folder.ReleaseAndGetAddressOf())))) {
     tree_.EndUpdate();
-    return;
+    return false;
   }
   ComPtr<IEnumIDList> children;
   if (folder->EnumObjects(nullptr, policy_.TreeFlags, children.ReleaseAndGetAddressOf()) != S_OK ||
       !children) {
     tree_.SetHasChildrenMark(node, false);
     tree_.EndUpdate();
-    return;
+    return true;
   }
   const int cursor = list_.ScreenCursor();
   list_.SetScreenCursor(crHourGlass);
@@ -101,30 +136,46 @@ void TShellNavigator<Record>::NodeExpanding(Node node) {
   tree_.SortChildren(node);
   list_.SetScreenCursor(cursor);
   tree_.EndUpdate();
-}
-
-template <class Record>
-bool TShellNavigator<Record>::NodeCollapsing(Node node) {
-  if (node == nullptr || (IsRoot(node) && !policy_.DesktopCollapses)) return false;
-  bool holdsSelection = false;
-  for (Node at = tree_.Selected(); at && !holdsSelection; at = tree_.Parent(at))
-    holdsSelection = at == node;
-  tree_.BeginUpdate();
-  if (policy_.CollapseAlwaysSelects || holdsSelection) tree_.Select(node);
-  tree_.DeleteChildren(node);
-  tree_.SetHasChildrenMark(node, true);
-  tree_.EndUpdate();
   return true;
 }
 
 template <class Record>
-void TShellNavigator<Record>::NodeDeleted(Node node) {
+bool TShellNavigator<Record>::NodeCollapsing(Node node) {
+  if (node == nullptr || (IsDesktop(node) && !policy_.DesktopCollapses)) return false;
+  bool allow = true;
+  bool process = true;
+  if (Explorer() && OnNodeCollapsing) OnNodeCollapsing(node, allow, process);
+  if (!process) return allow;
+  if (allow) {
+    bool holdsSelection = false;
+    for (Node at = tree_.Selected(); at && !holdsSelection; at = tree_.Parent(at))
+      holdsSelection = at == node;
+    tree_.BeginUpdate();
+    if (policy_.CollapseAlwaysSelects || holdsSelection) tree_.Select(node);
+    tree_.DeleteChildren(node);
+    tree_.SetHasChildrenMark(node, true);
+    tree_.EndUpdate();
+  }
+  if (Explorer() && OnNodeCollapsing) {
+    process = false;
+    OnNodeCollapsing(node, allow, process);
+  }
+  return allow;
+}
+
+template <class Record>
+bool TShellNavigator<Record>::NodeDeleted(Node node) {
   LPCITEMIDLIST data = tree_.NodeData(node);
-  if (data == nullptr) return;
-  // The listed folder's and the level-up mark's lists are the node's own.
-  if (CurrentPIDL == data) CurrentPIDL = nullptr;
-  if (core_.ListFolder == data) core_.ListFolder = nullptr;
-  if (core_.LevelUpMark == data) core_.LevelUpMark = nullptr;
+  // The listed folder's and the level-up mark's lists are the node's own; they go with the node
+  // whoever frees the list.
+  if (data != nullptr) {
+    if (CurrentPIDL == data) CurrentPIDL = nullptr;
+    if (core_.ListFolder == data) core_.ListFolder = nullptr;
+    if (core_.LevelUpMark == data) core_.LevelUpMark = nullptr;
+  }
+  bool process = true;
+  if (Explorer() && OnNodeDeletion) OnNodeDeletion(node, process);
+  return process;
 }
 
 template <class Record>
@@ -133,15 +184,24 @@ int TShellNavigator<Record>::CompareNodes(Node a, Node b) const {
 }
 
 template <class Record>
-void TShellNavigator<Record>::NodeSelected(Node node) {
+void TShellNavigator<Record>::NodeSelected(Node node, bool selected) {
   if (node == nullptr || Reloading) return;
-  list_.ClearSelection();
-  list_.SetFocusedRow(-1);
-  if (IsRoot(node))
-    ListDesktop();
-  else
-    SetListPath(tree_.NodeData(node));
-  if (OnChangePath) OnChangePath();
+  bool process = true;
+  if (Explorer() && OnNodeSelect) OnNodeSelect(node, selected, process);
+  if (!process) return;
+  if (selected) {
+    list_.ClearSelection();
+    list_.SetFocusedRow(-1);
+    if (IsDesktop(node))
+      ListDesktop();
+    else
+      SetListPath(tree_.NodeData(node));
+    if (OnChangePath) OnChangePath();
+  }
+  if (Explorer() && OnNodeSelect) {
+    process = false;
+    OnNodeSelect(node, selected, process);
+  }
 }
 
 template <class Record>
@@ -160,7 +220,7 @@ void TShellNavigator<Record>::AddNodeRecord(Node node) {
 
 template <class Record>
 void TShellNavigator<Record>::ListDesktop() {
-  Node root = tree_.Root();
+  Node root = DesktopNode();
   IShellFolder* desktop = core_.DesktopFolder();
   const int cursor = list_.ScreenCursor();
   list_.SetScreenCursor(crHourGlass);
@@ -191,7 +251,7 @@ template <class Record>
 bool TShellNavigator<Record>::SetListPath(LPCITEMIDLIST pidl) {
   IShellFolder* desktop = core_.DesktopFolder();
   ComPtr<IShellFolder> folder;
-  if (SameShellItem(desktop, pidl, DesktopPIDL)) {
+  if (NamesDesktop(pidl)) {
     folder = desktop;
   } else if (FAILED(desktop->BindToObject(
                  pidl, nullptr, IID_IShellFolder,
@@ -206,7 +266,7 @@ bool TShellNavigator<Record>::SetListPath(LPCITEMIDLIST pidl) {
   if (listed) {
     CurrentPIDL = pidl;
     core_.ListFolder = pidl;
-    commands_.Path = SameShellItem(desktop, pidl, DesktopPIDL)
+    commands_.Path = NamesDesktop(pidl)
                          ? String()
                          : GetShellDisplayName(desktop, pidl, true, SHGDN_NORMAL);
     return true;
@@ -222,7 +282,7 @@ bool TShellNavigator<Record>::SetListPath(LPCITEMIDLIST pidl) {
 template <class Record>
 void TShellNavigator<Record>::SetTreePath(LPCITEMIDLIST pidl) {
   IShellFolder* desktop = core_.DesktopFolder();
-  Node node = tree_.Root();
+  Node node = DesktopNode();
   if (node == nullptr || pidl == nullptr) return;
   const auto childNamed = [&](Node parent, LPCITEMIDLIST list) -> Node {
     for (int i = 0; i < tree_.ChildCount(parent); ++i) {
@@ -251,7 +311,7 @@ void TShellNavigator<Record>::SetTreePath(LPCITEMIDLIST pidl) {
 
 template <class Record>
 void TShellNavigator<Record>::SetPath(const String& path) {
-  Node root = tree_.Root();
+  Node root = DesktopNode();
   if (root == nullptr) return;
   if (path.empty()) {
     tree_.Select(root);
@@ -295,7 +355,7 @@ void TShellNavigator<Record>::SelectFile(const String& path, bool scroll) {
 template <class Record>
 void TShellNavigator<Record>::Refresh() {
   // The desktop without files lists the tree's first level, not the desktop folder.
-  if (IsRoot(tree_.Selected()))
+  if (IsDesktop(tree_.Selected()))
     ListDesktop();
   else if (CurrentPIDL)
     SetListPath(CurrentPIDL);
@@ -315,13 +375,17 @@ template <class Record>
 void TShellNavigator<Record>::UpdateComboBoxData() {
   ComboEntries.clear();
   ComboIndex = ComboChainStart = ComboChainCount = -1;
-  Node root = tree_.Root();
-  if (root != nullptr) {
-    Node selected = tree_.Selected();
-    std::vector<Node> chain;  // from the selected node up to a child of the root
-    for (Node at = selected; at != nullptr && at != root; at = tree_.Parent(at))
-      chain.push_back(at);
+  Node selected = tree_.Selected();
+  std::vector<Node> chain;  // from the selected node up to a child of its top-level node
+  for (Node at = selected; at != nullptr && tree_.Parent(at) != nullptr; at = tree_.Parent(at))
+    chain.push_back(at);
+  // Nothing selected: the desktop's level is shown.
+  Node top = selected ? RootNodeOf(selected) : DesktopNode();
+  for (int t = 0; t < tree_.TopLevelCount(); ++t) {
+    Node root = tree_.TopLevel(t);
     ComboEntries.push_back({tree_.NodeText(root), root});
+    if (root == selected) ComboIndex = static_cast<int>(ComboEntries.size()) - 1;
+    if (root != top) continue;
     for (int i = 0; i < tree_.ChildCount(root); ++i) {
       Node child = tree_.Child(root, i);
       ComboEntries.push_back({tree_.NodeText(child), child});
@@ -334,7 +398,6 @@ void TShellNavigator<Record>::UpdateComboBoxData() {
       }
       ComboIndex = static_cast<int>(ComboEntries.size()) - 1;
     }
-    if (selected == root) ComboIndex = 0;
   }
   if (OnComboChanged) OnComboChanged();
 }
@@ -351,7 +414,7 @@ int TShellNavigator<Record>::ComboIndent(int entry, int iconWidth) const {
 
 template <class Record>
 void TShellNavigator<Record>::NodeEdited(Node node, String& text) {
-  if (node == nullptr || IsRoot(node)) return;
+  if (node == nullptr || IsDesktop(node)) return;
   const String oldText = tree_.NodeText(node);
   String newPath;
   if (commands_.MoveTreeFolder(node, text, newPath) != 0) {
@@ -374,6 +437,53 @@ void TShellNavigator<Record>::NodeEdited(Node node, String& text) {
     }
   }
   list_.Repaint();
+}
+
+template <class Record>
+void TShellNavigator<Record>::NodeEditEnd(Node node, const String& oldText) {
+  if (node == nullptr) return;
+  const String newText = tree_.NodeText(node);
+  bool allow = true;
+  bool process = true;
+  if (commands_.OnRenameBefore) commands_.OnRenameBefore(node, -1, oldText, allow, process);
+  if (!allow) {
+    tree_.SetNodeText(node, oldText);
+    return;
+  }
+  DWORD error = 0;
+  Node reported = node;
+  if (IsDesktop(node)) {
+    tree_.SetNodeText(node, oldText);  // the desktop keeps its name
+  } else if (process) {
+    Node parent = tree_.Parent(node);
+    String newPath;
+    error = parent ? commands_.MoveTreeFolder(node, newText, newPath) : ERROR_INVALID_FUNCTION;
+    if (error != 0) {
+      tree_.SetNodeText(node, oldText);
+    } else if (!newPath.empty()) {
+      commands_.PendingRenamePath = newPath;
+      // The parent's level is read again: the edited node goes with it.
+      tree_.BeginUpdate();
+      tree_.Collapse(parent);
+      tree_.Expand(parent);
+      Node found = nullptr;
+      for (int i = tree_.ChildCount(parent); i-- > 0 && !found;) {
+        if (tree_.NodeText(tree_.Child(parent, i)) == newText) found = tree_.Child(parent, i);
+      }
+      if (found) {
+        tree_.Select(found);
+        reported = found;
+      } else {
+        SetPath(newPath);
+        error = ERROR_INVALID_FUNCTION;
+        reported = tree_.Selected();
+      }
+      tree_.EndUpdate();
+    }
+    list_.Repaint();
+  }
+  String reportedOld = oldText;
+  if (commands_.OnRename) commands_.OnRename(error, reported, -1, reportedOld);
 }
 
 template class TShellNavigator<TShellItem>;

@@ -37,8 +37,8 @@ class TShellNavigator {
   bool LargeIcons = false;
   TDriveShowFlags ShowFlags;
 
-  // The combo's entries: the desktop, the first level, and the way down to the selected folder
-  // after its first-level entry.
+  // The combo's entries: every top-level node; after the one above the selected folder, its
+  // children with the way down to the selected folder after the first-level entry it passes.
   struct TComboEntry {
     String Text;
     Node TreeNode;
@@ -53,14 +53,36 @@ class TShellNavigator {
   // Fills the tree with the desktop root and its first level; false when the desktop or a
   // special folder cannot be had (the tree stays empty).
   bool InitRootData();
-  // The tree's handlers.
-  void NodeExpanding(Node node);
+  // The desktop node (see the policy); null when none.
+  Node DesktopNode() const;
+  // The topmost ancestor of `node`, the node itself when it has no parent.
+  Node RootNodeOf(Node node) const;
+  // The tree's handlers. `allow` is the tree's own permission, which the explorer's events may
+  // change; the collapse answers whether the node may collapse.
+  void NodeExpanding(Node node) {
+    bool allow = true;
+    NodeExpanding(node, allow);
+  }
+  void NodeExpanding(Node node, bool& allow);
   bool NodeCollapsing(Node node);
-  void NodeDeleted(Node node);
-  void NodeSelected(Node node);
+  // Whether the browser frees the node's list (the explorer's host may take it over).
+  bool NodeDeleted(Node node);
+  void NodeSelected(Node node) { NodeSelected(node, true); }
+  void NodeSelected(Node node, bool selected);
   int CompareNodes(Node a, Node b) const;
-  // The tree's in-place rename of `node` to `text`; `text` comes back as the text to show.
+  // The viewers' in-place rename of `node` to `text` (the tree sets the text afterwards); `text`
+  // comes back as the text to show.
   void NodeEdited(Node node, String& text);
+  // The explorer's: the tree has already set the node's text; `oldText` is the one it had.
+  void NodeEditEnd(Node node, const String& oldText);
+
+  // The explorer's before-and-after events: first with `process` true (false takes the event
+  // over), then, after the browser's own work, again with `process` false.
+  std::function<void(Node node, bool& allow, bool& process)> OnNodeExpanding;
+  std::function<void(Node node, bool& allow, bool& process)> OnNodeCollapsing;
+  // Before only; `process` false leaves the node's list to the handler.
+  std::function<void(Node node, bool& process)> OnNodeDeletion;
+  std::function<void(Node node, bool selected, bool& process)> OnNodeSelect;
 
   bool SetListPath(LPCITEMIDLIST pidl);
   void SetTreePath(LPCITEMIDLIST pidl);
@@ -77,7 +99,12 @@ class TShellNavigator {
   std::function<void(Node node)> OnListingFailed;
 
  private:
-  bool IsRoot(Node node) const { return node != nullptr && node == tree_.Root(); }
+  bool IsDesktop(Node node) const { return node != nullptr && node == DesktopNode(); }
+  bool Explorer() const { return policy_.ProcessEvents; }
+  // A list that names the desktop: the tree's first level below the desktop has no folder to bind.
+  bool NamesDesktop(LPCITEMIDLIST pidl) const;
+  // Reads the node's children afresh; false when its folder cannot be bound.
+  bool ExpandNode(Node node);
   void ListDesktop();
   void AddNodeRecord(Node node);
 

@@ -308,6 +308,16 @@ TEST_F(ShellCommands, TheViewerRenamesTheRecordAndTheTreeChildInPlace) {
   EXPECT_TRUE(Exists("home/m/Renamed"));
 }
 
+TEST_F(ShellCommands, TheExplorersRowRenameWithoutAListedPathStaysInTheItemsOwnFolder) {
+  Commands<TShellItem> explorer(*this, ExplorerPolicy, "home/m");
+  explorer.commands.Path.clear();  // as while the desktop is listed
+  String text = u"uno.txt";
+  explorer.commands.ListViewEndEdit(explorer.RowOf("one.txt"), text);
+  EXPECT_TRUE(Exists("home/m/uno.txt"));
+  EXPECT_FALSE(Exists("home/m/one.txt"));
+  EXPECT_FALSE(Exists("uno.txt"));
+}
+
 TEST_F(ShellCommands, DeletingRowsAsksTheHostFirst) {
   struct Run {
     const char* name;

@@ -94,6 +94,13 @@ class FakeTree : public TShellTreeAdapter {
   }
   LPCITEMIDLIST NodeData(Node node) const override { return static_cast<FakeNode*>(node)->data; }
   Node Root() const override { return root; }
+  int TopLevelCount() const override {
+    return tops.empty() ? TShellTreeAdapter::TopLevelCount() : static_cast<int>(tops.size());
+  }
+  Node TopLevel(int index) const override {
+    return tops.empty() ? TShellTreeAdapter::TopLevel(index)
+                        : tops[static_cast<std::size_t>(index)];
+  }
   Node Selected() const override { return selected; }
   Node Parent(Node node) const override { return static_cast<FakeNode*>(node)->parent; }
   bool HasChildrenMark(Node node) const override {
@@ -106,10 +113,12 @@ class FakeTree : public TShellTreeAdapter {
     auto* node = new FakeNode{data, {}, StringToUtf8(text), static_cast<FakeNode*>(parent),
                               hasChildren, true, false};
     added.push_back(node);
-    if (node->parent)
+    if (node->parent) {
       node->parent->children.push_back(node);
-    else if (root == nullptr)
-      root = node;
+    } else {
+      tops.push_back(node);
+      if (root == nullptr) root = node;
+    }
     log.push_back("add " + node->text);
     return node;
   }
@@ -127,7 +136,8 @@ class FakeTree : public TShellTreeAdapter {
     Deleted(fake);
     FakeNode* parent = std::exchange(fake->parent, nullptr);
     if (parent) std::erase(parent->children, fake);
-    if (fake == root) root = nullptr;
+    std::erase(tops, fake);
+    if (fake == root) root = tops.empty() ? nullptr : tops.front();
     if (held) {
       selected = nullptr;
       if (parent) Select(parent);
@@ -178,11 +188,13 @@ class FakeTree : public TShellTreeAdapter {
   void MakeVisible(Node node) override { log.push_back("visible " + static_cast<FakeNode*>(node)->text); }
   void Clear() override {
     if (root) DeleteNode(root);
+    while (!tops.empty()) DeleteNode(tops.back());
     root = selected = nullptr;
   }
   FakeNode* Find(const std::string& text) const {
     for (FakeNode* node : added) {
-      if (node->text == text && (node == root || node->parent)) return node;
+      if (node->text == text && (node->parent || std::count(tops.begin(), tops.end(), node)))
+        return node;
     }
     return nullptr;
   }
@@ -193,6 +205,7 @@ class FakeTree : public TShellTreeAdapter {
   std::function<void(Node)> onDeleted;
   std::function<int(Node, Node)> compare;  // the sort order; else by text
   FakeNode* root = nullptr;
+  std::vector<FakeNode*> tops;  // the nodes added without a parent, in order
   FakeNode* selected = nullptr;
   int updates = 0;
   std::vector<std::string> log;

@@ -241,6 +241,246 @@ TEST_F(ShellNavigation, ADeletedNodeTakesTheListedFoldersListWithIt) {
   EXPECT_EQ(browser.core.ListFolder, nullptr);
 }
 
+// The explorer's tree events as a host sees them: each node event before the browser's work with
+// Process true and after it with Process false, the node's children or rows counted at each call.
+struct ExplorerEvents {
+  explicit ExplorerEvents(Navigation& browser) : b(browser) {
+    b.nav.OnNodeExpanding = [this](TShellTreeAdapter::Node node, bool& allow, bool& process) {
+      Note("expanding", node, process);
+      if (process) {
+        allow = allowExpand;
+        process = processExpand;
+      }
+    };
+    b.nav.OnNodeCollapsing = [this](TShellTreeAdapter::Node node, bool& allow, bool& process) {
+      Note("collapsing", node, process);
+      if (process) {
+        allow = allowCollapse;
+        process = processCollapse;
+      }
+    };
+    b.nav.OnNodeSelect = [this](TShellTreeAdapter::Node node, bool selected, bool& process) {
+      log.push_back("select " + Text(node) + (selected ? "" : " off") + (process ? " 1" : " 0") +
+                    " rows=" + std::to_string(b.core.Count()));
+      if (process) process = processSelect;
+    };
+    b.nav.OnNodeDeletion = [this](TShellTreeAdapter::Node node, bool& process) {
+      Note("deleting", node, process);
+      process = processDelete;
+    };
+  }
+  static std::string Text(TShellTreeAdapter::Node node) {
+    return static_cast<FakeTree::FakeNode*>(node)->text;
+  }
+  void Note(const char* event, TShellTreeAdapter::Node node, bool process) {
+    log.push_back(std::string(event) + " " + Text(node) + (process ? " 1" : " 0") + " children=" +
+                  std::to_string(static_cast<FakeTree::FakeNode*>(node)->children.size()));
+  }
+  Navigation& b;
+  std::vector<std::string> log;
+  bool allowExpand = true, processExpand = true;
+  bool allowCollapse = true, processCollapse = true;
+  bool processSelect = true, processDelete = true;
+};
+
+TEST_F(ShellNavigation, TheExplorersTreeEventsComeBeforeAndAfterItsWork) {
+  Navigation explorer(ExplorerPolicy);
+  ExplorerEvents events(explorer);
+  explorer.nav.SetPath(Wide("home/m"));
+  FakeTree::FakeNode* m = explorer.tree.Find("m");
+  ASSERT_NE(m, nullptr);
+  EXPECT_THAT(events.log, ElementsAre("expanding Home 1 children=0", "expanding Home 0 children=4",
+                                      "select m 1 rows=0", "select m 0 rows=2"));
+  EXPECT_EQ(explorer.pathChanges, 1);
+  events.log.clear();
+  explorer.tree.Expand(m);
+  explorer.tree.Select(explorer.tree.Find("A"));
+  explorer.tree.Collapse(m);
+  EXPECT_THAT(events.log,
+              ElementsAre("expanding m 1 children=0", "expanding m 0 children=2",
+                          "select A 1 rows=2", "select A 0 rows=2", "collapsing m 1 children=2",
+                          // the selection below moves up to the collapsed node first
+                          "select m 1 rows=2", "select m 0 rows=2", "deleting C 1 children=0",
+                          "deleting A 1 children=0", "collapsing m 0 children=0"));
+  EXPECT_EQ(explorer.tree.selected, m);
+  // A node without the mark still reports both halves; the deselection too.
+  events.log.clear();
+  m->hasChildrenMark = false;
+  explorer.tree.Expand(m);
+  explorer.nav.NodeSelected(m, false);
+  EXPECT_THAT(events.log, ElementsAre("expanding m 1 children=0", "expanding m 0 children=0",
+                                      "select m off 1 rows=2", "select m off 0 rows=2"));
+}
+
+TEST_F(ShellNavigation, TheExplorersHostTakesAnEventOverWithProcessFalse) {
+  enum Event { Expand, Collapse, Select, Delete };
+  struct Case {
+    const char* name;
+    Event event;
+    bool allow;    // what the handler leaves in AllowChange
+    bool process;  // what it leaves in Process
+    std::vector<std::string> log;
+  };
+  const Case cases[] = {
+      {"expansion taken over", Expand, true, false, {"expanding A 1 children=0"}},
+      {"expansion refused", Expand, false, true,
+       {"expanding A 1 children=0", "expanding A 0 children=0"}},
+      {"collapse taken over", Collapse, true, false, {"collapsing m 1 children=2"}},
+      {"collapse refused", Collapse, false, true,
+       {"collapsing m 1 children=2", "collapsing m 0 children=2"}},
+      {"selection taken over", Select, true, false, {"select A 1 rows=2"}},
+      {"deletion taken over", Delete, true, false, {"deleting m 1 children=2"}},
+  };
+  for (const Case& row : cases) {
+    Navigation explorer(ExplorerPolicy);
+    explorer.nav.SetPath(Wide("home/m"));
+    FakeTree::FakeNode* m = explorer.tree.Find("m");
+    explorer.tree.Expand(m);
+    FakeTree::FakeNode* a = explorer.tree.Find("A");
+    ExplorerEvents events(explorer);
+    const int changes = explorer.pathChanges;
+    switch (row.event) {
+      case Expand:
+        events.allowExpand = row.allow;
+        events.processExpand = row.process;
+        explorer.tree.Expand(a);
+        EXPECT_TRUE(a->children.empty()) << row.name;
+        EXPECT_TRUE(a->hasChildrenMark) << row.name;
+        break;
+      case Collapse:
+        events.allowCollapse = row.allow;
+        events.processCollapse = row.process;
+        EXPECT_EQ(explorer.nav.NodeCollapsing(m), row.allow) << row.name;
+        EXPECT_EQ(m->children.size(), 2u) << row.name;
+        break;
+      case Select:
+        events.processSelect = row.process;
+        explorer.tree.Select(a);
+        EXPECT_THAT(explorer.Names(), ElementsAre("A", "C")) << row.name;
+        EXPECT_EQ(explorer.pathChanges, changes) << row.name;
+        break;
+      case Delete:
+        events.processDelete = row.process;
+        EXPECT_FALSE(explorer.nav.NodeDeleted(m)) << row.name;
+        // The listed folder's list is forgotten all the same: the node goes.
+        EXPECT_EQ(explorer.core.ListFolder, nullptr) << row.name;
+        break;
+    }
+    EXPECT_EQ(events.log, row.log) << row.name;
+  }
+}
+
+TEST_F(ShellNavigation, TheExplorersComboListsEveryTopLevelNodeAndTheWayInItsOwn) {
+  Navigation explorer(ExplorerPolicy);
+  FakeTree::FakeNode* desktop = explorer.tree.root;
+  // A top level node before and one after the desktop, as a host may add them.
+  LPITEMIDLIST music = Parse(Wide("home/Music"));
+  LPITEMIDLIST m = Parse(Wide("home/m"));
+  explorer.tree.AddChild(nullptr, u"Music", music, 0, 0, false);
+  auto& tops = explorer.tree.tops;
+  std::rotate(tops.begin(), tops.end() - 1, tops.end());
+  auto* extra =
+      static_cast<FakeTree::FakeNode*>(explorer.tree.AddChild(nullptr, u"Extra", m, 0, 0, true));
+  EXPECT_EQ(explorer.nav.DesktopNode(), desktop);
+  auto texts = [&] {
+    std::vector<std::string> out;
+    for (const auto& entry : explorer.nav.ComboEntries) out.push_back(StringToUtf8(entry.Text));
+    return out;
+  };
+  const std::string top = desktop->text;
+  struct Case {
+    const char* path;  // selected through the desktop's tree ("" the desktop); null: Extra's A
+    std::vector<std::string> entries;
+    int index;
+  };
+  const Case cases[] = {
+      {"", {"Music", top, "Home", "Computer", "Network", "Extra"}, 1},
+      {"home/m/A/B", {"Music", top, "Home", "m", "A", "B", "Computer", "Network", "Extra"}, 5},
+      {"home", {"Music", top, "Home", "Computer", "Network", "Extra"}, 2},
+      {nullptr, {"Music", top, "Extra", "A", "C"}, 3},
+  };
+  for (const Case& row : cases) {
+    if (row.path) {
+      explorer.nav.SetPath(*row.path ? Wide(row.path) : String());
+    } else {
+      explorer.tree.Expand(extra);
+      explorer.tree.Select(extra->children[0]);
+      EXPECT_EQ(explorer.nav.RootNodeOf(explorer.tree.selected), extra);
+    }
+    EXPECT_EQ(texts(), row.entries) << (row.path ? row.path : "Extra/A");
+    EXPECT_EQ(explorer.nav.ComboIndex, row.index) << (row.path ? row.path : "Extra/A");
+    EXPECT_EQ(explorer.nav.ComboEntries[static_cast<std::size_t>(row.index)].TreeNode,
+              explorer.tree.selected);
+  }
+  // A top-level node other than the desktop: its own entry, nothing below it.
+  explorer.tree.Select(extra);
+  EXPECT_EQ(texts(), (std::vector<std::string>{"Music", top, "Extra", "A", "C"}));
+  EXPECT_EQ(explorer.nav.ComboIndex, 2);
+}
+
+struct TreeRenameCase {
+  const char* name;
+  bool desktop;       // the desktop node is edited, else A
+  std::string to;
+  bool allow, process;
+  std::string shown;  // the node's text afterwards (of the node reported)
+  bool moved;
+  std::vector<std::string> events;
+};
+
+TEST_F(ShellNavigation, TheExplorersTreeRenameReportsAroundTheMove) {
+  MakeFolder("home/m/Taken");
+  const TreeRenameCase cases[] = {
+      {"free", false, "Moved", true, true, "Moved", true, {"before A", "after 0 Moved"}},
+      {"existing", false, "Taken", true, true, "A", false, {"before A", "after 183 A"}},
+      {"refused", false, "Moved", false, true, "A", false, {"before A"}},
+      {"taken over", false, "Moved", true, false, "Moved", false, {"before A", "after 0 Moved"}},
+      {"desktop", true, "Elsewhere", true, true, "", false, {"before ", "after 0 "}},
+  };
+  for (const TreeRenameCase& row : cases) {
+    Navigation explorer(ExplorerPolicy);
+    explorer.nav.SetPath(Wide("home/m/A"));
+    FakeTree::FakeNode* node = row.desktop ? explorer.tree.root : explorer.tree.Find("A");
+    const std::string old = node->text;
+    std::vector<std::string> events;
+    explorer.commands.OnRenameBefore = [&](TShellTreeAdapter::Node, int item, const String& name,
+                                           bool& allow, bool& process) {
+      EXPECT_EQ(item, -1);
+      events.push_back("before " + (row.desktop ? std::string() : StringToUtf8(name)));
+      allow = row.allow;
+      process = row.process;
+    };
+    TShellTreeAdapter::Node reported = nullptr;
+    explorer.commands.OnRename = [&](DWORD error, TShellTreeAdapter::Node at, int, String& name) {
+      EXPECT_EQ(StringToUtf8(name), old);
+      reported = at;
+      events.push_back("after " + std::to_string(error) + " " +
+                       (row.desktop ? std::string() : ExplorerEvents::Text(at)));
+    };
+    node->text = row.to;  // as the tree sets it before it reports the edit
+    explorer.nav.NodeEditEnd(node, Utf8ToString(old));
+    EXPECT_EQ(events, row.events) << row.name;
+    EXPECT_EQ(fs::exists(Native("home/m/Moved")), row.moved) << row.name;
+    EXPECT_EQ(fs::exists(Native("home/m/A/B")), !row.moved) << row.name;
+    if (row.desktop) {
+      EXPECT_EQ(node->text, old) << row.name;
+      continue;
+    }
+    if (row.moved) {
+      // The parent's level was read again; the new node is selected and listed.
+      auto* found = static_cast<FakeTree::FakeNode*>(reported);
+      EXPECT_EQ(found, explorer.tree.selected) << row.name;
+      EXPECT_EQ(found->text, "Moved") << row.name;
+      EXPECT_EQ(explorer.commands.Path, Wide("home/m/Moved")) << row.name;
+      EXPECT_EQ(explorer.commands.PendingRenamePath, Wide("home/m/Moved")) << row.name;
+      fs::rename(Native("home/m/Moved"), Native("home/m/A"));
+    } else {
+      EXPECT_EQ(node->text, row.shown) << row.name;
+      EXPECT_TRUE(explorer.commands.PendingRenamePath.empty()) << row.name;
+    }
+  }
+}
+
 TEST_F(ShellNavigation, RecreatingTheRootKeepsOneRoot) {
   Navigation viewer(SkinnedViewerPolicy);
   viewer.nav.SetPath(Wide("home/m"));
