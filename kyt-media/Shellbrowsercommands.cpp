@@ -126,8 +126,11 @@ void TShellFileCommands<Record>::RenameInPlace(int row, String& text) {
     tree_.SortChildren(tree_.Selected());
     tree_.EndUpdate();
   }
-  DisposePIDL(std::exchange(record->*Fields::Relative, relative));
-  DisposePIDL(std::exchange(record->*Fields::Absolute, ConcatPidls(core_.ListFolder, relative)));
+  {
+    std::lock_guard guard(core_.ItemsLock());
+    DisposePIDL(std::exchange(record->*Fields::Relative, relative));
+    DisposePIDL(std::exchange(record->*Fields::Absolute, ConcatPidls(core_.ListFolder, relative)));
+  }
   record->DisplayName = text;
   record->*Fields::Pending = true;
 }

@@ -121,6 +121,7 @@ TShellListCore<Record>::~TShellListCore() {
 
 template <class Record>
 void TShellListCore<Record>::ClearIDList() {
+  std::lock_guard guard(itemsLock_);
   while (!items_.empty()) items_.pop_back();
 }
 
@@ -134,6 +135,7 @@ Record* TShellListCore<Record>::GetShellItem(int index) const {
 template <class Record>
 void TShellListCore<Record>::RemoveRecord(int index) {
   GetShellItem(index);
+  std::lock_guard guard(itemsLock_);
   items_.erase(items_.begin() + index);
 }
 
@@ -265,6 +267,7 @@ bool TShellListCore<Record>::PopulateIDList(IShellFolder* folder, LPCITEMIDLIST 
       LevelUpMark = nullptr;
     }
     record->DisplayName = DisplayNameOf(folder, record.get()->*Fields::Relative);
+    std::lock_guard guard(itemsLock_);
     items_.push_back(std::move(record));
   }
   children = nullptr;
@@ -274,7 +277,10 @@ bool TShellListCore<Record>::PopulateIDList(IShellFolder* folder, LPCITEMIDLIST 
     for (std::size_t i = old.size(); i-- > 0;) {
       if (old[i] == nullptr) continue;
       list_.DeleteRow(static_cast<int>(i));
-      items_.erase(items_.begin() + static_cast<long>(i));
+      {
+        std::lock_guard guard(itemsLock_);
+        items_.erase(items_.begin() + static_cast<long>(i));
+      }
       if (OnThumbnailRemoved) OnThumbnailRemoved(static_cast<int>(i));
     }
     if (list_.ShowsThumbnails() && OnThumbnailAdded) {
@@ -282,6 +288,7 @@ bool TShellListCore<Record>::PopulateIDList(IShellFolder* folder, LPCITEMIDLIST 
     }
   } else {
     IShellFolder* order = current_.Get();
+    std::lock_guard guard(itemsLock_);
     std::stable_sort(items_.begin(), items_.end(), [order](const auto& a, const auto& b) {
       return CompareShellIds(order, a.get()->*Fields::Relative, b.get()->*Fields::Relative) < 0;
     });

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "kyt-media/KytFileFilters.h"
@@ -97,8 +98,14 @@ class TShellListCore {
   int Count() const { return static_cast<int>(items_.size()); }
   std::vector<Record*> Records() const;
   // The file commands' changes: one record more at the end, one less.
-  void AppendRecord(std::unique_ptr<Record> record) { items_.push_back(std::move(record)); }
+  void AppendRecord(std::unique_ptr<Record> record) {
+    std::lock_guard guard(itemsLock_);
+    items_.push_back(std::move(record));
+  }
   void RemoveRecord(int index);
+  // Held by every change of the records and of their absolute lists, and by the thumbnail thread
+  // while it looks a record up from its own thread (its queues share it).
+  std::mutex& ItemsLock() const { return itemsLock_; }
 
   // Parses the filter text; false when it is the text already held. The filter index goes back
   // to 1 when the new filters do not reach it.
@@ -141,6 +148,7 @@ class TShellListCore {
   LPITEMIDLIST controls_ = nullptr;
   LPITEMIDLIST computer_ = nullptr;
   std::vector<std::unique_ptr<Record>> items_;
+  mutable std::mutex itemsLock_;
   TKytFileFilters filters_;
   String filtersText_;
   int filterIndex_ = 1;
