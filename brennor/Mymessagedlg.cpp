@@ -287,7 +287,7 @@ int ShowMessageBox(const String& Caption, const String& Text, int IconKind, int 
 }
 
 int ShowMessageBoxEx(const String& Caption, const String& Text, int IconKind, int ButtonSet, std::int16_t& CheckState,
-                     const String& CheckText, int, const String&) {
+                     const String& CheckText, int SchemeNumber, const String& SchemeName) {
   std::unique_ptr<TfrmDlg> box(NewBox(BoxOwner(), Caption, Text, IconKind));
   box->LoadButtonTexts();
   box->chInFuture->SetVisible(CheckState != 0);
@@ -295,27 +295,31 @@ int ShowMessageBoxEx(const String& Caption, const String& Text, int IconKind, in
   box->chInFuture->SetCaption(CheckText);
   box->bRequeried->SetVisible(CheckState != 0);
   box->SetUpButtonSet(ButtonSet);
+  ApplyColorScheme(box.get(), SchemeNumber, SchemeName);
   const int result = box->ShowModal();
   if (CheckState != 0) CheckState = box->chInFuture->Checked() ? 2 : 1;
   return result;
 }
 
 int ShowOwnedMessageBox(TComponent* Owner, const String& Caption, const String& Text, int IconKind,
-                        const String& Button1, const String& Button2, int, const String&) {
+                        const String& Button1, const String& Button2, int SchemeNumber,
+                        const String& SchemeName) {
   std::unique_ptr<TfrmDlg> box(NewBox(Owner, Caption, Text, IconKind));
   box->chInFuture->SetVisible(false);
   box->chInFuture->SetCaption(String());
   box->bRequeried->SetVisible(false);
   box->SetUpButtons(Button1, Button2, String());
   box->SetResults(mrCancel, mrOk);
+  ApplyColorScheme(box.get(), SchemeNumber, SchemeName);
   return box->ShowModal();
 }
 
-int ShowLinkMessageBox(const String& Caption, const String& Text, int IconKind, int ButtonSet, int,
-                       const String& LinkText, const String& LinkAddress, const String&) {
+int ShowLinkMessageBox(const String& Caption, const String& Text, int IconKind, int ButtonSet, int SchemeNumber,
+                       const String& LinkText, const String& LinkAddress, const String& SchemeName) {
   std::unique_ptr<TfrmDlg> box(NewBox(BoxOwner(), Caption, Text, IconKind));
   box->LoadButtonTexts();
   box->SetLink(LinkText, LinkAddress);
   box->SetUpButtonSet(ButtonSet >= 1 && ButtonSet <= 8 ? ButtonSet : 0);
+  ApplyColorScheme(box.get(), SchemeNumber, SchemeName);
   return box->ShowModal();
 }

@@ -74,6 +74,10 @@ void MyRegistry::WriteBool(const String& Name, bool Value) {
   WriteThrough(*registry_, keyPath_, [&] { registry_->WriteBool(Name, Value); });
 }
 
+String FolderItemDisplayName(IShellFolder* Folder, PCUITEMID_CHILD Item, bool ForParsing) {
+  return ZorbUTILS::DisplayName(Folder, Item, ForParsing);
+}
+
 String GetFileVersionText(const String& FileName) {
   const String none = u"0.0.0.0";
   if (ZorbUTILS::FileExists(FileName) == 0) return none;

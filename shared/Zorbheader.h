@@ -1,11 +1,12 @@
 #pragma once
-// What every unit of the main program includes: the maker's registry keys, MyRegistry, a file's
-// version text, "%1".."%3" replacement, escaping for addresses, opening an address in the
-// user's browser and ANSI text as a COM string.
+// What every unit of the main program includes: the maker's registry keys, MyRegistry, a shell
+// item's name, the control colour schemes, a file's version text, "%1".."%3" replacement,
+// escaping for addresses, opening an address in the user's browser and ANSI text as a COM string.
 
 #include <memory>
 
 #include "platform/com/Bstr.h"
+#include "platform/shell/ShellInterfaces.h"
 #include "platform/vcl/rtl/Registry.h"
 
 // Under HKEY_LOCAL_MACHINE: "HelpPath", "PathToLicence".
@@ -16,6 +17,12 @@ inline const String MakerCommonKey = u"Software\\Quenta\\Common\\";
 inline const String FaltisKey = u"Software\\Quenta\\Faltis\\";
 // Under HKEY_CURRENT_USER: the copy frame's settings and remembered paths.
 inline const String CopyCDKey = u"SOFTWARE\\Quenta\\Brennor\\CopyCD\\";
+
+class TCustomForm;
+
+// Recolours the Kyt controls the form owns (matched by their exact class) by the scheme
+// "gradient" or "absolutecolors1", in any case; other names change nothing. The number is unused.
+void ApplyColorScheme(TCustomForm* Form, int SchemeNumber, const String& SchemeName);
 
 // Values under one key; each call opens and closes it. A missing key or value reads as the
 // default; a value of another type raises ERegistryException, as does a write whose key cannot
@@ -40,6 +47,8 @@ class MyRegistry {
   String keyPath_;
 };
 
+// The item's name in Folder, its full path when ForParsing; empty when the folder refuses.
+String FolderItemDisplayName(IShellFolder* Folder, PCUITEMID_CHILD Item, bool ForParsing);
 // The "FileVersion" of the file's U.S. English (code page 1252) version block; "0.0.0.0" when
 // there is none.
 String GetFileVersionText(const String& FileName);

@@ -7,6 +7,7 @@
 
 #include "platform/win/FileNames.h"
 #include "platform/win/FindFiles.h"
+#include "platform/win/TempPaths.h"
 #include "platform/win/VersionInfo.h"
 #include "platform/win/WinLocale.h"
 #include "platform/win/WinStrings.h"
@@ -96,5 +97,40 @@ String FileVersion(const String& File, int Parts) {
   }
   return text;
 }
+
+bool CheckFileName(const String& Name) { return Name.find_first_of(u"\\/:*?\"<>|") == String::npos; }
+
+String MinimizeFileSize(std::uint64_t Size) {
+  constexpr std::uint64_t kb = 1024, mb = kb * 1024, gb = mb * 1024;
+  if (Size < kb) return Utf8ToString(std::to_string(Size) + " bytes");
+  if (Size < mb) return Utf8ToString(std::to_string(Size / kb) + " kb");
+  const std::uint64_t unit = Size < gb ? mb : gb;
+  const std::uint64_t whole = Size / unit;
+  const std::uint64_t hundredths = (Size - whole * unit) * 100 / unit;
+  char text[48];
+  std::snprintf(text, sizeof text, "%llu.%02llu %s", static_cast<unsigned long long>(whole),
+                static_cast<unsigned long long>(hundredths), unit == mb ? "Mb" : "Gb");
+  return Utf8ToString(text);
+}
+
+bool ValidFileTime(const FILETIME& Time) { return Time.dwLowDateTime != 0 || Time.dwHighDateTime != 0; }
+
+bool GetTempPathA(String& Path) {
+  WCHAR buffer[MAX_PATH + 1];
+  const DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
+  if (length == 0 || length > MAX_PATH) return false;
+  Path.assign(buffer, length);
+  return true;
+}
+
+bool GetTempFileNameA(String& FileName) {
+  String folder;
+  WCHAR name[MAX_PATH];
+  if (!GetTempPathA(folder) || GetTempFileNameW(folder.c_str(), u"Zorb", 0, name) == 0) return false;
+  FileName = name;
+  return true;
+}
+
+bool ShutdownWindows(bool /*Reboot*/, bool /*Force*/) { return false; }
 
 }  // namespace ZorbUTILS

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/shell/Locations.h"
 #include "platform/win/Drives.h"
@@ -46,10 +47,11 @@ SFGAOF EntryAttributes(const std::vector<Item>& items, SFGAOF requested) {
                           : S_ISDIR(info.st_mode);
   if (folder) attributes |= SFGAO_FOLDER;
   const std::string name = path.substr(path.rfind('/') + 1);
-  if ((requested & SFGAO_READONLY) &&
-      (::AttributesOf(path, name, info) & FILE_ATTRIBUTE_READONLY) != 0) {
-    attributes |= SFGAO_READONLY;
-  }
+  // A folder no one may write into is read-only too.
+  const bool readOnly = S_ISDIR(info.st_mode)
+                            ? (info.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0
+                            : (::AttributesOf(path, name, info) & FILE_ATTRIBUTE_READONLY) != 0;
+  if ((requested & SFGAO_READONLY) && readOnly) attributes |= SFGAO_READONLY;
   if (folder && (requested & SFGAO_HASSUBFOLDER) && HasSubfolder(path)) {
     attributes |= SFGAO_HASSUBFOLDER;
   }

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <climits>
 #include <vector>
 
 #include "platform/win/WinErrors.h"
@@ -23,12 +25,52 @@ LARGE_INTEGER Large(LONGLONG value) {
 
 bool Cancelled(LPBOOL cancel) { return cancel && std::atomic_ref<BOOL>(*cancel).load() != FALSE; }
 
+// Makes `to` a link to what the link `from` names. An existing `to` stays with
+// COPY_FILE_FAIL_IF_EXISTS and is replaced otherwise (a folder is never replaced).
+BOOL CopyLink(const std::string& from, const std::string& to, LPPROGRESS_ROUTINE progressRoutine,
+              LPVOID data, LPBOOL cancel, DWORD copyFlags) {
+  std::vector<char> target(PATH_MAX + 1);
+  const ssize_t length = ::readlink(from.c_str(), target.data(), target.size());
+  if (length < 0 || static_cast<std::size_t>(length) >= target.size()) {
+    return SetLastErrorForPath(from), FALSE;
+  }
+  target[static_cast<std::size_t>(length)] = '\0';
+  if (progressRoutine) {
+    const DWORD answer = progressRoutine(Large(0), Large(0), Large(0), Large(0), 1,
+                                         CALLBACK_STREAM_SWITCH, nullptr, nullptr, data);
+    if (answer == PROGRESS_CANCEL || answer == PROGRESS_STOP) {
+      SetLastError(ERROR_REQUEST_ABORTED);
+      return FALSE;
+    }
+  }
+  if (Cancelled(cancel)) {
+    SetLastError(ERROR_REQUEST_ABORTED);
+    return FALSE;
+  }
+  struct stat existing {};
+  if (::lstat(to.c_str(), &existing) == 0) {
+    if (copyFlags & COPY_FILE_FAIL_IF_EXISTS) return SetLastError(ERROR_FILE_EXISTS), FALSE;
+    if (S_ISDIR(existing.st_mode)) return SetLastError(ERROR_ACCESS_DENIED), FALSE;
+    if (::unlink(to.c_str()) != 0) return SetLastErrorForPath(to), FALSE;
+  }
+  if (::symlink(target.data(), to.c_str()) != 0) {
+    if (errno == EEXIST) return SetLastError(ERROR_FILE_EXISTS), FALSE;
+    return SetLastErrorForPath(to), FALSE;
+  }
+  return TRUE;
+}
+
 }  // namespace
 
 BOOL CopyFileExW(LPCWSTR existingFileName, LPCWSTR newFileName, LPPROGRESS_ROUTINE progressRoutine,
                  LPVOID data, LPBOOL cancel, DWORD copyFlags) {
   const std::string from = NativePath(existingFileName ? existingFileName : u"");
   const std::string to = NativePath(newFileName ? newFileName : u"");
+  struct stat link {};
+  if ((copyFlags & COPY_FILE_COPY_SYMLINK) && ::lstat(from.c_str(), &link) == 0 &&
+      S_ISLNK(link.st_mode)) {
+    return CopyLink(from, to, progressRoutine, data, cancel, copyFlags);
+  }
   const int source = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (source < 0) return SetLastErrorForPath(from), FALSE;
   auto sourceObject = std::make_shared<FileObject>(source);

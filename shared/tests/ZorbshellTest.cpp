@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -84,6 +85,60 @@ TEST(ZorbShell, FileVersionParts) {
   for (const auto& c : cases) EXPECT_EQ(FileVersion(self, c.parts), c.text) << c.parts;
   TempFolder folder;
   EXPECT_EQ(FileVersion(folder / "missing", 2), u"0.0");  // of "0.0.0.0"
+}
+
+TEST(ZorbShell, MinimizeFileSizeTruncatesInEachUnit) {
+  const struct {
+    std::uint64_t size;
+    const char16_t* text;
+  } cases[] = {{0, u"0 bytes"},          {1000, u"1000 bytes"},          {1023, u"1023 bytes"},
+               {1024, u"1 kb"},          {2048, u"2 kb"},                {1048575, u"1023 kb"},
+               {1048576, u"1.00 Mb"},    {1101005, u"1.05 Mb"},          {1073741823, u"1023.99 Mb"},
+               {1610612736, u"1.50 Gb"}, {5497558138880ull, u"5120.00 Gb"}};
+  for (const auto& c : cases) EXPECT_EQ(MinimizeFileSize(c.size), c.text) << c.size;
+}
+
+TEST(ZorbShell, FileNamesDrivesAndTimes) {
+  EXPECT_FALSE(CheckFileName(u"disc: one"));
+  for (const char16_t* bad : {u"a\\b", u"a/b", u"a*", u"a?", u"a\"b", u"a<b", u"a>b", u"a|b"})
+    EXPECT_FALSE(CheckFileName(bad)) << StringToUtf8(bad);
+  EXPECT_TRUE(CheckFileName(u"My Disc 1.iso"));
+  EXPECT_EQ(FirstDriveFromMask(0x14), u'C');
+  EXPECT_EQ(FirstDriveFromMask(0x1), u'A');
+  EXPECT_EQ(FirstDriveFromMask(0x2000000), u'Z');
+  EXPECT_EQ(FirstDriveFromMask(0x4000000), u'[');  // bit 26 is no drive
+  EXPECT_EQ(FirstDriveFromMask(0), u'[');
+  EXPECT_FALSE(ValidFileTime(FILETIME{0, 0}));
+  EXPECT_TRUE(ValidFileTime(FILETIME{1, 0}));
+  EXPECT_TRUE(ValidFileTime(FILETIME{0, 1}));
+  EXPECT_FALSE(ShutdownWindows(true, true));
+}
+
+TEST(ZorbShell, DiskFreeAsksThePathAsGiven) {
+  TempFolder folder;
+  EXPECT_EQ(DiskFree(u""), 0);
+  EXPECT_GT(DiskFree(Utf8ToString(folder.Path())), 0);
+  EXPECT_EQ(DiskFree(folder / "missing"), -1);
+  EXPECT_EQ(DiskFree(u"//server/share"), -1);  // asked like any other path
+  std::uint64_t free = 0;
+  EXPECT_TRUE(GetDiskFreeSpaceA(Utf8ToString(folder.Path()), free));
+  EXPECT_GT(free, 0u);
+  EXPECT_FALSE(GetDiskFreeSpaceA(folder / "missing", free));
+}
+
+TEST(ZorbShell, TemporaryPathAndFile) {
+  TempFolder folder;
+  const char* old = std::getenv("TMPDIR");
+  const std::string saved = old ? old : "";
+  ::setenv("TMPDIR", folder.Path().c_str(), 1);
+  String path, file;
+  EXPECT_TRUE(GetTempPathA(path));
+  EXPECT_TRUE(GetTempFileNameA(file));
+  if (old) ::setenv("TMPDIR", saved.c_str(), 1); else ::unsetenv("TMPDIR");
+  EXPECT_EQ(path, folder / "");
+  ASSERT_EQ(file.substr(0, path.size()), path);
+  EXPECT_EQ(file.substr(path.size(), 3), u"Zor");
+  EXPECT_EQ(std::filesystem::file_size(StringToUtf8(file)), 0u);
 }
 
 }  // namespace

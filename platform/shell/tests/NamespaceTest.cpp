@@ -151,6 +151,8 @@ TEST_F(ShellNamespace, AttributesTellFoldersSubfoldersLinksAndReadOnlyFiles) {
   Make("home/attr/plain");
   Make("home/attr/locked");
   ::chmod(Native("home/attr/locked").c_str(), 0444);
+  MakeFolder("home/attr/locked folder");
+  ::chmod(Native("home/attr/locked folder").c_str(), 0555);
   ::symlink(Native("home/attr/with sub").c_str(), Native("home/attr/folder link").c_str());
   ::symlink(Native("home/attr/plain").c_str(), Native("home/attr/file link").c_str());
   const SFGAOF asked =
@@ -160,6 +162,7 @@ TEST_F(ShellNamespace, AttributesTellFoldersSubfoldersLinksAndReadOnlyFiles) {
       {"with sub", SFGAO_FOLDER | SFGAO_HASSUBFOLDER | SFGAO_FILESYSTEM},
       {"plain", SFGAO_FILESYSTEM},
       {"locked", SFGAO_READONLY | SFGAO_FILESYSTEM},
+      {"locked folder", SFGAO_FOLDER | SFGAO_READONLY | SFGAO_FILESYSTEM},
       {"folder link", SFGAO_FOLDER | SFGAO_HASSUBFOLDER | SFGAO_LINK | SFGAO_FILESYSTEM},
       {"file link", SFGAO_LINK | SFGAO_FILESYSTEM},
   };

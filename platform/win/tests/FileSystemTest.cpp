@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -59,6 +60,44 @@ TEST(CopyFileExW, ProgressEndsAtTheSizeAndCancelLeavesNoTarget) {
 
   EXPECT_FALSE(CopyFileW((folder / "missing").c_str(), (folder / "x").c_str(), FALSE));
   EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+}
+
+TEST(CopyFileExW, CopySymlinkCopiesEveryKindOfLinkAsALink) {
+  TempFolder folder;
+  std::ofstream(folder.Native("file")) << "data";
+  ::mkdir(folder.Native("dir").c_str(), 0777);
+  const struct {
+    const char* link;
+    const char* target;
+  } cases[] = {{"to-file", "file"}, {"to-dir", "dir"}, {"dangling", "missing"}, {"abs", "/tmp"}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(symlink(c.target, folder.Native(c.link).c_str()), 0);
+    const std::string copy = std::string(c.link) + "-copy";
+    Progress progress;
+    ASSERT_TRUE(CopyFileExW((folder / c.link).c_str(), (folder / copy).c_str(), Record, &progress,
+                            nullptr, COPY_FILE_COPY_SYMLINK))
+        << c.link;
+    std::string target(64, '\0');
+    target.resize(std::max<ssize_t>(0, readlink(folder.Native(copy).c_str(), target.data(), 64)));
+    EXPECT_EQ(target, c.target) << c.link;
+    EXPECT_EQ(progress.calls, 1) << c.link;
+    // Once more onto the copy: refused with FAIL_IF_EXISTS, replaced without.
+    EXPECT_FALSE(CopyFileExW((folder / c.link).c_str(), (folder / copy).c_str(), nullptr, nullptr,
+                             nullptr, COPY_FILE_COPY_SYMLINK | COPY_FILE_FAIL_IF_EXISTS));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_EXISTS);
+    EXPECT_TRUE(CopyFileExW((folder / c.link).c_str(), (folder / copy).c_str(), nullptr, nullptr,
+                            nullptr, COPY_FILE_COPY_SYMLINK));
+  }
+  // A set cancel flag makes no link; without the flag a link to a file copies the file's bytes.
+  BOOL cancel = TRUE;
+  EXPECT_FALSE(CopyFileExW((folder / "to-file").c_str(), (folder / "cancelled").c_str(), nullptr,
+                           nullptr, &cancel, COPY_FILE_COPY_SYMLINK));
+  EXPECT_EQ(GetLastError(), ERROR_REQUEST_ABORTED);
+  struct stat info {};
+  EXPECT_NE(lstat(folder.Native("cancelled").c_str(), &info), 0);
+  ASSERT_TRUE(CopyFileW((folder / "to-file").c_str(), (folder / "followed").c_str(), FALSE));
+  ASSERT_EQ(lstat(folder.Native("followed").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISREG(info.st_mode));
 }
 
 TEST(TempPaths, FolderUniqueNamesAndLongNames) {

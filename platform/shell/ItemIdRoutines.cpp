@@ -1,4 +1,4 @@
-#include "kyt-media/ShellItemIds.h"
+#include "platform/shell/ItemIdRoutines.h"
 
 #include <cstring>
 #include <limits>
