@@ -145,6 +145,13 @@ void InjectWheel(TControl* control, int x, int y, int delta, TShiftState shift) 
   QApplication::sendEvent(target.widget, &event);
 }
 
+// Activations already posted (a pop-up handing the activation back) are handled first, and the
+// deactivation is not followed by more: a window may take the activation back on the next ones.
+void DeactivateApplication() {
+  QCoreApplication::processEvents();
+  QApplication::setActiveWindow(nullptr);
+}
+
 void InjectMouseLeave(TControl* control) {
   const Target target = Locate(control, 0, 0);
   QCursor::setPos(-10000, -10000);

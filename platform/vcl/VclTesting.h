@@ -34,6 +34,10 @@ void InjectKey(WORD virtualKey, TShiftState shift = {}, const String& text = {})
 void InjectKeyDown(WORD virtualKey, TShiftState shift = {}, const String& text = {});
 void InjectKeyUp(WORD virtualKey, TShiftState shift = {});
 
+// The user switches to another program: no window of the application is active (GetActiveWindow
+// gives null) until one is activated again.
+void DeactivateApplication();
+
 // The window's picture as it is now (frame, client and child windows); the caller frees it.
 TBitmap* GrabControl(TControl* control);
 bool SaveControlPng(TControl* control, const String& fileName);

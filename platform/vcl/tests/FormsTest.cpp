@@ -222,6 +222,15 @@ TEST(Forms, GetActiveWindowIsTheActiveForm) {
   second.Hide();
   Application->ProcessMessages();
   EXPECT_NE(GetActiveWindow(), second.Handle());
+  // Another program takes the activation, and the form takes it back.
+  SetForegroundWindow(first.Handle());
+  Application->ProcessMessages();
+  DeactivateApplication();
+  EXPECT_EQ(GetActiveWindow(), nullptr);
+  EXPECT_FALSE(first.Active());
+  SetForegroundWindow(first.Handle());
+  Application->ProcessMessages();
+  EXPECT_EQ(GetActiveWindow(), first.Handle());
 }
 
 // A pop-up that closed hands the activation back with a posted WM_ACTIVATE: the shown form
