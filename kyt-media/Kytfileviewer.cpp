@@ -320,10 +320,10 @@ void TKytFileViewer::InitRootData() {
   }
   FSmallImages->SetHandle(shell::SystemImageList(true));
   FLargeImages->SetHandle(shell::SystemImageList(false));
-  for (TImageList* images : {FSmallImages, FLargeImages}) {
-    images->SetImageType(itMask);
-    images->SetBkColor(FColors.Window);
-  }
+  // The image type stays itImage: the layer's Draw follows it, and itMask would draw the icons'
+  // masks in the tree.
+  FSmallImages->SetBkColor(FColors.Window);
+  FLargeImages->SetBkColor(FColors.Window);
   if (!FNavigator.InitRootData()) return;
   FRootMade = true;
   FComboBox->SetItemHeight(FSmallImages->Height() + 1);

@@ -619,7 +619,9 @@ void TKytTreeView::ReSize() {
   for (int pass = 0; pass < 2; ++pass) {
     const int vWidth = FVScrollBar->Visible() ? FVScrollBar->Width() : 0;
     const int avail = Width() - vWidth - br;
-    if (avail < FFullWidth) {
+    // A tree with no room yet (no window, no size) shows no bars rather than dividing by an
+    // empty extent.
+    if (FFullWidth > 0 && avail < FFullWidth) {
       FHScrollBar->SetBounds(bl, Height() - bb - FHScrollBar->Height(), avail - bl, FHScrollBar->Height());
       FHScrollBar->SetMax(FFullWidth + br - (Width() - vWidth));
       FHScrollBar->SetThumbSize(avail * 100 / FFullWidth);
@@ -633,7 +635,7 @@ void TKytTreeView::ReSize() {
     }
     const int hHeight = FHScrollBar->Visible() ? FHScrollBar->Height() : 0;
     const int availH = Height() - hHeight - bb - bt;
-    if (availH < FFullHeight) {
+    if (FFullHeight > 0 && availH < FFullHeight) {
       FVScrollBar->SetBounds(Width() - FVScrollBar->Width() - br, bt, FVScrollBar->Width(), availH);
       FVScrollBar->SetMax(FFullHeight + bt + bb - (Height() - hHeight) + 2);
       FVScrollBar->SetThumbSize(availH * 100 / FFullHeight);

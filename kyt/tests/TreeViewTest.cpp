@@ -85,6 +85,14 @@ TEST(KytTreeView, AnEmptyTreeShowsNoBarsAndScrollsNowhere) {
   v.Key(VK_DOWN);  // goes to OnShortCut
 }
 
+TEST(KytTreeView, AnEmptyTreeWithoutWindowOrSizeLaysOutWithoutAVerticalBar) {
+  // A host that binds the skin before placing its tree lays out a tree of no size and no rows.
+  TKytTreeView tree(nullptr);
+  tree.SetBounds(0, 0, 0, 0);
+  tree.ReSize();
+  EXPECT_FALSE(tree.VScrollBar()->Visible());
+}
+
 TEST(KytTreeView, DeletingTheFocusedNodeHandsTheFocusOn) {
   View v;
   auto roots = v.Roots(3, 2);

@@ -42,6 +42,7 @@ const std::vector<Family>& Families() {
       {"fontdialogs", "the font dialog over the installed faces: a styled serif with opacity, a typed name completed", BuildFontDialogs},
       {"audio", "calibration pads in their configurations and states; the audio player feeding its visualisations", BuildAudio},
       {"fileviewer", "the skinned file viewer: list, details with a side panel, icons at the desktop read-only, list alone", BuildFileViewer},
+      {"kytfileviewer", "the Kyt file viewer: tree and list, details with a side panel, icons at the desktop read-only, the file dialog's", BuildKytFileViewer},
   };
   return families;
 }

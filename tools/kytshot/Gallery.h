@@ -95,5 +95,6 @@ void BuildColorDialogs(Sheet& S);
 void BuildFontDialogs(Sheet& S);
 void BuildAudio(Sheet& S);
 void BuildFileViewer(Sheet& S);
+void BuildKytFileViewer(Sheet& S);
 
 }  // namespace kytshot
