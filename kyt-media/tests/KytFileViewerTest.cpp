@@ -499,6 +499,8 @@ TEST_F(KytFileViewerTest, RowsKeysAndOpening) {
   EXPECT_EQ(song->SubItems()->Strings(0), u"1KB");
   TKytListItem* folder = viewer->ListView()->Items()->GetItem(RowOf(viewer, "A"));
   EXPECT_EQ(folder->SubItems()->Strings(0), u"");
+  TKytListItem* readOnly = viewer->ListView()->Items()->GetItem(RowOf(viewer, "ro.txt"));
+  EXPECT_EQ(readOnly->SubItems()->Strings(3), u"R");  // no archive bit on this platform
   std::vector<std::string> events;
   viewer->OnKeyDown = [&](TObject* Sender, WORD& Key, TShiftState) {
     EXPECT_EQ(Sender, viewer);
@@ -737,6 +739,84 @@ TEST_F(KytFileViewerTest, FiltersListAgainAndTheIndexStaysInRange) {
   TKytFileFilter one;
   one.Parse(u"All|*.*");
   EXPECT_TRUE(one.HasExtension(u".*"));
+}
+
+TEST_F(KytFileViewerTest, DriveKindsFollowTheStyleCopiedAtWindowCreation) {
+  struct Case {
+    const char* name;
+    std::initializer_list<TKytFileViewerStyle> hidden;
+    std::vector<std::string> tree;
+  };
+  for (const Case& row : {Case{"all", {}, {"File System", "cd", "stick"}},
+                          Case{"no CD", {fvsShowCD}, {"File System", "stick"}},
+                          Case{"no removable", {fvsShowRemovable}, {"File System", "cd"}}}) {
+    TKytFileViewer* viewer = Make([&](TKytFileViewer* v) {
+      for (TKytFileViewerStyle style : row.hidden) v->FViewStyle >> style;
+    });
+    viewer->SetPath(u"");
+    viewer->ListView()->SetFocus();
+    SelectRow(viewer, "Computer");
+    InjectKey(VK_RETURN);
+    ASSERT_EQ(Selection(viewer), "Computer") << row.name;
+    EXPECT_EQ(Rows(viewer), row.tree) << row.name;
+    viewer->FolderTree()->GetSelected()->Expand(false);
+    std::vector<std::string> children;
+    for (TKytTreeNode* n = viewer->FolderTree()->GetSelected()->getFirstChild(); n;
+         n = n->getNextSibling())
+      children.push_back(StringToUtf8(n->Text()));
+    EXPECT_EQ(children, row.tree) << row.name;
+    // The computer folder is its own combo entry, with no chain below it.
+    EXPECT_EQ(ComboEntries(viewer)[viewer->ComboBox()->ItemIndex()], "Computer") << row.name;
+    // A later change of the style waits for a new window.
+    viewer->SetViewStyle(viewer->ViewStyle() << fvsShowCD << fvsShowRemovable);
+    viewer->Refresh();
+    EXPECT_EQ(Rows(viewer), row.tree) << row.name;
+    delete viewer;
+  }
+}
+
+TEST_F(KytFileViewerTest, ADeletedSelectedNodeLeavesNoListFolderBehind) {
+  TKytFileViewer* viewer = Make();
+  viewer->SetPath(Wide("home/m/C"));
+  TKytTreeNode* c = viewer->FolderTree()->GetSelected();
+  const void* data = c->Data();
+  ASSERT_EQ(viewer->ListFolder(), data);
+  fs::remove(Native("home/m/C"));
+  c->Delete();
+  // The selection moved to a node that existed already: its list is not a reuse of the freed one.
+  EXPECT_NE(viewer->ListFolder(), data);
+  // The tree's new selection is listed, or nothing is; either way nothing reads the freed list.
+  viewer->Refresh();
+  viewer->SetListViewStyle(vsReport);
+  EXPECT_NE(Selection(viewer), "C");
+  if (viewer->ListFolder() != nullptr)
+    EXPECT_EQ(viewer->ListFolder(), viewer->FolderTree()->GetSelected()->Data());
+}
+
+TEST_F(KytFileViewerTest, TreeRenamesMoveTheFolderOrKeepTheOldName) {
+  TKytFileViewer* viewer = Make();
+  viewer->SetPath(Wide("home/m/A"));
+  TKytTreeNode* a = viewer->FolderTree()->GetSelected();
+  String taken = u"C";
+  viewer->FolderTree()->OnEdited(viewer->FolderTree(), a, taken);
+  EXPECT_EQ(taken, u"A");
+  EXPECT_TRUE(fs::is_directory(Native("home/m/A/B")));
+  String moved = u"Moved";
+  viewer->FolderTree()->OnEdited(viewer->FolderTree(), a, moved);
+  EXPECT_EQ(moved, u"Moved");
+  EXPECT_TRUE(fs::is_directory(Native("home/m/Moved/B")));
+  EXPECT_EQ(viewer->Path(), Wide("home/m/Moved"));
+  // At the desktop the tree's Delete key deletes nothing, whatever the host would allow.
+  int asked = 0;
+  viewer->OnMultiDelete = [&](TObject*, bool& Process) {
+    ++asked;
+    Process = true;
+  };
+  viewer->SetPath(u"");
+  viewer->FolderTree()->SetFocus();
+  InjectKey(VK_DELETE);
+  EXPECT_EQ(asked, 0);
+  EXPECT_TRUE(fs::is_directory(Native("home/m/Moved")));
 }
 
 }  // namespace
