@@ -72,7 +72,7 @@ void BuildKytFileViewer(Sheet& S) {
   preview->SetCaption(u"(host preview)");
   details->SetFileName(home.Path("home/Music/song.mp3"));
 
-  PlaceViewer(S, images, 8, 346,
+  TKytFileViewer* icons = PlaceViewer(S, images, 8, 346,
               u"Icons at the desktop, read-only (no new-folder or delete button)",
               TKytFileViewerStyles(standard) << fvsReadOnly, vsIcon);
 
@@ -81,6 +81,11 @@ void BuildKytFileViewer(Sheet& S) {
       TKytFileViewerStyles(standard) >> fvsTreeVisible, vsList);
   dialog->SetPath(home.Path("home/Music"));
   Application->ProcessMessages();
+  // The rows read their details now: the folder is gone when the sheet is drawn.
+  for (TKytFileViewer* viewer : {list, details, icons, dialog}) {
+    TKytListItems* items = viewer->ListView()->Items();
+    for (int i = 0; i < items->Count(); ++i) items->GetItem(i);
+  }
 }
 
 }  // namespace kytshot
