@@ -1,7 +1,10 @@
 // The Kyt file viewer family: four viewers over a small home folder made for the picture: the
 // list with the tree and the buttons, the details with a row selected and a side panel, the
-// icons at the desktop read-only, and the file dialog's arrangement (no tree, the style menu).
+// icons at the desktop read-only, and the file dialog's arrangement (no tree) with its places
+// list dropped down.
 // The buttons show the shell's four icons.
+
+#include <memory>
 
 #include "kyt-media/Kytfileviewer.h"
 #include "platform/shell/ShellIcons.h"
@@ -10,6 +13,7 @@
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/VclTesting.h"
 #include "tools/kytshot/Gallery.h"
 #include "tools/kytshot/TemporaryHome.h"
 
@@ -86,6 +90,20 @@ void BuildKytFileViewer(Sheet& S) {
     TKytListItems* items = viewer->ListView()->Items();
     for (int i = 0; i < items->Count(); ++i) items->GetItem(i);
   }
+  // The file dialog's places list dropped down, pictured where it hangs: the chain indented.
+  TKytComboBox* combo = dialog->ComboBox();
+  combo->DropDown();
+  Application->ProcessMessages();
+  std::unique_ptr<TBitmap> shot(GrabControl(combo->ListForm()));
+  combo->ListForm()->Hide();
+  Application->ProcessMessages();
+  const TPoint at = S.form->ScreenToClient(combo->ClientToScreen(TPoint(0, combo->Height())));
+  // A window of its own, so that it stands over the viewer as the list does.
+  auto* holder = new TPanel(S.form);
+  holder->SetParent(S.form);
+  holder->SetBevelOuter(bvNone);
+  holder->SetBounds(at.X, at.Y, shot->Width(), shot->Height());
+  PlaceShot(holder, 0, 0, shot.get());
 }
 
 }  // namespace kytshot
