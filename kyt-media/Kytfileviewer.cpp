@@ -686,7 +686,9 @@ void TKytFileViewer::SetDirectoryName(const String& Value) {
 }
 
 void TKytFileViewer::Refresh() {
-  if (FRootMade) FNavigator.Refresh();
+  if (!FRootMade) return;
+  FNavigator.ShowFilesAtDesktop = FViewStyle.Contains(fvsShowFileFromDesctop);
+  FNavigator.Refresh();
 }
 
 void TKytFileViewer::SetTreePath(LPCITEMIDLIST Pidl) { FNavigator.SetTreePath(Pidl); }

@@ -789,8 +789,9 @@ TEST_F(KytFileViewerTest, ADeletedSelectedNodeLeavesNoListFolderBehind) {
   viewer->Refresh();
   viewer->SetListViewStyle(vsReport);
   EXPECT_NE(Selection(viewer), "C");
-  if (viewer->ListFolder() != nullptr)
+  if (viewer->ListFolder() != nullptr) {
     EXPECT_EQ(viewer->ListFolder(), viewer->FolderTree()->GetSelected()->Data());
+  }
 }
 
 TEST_F(KytFileViewerTest, TreeRenamesMoveTheFolderOrKeepTheOldName) {
@@ -817,6 +818,27 @@ TEST_F(KytFileViewerTest, TreeRenamesMoveTheFolderOrKeepTheOldName) {
   InjectKey(VK_DELETE);
   EXPECT_EQ(asked, 0);
   EXPECT_TRUE(fs::is_directory(Native("home/m/Moved")));
+}
+
+TEST_F(KytFileViewerTest, TheDesktopsFilesShowWhenTheBitIsWrittenDirectly) {
+  ShellFixture::Make("home/Desktop/note.txt");
+  TKytFileViewer* viewer = Make();
+  EXPECT_THAT(Rows(viewer), ElementsAre("Home", "Computer", "Network"));
+  // The dialogs write the set field itself; the listing reads the bit when it runs.
+  viewer->FViewStyle << fvsShowFileFromDesctop;
+  viewer->Refresh();
+  EXPECT_THAT(Rows(viewer), ElementsAre("Home", "Computer", "Network", "note.txt"));
+  // The desktop's files are never deleted from the list.
+  int asked = 0;
+  viewer->OnMultiDelete = [&](TObject*, bool& Process) {
+    ++asked;
+    Process = true;
+  };
+  viewer->ListView()->SetFocus();
+  SelectRow(viewer, "note.txt");
+  InjectKey(VK_DELETE);
+  EXPECT_EQ(asked, 0);
+  EXPECT_TRUE(fs::exists(Native("home/Desktop/note.txt")));
 }
 
 }  // namespace
