@@ -102,6 +102,8 @@ TfrmMainB::TfrmMainB(TComponent* AOwner) : TForm(AOwner) {
   frmAudioOptions = new TfrmAudioOptions(this);
   frmErase = new TfrmErase(this);
   frmSource = new TfrmSource(this);
+  frmSource->preview->msgPlay = Text(u"msgPlay", u"Play");
+  frmSource->preview->msgPause = Text(u"msgPause", u"Pause");
   frmInfo = new TfrmInfo(this);
   // 15.
   RebuildViews();
@@ -178,12 +180,13 @@ TfrmMainB::~TfrmMainB() {
 
 void TfrmMainB::WriteSettings() {
   registry->WriteInteger(u"Mode", mode);
-  if (frmSource && frmSource->shownOnce) {
+  if (frmSource && !frmSource->firstShow) {
     registry->WriteInteger(u"AddLeft", frmSource->Left());
     registry->WriteInteger(u"AddTop", frmSource->Top());
     registry->WriteInteger(u"AddWidth", frmSource->ClientWidth());
     registry->WriteInteger(u"AddHeight", frmSource->ClientHeight());
   }
+  if (frmSource) registry->WriteInteger(u"PicWidth", frmSource->pictureWidth);
   registry->WriteInteger(u"MainMaxLeft", sizableLeft);
   registry->WriteInteger(u"MainMaxTop", sizableTop);
   registry->WriteInteger(u"MainWidth", sizableRight - sizableLeft);
@@ -314,6 +317,9 @@ void TfrmMainB::BuildControls() {
   acAdd = action(u"acAdd", u"Add files...");
   acAddISO = action(u"acAddISO", u"Add ISO-image...");
   acAddImage = action(u"acAddImage", u"Add disc image...");
+  acAdd->OnExecute = [this](TObject* Sender) { acAddExecute(Sender); };
+  acAddISO->OnExecute = [this](TObject* Sender) { acAddISOExecute(Sender); };
+  acAddImage->OnExecute = [this](TObject* Sender) { acAddISOExecute(Sender); };
   acBurn = action(u"acBurn", u"Start burning !");
   acCreate = action(u"acCreate", u"New Folder");
   acCreate->SetShortCut(ShortCut(VK_F7, {}));
@@ -375,6 +381,9 @@ void TfrmMainB::BuildControls() {
   frameCopyCD1->SetBounds(100, 70, width - 100, ClientHeight() - 70);
   frameCreateCDA1 = new TframeCreateCDA(this, this);
   frameCreateCDA1->SetBounds(100, 70, width - 100, ClientHeight() - 70);
+  frameCreateCDA1->btnAddData->OnClick = [this](TObject* Sender) {
+    frameCreateCDA1btnAddDataClick(Sender);
+  };
   frameCreateCDA1->OnMessage = [this](const String& Text, LONG) {
     ShowMessageBox(appTitle, Text, 1, 4, 0, u"");
   };
@@ -634,6 +643,13 @@ void TfrmMainB::LoadTexts() {
       text(u"msgFolderAlreadyAdded", u"Folder '%1' has already been added. Merge folders?");
   msgFileCantAdd = text(u"msgFileCantAdd", u"Cannot add the file '%1'.");
   msgPlaylist = text(u"msgPlaylist", u"Do you want to add the files from the playlist?");
+  msgAdd = text(u"msgAdd", u"Add");
+  msgAdded = text(u"msgAdded", u"Added");
+  msgof = text(u"msgof", u"of");
+  msgSelectFiles = text(u"msgSelectFiles", u"Select files/folders");
+  msgSelectDVD = text(u"msgSelectDVD", u"Select DVD-video folder");
+  msgSelectBD = text(u"msgSelectBD", u"Select BD-video folders/files");
+  msgSelectISO = text(u"msgSelectISO", u"Select ISO-image file");
   msgPlaylistEmpty = text(u"msgPlaylistEmpty", u"The playlist is empty.");
   msgPlaylistSkipped = text(u"msgPlaylistSkipped",
                             u"%1 playlist entries are not audio files and were skipped.");

@@ -241,7 +241,8 @@ class TfrmMainB : public TForm, public TMainWaits, public TMainHelp {
       msgVideoTSAdded, msgVideoTSCDAdded, msgDlgAddISOEdit, msgDlgAddFilesCreate,
       msgDlgAddFilesBurn, msgISOSuccess, msgMegabytes, msgKilobytes, msgDeleteAll, msgWrongFileName,
       msgCantCopyMove, msgFileExists, msgSelectFile, msgAddDVDVideo, msgImagePass,
-      msgAddISOBootable, msgAddISOEditBootable, msgAddISOFailure, msgAddISOEditFailure;
+      msgAddISOBootable, msgAddISOEditBootable, msgAddISOFailure, msgAddISOEditFailure, msgAdd,
+      msgAdded, msgof, msgSelectFiles, msgSelectDVD, msgSelectBD, msgSelectISO;
 
   // Opening a task.
   void OpenTask(TaskNumber Task, const String& Title, const String& Description);
@@ -373,6 +374,14 @@ class TfrmMainB : public TForm, public TMainWaits, public TMainHelp {
   void RefreshAfterAdding();
   static bool IsPathMissing(const String& Path);
   void KytDragFiles1DragFinish(TObject* Sender, TStrings* Files);
+  // The source browser: prepared for the panel kind, opened by the add commands; while it shows,
+  // the adding routines count in its wait label and unselect what they added.
+  void ConfigureSourceBrowser();
+  void acAddExecute(TObject* Sender);
+  void acAddISOExecute(TObject* Sender);
+  void frameCreateCDA1btnAddDataClick(TObject* Sender);
+  void ShowAddProgress(int Position, int Total, const String& Path);
+  void UnselectAddedSource(TListItem* Item, const String& Path);
   // The video-folder and disc-image routines that drops reach.
   void AddVideoFolder(const String& Path);
   void AddBDVideoFolder(const String& Path);
@@ -444,6 +453,8 @@ class TfrmMainB : public TForm, public TMainWaits, public TMainHelp {
   void BuildViewEvents();
   void AddSources(TStrings* Files, TStrings* Folders, TStrings* Filter, bool ExpandRoot);
   void BuildViewMenus();
+  // The audio tasks' browser: its audio bar over the file viewer.
+  void ShowBrowserAudioBar();
   // While the add hint covers the empty list, a click on the list starts nothing.
   void lvFoldersWindowProc(TMessage& Message);
   TWndMethod oldListWindowProc;

@@ -9,8 +9,10 @@
 #include "brennor/AudioFiles.h"
 #include "brennor/Main.h"
 #include "brennor/Mymessagedlg.h"
+#include "brennor/ProcessWindows.h"
 #include "brennor/WriterItems.h"
 #include "platform/msxml/MsXml.h"
+#include "platform/skinpack/SkinButtons.h"
 #include "platform/skinpack/SkinViews.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Application.h"
@@ -297,6 +299,8 @@ void TfrmMainB::AddSources(TStrings* Files, TStrings* Folders, TStrings* Filter,
   const int files = Files ? Files->Count() : 0;
   TTreeNode* root = tvFolders->Items()->GetFirstNode();
   const bool atRoot = tvFolders->Selected() == root;
+  // Drops show progress in the browser only when they brought a folder list.
+  const bool progress = ExpandRoot || Folders;
   for (int i = 0; i < folders; ++i) {
     const String folder = Folders->Strings(i);
     if (AddItem(folder, skipAll, Filter) && atRoot && Upper(ShownName(folder)) == u"VIDEO_TS" &&
@@ -306,18 +310,21 @@ void TfrmMainB::AddSources(TStrings* Files, TStrings* Folders, TStrings* Filter,
       else if (taskNumber == 2)
         ShowMessageBox(appTitle, msgVideoTSAdded, 4, 4, 0, u"");
     }
+    if (progress) ShowAddProgress(i + 1, folders + files, folder);
     Application->ProcessMessages();
     if (stopAdding) break;
   }
   if (ExpandRoot && folders > 0 && root && !root->Expanded()) root->Expand(false);
   for (int i = 0; i < files && !stopAdding; ++i) {
     AddItem(Files->Strings(i), skipAll, nullptr);
+    if (progress) ShowAddProgress(folders + i + 1, folders + files, Files->Strings(i));
     Application->ProcessMessages();
   }
   RefreshAfterAdding();
 }
 
 void TfrmMainB::RefreshAfterAdding() {
+  if (frmSource) frmSource->btnAdd->SetCaption(msgAdd);
   Application->ProcessMessages();
   SetViewsEnabled(false);
   LoadNodeChildren(tvFolders->Selected());

@@ -204,10 +204,12 @@ void TfrmMainB::AddFilesToImage(TStrings* Files, TStrings* Folders, TStrings* Fi
   const int files = Files ? Files->Count() : 0;
   for (int i = 0; i < folders && !stopAdding; ++i) {
     AddItem(Folders->Strings(i), skipAll, Filter);
+    ShowAddProgress(i + 1, folders + files, Folders->Strings(i));
     Application->ProcessMessages();
   }
   for (int i = 0; i < files && !stopAdding; ++i) {
     AddItem(Files->Strings(i), skipAll, nullptr);
+    ShowAddProgress(folders + i + 1, folders + files, Files->Strings(i));
     Application->ProcessMessages();
   }
   RefreshAfterAdding();

@@ -106,5 +106,5 @@ void TfrmMainB::ApplicationEvents1ShowHint(String&, bool&, THintInfo& HintInfo) 
 }
 
 void TfrmMainB::FormKeyPress(TObject*, char16_t& Key) {
-  if (Key == 27 && frmSource && frmSource->Visible()) frmSource->Close();
+  if (Key == 27 && frmSource && frmSource->Visible()) frmSource->btnCloseClick(nullptr);
 }

@@ -11,6 +11,7 @@
 #include "brennor/Mymessagedlg.h"
 #include "brennor/ProcessWindows.h"
 #include "kyt-media/SpKytScale.h"
+#include "kyt-media/Spkytfileviewer.h"
 #include "platform/skinpack/DynamicSkinForm.h"
 #include "platform/skinpack/SkinBoxCtrls.h"
 #include "platform/skinpack/SkinButtons.h"
@@ -150,6 +151,9 @@ void TfrmMainB::OpenTask(TaskNumber Task, const String& Title, const String& Des
     acCreate->SetEnabled(true);
     imageFileName.clear();
     imageEdited = false;
+    // 8.
+    frmSource->fvFiles->SetNonClientWidth(0);
+    frmSource->pnlFiles->SetHeight(frmSource->cmbFilter->Top() - frmSource->pnlFiles->Top() - 9);
     // 9.
     if (IsMp3Task(Task) || IsWmaTask(Task)) {
       lblCapt2->SetVisible(true);
@@ -239,6 +243,8 @@ void TfrmMainB::FormShow(TObject*) {
        std::initializer_list<TControl*>{frmBurnOptions->rbJoliet, frmBurnOptions->rbUDF,
                                         frmBurnOptions->lblJoliet, frmBurnOptions->lblUDF})
     control->SetEnabled(true);
+  frmSource->pnlFiles->BringToFront();
+  frmSource->pnlAPlayer->SetVisible(false);
   // 5.
   imgCaption->Picture()->Assign(nullptr);
   if (taskNumber >= 1 && taskNumber <= ilCaption->Count()) {
@@ -283,6 +289,7 @@ void TfrmMainB::ApplyTaskRow() {
            std::initializer_list<TControl*>{frmBurnOptions->rbJoliet, frmBurnOptions->rbUDF,
                                             frmBurnOptions->lblJoliet, frmBurnOptions->lblUDF})
         control->SetEnabled(false);
+      ShowBrowserAudioBar();
       break;
     case 5:
     case 6:
@@ -290,6 +297,9 @@ void TfrmMainB::ApplyTaskRow() {
     case 8:
     case 30:
     case 31:
+      ShowBrowserAudioBar();
+      acRootLevel->SetVisible(true);
+      break;
     case 11:
     case 12:
     case 33:
@@ -495,6 +505,7 @@ void TfrmMainB::ShowDataPanel() {
   if (mode != previousMode) {
     sessionImported = false;
     acHideSession->SetVisible(false);
+    ConfigureSourceBrowser();
   }
   lvFolders->Invalidate();
   // 7.

@@ -1,7 +1,6 @@
 #pragma once
-// The process and option windows and the two frames the task window makes once, reduced to what
-// the task window reaches of them: their drive lists, flags and captions. Each grows into its
-// own unit when its window is built.
+// The process and option windows, the source browser and the two frames the task window makes
+// once.
 
 #include "brennor/Audiooptions.h"
 #include "brennor/Burnoptions.h"
@@ -10,18 +9,6 @@
 #include "brennor/Erase.h"
 #include "brennor/Info.h"
 #include "brennor/MainWaits.h"
+#include "brennor/Source.h"
 #include "brennor/Write.h"
 #include "platform/vcl/Forms.h"
-
-class TspSkinButton;
-class TspSkinComboBox;
-
-// The source browser.
-class TfrmSource : public TForm {
- public:
-  explicit TfrmSource(TComponent* AOwner);
-  // Its position and size are kept only once it has been shown.
-  bool shownOnce = false;
-};
-
-extern TfrmSource* frmSource;
