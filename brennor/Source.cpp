@@ -305,16 +305,10 @@ void TfrmSource::BuildControls() {
   };
   btnClose = button(u"btnClose", u"Close", 464);
   btnClose->OnClick = [this](TObject* Sender) { btnCloseClick(Sender); };
-  // The viewer last: its window, made while it is set up, reaches the controls above.
-  fvFiles = Made(new TspKytFileViewer(this), u"fvFiles", pnlFiles);
-  fvFiles->SetSkinData(skin);
-  fvFiles->SetAlign(alClient);
-  fvFiles->SetViewStyle(TspKytFileViewerStyles()
-                        << spfvsTreeVisible << spfvsListVisible << spfvsComboVisible
-                        << spfvsBtnsVisible << spfvsReadOnly << spfvsShowRemovable << spfvsShowCD
-                        << spfvsShowRAM << spfvsAllowMultiSelect << spfvsViewStylePopup
-                        << spfvsShowStdBtnImages);
-  fvFiles->SetListViewStyle(vsList);
+  // The viewer last, its events set before it has a parent: its window, made as soon as it is
+  // placed, reaches the controls above.
+  fvFiles = new TspKytFileViewer(this);
+  fvFiles->SetName(u"fvFiles");
   fvFiles->OnKeyDown = [this](TObject* Sender, WORD& Key, TShiftState Shift) {
     fvFilesKeyDown(Sender, Key, Shift);
   };
@@ -326,6 +320,15 @@ void TfrmSource::BuildControls() {
   };
   fvFiles->OnChangePath = [this](TObject* Sender) { fvFilesChangePath(Sender); };
   fvFiles->OnChange = [this](TObject* Sender) { fvFilesChange(Sender); };
+  fvFiles->SetSkinData(skin);
+  fvFiles->SetViewStyle(TspKytFileViewerStyles()
+                        << spfvsTreeVisible << spfvsListVisible << spfvsComboVisible
+                        << spfvsBtnsVisible << spfvsReadOnly << spfvsShowRemovable << spfvsShowCD
+                        << spfvsShowRAM << spfvsAllowMultiSelect << spfvsViewStylePopup
+                        << spfvsShowStdBtnImages);
+  fvFiles->SetListViewStyle(vsList);
+  fvFiles->SetAlign(alClient);
+  fvFiles->SetParent(pnlFiles);
   cmbFilter->OnChange = [this](TObject* Sender) { cmbFilterChange(Sender); };
 }
 
@@ -560,6 +563,7 @@ void TfrmSource::Thumbnails1Click(TObject* Sender) {
 }
 
 void TfrmSource::fvFilesChange(TObject*) {
+  if (!Views1) return;  // the viewer's window comes before the menu
   for (int i = 0; i < 4; ++i)
     if (kViewStyles[i] == fvFiles->ListViewStyle()) Views1->Items(i)->SetChecked(true);
 }
@@ -619,6 +623,7 @@ void TfrmSource::fvFilesKeyDown(TObject*, WORD& Key, TShiftState) {
       !fvFiles->FileList->IsEditing()) {
     preview->btnPlayFileClick(play);
     fvFiles->FileList->Repaint();
+    Key = 0;  // used: the list does not select by it
   }
 }
 

@@ -4,6 +4,13 @@
 
 #include "brennor/AudioPreview.h"
 #include "brennor/tests/SourceTesting.h"
+#include "interfaces/ZorbLucern3.h"
+#include "kyt-media/Zorbaudioplayer.h"
+#include "kyt-media/testing/AudioEngineFakes.h"
+#include "platform/engines/picra/ImageFile.h"
+#include "platform/skinpack/SkinBars.h"
+#include "platform/vcl/Bitmap.h"
+#include "platform/vcl/VclTesting.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Timer.h"
 #include "shared/Zorbheader.h"
@@ -224,6 +231,187 @@ TEST_F(SourceTest, TheViewMenuMapsItsItemsToListStyles) {
     EXPECT_EQ(browser->fvFiles->ListViewStyle(), row.style);
     EXPECT_TRUE(row.item->Checked());
   }
+}
+
+// A picture file of one dark red colour.
+void WritePicture(const std::filesystem::path& Path) {
+  picra::Picture picture;
+  picture.Allocate(40, 30);
+  for (std::size_t i = 0; i < picture.bgra.size(); i += 4) picture.bgra[i + 2] = 0xC0;
+  std::filesystem::create_directories(Path.parent_path());
+  ASSERT_TRUE(picra::SavePictureFile(picture, Path.string(), picra::EncodePng));
+}
+
+// Pixels of the preview in the picture's colour.
+int PicturePixels(TControl* Control) {
+  std::unique_ptr<TBitmap> grab(GrabControl(Control));
+  int count = 0;
+  for (int y = 0; y < Control->Height(); ++y)
+    for (int x = 0; x < Control->Width(); ++x)
+      if (static_cast<COLORREF>(grab->Canvas()->Pixels(x, y)) == 0x0000C0) ++count;
+  return count;
+}
+
+TEST_F(SourceTest, TheSelectionEnablesAddPlayAndThePreviewByTaskGroup) {
+  Make("one.mp3");
+  Make("two.mp3");
+  Make("F/three.mp3");
+  WritePicture(Source("photo.png"));
+  WritePicture(Source("other.png"));
+  const String folder = Utf8ToString(Source("").parent_path().string());
+  struct Case {
+    TaskNumber task;
+    std::vector<String> selection;
+    bool add, play, picture;
+  };
+  const Case cases[] = {
+      {1, {}, false, false, false},
+      {1, {u"F"}, true, false, false},
+      {1, {u"one.mp3", u"F"}, true, false, false},
+      {4, {u"F"}, false, false, false},
+      {4, {u"one.mp3"}, true, true, false},
+      {4, {u"one.mp3", u"two.mp3"}, true, false, false},
+      {5, {u"F"}, true, false, false},
+      {5, {u"one.mp3"}, true, true, false},
+      {11, {u"photo.png"}, true, false, true},
+      {11, {u"photo.png", u"other.png"}, true, false, false},
+      {11, {}, false, false, false},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(std::to_string(row.task) + " " + std::to_string(row.selection.size()));
+    if (frmSource && frmSource->Visible()) frmSource->Close();
+    if (window_) window_->Hide();
+    Open(row.task);
+    if (row.task == 4)
+      window_->frameCreateCDA1->btnAddData->Click();
+    else
+      window_->acAdd->Execute();
+    Tick();
+    frmSource->fvFiles->SetFilters(u"1|*.*");
+    ShowFolder(folder);
+    frmSource->fvFiles->FileList->ClearSelection();
+    for (const String& caption : row.selection) {
+      ASSERT_NE(Row(caption), nullptr);
+      Row(caption)->SetSelected(true);
+    }
+    Tick();
+    EXPECT_EQ(frmSource->btnAdd->Enabled(), row.add);
+    if (frmSource->pnlAPlayer->Visible()) {
+      EXPECT_EQ(frmSource->preview->btnPlayFile->Enabled(), row.play);
+      EXPECT_EQ(frmSource->preview->btnStopFile->Enabled(), row.play);
+    }
+    EXPECT_EQ(PicturePixels(frmSource->fvLucernQuick) > 0, row.picture);
+  }
+}
+
+TEST_F(SourceTest, PlayTakesTheSelectedFileAndSpaceInTheListPressesIt) {
+  audiofakes::ScopedAudioFakes fakes;
+  Make("one.mp3");
+  Make("two.mp3");
+  TfrmSource* browser = Browse(5);
+  ASSERT_TRUE(browser->pnlAPlayer->Visible());
+  ShowFolder(Utf8ToString(Source("").parent_path().string()));
+  Select({u"two.mp3"});
+  browser->fvFiles->FileList->SetItemFocused(Row(u"two.mp3"));
+  browser->fvFiles->FileList->SetFocus();
+  ASSERT_TRUE(browser->preview->btnPlayFile->Enabled());
+  ASSERT_TRUE(browser->fvFiles->FileList->Focused());
+  InjectKey(VK_SPACE);
+  const String two = Utf8ToString(Source("two.mp3").string());
+  EXPECT_EQ(browser->preview->cap->FileName(), two);
+  EXPECT_EQ(browser->preview->cap->Tag(), Row(u"two.mp3")->Index());
+  EXPECT_NE(std::find(fakes.log.begin(), fakes.log.end(), "OpenFile " + StringToUtf8(two)),
+            fakes.log.end());
+  // A change of path stops it.
+  browser->btnMyMusic->Click();
+  Tick();
+  EXPECT_EQ(browser->preview->cap->Tag(), -1);
+  EXPECT_EQ(browser->preview->cap->FileName(), u"");
+}
+
+TEST_F(SourceTest, FilterEntriesFollowTheTaskAndSelectTheViewersFilter) {
+  Make("song.mp3");
+  Make("list.m3u");
+  Make("clip.avi");
+  Make("disc.iso");
+  Make("disc.ISO2");
+  const String folder = Utf8ToString(Source("").parent_path().string());
+  struct Case {
+    TaskNumber task;
+    int entries;
+    String first, last;
+    int choose;
+    std::vector<String> rows;
+  };
+  const Case cases[] = {
+      {1, 10, u"All Files (*.*)", u"Text Documents (*.txt;*.pdf;)", 1, {u"clip.avi"}},
+      {5, 3, u"MP3 Files (*.mp3)", u"All Files (*.*)", 1, {u"list.m3u"}},
+      {4, 12, u"All Supported Audio Files", u"Playlists (*.m3u;*.wpl;*.pls)", 0,
+       {u"list.m3u", u"song.mp3"}},
+      {11, 3, u"Photos (*.jpg;*.jpeg)", u"All Files (*.*)", 0, {}},
+      {26, 27, u"All Image Files (*.iso;*.icd;*.bin;*.cue;*.nrg;*.mds;*.mdf;*.pdi;*.pdi01;*.pdi02;"
+               u"*.pdi03;*.pdi04;*.bwt;*.bwi;*.b5t;*.b5i;*.b6t;*.b6i;*.b00;*.b01;*.sub;*.ccd;*.img;"
+               u"*.daa;*.cdi;*.uif;*.dvd;*.000;*.001;*.002;*.003;*.004;*.xmf;*.xmd;*.di;*.di01a;"
+               u"*.di01b;*.di01c;*.dio1d;*.ibp;*.ibq;*.ibq01;*.ibq02;*.ibq03;*.rif;*.p2i;*.c00;"
+               u"*.c01;*.c02;*.vaporcd;*.fcd;*.vcd;*.vdi;*.ashdisc;*.vc4;*.000;*.001;*.002;*.003;"
+               u"*.004;*.dat;*.c2d)",
+       u"All Files (*.*)", 0, {u"disc.iso"}},
+      {27, 2, u"Disc Image Files (*.iso)", u"All Files (*.*)", 0, {u"disc.iso"}},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.task);
+    if (frmSource && frmSource->Visible()) frmSource->Close();
+    if (window_) window_->Hide();
+    Open(row.task);
+    if (row.task == 4)
+      window_->frameCreateCDA1->btnAddData->Click();
+    else if (window_->mode == 4)
+      window_->acAddISO->Execute();
+    else
+      window_->acAdd->Execute();
+    Tick();
+    const std::vector<String> entries = FilterEntries();
+    ASSERT_EQ(window_->mode, row.task == 26 || row.task == 27 ? 4 : 3);
+    ASSERT_EQ(static_cast<int>(entries.size()), row.entries);
+    EXPECT_EQ(entries.front(), row.first);
+    EXPECT_EQ(entries.back(), row.last);
+    EXPECT_EQ(frmSource->fvFiles->FileFilters().GetCount(), row.entries);
+    EXPECT_EQ(frmSource->cmbFilter->ItemIndex(), 0);
+    frmSource->cmbFilter->SetItemIndex(row.choose);
+    EXPECT_EQ(frmSource->fvFiles->FilterIndex(), row.choose + 1);
+    ShowFolder(folder);
+    EXPECT_EQ(Sorted(Rows()), row.rows);
+  }
+  // Hiding puts the first entry back.
+  frmSource->cmbFilter->SetItemIndex(1);
+  frmSource->Close();
+  EXPECT_EQ(frmSource->cmbFilter->ItemIndex(), 0);
+  EXPECT_TRUE(frmSource->cmbFilter->Enabled());
+}
+
+TEST_F(SourceTest, TheDefaultFiltersKeepTheirOwnSpelling) {
+  Browse(1);
+  const String filters = frmSource->fvFiles->Filters();
+  EXPECT_NE(filters.find(u";*3gpp;"), String::npos);
+  frmSource->SetImageFilters(false);
+  const std::vector<String> entries = FilterEntries();
+  EXPECT_NE(std::find(entries.begin(), entries.end(), u"Ashmpoo BurningStudio (*.ashdisc)"),
+            entries.end());
+  EXPECT_NE(std::find(entries.begin(), entries.end(), u"Power2Go (*.rif;*.p2i;*.C00;*.C01;*.C02)"),
+            entries.end());
+  EXPECT_NE(frmSource->fvFiles->Filters().find(u"|1|*.di;*.di01a;*.di01b;*.di01c;*.dio1d|"),
+            String::npos);
+}
+
+TEST_F(SourceTest, DiscImageExtensions) {
+  struct Case {
+    const char16_t* extension;
+    bool image;
+  };
+  for (const Case& row : {Case{u".iso", true}, Case{u".ISO", true}, Case{u".dio1d", true},
+                          Case{u".vaporcd", true}, Case{u".dat", true}, Case{u".c2d", false},
+                          Case{u".mp3", false}, Case{u"iso", false}, Case{u"", false}})
+    EXPECT_EQ(IsDiscImageExtension(row.extension), row.image) << StringToUtf8(row.extension);
 }
 
 }  // namespace
