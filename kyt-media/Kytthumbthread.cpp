@@ -84,16 +84,6 @@ void TShellThumbThread<TIndexStack>::Terminate() {
 }
 
 template <class TIndexStack>
-void TShellThumbThread<TIndexStack>::RequestThumbnails(int Count) {
-  {
-    std::lock_guard guard(FFolderItems->ItemsLock());
-    for (int index = Count - 1; index >= 0; --index) FAllItems.Push(AsEntry(index));
-  }
-  FWorkChanged.notify_all();
-  if (Suspended()) Resume();
-}
-
-template <class TIndexStack>
 void TShellThumbThread<TIndexStack>::PushVisible(int Index) {
   {
     std::lock_guard guard(FFolderItems->ItemsLock());
@@ -119,20 +109,11 @@ void TShellThumbThread<TIndexStack>::RemoveIndex(int Index) {
 }
 
 template <class TIndexStack>
-void TShellThumbThread<TIndexStack>::Cancel() {
-  {
-    std::lock_guard guard(FFolderItems->ItemsLock());
-    FStop = true;
-    FVisibleItems.List().Clear();
-    FAllItems.List().Clear();
-  }
-  FThumbImages->Clear();
-}
-
-template <class TIndexStack>
-void TShellThumbThread<TIndexStack>::Hold() {
-  Suspend();
-  SetStopFlag();
+void TShellThumbThread<TIndexStack>::StopAndClear() {
+  std::lock_guard guard(FFolderItems->ItemsLock());
+  FStop = true;
+  FVisibleItems.List().Clear();
+  FAllItems.List().Clear();
 }
 
 template <class TIndexStack>

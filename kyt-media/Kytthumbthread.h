@@ -40,20 +40,17 @@ class TShellThumbThread : public TThread {
   // Also wakes a thread waiting for work.
   void Terminate();
 
-  // Positions Count - 1 down to 0 on the all-items queue (so 0 comes first); resumes.
-  void RequestThumbnails(int Count);
-  // An item being drawn goes first; a new item of a reload joins the others.
+  // An item being drawn goes first; the others are pushed from the last to the first, so that
+  // the first comes out first.
   void PushVisible(int Index);
   void PushAll(int Index);
   // An item that left the list: its position out of both queues.
   void RemoveIndex(int Index);
-  // Drops the work in hand: the stop flag set, both queues emptied, the thumbnail images cleared.
-  void Cancel();
-  // While a folder is listed again: suspended and the stop flag set; the queues stay.
-  void Hold();
-
-  bool StopFlag() const { return FStop; }
+  // Drops the work in hand: the stop flag set, both queues emptied.
+  void StopAndClear();
+  // Drops the picture in hand only (a reload keeps the queues).
   void SetStopFlag();
+  bool StopFlag() const { return FStop; }
   bool ImageSwitch() const { return FImageSwitch; }
   void SetImageSwitch(bool Value) { FImageSwitch = Value; }
   bool VideoSwitch() const { return FVideoSwitch; }

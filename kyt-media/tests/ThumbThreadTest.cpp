@@ -73,6 +73,17 @@ class ThumbHost {
     view->Items()->SetCount(core.Count());
   }
 
+  // As a browser asks: positions count - 1 down to 0, then the thread resumed when suspended.
+  void Request(int count) {
+    for (int index = count - 1; index >= 0; --index) thread->PushAll(index);
+    if (thread->Suspended()) thread->Resume();
+  }
+  // As a reload: suspended with the stop flag set.
+  void Hold() {
+    thread->Suspend();
+    thread->SetStopFlag();
+  }
+
   int RowOf(const std::string& name) const {
     for (int row = 0; row < core.Count(); ++row)
       if (StringToUtf8(core.GetShellItem(row)->DisplayName) == name) return row;
@@ -141,7 +152,7 @@ TEST_F(ThumbThreadTest, PicturesAndVideosGetThumbnailsAndOtherFilesNone) {
   MakeAll({"a-200x100.jpg", "b-50x40.png", "c-40x40.JPG", "d-64x48.avi", "e.txt", "broken-9x9.jpg"});
   ThumbHost host(*this, "home/pics");
   ASSERT_EQ(host.core.Count(), 6);
-  host.thread->RequestThumbnails(host.core.Count());
+  host.Request(host.core.Count());
   ASSERT_TRUE(PumpUntil([&] { return host.images.Count() == 4; }));
   ASSERT_TRUE(Drained(host, "close"));
   EXPECT_EQ(host.StateIndexOf("a-200x100.jpg"), 0);
@@ -180,7 +191,7 @@ TEST_F(ThumbThreadTest, TheSwitchesChooseImagesOrVideos) {
     ThumbHost host(*this, "home/pics");
     host.thread->SetImageSwitch(c.images);
     host.thread->SetVideoSwitch(c.videos);
-    host.thread->RequestThumbnails(host.core.Count());
+    host.Request(host.core.Count());
     ASSERT_TRUE(Drained(host, c.calls.back()));
     ASSERT_TRUE(PumpUntil([&] { return host.images.Count() == 1; }));
     EXPECT_EQ(host.StateIndexOf("a-20x20.jpg"), c.jpg);
@@ -230,7 +241,7 @@ TEST_F(ThumbThreadTest, APictureArrivingAfterTheStopFlagIsNotAdded) {
   MakeAll({"gate-30x30.jpg", "later-30x30.jpg"});
   ThumbHost host(*this, "home/pics");
   Calls().CloseGate();
-  host.thread->RequestThumbnails(1);  // the gate file only
+  host.Request(1);  // the gate file only
   ASSERT_TRUE(PumpUntil([] { return Calls().SomeoneAtGate(); }));
   host.thread->SetStopFlag();
   Calls().OpenGate();
@@ -247,7 +258,7 @@ TEST_F(ThumbThreadTest, AFileThatBreaksTheReaderLeavesTheNextFileItsThumbnail) {
   // The video reader opens "throws-10x10.avi", fails to read it and raises on closing it.
   MakeAll({"a-10x10.jpg", "throws-10x10.jpg", "throws-10x10.avi", "z-10x10.jpg"});
   ThumbHost host(*this, "home/pics");
-  host.thread->RequestThumbnails(host.core.Count());
+  host.Request(host.core.Count());
   ASSERT_TRUE(PumpUntil([&] { return host.images.Count() == 2; }));
   EXPECT_EQ(host.StateIndexOf("a-10x10.jpg"), 0);
   EXPECT_EQ(host.StateIndexOf("z-10x10.jpg"), 1);
@@ -266,15 +277,11 @@ TEST_F(ThumbThreadTest, TheBrowserEditsTheQueuesWhileTheThreadWaits) {
   EXPECT_EQ(host.thread->QueuedCount(), 2);
   host.thread->RemoveIndex(9);
   EXPECT_EQ(host.thread->QueuedCount(), 2);
-  host.thread->Hold();
+  host.Hold();
   EXPECT_TRUE(host.thread->StopFlag());
   EXPECT_EQ(host.thread->QueuedCount(), 2);
-  TBitmap picture;
-  picture.SetSize(96, 96);
-  host.images.Add(&picture, nullptr);
-  host.thread->Cancel();
+  host.thread->StopAndClear();
   EXPECT_EQ(host.thread->QueuedCount(), 0);
-  EXPECT_EQ(host.images.Count(), 0);
 }
 
 TEST_F(ThumbThreadTest, AHeldThreadTakesNothingUntilResumed) {
@@ -284,12 +291,12 @@ TEST_F(ThumbThreadTest, AHeldThreadTakesNothingUntilResumed) {
   host.thread->Resume();
   // Time to reach its wait for work (were it not there yet, it would park at once all the same).
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  host.thread->Hold();
+  host.Hold();
   host.thread->PushAll(0);
   ASSERT_TRUE(PumpUntil([&] { return host.thread->Parked(); }));
   EXPECT_EQ(host.thread->QueuedCount(), 1);
   EXPECT_TRUE(Calls().Calls().empty());
-  host.thread->RequestThumbnails(0);  // resumes
+  host.Request(0);  // resumes
   ASSERT_TRUE(PumpUntil([&] { return host.images.Count() == 1; }));
 }
 
@@ -303,18 +310,21 @@ TEST_F(ThumbThreadTest, ListingAgainAndTearingDownWhileTheThreadWorks) {
     host.core.OnThumbnailRemoved = [&](int position) { host.thread->RemoveIndex(position); };
     host.core.OnThumbnailAdded = [&](int position) { host.thread->PushAll(position); };
     host.list.thumbnails = true;
-    host.thread->RequestThumbnails(host.core.Count());
+    host.Request(host.core.Count());
     for (int i = 0; i < round % 5; ++i) CheckSynchronize();
     // A file goes and another comes; the folder is listed again in reload mode.
     const std::string gone = "home/pics/" + names[std::size_t(round % 12)];
     std::filesystem::rename(Native(gone), Native(gone + ".new.jpg"));
-    host.thread->Hold();
+    host.Hold();
     host.core.ReloadFlag = true;
     host.List("home/pics");
     host.view->Items()->SetCount(host.core.Count());
     std::filesystem::rename(Native(gone + ".new.jpg"), Native(gone));
-    if (round % 2) host.thread->RequestThumbnails(0);
-    if (round % 3 == 0) host.thread->Cancel();
+    if (round % 2) host.Request(0);
+    if (round % 3 == 0) {
+      host.thread->StopAndClear();
+      host.images.Clear();
+    }
     for (int i = 0; i < round % 7; ++i) CheckSynchronize();
   }
 }
@@ -336,7 +346,7 @@ TEST_F(ThumbThreadTest, RealPicturesFromPngFiles) {
   write("wide.png", 200, 100, 50);
   write("small.png", 50, 40, 0);
   ThumbHost host(*this, "home/pics");
-  host.thread->RequestThumbnails(host.core.Count());
+  host.Request(host.core.Count());
   ASSERT_TRUE(PumpUntil([&] { return host.images.Count() == 2; }));
   const int small = host.StateIndexOf("small.png"), wide = host.StateIndexOf("wide.png");
   ASSERT_GE(small, 0);
@@ -357,7 +367,7 @@ TEST_F(ThumbThreadTest, ARealVideoFrame) {
       "-c:v mpeg4 -q:v 2 '" + Native("home/pics/clip.avi") + "'";
   ASSERT_EQ(std::system(command.c_str()), 0);
   ThumbHost host(*this, "home/pics");
-  host.thread->RequestThumbnails(host.core.Count());
+  host.Request(host.core.Count());
   ASSERT_TRUE(PumpUntil([&] { return host.images.Count() == 1; }));
   EXPECT_EQ(host.StateIndexOf("clip.avi"), 0);
   // 64 x 48 is not enlarged: columns 16 to 79 of the middle row show the frame's blue-ish colour.
