@@ -137,6 +137,8 @@ TKytFileViewer::TKytFileViewer(TComponent* AOwner)
 }
 
 TKytFileViewer::~TKytFileViewer() {
+  // The thread goes first: it reads the records and hands pictures to the list.
+  FThumbThread.reset();
   FOwnerHook.Remove();
   // The nodes' lists go first, while the handler that frees them can still run.
   FTreeView->Items()->Clear();
@@ -303,6 +305,8 @@ void TKytFileViewer::CreateWnd() {
   FCore.ShowFlags = FNavigator.ShowFlags;
   UpdateViewStyle();
   if (first) {
+    FThumbThread = std::make_unique<TKytThumbTread>(true, FListView, FThumbImages, &FCore);
+    FThumbThread->Attach(Thumbnails);
     Thumbnails.Call(Thumbnails.Suspend);
     if (Thumbnails.SetKinds)
       Thumbnails.SetKinds(FThumbStyle.Contains(tsThumbImage), FThumbStyle.Contains(tsThumbVideo));

@@ -10,6 +10,7 @@
 
 #include "kyt-media/KytBrowserFrame.h"
 #include "kyt-media/KytShellAdapters.h"
+#include "kyt-media/Kytthumbthread.h"
 #include "kyt-media/ShellItemIds.h"
 #include "kyt-media/Shellbrowsercommands.h"
 #include "kyt-media/Shellbrowsercore.h"
@@ -194,7 +195,7 @@ class TKytFileViewer : public TWinControl, public TKytSkinnableComponent {
   TImageList* LargeImages() const { return FLargeImages; }
   // The 96 x 96 pictures of the thumbnail view; made with the first window.
   TImageList* ThumbImages() const { return FThumbImages; }
-  // The thumbnail thread's calls; empty until one is attached.
+  // The thumbnail thread's calls; the thread made with the first window stands behind them.
   TShellThumbnailHooks Thumbnails;
   bool OwnerFormHooked() const { return FOwnerHook.Installed(); }
 
@@ -267,6 +268,7 @@ class TKytFileViewer : public TWinControl, public TKytSkinnableComponent {
   TShellItemCommands FCommands;
   TShellItemNavigator FNavigator;
   TOwnerFormHook FOwnerHook;
+  std::unique_ptr<TKytThumbTread> FThumbThread;
 
   TKytThumbStyles FThumbStyle;
   TViewStyle FListViewStyle = vsList;

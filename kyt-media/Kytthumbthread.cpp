@@ -69,8 +69,32 @@ TShellThumbThread<TIndexStack>::TShellThumbThread(bool CreateSuspended, TKytList
 
 template <class TIndexStack>
 TShellThumbThread<TIndexStack>::~TShellThumbThread() {
+  if (FHooks) {
+    *FHooks = TShellThumbnailHooks();
+    FFolderItems->OnThumbnailRemoved = nullptr;
+    FFolderItems->OnThumbnailAdded = nullptr;
+  }
   Terminate();
   WaitFor();
+}
+
+template <class TIndexStack>
+void TShellThumbThread<TIndexStack>::Attach(TShellThumbnailHooks& Hooks) {
+  FHooks = &Hooks;
+  Hooks.SetKinds = [this](bool images, bool videos) {
+    SetImageSwitch(images);
+    SetVideoSwitch(videos);
+  };
+  Hooks.Resume = [this] {
+    if (Suspended()) Resume();
+  };
+  Hooks.Suspend = [this] { Suspend(); };
+  Hooks.StopAndClear = [this] { StopAndClear(); };
+  Hooks.Stop = [this] { SetStopFlag(); };
+  Hooks.PushAll = [this](int position) { PushAll(position); };
+  Hooks.PushVisible = [this](int position) { PushVisible(position); };
+  FFolderItems->OnThumbnailRemoved = [this](int position) { RemoveIndex(position); };
+  FFolderItems->OnThumbnailAdded = [this](int position) { PushAll(position); };
 }
 
 template <class TIndexStack>
@@ -239,8 +263,12 @@ void TShellThumbThread<TIndexStack>::HandOver(SAFEARRAY* Picture, int Width, int
                       DIB_RGB_COLORS);
     FThumbImages->Add(&bitmap, nullptr);
     TKytListItems* items = FListView->Items();
-    if (FCurrentIndex >= 0 && FCurrentIndex < items->Count())
+    if (FCurrentIndex >= 0 && FCurrentIndex < items->Count()) {
       items->GetItem(FCurrentIndex)->SetImage(2, FThumbImages->Count() - 1);
+      // The item has its picture: a request made meanwhile (by the listing queueing every row
+      // after the item was drawn, or by this first reading of an owner-data item) is dropped.
+      RemoveIndex(FCurrentIndex);
+    }
   } catch (...) {
   }
 }

@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <memory>
 
+#include "kyt-media/KytBrowserFrame.h"
 #include "kyt-media/ShellItems.h"
 #include "kyt-media/Shellbrowsercore.h"
 #include "platform/com/ComPtr.h"
@@ -34,8 +35,12 @@ class TShellThumbThread : public TThread {
   TShellThumbThread(bool CreateSuspended, TKytListView* ListView, TCustomImageList* ThumbImages,
                     TShellItemListCore* FolderItems);
   // Stops for good: terminates, wakes the thread wherever it waits and waits for its end,
-  // serving its last hand-over.
+  // serving its last hand-over; the hooks it was put behind are emptied.
   ~TShellThumbThread() override;
+
+  // Puts the thread behind a browser's thumbnail hooks and the folder item list's reload hooks
+  // (a removed position leaves the queues, a new one joins the others).
+  void Attach(TShellThumbnailHooks& Hooks);
 
   // Also wakes a thread waiting for work.
   void Terminate();
@@ -85,6 +90,7 @@ class TShellThumbThread : public TThread {
   ComPtr<IShellFolder> FFolder;
   int FCurrentIndex = -1;
   std::unique_ptr<TImageFile> FImageReader;
+  TShellThumbnailHooks* FHooks = nullptr;
   std::condition_variable FWorkChanged;
   bool FEnding = false;
 };

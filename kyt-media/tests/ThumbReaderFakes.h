@@ -8,8 +8,10 @@
 //   "gate..."               LoadImage waits until the test opens the gate, then reads it as above.
 // Every call is logged as "image NAME", "rate N", "open NAME", "read", "close".
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "platform/com/ComObject.h"
 #include "platform/com/DispatchImpl.h"
 #include "platform/com/ObjectCreation.h"
+#include "platform/vcl/rtl/Thread.h"
 
 namespace thumbfakes {
 
@@ -77,6 +80,19 @@ class FakeVideoFile final : public ComClass<FakeVideoFile, DispatchImpl<IVideoFi
   LONG rate_ = 0;
   std::string name_;
 };
+
+// Serves the threads' hand-overs on the GUI thread until `done` holds; the bound only stops a
+// hang.
+template <class Done>
+bool ServeUntil(Done done) {
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > giveUp) return false;
+    CheckSynchronize();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
 
 // Registers both fakes (they win over the engines' classes) and revokes them when it goes.
 class FakeThumbReaders {

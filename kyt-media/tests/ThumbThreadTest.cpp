@@ -25,6 +25,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using thumbfakes::Calls;
+using thumbfakes::ServeUntil;
 
 // The list's background: red 1, green 2, blue 3.
 constexpr TColor kBack = TColor(0x030201);
@@ -112,18 +113,6 @@ class ThumbHost {
   LPITEMIDLIST pidl_ = nullptr;
 };
 
-// Serves the thread's hand-overs until `done` holds; the bound only stops a hang.
-template <class Done>
-bool PumpUntil(Done done) {
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > giveUp) return false;
-    CheckSynchronize();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
-
 // Whether the log holds `call`.
 bool Logged(const std::string& call) {
   for (const std::string& c : Calls().Calls())
@@ -143,7 +132,7 @@ class ThumbThreadTest : public ShellFixture {
   // The thread has taken everything queued and the last file's pause is over.
   template <class Host>
   bool Drained(Host& host, const std::string& lastCall) {
-    return PumpUntil([&] { return host.thread->QueuedCount() == 0 && Logged(lastCall); });
+    return ServeUntil([&] { return host.thread->QueuedCount() == 0 && Logged(lastCall); });
   }
 };
 
@@ -153,7 +142,7 @@ TEST_F(ThumbThreadTest, PicturesAndVideosGetThumbnailsAndOtherFilesNone) {
   ThumbHost host(*this, "home/pics");
   ASSERT_EQ(host.core.Count(), 6);
   host.Request(host.core.Count());
-  ASSERT_TRUE(PumpUntil([&] { return host.images.Count() == 4; }));
+  ASSERT_TRUE(ServeUntil([&] { return host.images.Count() == 4; }));
   ASSERT_TRUE(Drained(host, "close"));
   EXPECT_EQ(host.StateIndexOf("a-200x100.jpg"), 0);
   EXPECT_EQ(host.StateIndexOf("b-50x40.png"), 1);
@@ -193,7 +182,7 @@ TEST_F(ThumbThreadTest, TheSwitchesChooseImagesOrVideos) {
     host.thread->SetVideoSwitch(c.videos);
     host.Request(host.core.Count());
     ASSERT_TRUE(Drained(host, c.calls.back()));
-    ASSERT_TRUE(PumpUntil([&] { return host.images.Count() == 1; }));
+    ASSERT_TRUE(ServeUntil([&] { return host.images.Count() == 1; }));
     EXPECT_EQ(host.StateIndexOf("a-20x20.jpg"), c.jpg);
     EXPECT_EQ(host.StateIndexOf("b-20x20.avi"), c.avi);
     EXPECT_EQ(Calls().Calls(), c.calls);
@@ -212,7 +201,7 @@ TEST_F(ThumbThreadTest, ItemsBeingDrawnComeFirstAndAreNotMadeTwice) {
   ASSERT_TRUE(Drained(host, "image e-8x8.jpg"));
   EXPECT_THAT(Calls().Calls(), ElementsAre("image b-8x8.jpg", "image d-8x8.jpg", "image a-8x8.jpg",
                                            "image c-8x8.jpg", "image e-8x8.jpg"));
-  ASSERT_TRUE(PumpUntil([&] { return host.images.Count() == 5; }));
+  ASSERT_TRUE(ServeUntil([&] { return host.images.Count() == 5; }));
 }
 
 TEST_F(ThumbThreadTest, PositionsThatNameNoRecordAreDroppedWithoutAPause) {
@@ -230,7 +219,7 @@ TEST_F(ThumbThreadTest, PositionsThatNameNoRecordAreDroppedWithoutAPause) {
     host.thread->PushAll(0);
     host.thread->Resume();
     ASSERT_TRUE(Drained(host, "image b-8x8.jpg"));
-    ASSERT_TRUE(PumpUntil([&] { return clock.Milliseconds() == 50; }));
+    ASSERT_TRUE(ServeUntil([&] { return clock.Milliseconds() == 50; }));
     EXPECT_THAT(Calls().Calls(), ElementsAre("image a-8x8.jpg", "image b-8x8.jpg"));
   }
   SetClock(nullptr);
@@ -242,12 +231,12 @@ TEST_F(ThumbThreadTest, APictureArrivingAfterTheStopFlagIsNotAdded) {
   ThumbHost host(*this, "home/pics");
   Calls().CloseGate();
   host.Request(1);  // the gate file only
-  ASSERT_TRUE(PumpUntil([] { return Calls().SomeoneAtGate(); }));
+  ASSERT_TRUE(ServeUntil([] { return Calls().SomeoneAtGate(); }));
   host.thread->SetStopFlag();
   Calls().OpenGate();
   // The next file clears the flag and is added.
   host.thread->PushAll(host.RowOf("later-30x30.jpg"));
-  ASSERT_TRUE(PumpUntil([&] { return host.images.Count() == 1; }));
+  ASSERT_TRUE(ServeUntil([&] { return host.images.Count() == 1; }));
   EXPECT_EQ(host.StateIndexOf("gate-30x30.jpg"), -1);
   EXPECT_EQ(host.StateIndexOf("later-30x30.jpg"), 0);
   EXPECT_FALSE(host.thread->StopFlag());
@@ -259,7 +248,7 @@ TEST_F(ThumbThreadTest, AFileThatBreaksTheReaderLeavesTheNextFileItsThumbnail) {
   MakeAll({"a-10x10.jpg", "throws-10x10.jpg", "throws-10x10.avi", "z-10x10.jpg"});
   ThumbHost host(*this, "home/pics");
   host.Request(host.core.Count());
-  ASSERT_TRUE(PumpUntil([&] { return host.images.Count() == 2; }));
+  ASSERT_TRUE(ServeUntil([&] { return host.images.Count() == 2; }));
   EXPECT_EQ(host.StateIndexOf("a-10x10.jpg"), 0);
   EXPECT_EQ(host.StateIndexOf("z-10x10.jpg"), 1);
   EXPECT_TRUE(Logged("image throws-10x10.jpg"));
@@ -293,11 +282,11 @@ TEST_F(ThumbThreadTest, AHeldThreadTakesNothingUntilResumed) {
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   host.Hold();
   host.thread->PushAll(0);
-  ASSERT_TRUE(PumpUntil([&] { return host.thread->Parked(); }));
+  ASSERT_TRUE(ServeUntil([&] { return host.thread->Parked(); }));
   EXPECT_EQ(host.thread->QueuedCount(), 1);
   EXPECT_TRUE(Calls().Calls().empty());
   host.Request(0);  // resumes
-  ASSERT_TRUE(PumpUntil([&] { return host.images.Count() == 1; }));
+  ASSERT_TRUE(ServeUntil([&] { return host.images.Count() == 1; }));
 }
 
 TEST_F(ThumbThreadTest, ListingAgainAndTearingDownWhileTheThreadWorks) {
@@ -347,7 +336,7 @@ TEST_F(ThumbThreadTest, RealPicturesFromPngFiles) {
   write("small.png", 50, 40, 0);
   ThumbHost host(*this, "home/pics");
   host.Request(host.core.Count());
-  ASSERT_TRUE(PumpUntil([&] { return host.images.Count() == 2; }));
+  ASSERT_TRUE(ServeUntil([&] { return host.images.Count() == 2; }));
   const int small = host.StateIndexOf("small.png"), wide = host.StateIndexOf("wide.png");
   ASSERT_GE(small, 0);
   ASSERT_GE(wide, 0);
@@ -368,7 +357,7 @@ TEST_F(ThumbThreadTest, ARealVideoFrame) {
   ASSERT_EQ(std::system(command.c_str()), 0);
   ThumbHost host(*this, "home/pics");
   host.Request(host.core.Count());
-  ASSERT_TRUE(PumpUntil([&] { return host.images.Count() == 1; }));
+  ASSERT_TRUE(ServeUntil([&] { return host.images.Count() == 1; }));
   EXPECT_EQ(host.StateIndexOf("clip.avi"), 0);
   // 64 x 48 is not enlarged: columns 16 to 79 of the middle row show the frame's blue-ish colour.
   const std::vector<Rgb> middle = host.ThumbnailRow(0, 48);
