@@ -43,6 +43,7 @@ const std::vector<Family>& Families() {
       {"audio", "calibration pads in their configurations and states; the audio player feeding its visualisations", BuildAudio},
       {"fileviewer", "the skinned file viewer: list, details with a side panel, icons at the desktop read-only, list alone", BuildFileViewer},
       {"kytfileviewer", "the Kyt file viewer: tree and list, details with a side panel, icons at the desktop read-only, the file dialog's", BuildKytFileViewer},
+      {"filedialogs", "the file dialog open and saving with the completion list; the folder chooser naming a new folder", BuildFileDialogs},
   };
   return families;
 }

@@ -96,5 +96,6 @@ void BuildFontDialogs(Sheet& S);
 void BuildAudio(Sheet& S);
 void BuildFileViewer(Sheet& S);
 void BuildKytFileViewer(Sheet& S);
+void BuildFileDialogs(Sheet& S);
 
 }  // namespace kytshot
