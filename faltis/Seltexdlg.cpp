@@ -204,7 +204,7 @@ void TSelectTextureDlg::LoadBtnClick(TObject*) {
   OwnedArray thumbnail(Myutils::CreateImageArray(ThumbnailSize, ThumbnailSize));
   SAFEARRAY* loaded = nullptr;
   try {
-    const bool read = ImageLoader->LoadImage(target, &loaded);
+    const bool read = ImageLoader->LoadImageReduced(target, ThumbnailSize, ThumbnailSize, &loaded);
     OwnedArray picture(loaded);
     if (read && picture && DrawThumbnail(painter.DefaultInterface(), picture.get(), thumbnail.get()))
       TexturesView->SetSelected(AddThumbnail(name, thumbnail.get()));

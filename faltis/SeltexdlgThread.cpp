@@ -40,7 +40,7 @@ void TLoadImagesThread::Execute() {
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
         try {
           SAFEARRAY* loaded = nullptr;
-          const bool read = reader.LoadImage(FFolder + found.cFileName, &loaded);
+          const bool read = reader.LoadImageReduced(FFolder + found.cFileName, ThumbnailSize, ThumbnailSize, &loaded);
           OwnedArray picture(loaded);
           if (!read || !picture || !DrawThumbnail(painter.DefaultInterface(), picture.get(), FThumbnail)) continue;
           FFileName = found.cFileName;

@@ -7,6 +7,7 @@
 // (the caller destroys it) and success -1; a file it cannot read gives 0 and no array. It reads
 // BMP, ICO (the largest image), JPEG, PNG, GIF (the first frame), TIFF, PCX, TGA, Sun raster,
 // JPEG 2000 (J2K and JP2) and the bitmaps of WMF and EMF files. Formats without opacity give 255.
+// `IImageFileReduced`, on the same object, loads a picture that is only shown small faster.
 // Each `SaveAs...` writes the array to a temporary file renamed over the target, so a save that
 // fails gives 0 and leaves an older file as it was; an array of another shape fails too.
 
@@ -56,6 +57,17 @@ inline const InterfaceDescription& IImageFile::Description() {
   return description;
 }
 
+// `LoadImageReduced` is `LoadImage` for a picture to be shown at Width x Height or smaller: a JPEG
+// comes reduced by libjpeg's scaling as far as it still covers Width x Height (never below, so
+// drawing it at that size looks as the whole picture would); other formats come whole.
+struct IImageFileReduced : IUnknown {
+  static constexpr IID Iid = MakeGuid("{92B11C5D-9B4C-4942-B3E6-395D000D34C0}");
+  virtual HRESULT LoadImageReduced(BSTR path, LONG width, LONG height, SAFEARRAY** image, VARIANT_BOOL* success) = 0;
+
+ protected:
+  ~IImageFileReduced() = default;
+};
+
 // The wrapper component: creates an ImageFile object (CoCreateInstance) on first use.
 class TImageFile : public OleServer {
  public:
@@ -65,6 +77,8 @@ class TImageFile : public OleServer {
 
   // `Image` takes a new array or stays null; the result is the call's success (-1 or 0).
   VARIANT_BOOL LoadImage(const String& Path, SAFEARRAY** Image);
+  // Through IImageFileReduced; a server without it loads the whole picture.
+  VARIANT_BOOL LoadImageReduced(const String& Path, int Width, int Height, SAFEARRAY** Image);
   VARIANT_BOOL SaveAsBmp(SAFEARRAY* Image, const String& Path) { return Save(&IImageFile::SaveAsBmp, Image, Path); }
   VARIANT_BOOL SaveAsJpeg(SAFEARRAY* Image, const String& Path) { return Save(&IImageFile::SaveAsJpeg, Image, Path); }
   VARIANT_BOOL SaveAsWmf(SAFEARRAY* Image, const String& Path) { return Save(&IImageFile::SaveAsWmf, Image, Path); }
@@ -93,5 +107,16 @@ inline VARIANT_BOOL TImageFile::LoadImage(const String& Path, SAFEARRAY** Image)
   Bstr name(Path);
   VARIANT_BOOL success = VARIANT_FALSE;
   OleCheck(DefaultInterface()->LoadImage(name.Get(), Image, &success));
+  return success;
+}
+
+inline VARIANT_BOOL TImageFile::LoadImageReduced(const String& Path, int Width, int Height, SAFEARRAY** Image) {
+  ComPtr<IImageFileReduced> reduced;
+  if (FAILED(DefaultInterface()->QueryInterface(IImageFileReduced::Iid,
+                                                reinterpret_cast<void**>(reduced.GetAddressOf()))))
+    return LoadImage(Path, Image);
+  Bstr name(Path);
+  VARIANT_BOOL success = VARIANT_FALSE;
+  OleCheck(reduced->LoadImageReduced(name.Get(), Width, Height, Image, &success));
   return success;
 }

@@ -27,11 +27,20 @@ namespace fs = std::filesystem;
 
 // A picture whose left half is red and right half blue, Width x Height, written by the imaging
 // layer in the format of the name's extension.
-void WritePicture(const fs::path& File, int Width = 140, int Height = 20) {
+void WritePicture(const fs::path& File, int Width = 140, int Height = 20, bool Photo = false) {
   SAFEARRAY* image = Myutils::CreateImageArray(Width, Height);
   std::uint32_t* pixels = Myutils::ImagePixels(image);
   for (int y = 0; y < Height; ++y)
-    for (int x = 0; x < Width; ++x) pixels[y * Width + x] = x < Width / 2 ? 0xFFFF0000 : 0xFF0000FF;
+    for (int x = 0; x < Width; ++x)
+      pixels[y * Width + x] = x < Width / 2 ? 0xFFFF0000 : 0xFF0000FF;
+  // A photograph: smooth shading with sharp-edged bars and a thin line across.
+  if (Photo)
+    for (int y = 0; y < Height; ++y)
+      for (int x = 0; x < Width; ++x) {
+        const bool bar = (x * 7 / Width) % 2 == 0 && y > Height / 3, line = std::abs(x - y) < 4;
+        const std::uint32_t r = bar ? 30 : 255u * x / Width, g = line ? 0 : 255u * y / Height, b = bar ? 200 : 90;
+        pixels[y * Width + x] = 0xFF000000 | r << 16 | g << 8 | b;
+      }
   TImageFile writer;
   std::string extension = File.extension().string();
   std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
@@ -219,6 +228,55 @@ TEST_F(SelectTextureDlgTest, TheDialogEndsCleanlyWhileTheThreadStillLoads) {
   delete dialog_;
   dialog_ = nullptr;
   EXPECT_LT(shown, 150);
+}
+
+// The thread loads pictures reduced to what covers a thumbnail: the thumbnail looks as the one
+// drawn from the whole picture, each pixel within the colours around it there (a 70 x 70
+// thumbnail places an edge only to a pixel); a PNG, which loads whole, draws it exactly.
+TEST_F(SelectTextureDlgTest, AReducedPictureDrawsTheThumbnailOfTheWholeOne) {
+  const struct {
+    const char* name;
+    int width, height;
+  } cases[] = {{"photo.jpg", 1600, 1200}, {"tall.jpg", 300, 2400}, {"wide.jpg", 3000, 90},
+               {"small.jpg", 100, 75},    {"photo.png", 1600, 1200}};
+  TImageFile reader;
+  TImagePaint3 painter;
+  for (const auto& c : cases) {
+    WritePicture(textures_ / c.name, c.width, c.height, true);
+    const String path = Texture(c.name);
+    SAFEARRAY* whole = nullptr;
+    SAFEARRAY* reduced = nullptr;
+    ASSERT_TRUE(reader.LoadImage(path, &whole)) << c.name;
+    ASSERT_TRUE(reader.LoadImageReduced(path, ThumbnailSize, ThumbnailSize, &reduced)) << c.name;
+    OwnedArray wholeOwned(whole), reducedOwned(reduced);
+    OwnedArray expected(Myutils::CreateImageArray(ThumbnailSize, ThumbnailSize));
+    OwnedArray seen(Myutils::CreateImageArray(ThumbnailSize, ThumbnailSize));
+    ASSERT_TRUE(DrawThumbnail(painter.DefaultInterface(), whole, expected.get()));
+    ASSERT_TRUE(DrawThumbnail(painter.DefaultInterface(), reduced, seen.get()));
+    const std::uint32_t* e = Myutils::ImagePixels(expected.get());
+    const std::uint32_t* r = Myutils::ImagePixels(seen.get());
+    if (fs::path(c.name).extension() == ".png") {
+      EXPECT_TRUE(std::equal(e, e + ThumbnailSize * ThumbnailSize, r)) << c.name;
+      continue;
+    }
+    double error = 0;
+    int outside = 0;
+    for (int y = 0; y < ThumbnailSize; ++y)
+      for (int x = 0; x < ThumbnailSize; ++x)
+        for (int shift = 0; shift < 32; shift += 8) {
+          const int value = int(r[y * ThumbnailSize + x] >> shift & 0xFF);
+          error += std::abs(value - int(e[y * ThumbnailSize + x] >> shift & 0xFF));
+          int low = 255, high = 0;
+          for (int v = std::max(y - 1, 0); v <= std::min(y + 1, ThumbnailSize - 1); ++v)
+            for (int u = std::max(x - 1, 0); u <= std::min(x + 1, ThumbnailSize - 1); ++u) {
+              low = std::min(low, int(e[v * ThumbnailSize + u] >> shift & 0xFF));
+              high = std::max(high, int(e[v * ThumbnailSize + u] >> shift & 0xFF));
+            }
+          if (value < low - 12 || value > high + 12) ++outside;
+        }
+    EXPECT_LT(error / (ThumbnailSize * ThumbnailSize * 4), 2.0) << c.name;
+    EXPECT_EQ(outside, 0) << c.name;
+  }
 }
 
 }  // namespace

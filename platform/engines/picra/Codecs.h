@@ -19,8 +19,9 @@ std::optional<Picture> Decode(Format format, const std::uint8_t* data, std::size
 // Readers.
 std::optional<Picture> DecodeWithQt(Format format, const std::uint8_t* data, std::size_t size);  // BMP ICO PNG GIF
 std::optional<Picture> DecodeJpeg(const std::uint8_t* data, std::size_t size);
-// The same straight into a new pixel array (rows from the bottom), without a picture between.
-SAFEARRAY* DecodeJpegArray(const std::uint8_t* data, std::size_t size);
+// The same straight into a new pixel array (rows from the bottom), without a picture between;
+// with a cover size, reduced as far as it still covers it (JpegDecode).
+SAFEARRAY* DecodeJpegArray(const std::uint8_t* data, std::size_t size, int coverWidth = 0, int coverHeight = 0);
 std::optional<Picture> DecodeTiff(const std::uint8_t* data, std::size_t size);
 std::optional<Picture> DecodeJpeg2000(const std::uint8_t* data, std::size_t size);
 std::optional<Picture> DecodePcx(const std::uint8_t* data, std::size_t size);

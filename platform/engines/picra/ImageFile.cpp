@@ -43,13 +43,13 @@ std::optional<Picture> LoadPictureFile(const std::string& path) {
   return Decode(*format, bytes->data(), bytes->size());
 }
 
-SAFEARRAY* LoadArrayFile(const std::string& path) {
+SAFEARRAY* LoadArrayFile(const std::string& path, int coverWidth, int coverHeight) {
   const auto bytes = ReadFileBytes(path);
   if (!bytes) return nullptr;
   const auto format = FileFormat(path, *bytes);
   if (!format) return nullptr;
   // A JPEG (photographs, the large pictures) is decoded into the array itself.
-  if (*format == Format::Jpeg) return DecodeJpegArray(bytes->data(), bytes->size());
+  if (*format == Format::Jpeg) return DecodeJpegArray(bytes->data(), bytes->size(), coverWidth, coverHeight);
   const auto picture = Decode(*format, bytes->data(), bytes->size());
   return picture ? ToArray(*picture) : nullptr;
 }
@@ -68,11 +68,19 @@ bool SavePictureFile(const Picture& picture, const std::string& path, std::optio
 }  // namespace picra
 
 HRESULT CImageFile::LoadImage(BSTR path, SAFEARRAY** image, VARIANT_BOOL* success) {
+  return Load(path, 0, 0, image, success);
+}
+
+HRESULT CImageFile::LoadImageReduced(BSTR path, LONG width, LONG height, SAFEARRAY** image, VARIANT_BOOL* success) {
+  return Load(path, std::max<LONG>(width, 0), std::max<LONG>(height, 0), image, success);
+}
+
+HRESULT CImageFile::Load(BSTR path, int coverWidth, int coverHeight, SAFEARRAY** image, VARIANT_BOOL* success) {
   if (image == nullptr || success == nullptr) return E_POINTER;
   *image = nullptr;
   *success = VARIANT_FALSE;
   try {
-    *image = picra::LoadArrayFile(StringToUtf8(BstrView(path)));
+    *image = picra::LoadArrayFile(StringToUtf8(BstrView(path)), coverWidth, coverHeight);
   } catch (const std::bad_alloc&) {
     *image = nullptr;
   }

@@ -14,11 +14,11 @@ std::optional<Picture> DecodeJpeg(const std::uint8_t* data, std::size_t size) {
   return picture;
 }
 
-SAFEARRAY* DecodeJpegArray(const std::uint8_t* data, std::size_t size) {
+SAFEARRAY* DecodeJpegArray(const std::uint8_t* data, std::size_t size, int coverWidth, int coverHeight) {
   SAFEARRAY* array = nullptr;
-  const JpegPlace place = [](void* context, int width, int height) -> JpegRows {
+  const JpegPlace place = [](void* context, int width, int height, int fullWidth, int fullHeight) -> JpegRows {
     auto** made = static_cast<SAFEARRAY**>(context);
-    if (!SizeAllowed(width, height)) return {};
+    if (!SizeAllowed(fullWidth, fullHeight) || !SizeAllowed(width, height)) return {};
     const SAFEARRAYBOUND bounds[3] = {{4, 0}, {ULONG(width), 0}, {ULONG(height), 0}};
     *made = SafeArrayCreate(VT_UI1, 3, bounds);
     if (*made == nullptr) return {};
@@ -27,7 +27,7 @@ SAFEARRAY* DecodeJpegArray(const std::uint8_t* data, std::size_t size) {
     return {static_cast<std::uint8_t*>((*made)->pvData) + (height - 1) * stride, -stride};
   };
   std::string message;
-  if (JpegDecode(data, size, 255, place, &array, message)) return array;
+  if (JpegDecode(data, size, 255, place, &array, message, coverWidth, coverHeight)) return array;
   if (array != nullptr) SafeArrayDestroy(array);
   return nullptr;
 }

@@ -49,7 +49,8 @@ void CmykToBgr(BYTE* pixels, std::size_t count, bool inverted) {
 
 // Decodes into the rows Place gives, converting CMYK rows and writing the fourth byte as each row
 // arrives, while it is still in the cache.
-bool DecodeJpeg(const BYTE* data, std::size_t size, BYTE fourth, JpegPlace place, void* context, char* message) {
+bool DecodeJpeg(const BYTE* data, std::size_t size, BYTE fourth, JpegPlace place, void* context, char* message,
+                int coverWidth, int coverHeight) {
   jpeg_decompress_struct info;
   ErrorManager errors;
   info.err = jpeg_std_error(&errors.pub);
@@ -66,14 +67,23 @@ bool DecodeJpeg(const BYTE* data, std::size_t size, BYTE fourth, JpegPlace place
   const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
   const bool invertedCmyk = cmyk && info.saw_Adobe_marker;
   info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
+  if (coverWidth > 0 && coverHeight > 0) {
+    info.scale_denom = 8;
+    for (info.scale_num = 1; info.scale_num < 8; ++info.scale_num) {
+      jpeg_calc_output_dimensions(&info);
+      if (info.output_width >= JDIMENSION(coverWidth) && info.output_height >= JDIMENSION(coverHeight)) break;
+    }
+  }
   jpeg_start_decompress(&info);
-  std::uint64_t pixelCount = std::uint64_t{info.output_width} * info.output_height;
+  // The limit is on the picture itself, so a reduced decoding refuses what a whole one would.
+  std::uint64_t pixelCount = std::uint64_t{info.image_width} * info.image_height;
   if (pixelCount > kMaxPixels || info.output_components != 4) {
     std::strcpy(message, pixelCount > kMaxPixels ? "JPEG image too large" : "Unsupported JPEG colour format");
     jpeg_destroy_decompress(&info);
     return false;
   }
-  const JpegRows rows = place(context, static_cast<int>(info.output_width), static_cast<int>(info.output_height));
+  const JpegRows rows = place(context, static_cast<int>(info.output_width), static_cast<int>(info.output_height),
+                              static_cast<int>(info.image_width), static_cast<int>(info.image_height));
   if (rows.first == nullptr) {
     std::strcpy(message, "Out of memory");
     jpeg_destroy_decompress(&info);
@@ -158,9 +168,9 @@ void JpegCodec::LoadFromStream(TStream* Stream) {
 }
 
 bool JpegDecode(const BYTE* Data, std::size_t Size, BYTE Fourth, JpegPlace Place, void* Context,
-                std::string& Message) {
+                std::string& Message, int CoverWidth, int CoverHeight) {
   char message[JMSG_LENGTH_MAX] = {};
-  const bool decoded = DecodeJpeg(Data, Size, Fourth, Place, Context, message);
+  const bool decoded = DecodeJpeg(Data, Size, Fourth, Place, Context, message, CoverWidth, CoverHeight);
   if (!decoded) Message = message;
   return decoded;
 }
@@ -173,7 +183,7 @@ bool JpegDecode(const BYTE* Data, std::size_t Size, BYTE Fourth, std::vector<BYT
     int& height;
     bool (*allowed)(int, int);
   } target{Pixels, Width, Height, Allowed};
-  const JpegPlace place = [](void* context, int width, int height) -> JpegRows {
+  const JpegPlace place = [](void* context, int width, int height, int, int) -> JpegRows {
     auto* t = static_cast<Target*>(context);
     if (t->allowed != nullptr && !t->allowed(width, height)) return {};
     try {

@@ -17,13 +17,17 @@ struct JpegRows {
   BYTE* first = nullptr;
   std::ptrdiff_t stride = 0;
 };
-using JpegPlace = JpegRows (*)(void* Context, int Width, int Height);
+// Width x Height is the size decoded, FullWidth x FullHeight the picture's own.
+using JpegPlace = JpegRows (*)(void* Context, int Width, int Height, int FullWidth, int FullHeight);
 
 // Decodes a whole JPEG in memory straight into the rows Place gives for its size: 4 bytes a
 // pixel, B, G, R and Fourth. False with the decoder's message for data that is not a JPEG, a
 // picture over 64 megapixels or one Place refuses.
+// With a Cover size, the picture is decoded at the smallest of libjpeg's scales 1/8 .. 8/8 whose
+// result is still at least CoverWidth x CoverHeight (each 8 x 8 block then costs about one
+// averaged pixel): for pictures that are only shown small.
 bool JpegDecode(const BYTE* Data, std::size_t Size, BYTE Fourth, JpegPlace Place, void* Context,
-                std::string& Message);
+                std::string& Message, int CoverWidth = 0, int CoverHeight = 0);
 // The same into Pixels, rows from the top; Allowed, when given, may refuse the size first.
 bool JpegDecode(const BYTE* Data, std::size_t Size, BYTE Fourth, std::vector<BYTE>& Pixels, int& Width, int& Height,
                 std::string& Message, bool (*Allowed)(int Width, int Height) = nullptr);

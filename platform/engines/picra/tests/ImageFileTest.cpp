@@ -9,6 +9,7 @@
 #include "platform/engines/picra/tests/PicraTesting.h"
 #include "platform/engines/tamsel3/tests/AudioFixtures.h"
 #include "platform/engines/tests/EngineClassTesting.h"
+#include "platform/vcl/rtl/JpegCodec.h"
 #include "platform/win/WinStrings.h"
 
 // After the platform headers: libjpeg defines TRUE and FALSE.
@@ -219,6 +220,120 @@ TEST(ImageFileLoad, CmykJpegReadsAsItsColoursTheRightWayUp) {
     EXPECT_NEAR(p[2], r, 8) << y;
     EXPECT_EQ(p[3], 255) << y;
   }
+}
+
+// LoadImageReduced through the object's second interface; the array's picture or nothing.
+std::optional<Picture> LoadReduced(IImageFile* file, const std::string& path, LONG width, LONG height) {
+  ComPtr<IImageFileReduced> reduced;
+  EXPECT_EQ(file->QueryInterface(IImageFileReduced::Iid, reinterpret_cast<void**>(reduced.GetAddressOf())), S_OK);
+  Bstr name(Utf8ToString(path));
+  SAFEARRAY* raw = reinterpret_cast<SAFEARRAY*>(1);
+  auto success = static_cast<VARIANT_BOOL>(1);
+  EXPECT_EQ(reduced->LoadImageReduced(name.Get(), width, height, &raw, &success), S_OK);
+  Array array(raw);
+  if (success == VARIANT_FALSE) {
+    EXPECT_EQ(raw, nullptr);
+    return std::nullopt;
+  }
+  Picture picture;
+  EXPECT_TRUE(picra::FromArray(raw, &picture));
+  return picture;
+}
+
+// A smooth picture with a few sharp edges, Width x Height, as a JPEG file.
+std::string PhotoJpeg(const std::string& path, int width, int height) {
+  std::vector<BYTE> pixels(std::size_t(width) * height * 4);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      BYTE* p = &pixels[(std::size_t(y) * width + x) * 4];
+      const bool bar = (x / 96) % 3 == 0 && y > height / 3;
+      p[0] = BYTE(bar ? 30 : 255 * x / width), p[1] = BYTE(255 * y / height), p[2] = BYTE(bar ? 220 : 128);
+    }
+  JpegCodec codec;
+  codec.SetCompressionQuality(90);
+  codec.SetPixels(width, height, pixels.data(), width * 4);
+  codec.Compress();
+  picratest::WriteBytes(path, codec.Data());
+  return path;
+}
+
+struct ReducedCase {
+  LONG coverWidth, coverHeight;
+  int width, height;
+};
+
+// 1024 x 768 asked to cover a size: the smallest of the eighths that covers it, never more than
+// the whole picture; nothing to cover gives the whole.
+TEST(ImageFileLoadReduced, AJpegComesAtTheSmallestEighthThatCoversTheSize) {
+  audiofixtures::TempDir dir;
+  auto file = NewImageFile();
+  const std::string path = PhotoJpeg(dir.File("photo.jpg"), 1024, 768);
+  const ReducedCase cases[] = {
+      {70, 70, 128, 96},     {128, 96, 128, 96},   {129, 96, 256, 192},  {300, 300, 512, 384},
+      {896, 10, 896, 672},   {897, 10, 1024, 768}, {70, 2000, 1024, 768}, {0, 0, 1024, 768},
+      {-70, 70, 1024, 768},  {1, 1, 128, 96},
+  };
+  for (const ReducedCase& c : cases) {
+    const auto loaded = LoadReduced(file.Get(), path, c.coverWidth, c.coverHeight);
+    ASSERT_TRUE(loaded) << c.coverWidth << " x " << c.coverHeight;
+    EXPECT_EQ(loaded->width, c.width) << c.coverWidth << " x " << c.coverHeight;
+    EXPECT_EQ(loaded->height, c.height) << c.coverWidth << " x " << c.coverHeight;
+  }
+}
+
+// The eighth is the whole picture averaged over 8 x 8 blocks: same colours, the right way up.
+TEST(ImageFileLoadReduced, TheReducedJpegIsTheWholePictureAveragedOverItsBlocks) {
+  audiofixtures::TempDir dir;
+  auto file = NewImageFile();
+  const std::string path = PhotoJpeg(dir.File("photo.jpg"), 1024, 768);
+  const auto whole = Load(file.Get(), path);
+  const auto reduced = LoadReduced(file.Get(), path, 70, 70);
+  ASSERT_TRUE(whole && reduced);
+  ASSERT_EQ(reduced->width, 128);
+  double error = 0;
+  int worst = 0;
+  for (int y = 0; y < reduced->height; ++y)
+    for (int x = 0; x < reduced->width; ++x)
+      for (int c = 0; c < 4; ++c) {
+        int sum = 0;
+        for (int dy = 0; dy < 8; ++dy)
+          for (int dx = 0; dx < 8; ++dx) sum += const_cast<Picture&>(*whole).At(x * 8 + dx, y * 8 + dy)[c];
+        const int difference = std::abs(const_cast<Picture&>(*reduced).At(x, y)[c] - (sum + 32) / 64);
+        error += difference;
+        worst = std::max(worst, difference);
+      }
+  EXPECT_LT(error / (128 * 96 * 4), 1.5);
+  EXPECT_LT(worst, 40);  // only where chroma blurs across a sharp edge
+}
+
+// Formats that cannot decode reduced come whole, exactly as LoadImage gives them.
+TEST(ImageFileLoadReduced, OtherFormatsComeWholeAsLoadImageGivesThem) {
+  audiofixtures::TempDir dir;
+  auto file = NewImageFile();
+  const Picture picture = TestPicture(40, 30);
+  Array array(picra::ToArray(picture));
+  for (const FormatCase& format : kFormats) {
+    if (std::string(format.name) == "jpg") continue;
+    const std::string path = dir.File(std::string("picture.") + format.name);
+    ASSERT_EQ(Save(file.Get(), format.save, array.get(), path), VARIANT_TRUE) << format.name;
+    const auto whole = Load(file.Get(), path), reduced = LoadReduced(file.Get(), path, 5, 5);
+    ASSERT_TRUE(whole && reduced) << format.name;
+    EXPECT_EQ(reduced->width, 40) << format.name;
+    EXPECT_EQ(reduced->bgra, whole->bgra) << format.name;
+  }
+  EXPECT_FALSE(LoadReduced(file.Get(), dir.File("missing.png"), 5, 5));
+}
+
+// A reduced load refuses what a whole one refuses, though the reduced picture would be allowed:
+// a side over the reader's limit, and data that is not a JPEG.
+TEST(ImageFileLoadReduced, ItRefusesWhatTheWholeLoadRefuses) {
+  audiofixtures::TempDir dir;
+  auto file = NewImageFile();
+  const std::string wide = PhotoJpeg(dir.File("wide.jpg"), int(picra::kMaxSide) + 8, 8);
+  EXPECT_FALSE(Load(file.Get(), wide));
+  EXPECT_FALSE(LoadReduced(file.Get(), wide, 8, 1));
+  picratest::WriteBytes(dir.File("short.jpg"), {0xFF, 0xD8, 0xFF});
+  EXPECT_FALSE(LoadReduced(file.Get(), dir.File("short.jpg"), 8, 8));
 }
 
 TEST(ImageFileLoad, UnknownOrMissingFilesFail) {
