@@ -80,13 +80,25 @@ void BM_HandOver(benchmark::State& state) {
   for (auto _ : state) dialog.AddThumbnail(u"texture.jpg", thumbnail.get());
 }
 
-// Where the thread's time goes, on the largest picture: the reader, then the painter's scaling.
+// Where the thread's time goes, on the largest picture: the reader (whole and reduced), then the
+// painter's scaling.
 void BM_ReadLargest(benchmark::State& state) {
   const String file = Utf8ToString((Folder() / "Textures" / ("p" + std::to_string(kPictures - 1) + ".jpg")).string());
   TImageFile reader;
   for (auto _ : state) {
     SAFEARRAY* picture = nullptr;
     reader.LoadImage(file, &picture);
+    OwnedArray owned(picture);
+  }
+}
+
+// What the thread reads: the same picture reduced to what covers a thumbnail.
+void BM_ReadLargestReduced(benchmark::State& state) {
+  const String file = Utf8ToString((Folder() / "Textures" / ("p" + std::to_string(kPictures - 1) + ".jpg")).string());
+  TImageFile reader;
+  for (auto _ : state) {
+    SAFEARRAY* picture = nullptr;
+    reader.LoadImageReduced(file, ThumbnailSize, ThumbnailSize, &picture);
     OwnedArray owned(picture);
   }
 }
@@ -126,6 +138,7 @@ BENCHMARK(BM_TextureThread)->Unit(benchmark::kMillisecond)->UseRealTime()->Itera
 BENCHMARK(BM_QtScaledReaderPool)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_HandOver)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadLargest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadLargestReduced)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScaleLargest)->Unit(benchmark::kMillisecond);
 
 }  // namespace
