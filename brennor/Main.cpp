@@ -540,6 +540,7 @@ void TfrmMainB::BuildDataPanel() {
   lblAddHint->SetWordWrap(true);
   lblAddHint->SetTransparent(true);
   lblAddHint->SetBounds(8, 8, 224, 44);
+
   lblAddHint->SetCaption(
       u"Use the Add button or drag the files that you would like to record to this area.");
   pnlISO = Made(new TspSkinPanel(this), u"pnlISO", pnlTreeListView);
@@ -550,6 +551,14 @@ void TfrmMainB::BuildDataPanel() {
   lblISO->SetWordWrap(true);
   lblISO->SetTransparent(true);
   lblISO->SetBounds(8, 8, 224, 44);
+  // Browser items dropped on a hint go into the current folder.
+  for (TLabel* hint : {lblAddHint, lblISO}) {
+    hint->OnDragOver = [this](TObject* Sender, TObject* Source, int X, int Y, TDragState State,
+                              bool& Accept) { tvFoldersDragOver(Sender, Source, X, Y, State, Accept); };
+    hint->OnDragDrop = [this](TObject* Sender, TObject* Source, int X, int Y) {
+      lvFoldersDragDrop(Sender, Source, X, Y);
+    };
+  }
   m_ImageList = new TImageList(this);
   m_ImageList->SetName(u"m_ImageList");
   m_ImageList->SetShareImages(true);

@@ -343,6 +343,12 @@ class TfrmMainB : public TForm, public TMainWaits, public TMainHelp {
   void tvFoldersDragOver(TObject* Sender, TObject* Source, int X, int Y, TDragState State,
                          bool& Accept);
   void tvFoldersDragDrop(TObject* Sender, TObject* Source, int X, int Y);
+  // Items dragged from the source browser.
+  bool FromSourceBrowser(TObject* Source) const;
+  void BrowserDragOverTree(int X, int Y, bool& Accept);
+  void UnselectAllEntries();
+  TListItem* dropEntry = nullptr;
+  TTreeNode* dropNode = nullptr;
   TListItem* dragEntry = nullptr;
   std::vector<TListItem*> dragList;
   bool folderInDrag = false;

@@ -1,11 +1,16 @@
 // Entries dragged inside the file list: dropped on a folder entry or a tree node they move into
 // that folder; dropped on a file entry they move in front of it. A folder is never dropped into
-// itself or below itself. While the add hint covers the empty list, a click there starts
-// nothing.
+// itself or below itself. Items dragged from the source browser are added into the folder under
+// the mouse by the browser's own Add. While the add hint covers the empty list, a click there
+// starts nothing.
 
 #include "brennor/Common.h"
 #include "brennor/Main.h"
 #include "brennor/Mymessagedlg.h"
+#include "brennor/ProcessWindows.h"
+#include "kyt-media/Spkytfileviewer.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/Application.h"
 #include "brennor/WriterItems.h"
 #include "platform/skinpack/SkinStdCtrls.h"
 #include "platform/skinpack/SkinViews.h"
@@ -30,6 +35,16 @@ bool IsSessionEntry(TListItem* Item) {
 }
 
 }  // namespace
+
+bool TfrmMainB::FromSourceBrowser(TObject* Source) const {
+  return frmSource && Source &&
+         (Source == frmSource->fvFiles->FileList || Source == frmSource->fvFiles->FolderTree);
+}
+
+void TfrmMainB::UnselectAllEntries() {
+  for (int i = 0; i < lvFolders->Items()->Count(); ++i)
+    lvFolders->Items()->Item(i)->SetSelected(false);
+}
 
 void TfrmMainB::lvFoldersWindowProc(TMessage& Message) {
   if (Message.Msg == WM_LBUTTONDOWN && pnlAddHint->Visible()) {
@@ -88,7 +103,18 @@ void TfrmMainB::lvFoldersMouseUp(TObject*, TMouseButton Button, TShiftState, int
 void TfrmMainB::lvFoldersDragOver(TObject*, TObject* Source, int X, int Y, TDragState,
                                   bool& Accept) {
   Accept = false;
-  if (IsImageFromDiscTask(taskNumber) || Source != lvFolders) return;
+  if (IsImageFromDiscTask(taskNumber)) return;
+  if (FromSourceBrowser(Source)) {
+    dropEntry = nullptr;
+    if (frmSource->fvFiles->FileList->SelCount() > 0) Accept = true;
+    UnselectAllEntries();
+    if (lvFolders->CanFocus()) lvFolders->SetFocus();
+    dropNode = nullptr;
+    dropEntry = lvFolders->GetItemAt(X, Y);
+    if (dropEntry && IsFolderEntry(dropEntry)) dropEntry->SetSelected(true);
+    return;
+  }
+  if (Source != lvFolders) return;
   if (dragList.empty()) {
     dragEntry = nullptr;
     lvFolders->EndDrag(false);
@@ -106,6 +132,12 @@ void TfrmMainB::lvFoldersDragOver(TObject*, TObject* Source, int X, int Y, TDrag
 }
 
 void TfrmMainB::lvFoldersDragDrop(TObject*, TObject* Source, int X, int Y) {
+  if (FromSourceBrowser(Source)) {
+    // A folder entry under the mouse is opened first: the add goes inside it.
+    if (dropEntry) lvFoldersDblClick(lvFolders);
+    frmSource->acAdd->Execute();
+    return;
+  }
   if (Source != lvFolders) return;
   lvFolders->SetDragCursor(crDrag);
   TListItem* target = lvFolders->GetItemAt(X, Y);
@@ -123,12 +155,50 @@ void TfrmMainB::lvFoldersDragDrop(TObject*, TObject* Source, int X, int Y) {
 void TfrmMainB::tvFoldersDragOver(TObject*, TObject* Source, int X, int Y, TDragState,
                                   bool& Accept) {
   Accept = false;
+  if (FromSourceBrowser(Source)) {
+    BrowserDragOverTree(X, Y, Accept);
+    return;
+  }
   if (Source != lvFolders || dragList.empty()) return;
   TTreeNode* node = tvFolders->GetNodeAt(X, Y);
   Accept = node && node != tvFolders->Selected() && !InDraggedFolder(node);
 }
 
+void TfrmMainB::BrowserDragOverTree(int X, int Y, bool& Accept) {
+  if (expandingOnDrag) return;
+  dropNode = nullptr;
+  if (frmSource->fvFiles->FileList->SelCount() == 0) return;
+  Accept = true;
+  if (tvFolders->CanFocus()) tvFolders->SetFocus();
+  dropEntry = nullptr;
+  dropNode = tvFolders->GetNodeAt(X, Y);
+  if (!dropNode) return;
+  const THitTests hit = tvFolders->GetHitTestInfoAt(X, Y);
+  expandingOnDrag = true;
+  if (hit.Contains(htOnButton)) {
+    dropNode->Expand(false);
+  } else if (hit.Contains(htOnItem) || hit.Contains(htOnLabel) || hit.Contains(htOnIcon)) {
+    treeEventsOn = false;
+    if (!dropNode->Selected()) {
+      tvFolders->SetSelected(dropNode);
+      if (dropNode->Data()) {
+        writer->DefaultInterface()->ItemMoveToID(static_cast<TNodeData*>(dropNode->Data())->itemID);
+        WaitWriterBrief();
+      }
+      FillFileList();
+      Application->ProcessMessages();
+    }
+    treeEventsOn = true;
+  }
+  expandingOnDrag = false;
+}
+
 void TfrmMainB::tvFoldersDragDrop(TObject*, TObject* Source, int X, int Y) {
+  if (FromSourceBrowser(Source)) {
+    if (dropNode) tvFoldersChange(tvFolders, tvFolders->Selected());
+    frmSource->acAdd->Execute();
+    return;
+  }
   if (Source != lvFolders) return;
   TTreeNode* node = tvFolders->GetNodeAt(X, Y);
   if (node && node->Data() && !dragList.empty() && !InDraggedFolder(node))

@@ -249,6 +249,7 @@ void TfrmSource::BuildControls() {
   btnMyPictures = folderButton(u"btnMyPictures", u"My Pictures", &picturesFolder);
   btnNetwork = folderButton(u"btnNetwork", u"Network", &networkFolder);
   KytPanel3->OnResize = [this](TObject* Sender) { KytPanel3Resize(Sender); };
+  KytPanel3Resize(KytPanel3);
 
   cmbFilter = Made(new TspSkinComboBox(this), u"cmbFilter", this);
   cmbFilter->SetSkinData(skin);

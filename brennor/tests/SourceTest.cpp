@@ -415,3 +415,110 @@ TEST_F(SourceTest, DiscImageExtensions) {
 }
 
 }  // namespace
+
+namespace {
+
+class SourceDropTest : public SourceTest {
+ protected:
+  // A data compilation holding the folder "box" (with "sub" and "inside.txt"), and the browser
+  // showing the sources with "new.txt" selected.
+  void Compile() {
+    Make("box/sub/deep.txt");
+    Make("box/inside.txt");
+    Make("new.txt");
+    Browse(1);
+    TStringList folders;
+    folders.Add(Utf8ToString(Source("box").string()));
+    window_->AddFoldersAndFiles(nullptr, &folders, nullptr);
+    Tick();
+    ShowFolder(Utf8ToString(Source("").parent_path().string()));
+    Select({u"new.txt"});
+  }
+  TObject* BrowserList() { return frmSource->fvFiles->FileList; }
+  // A point of Node where the tree's hit test reports Part.
+  TPoint Where(TTreeNode* Node, THitTest Part) {
+    const TRect text = Node->DisplayRect(true);
+    const int y = text.Top + text.Height() / 2;
+    for (int x = 0; x < text.Right; ++x)
+      if (window_->tvFolders->GetHitTestInfoAt(x, y).Contains(Part)) return {x, y};
+    ADD_FAILURE() << "no such part";
+    return {0, 0};
+  }
+};
+
+TEST_F(SourceDropTest, OverTheTreeAnExpandButtonExpandsAndALabelSelectsAndTheDropAddsThere) {
+  Compile();
+  TTreeNode* box = NodeNamed(u"box");
+  ASSERT_NE(box, nullptr);
+  box->Collapse(false);
+  bool accept = false;
+  TPoint at = Where(box, htOnButton);
+  window_->tvFoldersDragOver(window_->tvFolders, BrowserList(), at.X, at.Y, dsDragMove, accept);
+  EXPECT_TRUE(accept);
+  EXPECT_TRUE(box->Expanded());
+  EXPECT_NE(window_->tvFolders->Selected(), box);
+  at = Where(box, htOnLabel);
+  window_->tvFoldersDragOver(window_->tvFolders, BrowserList(), at.X, at.Y, dsDragMove, accept);
+  EXPECT_TRUE(accept);
+  EXPECT_EQ(window_->tvFolders->Selected(), box);
+  EXPECT_EQ(Sorted(ListCaptions()), (std::vector<String>{u"inside.txt", u"sub"}));
+  window_->tvFoldersDragDrop(window_->tvFolders, BrowserList(), at.X, at.Y);
+  Tick();
+  EXPECT_EQ(Sorted(WriterNames(u"box")), (std::vector<String>{u"inside.txt", u"new.txt", u"sub"}));
+  EXPECT_EQ(WriterNames(), std::vector<String>{u"box"});
+  // Nothing selected in the browser: nothing is accepted.
+  frmSource->fvFiles->FileList->ClearSelection();
+  window_->tvFoldersDragOver(window_->tvFolders, BrowserList(), at.X, at.Y, dsDragMove, accept);
+  EXPECT_FALSE(accept);
+}
+
+TEST_F(SourceDropTest, ADropOnAFolderEntryAddsInsideIt) {
+  Compile();
+  window_->tvFolders->SetSelected(window_->tvFolders->Items()->GetFirstNode());
+  Tick();
+  TListItem* box = EntryNamed(u"box");
+  ASSERT_NE(box, nullptr);
+  const TRect row = box->DisplayRect(drBounds);
+  const int x = row.Left + 8, y = row.Top + row.Height() / 2;
+  bool accept = false;
+  window_->lvFoldersDragOver(window_->lvFolders, BrowserList(), x, y, dsDragMove, accept);
+  EXPECT_TRUE(accept);
+  EXPECT_TRUE(box->Selected());
+  window_->lvFoldersDragDrop(window_->lvFolders, BrowserList(), x, y);
+  Tick();
+  EXPECT_EQ(Sorted(WriterNames(u"box")), (std::vector<String>{u"inside.txt", u"new.txt", u"sub"}));
+  EXPECT_EQ(WriterNames(), std::vector<String>{u"box"});
+}
+
+TEST_F(SourceDropTest, ADropOnTheEmptyCompilationsHintAddsToTheCurrentFolder) {
+  Make("new.txt");
+  Browse(1);
+  ShowFolder(Utf8ToString(Source("").parent_path().string()));
+  Select({u"new.txt"});
+  ASSERT_TRUE(window_->pnlAddHint->Visible());
+  TLabel* hint = window_->lblAddHint;
+  bool accept = false;
+  hint->OnDragOver(hint, BrowserList(), 4, 4, dsDragMove, accept);
+  EXPECT_TRUE(accept);
+  hint->OnDragDrop(hint, BrowserList(), 4, 4);
+  Tick();
+  EXPECT_EQ(WriterNames(), std::vector<String>{u"new.txt"});
+}
+
+TEST_F(SourceDropTest, TheImageFromDiscTasksRefuseBrowserItems) {
+  Make("new.txt");
+  for (TaskNumber task : {23, 24, 34}) {
+    if (window_) window_->Hide();
+    Open(task);
+    frmSource->Show();
+    Tick();
+    ShowFolder(Utf8ToString(Source("").parent_path().string()));
+    Select({u"new.txt"});
+    bool accept = true;
+    window_->lvFoldersDragOver(window_->lvFolders, BrowserList(), 4, 4, dsDragMove, accept);
+    EXPECT_FALSE(accept) << task;
+    frmSource->Close();
+  }
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 //   audio  the audio CD task with three tracks
 //   password  the image password dialog, with a short and a long question
 //   image  the image tasks with an opened image
+//   browser  the "Add files" window over a data, a photo and an MP3 task
 #include "brennor/Main.h"
 #include "brennor/Burnoptions.h"
 #include "brennor/Write.h"
@@ -28,6 +29,7 @@
 #include "brennor/Manager.h"
 #include "brennor/Mymessagedlg.h"
 #include "tools/brennorshot/AudioWindows.h"
+#include "tools/brennorshot/BrowserWindows.h"
 #include "tools/brennorshot/ImageWindows.h"
 #include "tools/brennorshot/ToolWindows.h"
 #include "platform/com/Com.h"
@@ -51,7 +53,7 @@ namespace {
 constexpr const char kUsage[] =
     "usage: brennorshot FOLDER SUBCOMMAND...\n"
     "Saves ZorbBrennor's windows as PNGs in FOLDER. Subcommands: start, box, task, write, copy,\n"
-    "tools, audio, password, image.\n";
+    "tools, audio, password, image, browser.\n";
 
 std::filesystem::path folder;
 
@@ -307,7 +309,8 @@ int main(int argc, char** argv) {
       {"tools", [] { return ToolWindows(Save); }},
       {"audio", [&scratch] { return AudioWindows(Save, scratch); }},
       {"password", [] { return PasswordWindows(Save); }},
-      {"image", [&scratch] { return ImageWindows(Save, scratch); }}};
+      {"image", [&scratch] { return ImageWindows(Save, scratch); }},
+      {"browser", [&scratch] { return BrowserWindows(Save, scratch); }}};
   int status = 0;
   for (int i = 2; i < argc; ++i) {
     const auto command = commands.find(argv[i]);
