@@ -15,11 +15,13 @@
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/StdCtrls.h"
 
-class SourceTest : public CompilationTest {
+// Base: the task window's fixture (CompilationTest or one built on it).
+template <class Base>
+class BrowserTest : public Base {
  protected:
   void SetUp() override {
-    CompilationTest::SetUp();
-    home_ = folder_.Path() + "/home";
+    Base::SetUp();
+    home_ = this->folder_.Path() + "/home";
     for (const char* name : {"", "/Documents", "/Videos", "/Music", "/Pictures", "/Desktop"})
       std::filesystem::create_directories(home_ + name);
     for (const auto& [variable, name] :
@@ -35,7 +37,7 @@ class SourceTest : public CompilationTest {
     }
   }
   void TearDown() override {
-    CompilationTest::TearDown();
+    Base::TearDown();
     for (const Saved& saved : saved_) {
       if (saved.had)
         setenv(saved.name, saved.value.c_str(), 1);
@@ -46,15 +48,15 @@ class SourceTest : public CompilationTest {
 
   // Opens the task and presses its "Add..." button: the browser shows.
   TfrmSource* Browse(TaskNumber Task) {
-    Open(Task);
-    window_->acAdd->Execute();
-    Tick();
+    this->Open(Task);
+    this->window_->acAdd->Execute();
+    this->Tick();
     return frmSource;
   }
   // The browser's list shows Folder.
   void ShowFolder(const String& Folder) {
     frmSource->fvFiles->SetPath(Folder);
-    Tick();
+    this->Tick();
   }
   std::vector<String> Rows() {
     std::vector<String> rows;
@@ -101,3 +103,5 @@ class SourceTest : public CompilationTest {
   };
   std::vector<Saved> saved_;
 };
+
+using SourceTest = BrowserTest<CompilationTest>;
