@@ -322,11 +322,33 @@ TEST_F(SourceTest, PlayTakesTheSelectedFileAndSpaceInTheListPressesIt) {
   EXPECT_EQ(browser->preview->cap->Tag(), Row(u"two.mp3")->Index());
   EXPECT_NE(std::find(fakes.log.begin(), fakes.log.end(), "OpenFile " + StringToUtf8(two)),
             fakes.log.end());
-  // A change of path stops it.
+  // A change of filter stops it, and so does a change of path.
+  browser->cmbFilter->SetItemIndex(1);
+  EXPECT_EQ(browser->preview->cap->Tag(), -1);
+  browser->cmbFilter->SetItemIndex(0);
+  Select({u"two.mp3"});
+  browser->preview->btnPlayFile->Click();
+  EXPECT_EQ(browser->preview->cap->Tag(), Row(u"two.mp3")->Index());
   browser->btnMyMusic->Click();
   Tick();
   EXPECT_EQ(browser->preview->cap->Tag(), -1);
   EXPECT_EQ(browser->preview->cap->FileName(), u"");
+}
+
+TEST_F(SourceTest, AShiftClickInTheListJudgesTheSelectionAgain) {
+  Make("one.mp3");
+  TfrmSource* browser = Browse(5);
+  ShowFolder(Utf8ToString(Source("").parent_path().string()));
+  Select({u"one.mp3"});
+  browser->preview->btnPlayFile->SetEnabled(false);
+  browser->btnAdd->SetEnabled(false);
+  browser->fvFilesListViewClick(browser->fvFiles->FileList);
+  EXPECT_FALSE(browser->btnAdd->Enabled());  // without Shift nothing is judged
+  InjectKeyDown(VK_SHIFT, {ssShift});
+  browser->fvFilesListViewClick(browser->fvFiles->FileList);
+  InjectKeyUp(VK_SHIFT);
+  EXPECT_TRUE(browser->btnAdd->Enabled());
+  EXPECT_TRUE(browser->preview->btnPlayFile->Enabled());
 }
 
 TEST_F(SourceTest, FilterEntriesFollowTheTaskAndSelectTheViewersFilter) {
