@@ -5,13 +5,13 @@
 #include "brennor/Createcda.h"
 #include "brennor/Main.h"
 #include "brennor/ProcessWindows.h"
-#include "kyt-media/ShellItems.h"
 #include "kyt-media/Spkytfileviewer.h"
 #include "platform/skinpack/SkinBoxCtrls.h"
 #include "platform/skinpack/SkinStdCtrls.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/rtl/SysUtils.h"
+#include "shared/Zorbheader.h"
 
 namespace {
 
@@ -130,9 +130,8 @@ void TfrmMainB::UnselectAddedSource(TListItem* Item, const String& Path) {
   for (int i = Item ? Item->Index() : 0; i < items->Count(); ++i) {
     TListItem* entry = items->Item(i);
     if (!entry->Selected()) continue;
-    const String name = GetItemDisplayName(viewer->CurrentFolder(),
-                                           viewer->GetShellItem(i)->RelativePIDL, true,
-                                           SHGDN_NORMAL);
+    const String name =
+        FolderItemDisplayName(viewer->CurrentFolder(), viewer->GetShellItem(i)->RelativePIDL, true);
     if (name == Path) {
       entry->SetSelected(false);
       return;
