@@ -65,6 +65,8 @@ TZorbFileExplorer::TZorbFileExplorer(TComponent* AOwner)
 }
 
 TZorbFileExplorer::~TZorbFileExplorer() {
+  // The thread goes first: it reads the records and hands pictures to the list.
+  FThumbThread.reset();
   FOwnerHook.Remove();
   // The host hears nothing of the teardown; the nodes' lists go while the handler that frees
   // them can still run.
@@ -324,6 +326,8 @@ void TZorbFileExplorer::CreateWnd() {
   ApplyViewStyle();
   TakeFocus(FTreeView);
   if (first) {
+    FThumbThread = std::make_unique<TKytThumbTreadExp>(true, FListView, FThumbImages, &FCore);
+    FThumbThread->Attach(Thumbnails);
     Thumbnails.Call(Thumbnails.Suspend);
     if (Thumbnails.SetKinds)
       Thumbnails.SetKinds(FThumbStyle.Contains(tsThumbImage), FThumbStyle.Contains(tsThumbVideo));

@@ -10,6 +10,7 @@
 
 #include "kyt-media/KytBrowserFrame.h"
 #include "kyt-media/KytShellAdapters.h"
+#include "kyt-media/Kytthumbthread.h"
 #include "kyt-media/Shellbrowsercommands.h"
 #include "kyt-media/Shellbrowsercore.h"
 #include "kyt-media/ShellItemIds.h"
@@ -241,7 +242,7 @@ class TZorbFileExplorer : public TWinControl, public TKytSkinnableComponent {
   TImageList* SmallImages() const { return FSmallImages; }
   TImageList* LargeImages() const { return FLargeImages; }
   TImageList* ThumbImages() const { return FThumbImages; }
-  // The thumbnail thread's calls; empty until one is attached.
+  // The thumbnail thread's calls; the thread made with the first window stands behind them.
   TShellThumbnailHooks Thumbnails;
   bool OwnerFormHooked() const { return FOwnerHook.Installed(); }
 
@@ -367,6 +368,7 @@ class TZorbFileExplorer : public TWinControl, public TKytSkinnableComponent {
   TShellItemCommands FCommands;
   TShellItemNavigator FNavigator;
   TOwnerFormHook FOwnerHook;
+  std::unique_ptr<TKytThumbTreadExp> FThumbThread;
 
   TZorbFileExplorerStyles FViewStyle;
   TKytThumbStyles FThumbStyle;

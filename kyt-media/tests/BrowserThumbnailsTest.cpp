@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kyt-media/Kytfileviewer.h"
+#include "kyt-media/Zorbfileexplorer.h"
 #include "kyt-media/tests/ThumbReaderFakes.h"
 #include "platform/shell/ShellLink.h"
 #include "platform/shell/tests/ShellFixture.h"
@@ -14,9 +15,10 @@ namespace {
 
 using thumbfakes::ServeUntil;
 
-// The viewer's thumbnail view over a folder of fake pictures: its own thread, started by the
+// A browser's thumbnail view over a folder of fake pictures: its own thread, started by the
 // listing, hands every picture to the list.
-class KytFileViewerThumbnails : public ShellFixture {
+template <class Browser>
+class BrowserThumbnails : public ShellFixture {
  protected:
   void SetUp() override {
     ShellFixture::SetUp();
@@ -30,7 +32,7 @@ class KytFileViewerThumbnails : public ShellFixture {
     NewViewer();
   }
   void NewViewer() {
-    viewer = new TKytFileViewer(form_.get());
+    viewer = new Browser(form_.get());
     viewer->SetBounds(0, 0, 600, 300);
     viewer->SetParent(form_.get());
     viewer->HandleNeeded();
@@ -46,49 +48,51 @@ class KytFileViewerThumbnails : public ShellFixture {
     return -2;
   }
 
-  TKytFileViewer* viewer = nullptr;
+  Browser* viewer = nullptr;  // the explorer or the viewer
 
  private:
   std::unique_ptr<TForm> form_;
 };
+using Browsers = ::testing::Types<TKytFileViewer, TZorbFileExplorer>;
+TYPED_TEST_SUITE(BrowserThumbnails, Browsers);
 
-TEST_F(KytFileViewerThumbnails, PicturesAndVideosOfTheListedFolderGetTheirThumbnails) {
+TYPED_TEST(BrowserThumbnails, PicturesAndVideosOfTheListedFolderGetTheirThumbnails) {
   thumbfakes::FakeThumbReaders readers;
-  viewer->SetListViewStyle(vsSmallIcon);
-  viewer->SetPath(Wide("home/pics"));
-  ASSERT_TRUE(ServeUntil([&] { return viewer->ThumbImages()->Count() == 3; }));
+  this->viewer->SetListViewStyle(vsSmallIcon);
+  this->viewer->SetPath(this->Wide("home/pics"));
+  ASSERT_TRUE(ServeUntil([&] { return this->viewer->ThumbImages()->Count() == 3; }));
   // The items drawn first come first, so the order of the pictures is the drawing's.
-  EXPECT_THAT((std::vector<int>{StateIndexOf("a-200x100.jpg"), StateIndexOf("b-30x30.png"),
-                                StateIndexOf("c-64x48.avi")}),
+  EXPECT_THAT((std::vector<int>{this->StateIndexOf("a-200x100.jpg"), this->StateIndexOf("b-30x30.png"),
+                                this->StateIndexOf("c-64x48.avi")}),
               ::testing::UnorderedElementsAre(0, 1, 2))
       << ::testing::PrintToString(thumbfakes::Calls().Calls());
-  EXPECT_EQ(StateIndexOf("d.txt"), -1);
+  EXPECT_EQ(this->StateIndexOf("d.txt"), -1);
   // Leaving the thumbnail view drops the pictures; coming back makes them again.
-  viewer->SetListViewStyle(vsList);
-  EXPECT_EQ(viewer->ThumbImages()->Count(), 0);
-  viewer->SetListViewStyle(vsSmallIcon);
-  ASSERT_TRUE(ServeUntil([&] { return viewer->ThumbImages()->Count() == 3; }));
+  this->viewer->SetListViewStyle(vsList);
+  EXPECT_EQ(this->viewer->ThumbImages()->Count(), 0);
+  this->viewer->SetListViewStyle(vsSmallIcon);
+  ASSERT_TRUE(ServeUntil([&] { return this->viewer->ThumbImages()->Count() == 3; }));
 }
 
-TEST_F(KytFileViewerThumbnails, ThumbStyleChoosesPicturesOrVideos) {
+TYPED_TEST(BrowserThumbnails, ThumbStyleChoosesPicturesOrVideos) {
   thumbfakes::FakeThumbReaders readers;
-  viewer->SetThumbStyle(TKytThumbStyles() << tsThumbVisible << tsThumbVideo);
-  viewer->SetListViewStyle(vsSmallIcon);
-  viewer->SetPath(Wide("home/pics"));
-  ASSERT_TRUE(ServeUntil([&] { return viewer->ThumbImages()->Count() == 1; }));
-  EXPECT_EQ(StateIndexOf("c-64x48.avi"), 0);
-  EXPECT_EQ(StateIndexOf("a-200x100.jpg"), -1);
+  this->viewer->SetThumbStyle(TKytThumbStyles() << tsThumbVisible << tsThumbVideo);
+  this->viewer->SetListViewStyle(vsSmallIcon);
+  this->viewer->SetPath(this->Wide("home/pics"));
+  ASSERT_TRUE(ServeUntil([&] { return this->viewer->ThumbImages()->Count() == 1; }));
+  EXPECT_EQ(this->StateIndexOf("c-64x48.avi"), 0);
+  EXPECT_EQ(this->StateIndexOf("a-200x100.jpg"), -1);
 }
 
-TEST_F(KytFileViewerThumbnails, TheViewerGoesWhileItsThreadWorks) {
+TYPED_TEST(BrowserThumbnails, TheBrowserGoesWhileItsThreadWorks) {
   thumbfakes::FakeThumbReaders readers;
-  for (int i = 0; i < 20; ++i) Make("home/pics/p" + std::to_string(i) + "-300x200.jpg");
+  for (int i = 0; i < 20; ++i) this->Make("home/pics/p" + std::to_string(i) + "-300x200.jpg");
   for (int round = 0; round < 10; ++round) {
-    viewer->SetListViewStyle(vsSmallIcon);
-    viewer->SetPath(Wide("home/pics"));
+    this->viewer->SetListViewStyle(vsSmallIcon);
+    this->viewer->SetPath(this->Wide("home/pics"));
     for (int i = 0; i < round; ++i) CheckSynchronize();
-    delete viewer;
-    NewViewer();
+    delete this->viewer;
+    this->NewViewer();
   }
 }
 
