@@ -1,16 +1,24 @@
 #include "kyt-media/Shellbrowsernavigation.h"
 
+#include <algorithm>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "kyt-media/ShellItemIds.h"
 #include "platform/shell/ShlObj.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/rtl/FileNameParts.h"
+#include "platform/win/DeviceBroadcasts.h"
 #include "platform/win/WinErrors.h"
 
 namespace {
 
 void Replace(LPITEMIDLIST& list, LPITEMIDLIST value) { DisposePIDL(std::exchange(list, value)); }
+
+std::string_view PidlBytes(LPCITEMIDLIST list) {
+  return {reinterpret_cast<const char*>(list), static_cast<std::size_t>(GetPidlSize(list))};
+}
 
 }  // namespace
 
@@ -136,6 +144,7 @@ bool TShellNavigator<Record>::ExpandNode(Node node) {
   tree_.SortChildren(node);
   list_.SetScreenCursor(cursor);
   tree_.EndUpdate();
+  if (OnNodeExpanded) OnNodeExpanded(node);
   return true;
 }
 
@@ -155,6 +164,7 @@ bool TShellNavigator<Record>::NodeCollapsing(Node node) {
     tree_.DeleteChildren(node);
     tree_.SetHasChildrenMark(node, true);
     tree_.EndUpdate();
+    if (OnNodeCollapsed) OnNodeCollapsed(node);
   }
   if (Explorer() && OnNodeCollapsing) {
     process = false;
@@ -169,6 +179,7 @@ bool TShellNavigator<Record>::NodeDeleted(Node node) {
   // The listed folder's and the level-up mark's lists are the node's own; they go with the node
   // whoever frees the list.
   if (data != nullptr) {
+    if (OnNodeGone) OnNodeGone(node);
     if (CurrentPIDL == data) CurrentPIDL = nullptr;
     if (core_.ListFolder == data) core_.ListFolder = nullptr;
     if (core_.LevelUpMark == data) core_.LevelUpMark = nullptr;
@@ -269,8 +280,10 @@ bool TShellNavigator<Record>::SetListPath(LPCITEMIDLIST pidl) {
     commands_.Path = NamesDesktop(pidl)
                          ? String()
                          : GetShellDisplayName(desktop, pidl, true, SHGDN_NORMAL);
+    if (OnListed) OnListed(pidl, true);
     return true;
   }
+  if (OnListed) OnListed(pidl, false);
   if (policy_.FailedListing != TShellBrowserPolicy::DeleteNode) {
     core_.ClearIDList();
     list_.SetItemCount(0);
@@ -484,6 +497,110 @@ void TShellNavigator<Record>::NodeEditEnd(Node node, const String& oldText) {
   }
   String reportedOld = oldText;
   if (commands_.OnRename) commands_.OnRename(error, reported, -1, reportedOld);
+}
+
+template <class Record>
+void TShellNavigator<Record>::ReloadDir(LPCITEMIDLIST pidl, bool listEditing) {
+  IShellFolder* desktop = core_.DesktopFolder();
+  Node node = FindDir(tree_, desktop, pidl, DesktopNode());
+  if (node == nullptr) return;
+  Reloading = true;
+  tree_.BeginUpdate();
+  list_.BeginUpdate();
+  const bool same = CurrentPIDL != nullptr && SameShellItem(desktop, pidl, CurrentPIDL) &&
+                    !listEditing;
+  RefreshDir(node);
+  Reloading = false;
+  if (Node current = same ? tree_.Selected() : nullptr) {
+    core_.ReloadFlag = true;
+    if (IsDesktop(current))
+      ListDesktop();
+    else
+      SetListPath(tree_.NodeData(current));
+    core_.ReloadFlag = false;
+  }
+  list_.EndUpdate();
+  tree_.EndUpdate();
+}
+
+template <class Record>
+bool TShellNavigator<Record>::RefreshDir(Node node) {
+  IShellFolder* desktop = core_.DesktopFolder();
+  LPCITEMIDLIST data = tree_.NodeData(node);
+  const int count = SubDirCount(desktop, data);
+  if (count == -1) {
+    tree_.DeleteNode(node);
+    return false;
+  }
+  const bool unexpanded = tree_.ChildCount(node) == 0 && tree_.HasChildrenMark(node);
+  for (int i = tree_.ChildCount(node); i-- > 0;) RefreshDir(tree_.Child(node, i));
+  if (unexpanded || tree_.ChildCount(node) == count) return true;
+  ComPtr<IShellFolder> folder;
+  if (FAILED(desktop->BindToObject(data, nullptr, IID_IShellFolder,
+                                   reinterpret_cast<void**>(folder.ReleaseAndGetAddressOf()))))
+    return true;
+  ComPtr<IEnumIDList> children;
+  if (folder->EnumObjects(nullptr, SHCONTF_FOLDERS, children.ReleaseAndGetAddressOf()) != S_OK ||
+      !children)
+    return true;
+  // The children met by their bytes, so that a large folder merges in one pass.
+  std::unordered_multimap<std::string_view, Node> present;
+  for (int i = 0; i < tree_.ChildCount(node); ++i) {
+    Node child = tree_.Child(node, i);
+    present.emplace(PidlBytes(tree_.NodeData(child)), child);
+  }
+  bool added = false;
+  for (PITEMID_CHILD child = nullptr; children->Next(1, &child, nullptr) == S_OK;) {
+    LPITEMIDLIST absolute = ConcatPidls(data, child);
+    const auto [first, last] = present.equal_range(PidlBytes(absolute));
+    const bool known = std::any_of(first, last, [&](const auto& entry) {
+      return SameShellItem(desktop, tree_.NodeData(entry.second), absolute);
+    });
+    if (absolute != nullptr && !known && !SameShellItem(desktop, absolute, ControlsPIDL) &&
+        !SameShellItem(desktop, absolute, BitBucketPIDL)) {
+      tree_.AddChild(node, GetItemDisplayName(folder.Get(), child, false, SHGDN_INFOLDER),
+                     absolute, GetShellIconIndex(absolute, false, false),
+                     GetShellIconIndex(absolute, false, true),
+                     ShellItemHasSubfolders(folder.Get(), child));
+      added = true;
+    } else {
+      DisposePIDL(absolute);
+    }
+    DisposePIDL(child);
+  }
+  if (added) tree_.SortChildren(node);
+  return true;
+}
+
+template <class Record>
+void TShellNavigator<Record>::MediaChanged(WPARAM event, LPARAM header) {
+  const auto* volume = reinterpret_cast<const DEV_BROADCAST_VOLUME*>(header);
+  IShellFolder* desktop = core_.DesktopFolder();
+  if (volume == nullptr || desktop == nullptr || volume->dbcv_devicetype != DBT_DEVTYP_VOLUME ||
+      (volume->dbcv_flags & DBTF_MEDIA) == 0)
+    return;
+  String path{DriveLetterFromUnitMask(volume->dbcv_unitmask), u':', u'\\'};
+  LPITEMIDLIST drive = nullptr;
+  if (FAILED(desktop->ParseDisplayName(nullptr, nullptr, path.data(), nullptr,
+                                       reinterpret_cast<PIDLIST_RELATIVE*>(&drive), nullptr)))
+    return;
+  if (Node node = FindDir(tree_, desktop, drive, DesktopNode())) {
+    tree_.BeginUpdate();
+    if (event == DBT_DEVICEARRIVAL) {
+      if (tree_.Expanded(node)) tree_.Collapse(node);
+      tree_.SetHasChildrenMark(node, true);
+      if (node == tree_.Selected()) SetListPath(tree_.NodeData(node));
+    } else if (event == DBT_DEVICEREMOVECOMPLETE) {
+      // A selection below goes to the drive, which is listed, rather than nowhere.
+      bool below = false;
+      for (Node at = tree_.Selected(); at && !below; at = tree_.Parent(at))
+        below = tree_.Parent(at) == node;
+      if (below) tree_.Select(node);
+      tree_.DeleteChildren(node);
+    }
+    tree_.EndUpdate();
+  }
+  DisposePIDL(drive);
 }
 
 template class TShellNavigator<TShellItem>;

@@ -85,6 +85,14 @@ class TShellNavigator {
   std::function<void(Node node, bool selected, bool& process)> OnNodeSelect;
 
   bool SetListPath(LPCITEMIDLIST pidl);
+  // A folder watcher's report of `pidl`: its node's level is merged with the folder, and the list
+  // is listed again in reload mode when it shows that folder and no caption is being edited.
+  void ReloadDir(LPCITEMIDLIST pidl, bool listEditing);
+  // Merges `node`'s children with its folder's sub-folders, depth first; false when the folder
+  // is gone and the node was deleted.
+  bool RefreshDir(Node node);
+  // WM_DEVICECHANGE with a volume header in `header`: a medium came into or left a drive.
+  void MediaChanged(WPARAM event, LPARAM header);
   void SetTreePath(LPCITEMIDLIST pidl);
   void SetPath(const String& path);
   // Selects the row of the file `path` names in its folder; `scroll` brings it into view.
@@ -97,6 +105,12 @@ class TShellNavigator {
   std::function<void()> OnComboChanged;
   // A folder could not be listed (after the policy's own handling).
   std::function<void(Node node)> OnListingFailed;
+  // For the folder watchers: a listing's end, whether it listed; a node whose children were read;
+  // a node collapsed; a node about to be deleted.
+  std::function<void(LPCITEMIDLIST pidl, bool listed)> OnListed;
+  std::function<void(Node node)> OnNodeExpanded;
+  std::function<void(Node node)> OnNodeCollapsed;
+  std::function<void(Node node)> OnNodeGone;
 
  private:
   bool IsDesktop(Node node) const { return node != nullptr && node == DesktopNode(); }

@@ -12,7 +12,9 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/MessageHooks.h"
 #include "platform/vcl/WindowFunctions.h"
 #include "platform/vcl/rtl/FileNameParts.h"
 #include "platform/vcl/rtl/StringList.h"
@@ -49,7 +51,8 @@ TspKytFileViewer::TspKytFileViewer(TComponent* AOwner)
       FTreeAdapter(FolderTree),
       FCore(SkinnedViewerPolicy, FListAdapter),
       FCommands(SkinnedViewerPolicy, FCore, FListAdapter, FTreeAdapter),
-      FNavigator(SkinnedViewerPolicy, FCore, FListAdapter, FTreeAdapter, FCommands) {
+      FNavigator(SkinnedViewerPolicy, FCore, FListAdapter, FTreeAdapter, FCommands),
+      FWatchers(this, FCore, FNavigator, FTreeAdapter, FCommands) {
   SetBounds(0, 0, 250, 180);
   SetTabStop(true);
   SetParentColor(true);
@@ -102,7 +105,15 @@ TspKytFileViewer::TspKytFileViewer(TComponent* AOwner)
     if (OnChangePath) OnChangePath(this);
   };
   FNavigator.OnComboChanged = [this] { FillCombo(); };
-  FNavigator.OnListingFailed = [this](TShellTreeAdapter::Node) { StopFolderWatcher(); };
+  FWatchers.Window = [this] { return Handle(); };
+  FWatchers.ListEditing = [this] { return FileList->IsEditing(); };
+  if (dynamic_cast<TCustomForm*>(AOwner) || dynamic_cast<TFrame*>(AOwner)) {
+    FHookedOwner = static_cast<TWinControl*>(AOwner);
+    FOwnerHook = AddMessageHook(FHookedOwner, [this](TMessage& Message) {
+      if (Message.Msg == WM_DEVICECHANGE) WMDeviceChange(Message);
+      return false;
+    });
+  }
   FTreeAdapter.Compare = [this](TShellTreeAdapter::Node A, TShellTreeAdapter::Node B) {
     return FNavigator.CompareNodes(A, B);
   };
@@ -155,6 +166,8 @@ TspKytFileViewer::TspKytFileViewer(TComponent* AOwner)
 }
 
 TspKytFileViewer::~TspKytFileViewer() {
+  FWatchers.StopAll();
+  if (FHookedOwner) RemoveMessageHook(FHookedOwner, FOwnerHook);
   // The nodes' lists go first, while the handlers that free them can still run.
   FolderTree->Items()->Clear();
   FolderTree->OnDeletion = nullptr;
@@ -438,6 +451,12 @@ void TspKytFileViewer::WndProc(TMessage& Message) {
         FTreeAdapter.EndUpdate();
       }
       return;
+    case MSG_FOLDER_WATCHER:
+      FWatchers.MSGFolderWatcher(Message.WParam, Message.LParam);
+      return;
+    case WM_DEVICECHANGE:
+      WMDeviceChange(Message);
+      break;
     case MSG_REFRESH_BKGND:
       for (TControl* part : std::initializer_list<TControl*>{FileList, FolderTree, FolderCombo,
                                                              UpButton, NewFolderButton,
@@ -450,6 +469,10 @@ void TspKytFileViewer::WndProc(TMessage& Message) {
   }
   TWinControl::WndProc(Message);
   if (Message.Msg == WM_SIZE && TopPanel != nullptr) PlaceCombo();
+}
+
+void TspKytFileViewer::WMDeviceChange(TMessage& Message) {
+  FNavigator.MediaChanged(Message.WParam, Message.LParam);
 }
 
 void TspKytFileViewer::Notification(TComponent* AComponent, TOperation Operation) {

@@ -11,6 +11,7 @@
 #include "kyt-media/Shellbrowsercommands.h"
 #include "kyt-media/Shellbrowsercore.h"
 #include "kyt-media/Shellbrowsernavigation.h"
+#include "kyt-media/Shellwatchers.h"
 #include "platform/skinpack/SkinBars.h"
 #include "platform/skinpack/SkinBoxCtrls.h"
 #include "platform/skinpack/SkinButtons.h"
@@ -105,7 +106,7 @@ class TspKytFileViewer : public TWinControl {
   bool PopulateIDList(IShellFolder* Folder, LPCITEMIDLIST Pidl);
   void ClearIDList();
   // What the host does when it hides the viewer: no folder is watched until the next listing.
-  void StopFolderWatcher() { FolderWatcher = nullptr; }
+  void StopFolderWatcher() { FWatchers.StopFolderWatcher(); }
 
   // The host reads these.
   IShellFolder* DesktopFolder() const { return FCore.DesktopFolder(); }
@@ -114,9 +115,14 @@ class TspKytFileViewer : public TWinControl {
   TKytspFileFilters& FileFilters() { return FCore.FileFilters(); }
   TStringList* SelectedFiles;
   TStringList* SelectedDirectories;
-  // Folder watching comes later: no watchers yet.
-  std::vector<void*> TreeWatchers;
-  void* FolderWatcher = nullptr;
+  // The watchers of the expanded nodes and of the listed folder, and their messenger.
+  const std::vector<std::unique_ptr<TKytspFolderWatcher>>& TreeWatchers() const {
+    return FWatchers.TreeWatchers;
+  }
+  TKytspFolderWatcher* FolderWatcher() const { return FWatchers.FolderWatcher.get(); }
+  TKytspFWMessenger* Messenger() const { return FWatchers.Messenger; }
+  // A medium came into or left a drive (WM_DEVICECHANGE, also heard through the owner form).
+  void WMDeviceChange(TMessage& Message);
 
   // The parts, public for the host.
   TspSkinPanel* TopPanel = nullptr;
@@ -193,6 +199,10 @@ class TspKytFileViewer : public TWinControl {
   TspFVShellItemListCore FCore;
   TspFVShellItemCommands FCommands;
   TspFVShellItemNavigator FNavigator;
+  TspFVShellItemWatchers FWatchers;
+  // The owner form's hook that passes WM_DEVICECHANGE on; 0 when none.
+  TWinControl* FHookedOwner = nullptr;
+  int FOwnerHook = 0;
   TspKytFileViewerStyles FViewStyle;
   TViewStyle FListViewStyle = vsList;
   bool FListStyleApplied = false;

@@ -119,8 +119,8 @@ TEST_F(FileViewer, ConstructionValues) {
   }
   EXPECT_EQ(viewer->TopPanel, nullptr);
   EXPECT_EQ(viewer->StdBtnImages->Count(), 4);
-  EXPECT_TRUE(viewer->TreeWatchers.empty());
-  EXPECT_EQ(viewer->FolderWatcher, nullptr);
+  EXPECT_TRUE(viewer->TreeWatchers().empty());
+  EXPECT_EQ(viewer->FolderWatcher(), nullptr);
 }
 
 TEST_F(FileViewer, TheFramesPartsAfterTheWindowIsMade) {

@@ -73,10 +73,11 @@ class ChangeObject : public KernelObject {
     return ok;
   }
 
-  // Re-arms the handle; false once the watched folder is gone.
+  // Re-arms the handle; false once the watched folder is gone. A change that came after the
+  // last wait saw the handle signalled signals it again at once, as it is not lost.
   bool Rearm() {
-    Drain();
     signaled_ = false;
+    Drain();
     return !rootGone_;
   }
 

@@ -14,7 +14,8 @@ constexpr DWORD FILE_NOTIFY_CHANGE_SECURITY = 0x100;
 // A subtree watch covers the folders below `pathName`, existing and new, following no link and
 // crossing no mount; it may watch at most SubtreeWatchLimit() folders, beyond which creation
 // fails with ERROR_NOT_ENOUGH_QUOTA. Deleting the watched folder signals once; re-arming then
-// fails with ERROR_FILE_NOT_FOUND.
+// fails with ERROR_FILE_NOT_FOUND. A change between the signal and re-arming is kept: the handle
+// is signalled again at once.
 HANDLE FindFirstChangeNotificationW(LPCWSTR pathName, BOOL watchSubtree, DWORD notifyFilter);
 BOOL FindNextChangeNotification(HANDLE changeHandle);
 BOOL FindCloseChangeNotification(HANDLE changeHandle);

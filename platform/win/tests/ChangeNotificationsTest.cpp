@@ -27,6 +27,21 @@ TEST(ChangeNotifications, ACreatedFileSignalsAndRearmingWorks) {
   EXPECT_TRUE(FindCloseChangeNotification(change));
 }
 
+TEST(ChangeNotifications, AChangeBeforeRearmingSignalsAgainAtOnce) {
+  TempFolder folder;
+  HANDLE change = FindFirstChangeNotificationW(Utf8ToString(folder.Path()).c_str(), FALSE, kNames);
+  ASSERT_NE(change, INVALID_HANDLE_VALUE);
+  std::ofstream(folder.Native("first")) << "x";
+  EXPECT_EQ(WaitForSingleObject(change, 10000), WAIT_OBJECT_0);
+  // The watcher is busy with the first change when the second comes.
+  std::ofstream(folder.Native("second")) << "x";
+  ASSERT_TRUE(FindNextChangeNotification(change));
+  EXPECT_EQ(WaitForSingleObject(change, 0), WAIT_OBJECT_0);
+  ASSERT_TRUE(FindNextChangeNotification(change));
+  EXPECT_EQ(WaitForSingleObject(change, kSettle), WAIT_TIMEOUT);
+  FindCloseChangeNotification(change);
+}
+
 TEST(ChangeNotifications, ASubtreeWatchSeesNewSubSubFoldersAndAPlainOneDoesNot) {
   TempFolder folder;
   mkdir(folder.Native("a").c_str(), 0755);

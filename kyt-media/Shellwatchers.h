@@ -1,0 +1,60 @@
+#pragma once
+// The folder watchers of a shell browser: one per expanded tree node but the root (each watching
+// its own folder) and one for the listed folder, their reports (MSG_FOLDER_WATCHER) and the
+// messenger's batches, which merge each reported folder's node and relist the list in reload
+// mode. The browser passes its window, whether its list is editing a caption, and its
+// MSG_FOLDER_WATCHER messages; the watchers follow the navigator by its hooks.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "kyt-media/Folderwatcher.h"
+#include "kyt-media/Fwmessenger.h"
+#include "kyt-media/Shellbrowsercommands.h"
+#include "kyt-media/Shellbrowsernavigation.h"
+
+template <class Record>
+class TShellWatchers {
+ public:
+  using Node = TShellTreeAdapter::Node;
+  TShellWatchers(TComponent* Browser, TShellListCore<Record>& core,
+                 TShellNavigator<Record>& navigator, TShellTreeAdapter& tree,
+                 TShellFileCommands<Record>& commands);
+  // Stops every watcher.
+  ~TShellWatchers();
+  TShellWatchers(const TShellWatchers&) = delete;
+  TShellWatchers& operator=(const TShellWatchers&) = delete;
+
+  std::function<HWND()> Window;
+  std::function<bool()> ListEditing;
+  // Explorer: after each batch, with the list of the last tree watcher it reloaded (or null).
+  std::function<void(LPCITEMIDLIST lastReloaded)> OnBatchDone;
+
+  std::vector<std::unique_ptr<TKytFolderWatcher>> TreeWatchers;
+  std::unique_ptr<TKytFolderWatcher> FolderWatcher;
+  TKytFWMessenger* const Messenger;
+
+  bool NeedWatch(Node node) const;
+  int FindWatch(Node node) const;
+  void MSGFolderWatcher(WPARAM wParam, LPARAM lParam);
+  void StopFolderWatcher() { FolderWatcher.reset(); }
+  // Tree watchers from the last to the first, then the list's.
+  void StopAll();
+
+ private:
+  TKytFolderWatcher* WatcherOf(LPARAM id) const;
+  std::unique_ptr<TKytFolderWatcher> Start(LPCITEMIDLIST pidl);
+  void NodeExpanded(Node node);
+  void StopTreeWatch(Node node);
+  void Listed(LPCITEMIDLIST pidl, bool listed);
+  void Batch(const std::vector<LPARAM>& ids);
+
+  TShellListCore<Record>& core_;
+  TShellNavigator<Record>& navigator_;
+  TShellTreeAdapter& tree_;
+  TShellFileCommands<Record>& commands_;
+};
+
+using TShellItemWatchers = TShellWatchers<TShellItem>;
+using TspFVShellItemWatchers = TShellWatchers<TspFVShellItem>;
