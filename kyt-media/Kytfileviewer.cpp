@@ -41,7 +41,8 @@ TKytFileViewer::TKytFileViewer(TComponent* AOwner)
       FTreeAdapter(FTreeView),
       FCore(FileViewerPolicy, FListAdapter),
       FCommands(FileViewerPolicy, FCore, FListAdapter, FTreeAdapter),
-      FNavigator(FileViewerPolicy, FCore, FListAdapter, FTreeAdapter, FCommands) {
+      FNavigator(FileViewerPolicy, FCore, FListAdapter, FTreeAdapter, FCommands),
+      FWatchers(this, FCore, FNavigator, FTreeAdapter, FCommands) {
   SetTabStop(true);
   SetParentColor(true);
   FViewStyle << fvsTreeVisible << fvsListVisible << fvsComboVisible << fvsBtnsVisible
@@ -66,6 +67,8 @@ TKytFileViewer::TKytFileViewer(TComponent* AOwner)
   }
   FOwnerHook.Install(AOwner, [this](TMessage& Message) { WMDeviceChange(Message); });
 
+  FWatchers.Window = [this] { return Handle(); };
+  FWatchers.ListEditing = [this] { return FListView->IsEditing(); };
   FCore.OnAddition = [this](const String& Name, bool& Allow) {
     if (OnAddition) OnAddition(this, Name, Allow);
   };
@@ -137,7 +140,9 @@ TKytFileViewer::TKytFileViewer(TComponent* AOwner)
 }
 
 TKytFileViewer::~TKytFileViewer() {
-  // The thread goes first: it reads the records and hands pictures to the list.
+  // The threads go first: the watchers report to the window, the thumbnail thread reads the
+  // records and hands pictures to the list.
+  FWatchers.StopAll();
   FThumbThread.reset();
   FOwnerHook.Remove();
   // The nodes' lists go first, while the handler that frees them can still run.
@@ -397,6 +402,9 @@ void TKytFileViewer::WndProc(TMessage& Message) {
     case WM_DEVICECHANGE:
       WMDeviceChange(Message);
       return;
+    case MSG_FOLDER_WATCHER:
+      FWatchers.MSGFolderWatcher(Message.WParam, Message.LParam);
+      return;
     case MSG_KYT_DELETE_NODE:
       // The id names a node only while it lives: one deleted meanwhile is not looked for.
       if (TShellTreeAdapter::Node node = FTreeAdapter.NodeOfId(Message.LParam)) {
@@ -419,6 +427,10 @@ void TKytFileViewer::WndProc(TMessage& Message) {
   }
   TWinControl::WndProc(Message);
   if (Message.Msg == WM_SIZE && HandleAllocated()) WMSize();
+}
+
+void TKytFileViewer::WMDeviceChange(TMessage& Message) {
+  FNavigator.MediaChanged(Message.WParam, Message.LParam);
 }
 
 void TKytFileViewer::Notification(TComponent* AComponent, TOperation Operation) {

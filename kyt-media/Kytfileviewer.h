@@ -15,6 +15,7 @@
 #include "kyt-media/Shellbrowsercommands.h"
 #include "kyt-media/Shellbrowsercore.h"
 #include "kyt-media/Shellbrowsernavigation.h"
+#include "kyt-media/Shellwatchers.h"
 #include "kyt/Kytbutton.h"
 #include "kyt/Kytcombobox.h"
 #include "kyt/Kytlistview.h"
@@ -162,8 +163,14 @@ class TKytFileViewer : public TWinControl, public TKytSkinnableComponent {
   void PopupMenuItemClick(TObject* Sender);
   PShellItem GetShellItem(int Index) const { return FCore.GetShellItem(Index); }
   static void DisposePIDL(LPITEMIDLIST Pidl) { ::DisposePIDL(Pidl); }
-  // Media arriving in or leaving a drive: comes with folder watching.
-  void WMDeviceChange(TMessage&) {}
+  // Media arriving in or leaving a drive (WM_DEVICECHANGE, also heard through the owner form).
+  void WMDeviceChange(TMessage& Message);
+  // The watchers of the expanded nodes and of the listed folder, and their messenger.
+  const std::vector<std::unique_ptr<TKytFolderWatcher>>& TreeWatchers() const {
+    return FWatchers.TreeWatchers;
+  }
+  TKytFolderWatcher* FolderWatcher() const { return FWatchers.FolderWatcher.get(); }
+  TKytFWMessenger* Messenger() const { return FWatchers.Messenger; }
 
   // What the dialogs read.
   IShellFolder* DesktopFolder() const { return FCore.DesktopFolder(); }
@@ -267,6 +274,7 @@ class TKytFileViewer : public TWinControl, public TKytSkinnableComponent {
   TShellItemListCore FCore;
   TShellItemCommands FCommands;
   TShellItemNavigator FNavigator;
+  TShellItemWatchers FWatchers;
   TOwnerFormHook FOwnerHook;
   std::unique_ptr<TKytThumbTread> FThumbThread;
 

@@ -44,6 +44,7 @@ TShellWatchers<Record>::~TShellWatchers() {
 
 template <class Record>
 void TShellWatchers<Record>::StopAll() {
+  stopped_ = true;
   // All are asked first, so that they end together.
   for (const auto& watcher : TreeWatchers) watcher->Stop();
   if (FolderWatcher) FolderWatcher->Stop();
@@ -86,7 +87,7 @@ std::unique_ptr<TKytFolderWatcher> TShellWatchers<Record>::Start(LPCITEMIDLIST p
 
 template <class Record>
 void TShellWatchers<Record>::NodeExpanded(Node node) {
-  if (!NeedWatch(node) || FindWatch(node) >= 0) return;
+  if (stopped_ || !NeedWatch(node) || FindWatch(node) >= 0) return;
   TreeWatchers.push_back(Start(tree_.NodeData(node)));
 }
 
@@ -98,7 +99,7 @@ void TShellWatchers<Record>::StopTreeWatch(Node node) {
 
 template <class Record>
 void TShellWatchers<Record>::Listed(LPCITEMIDLIST pidl, bool listed) {
-  if (!listed) {
+  if (!listed || stopped_) {
     StopFolderWatcher();
     return;
   }

@@ -39,7 +39,8 @@ class TShellWatchers {
   int FindWatch(Node node) const;
   void MSGFolderWatcher(WPARAM wParam, LPARAM lParam);
   void StopFolderWatcher() { FolderWatcher.reset(); }
-  // Tree watchers from the last to the first, then the list's.
+  // Tree watchers from the last to the first, then the list's; none starts afterwards (the
+  // browser's teardown).
   void StopAll();
 
  private:
@@ -54,6 +55,7 @@ class TShellWatchers {
   TShellNavigator<Record>& navigator_;
   TShellTreeAdapter& tree_;
   TShellFileCommands<Record>& commands_;
+  bool stopped_ = false;
 };
 
 using TShellItemWatchers = TShellWatchers<TShellItem>;
