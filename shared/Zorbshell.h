@@ -35,7 +35,7 @@ bool CopyFileA(const String& Source, const String& Destination, LPPROGRESS_ROUTI
 // Creates Destination (with its parents) and copies the tree into it. Progress hears the whole
 // tree's size as the total and the bytes copied so far in the tree as transferred; its answer
 // is not heeded: Cancel stops the copy. Stops at the first failure, keeping what was copied.
-// One copy at a time in a process.
+// One copy at a time on a thread.
 bool CopyDirectory(const String& Source, const String& Destination, LPPROGRESS_ROUTINE Progress,
                    LPBOOL Cancel, DWORD CopyFlags, int Depth = 0);
 // Deletes everything below Folder, and Folder itself unless ContentsOnly; tries every entry and

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -66,12 +67,11 @@ BOOL CopyFileExW(LPCWSTR existingFileName, LPCWSTR newFileName, LPPROGRESS_ROUTI
                  LPVOID data, LPBOOL cancel, DWORD copyFlags) {
   const std::string from = NativePath(existingFileName ? existingFileName : u"");
   const std::string to = NativePath(newFileName ? newFileName : u"");
-  struct stat link {};
-  if ((copyFlags & COPY_FILE_COPY_SYMLINK) && ::lstat(from.c_str(), &link) == 0 &&
-      S_ISLNK(link.st_mode)) {
+  const bool linkAsLink = copyFlags & COPY_FILE_COPY_SYMLINK;
+  const int source = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | (linkAsLink ? O_NOFOLLOW : 0));
+  if (source < 0 && linkAsLink && errno == ELOOP) {
     return CopyLink(from, to, progressRoutine, data, cancel, copyFlags);
   }
-  const int source = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (source < 0) return SetLastErrorForPath(from), FALSE;
   auto sourceObject = std::make_shared<FileObject>(source);
   struct stat info {};
@@ -104,7 +104,8 @@ BOOL CopyFileExW(LPCWSTR existingFileName, LPCWSTR newFileName, LPPROGRESS_ROUTI
     return Cancelled(cancel) || answer == PROGRESS_CANCEL || answer == PROGRESS_STOP;
   };
   if (stopped(report(CALLBACK_STREAM_SWITCH))) error = ERROR_REQUEST_ABORTED;
-  std::vector<char> buffer(kChunk);
+  // A small file needs no full chunk: zeroing one per file would outweigh the copy.
+  std::vector<char> buffer(static_cast<std::size_t>(std::clamp<LONGLONG>(size, 1, kChunk)));
   while (error == ERROR_SUCCESS && done < size) {
     const ssize_t count = ::read(source, buffer.data(), buffer.size());
     if (count < 0 && errno == EINTR) continue;
