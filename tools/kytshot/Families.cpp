@@ -26,6 +26,7 @@ const std::vector<Family>& Families() {
       {"edits", "edits and spin edits in every state", BuildEdits},
       {"scales", "measuring scales: ticks, labels, bands, styles, skin colours", BuildScales},
       {"documentview", "an RTF document scrolling over a picture", BuildDocumentView},
+      {"colorschemes", "a form as designed, under the \"gradient\" and the \"absolutecolors1\" colour schemes", BuildColorSchemes},
       {"formshadow", "a form's shadow from the skin, at full and half strength", BuildFormShadow},
       {"trees", "tree views: lines, buttons, images, selection, bars, editing", BuildTrees},
       {"checklists", "check list boxes: one column and columns, checked, selected, hot, focused, disabled", BuildCheckLists},

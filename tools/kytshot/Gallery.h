@@ -78,6 +78,7 @@ void BuildListViews(Sheet& S);
 void BuildSpinButtons(Sheet& S);
 void BuildEdits(Sheet& S);
 void BuildScales(Sheet& S);
+void BuildColorSchemes(Sheet& S);
 void BuildDocumentView(Sheet& S);
 void BuildFormShadow(Sheet& S);
 void BuildTrees(Sheet& S);
