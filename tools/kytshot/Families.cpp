@@ -45,6 +45,7 @@ const std::vector<Family>& Families() {
       {"fileviewer", "the skinned file viewer: list, details with a side panel, icons at the desktop read-only, list alone", BuildFileViewer},
       {"kytfileviewer", "the Kyt file viewer: tree and list, details with a side panel, icons at the desktop read-only, the file dialog's", BuildKytFileViewer},
       {"filedialogs", "the file dialog open and saving with the completion list; the folder chooser naming a new folder", BuildFileDialogs},
+      {"explorer", "the explorer: default row, flat buttons both sides of the combo box with details and a side panel, the tree alone read-only, the list alone in icons", BuildZorbFileExplorer},
   };
   return families;
 }

@@ -98,5 +98,6 @@ void BuildAudio(Sheet& S);
 void BuildFileViewer(Sheet& S);
 void BuildKytFileViewer(Sheet& S);
 void BuildFileDialogs(Sheet& S);
+void BuildZorbFileExplorer(Sheet& S);
 
 }  // namespace kytshot
