@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <string_view>
 
 #include "faltis/LayersDrawing.h"
 #include "faltis/LayersXml.h"
 #include "faltis/Myutils.h"
+#include "platform/msxml/MsXml.h"
 #include "platform/win/WinStrings.h"
 
 using namespace Layers;
@@ -210,7 +212,7 @@ constexpr long long kLargestBytes = 1ll << 30;
 
 bool TRasterLayerContent::ReadXML(IXMLDOMNode* Node) {
   int width = 0, height = 0;
-  Bstr data;
+  ComPtr<IXMLDOMNode> data;
   bool read = ReadChildElements(
       Node, u"content",
       {u"left", u"top", u"right", u"bottom", u"alpha", u"bitmap_width", u"bitmap_height", u"bitmap_data", u"adjust",
@@ -224,7 +226,7 @@ bool TRasterLayerContent::ReadXML(IXMLDOMNode* Node) {
           case 4: return ReadInt32(child, Alpha);
           case 5: return ReadInt32(child, width);
           case 6: return ReadInt32(child, height);
-          case 7: child->get_text(data.ReleaseAndGetAddressOf()); return true;
+          case 7: data = child; return true;
           default: return true;
         }
       });
@@ -234,7 +236,18 @@ bool TRasterLayerContent::ReadXML(IXMLDOMNode* Node) {
     read = false;
   std::optional<std::string> decoded;
   int count = 0;
-  if (read) decoded = Myutils::Base64DecodeSized(data.View(), count);
+  // The picture's Base64 is decoded from the document's own text where the DOM hands it out.
+  if (read && data) {
+    if (const std::optional<std::string_view> text = NodeTextUtf8(data.Get())) {
+      decoded = Myutils::Base64DecodeSized(text->data(), text->size(), count);
+    } else {
+      Bstr copied;
+      data->get_text(copied.ReleaseAndGetAddressOf());
+      decoded = Myutils::Base64DecodeSized(copied.View(), count);
+    }
+  } else if (read) {
+    decoded = Myutils::Base64DecodeSized(std::u16string_view(), count);
+  }
   SAFEARRAY* picture = nullptr;
   if (read && decoded && count == bytes) picture = Myutils::CreateImageArray(width, height);
   if (picture == nullptr) {

@@ -174,6 +174,16 @@ TEST(RasterXml, ParamsLeaveThePictureAlone) {
   EXPECT_FALSE(content.LoadParamsFromXML(u"<content"));
 }
 
+// The picture's text read as the DOM keeps it: one stored text, or pieces that are joined.
+TEST(RasterXml, ThePictureReadsTheSameHoweverItsTextIsKept) {
+  for (const String& data : {String(u"AQIDBA=="), String(u"<![CDATA[AQIDBA==]]>"), String(u"AQ<!--x-->IDBA=="),
+                             String(u"AQ<![CDATA[ID]]>BA==")}) {
+    TRasterLayerContent content;
+    ASSERT_TRUE(content.LoadFromXML(RasterWith(u"bitmap_data", data))) << StringToUtf8(data);
+    EXPECT_EQ(BytesOf(content.GetStorage()->GetData()), std::string("\1\2\3\4")) << StringToUtf8(data);
+  }
+}
+
 TEST(RasterXml, APictureThatIsNotWholeLeavesTheOldOne) {
   const struct {
     const char* why;

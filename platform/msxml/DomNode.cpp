@@ -276,6 +276,14 @@ HRESULT GiveNode(const std::shared_ptr<DomStorage>& storage, pugi::xml_node node
 
 DomNodeData* DataOf(IXMLDOMNode* node) { return dynamic_cast<DomNodeData*>(node); }
 
+std::optional<std::string_view> NodeTextUtf8(IXMLDOMNode* node) {
+  const DomNodeData* data = node != nullptr ? DataOf(node) : nullptr;
+  if (data == nullptr) return std::nullopt;
+  if (data->attribute) return std::string_view(data->attribute.value());
+  if (const char* value = SingleValue(data->node)) return std::string_view(value);
+  return std::nullopt;
+}
+
 namespace zorb::msxml_detail {
 
 HRESULT NodeMembers::NodeName(BSTR* name) {

@@ -213,6 +213,42 @@ TEST_F(Dom, CommentsAndTheDeclarationAreNodes) {
   EXPECT_EQ(XmlOf(again.Get()), xml);
 }
 
+// The stored UTF-8 of a node's text is handed out where get_text would give one stored value,
+// and always equals get_text; a text that has to be joined is not.
+TEST_F(Dom, AStoredTextIsHandedOutAsItsUtf8) {
+  ComPtr<IXMLDOMDocument> document = NewDocument();
+  ASSERT_TRUE(LoadText(document.Get(), u"<r a=\"\u00e9&amp;\"><one>Zm9v\u00e9</one><cd><![CDATA[x<y]]></cd>"
+                                       u"<two>a<!--c-->b</two><nested><i>q</i></nested><empty/></r>"));
+  auto node = [&](const char16_t* path) {
+    ComPtr<IXMLDOMNode> found;
+    EXPECT_EQ(document->selectSingleNode(Bstr(path).Get(), found.GetAddressOf()), S_OK) << StringToUtf8(path);
+    return found;
+  };
+  ComPtr<IXMLDOMNode> root = node(u"/r"), textNode, attribute;
+  ASSERT_EQ(node(u"/r/one")->get_firstChild(textNode.GetAddressOf()), S_OK);
+  ComPtr<IXMLDOMNamedNodeMap> attributes;
+  ASSERT_EQ(root->get_attributes(attributes.GetAddressOf()), S_OK);
+  ASSERT_EQ(attributes->getNamedItem(Bstr(u"a").Get(), attribute.GetAddressOf()), S_OK);
+  const struct {
+    const char* name;
+    ComPtr<IXMLDOMNode> node;
+    bool handedOut;
+  } cases[] = {{"element with one text", node(u"/r/one"), true}, {"text node", textNode, true},
+               {"CDATA", node(u"/r/cd"), true},                  {"attribute", attribute, true},
+               {"text around a comment", node(u"/r/two"), false}, {"nested element", node(u"/r/nested"), false},
+               {"empty element", node(u"/r/empty"), false},       {"root", root, false}};
+  for (const auto& c : cases) {
+    const std::optional<std::string_view> text = NodeTextUtf8(c.node.Get());
+    ASSERT_EQ(text.has_value(), c.handedOut) << c.name;
+    if (text) EXPECT_EQ(std::string(*text), StringToUtf8(TextOf(c.node.Get()))) << c.name;
+  }
+  EXPECT_FALSE(NodeTextUtf8(nullptr));
+  // A changed text is handed out as it is now.
+  ComPtr<IXMLDOMNode> one = node(u"/r/one");
+  ASSERT_EQ(one->put_text(Bstr(u"YmFy").Get()), S_OK);
+  EXPECT_EQ(NodeTextUtf8(one.Get()), std::optional<std::string_view>("YmFy"));
+}
+
 TEST_F(Dom, WhitespaceIsKeptOnlyWhenAsked) {
   ComPtr<IXMLDOMDocument> document = NewDocument();
   document->put_preserveWhiteSpace(VARIANT_TRUE);
