@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "kyt-media/ShellItemIds.h"
+#include "platform/vcl/rtl/FileNameParts.h"
+#include "platform/win/FileNames.h"
 
 namespace {
 
@@ -76,6 +78,26 @@ TKytFolderWatcher* TShellWatchers<Record>::WatcherOf(LPARAM id) const {
 }
 
 template <class Record>
+TKytFolderWatcher* TShellWatchers<Record>::WatcherAbove(Node node) const {
+  for (; node != nullptr; node = tree_.Parent(node)) {
+    const int found = FindWatch(node);
+    if (found >= 0) return TreeWatchers[static_cast<std::size_t>(found)].get();
+  }
+  return nullptr;
+}
+
+template <class Record>
+void TShellWatchers<Record>::SuspendWatch(Node node) {
+  if (TKytFolderWatcher* watcher = WatcherAbove(node)) watcher->Suspend();
+}
+
+template <class Record>
+void TShellWatchers<Record>::ResumeWatch(Node node) {
+  TKytFolderWatcher* watcher = WatcherAbove(node);
+  if (watcher && watcher->Suspended()) watcher->Resume();
+}
+
+template <class Record>
 std::unique_ptr<TKytFolderWatcher> TShellWatchers<Record>::Start(LPCITEMIDLIST pidl) {
   auto watcher = std::make_unique<TKytFolderWatcher>(
       Window ? Window() : nullptr, true, FOLDER_WATCH_FILTER, pidl,
@@ -128,6 +150,8 @@ void TShellWatchers<Record>::MSGFolderWatcher(WPARAM wParam, LPARAM lParam) {
   if (!commands_.ChangedItem.Consume(watcher->WatchPath())) {
     // A list watcher reports once; the relisting makes a new one.
     if (watcher == FolderWatcher.get()) watcher->Stop();
+    if (RestoresTreeSelection && !commands_.PendingRenamePath.empty())
+      Messenger->Timer()->SetInterval(10);
     Messenger->AddWatcher(lParam);
   }
   watcher->ReportHandled();
@@ -158,7 +182,36 @@ void TShellWatchers<Record>::Batch(const std::vector<LPARAM>& ids) {
     if (!done(watcher)) reload(watcher);
     break;
   }
-  if (OnBatchDone) OnBatchDone(lastTree);
+  if (RestoresTreeSelection) RestoreTreeSelection(lastTree);
+}
+
+template <class Record>
+void TShellWatchers<Record>::RestoreTreeSelection(LPCITEMIDLIST lastTree) {
+  Node selected = tree_.Selected();
+  String& renamed = commands_.PendingRenamePath;
+  if (!renamed.empty()) {
+    Messenger->Timer()->SetInterval(500);
+    while (renamed.size() > 1 && renamed.back() == PathDelim) renamed.pop_back();
+    const String name = ExtractFileName(renamed);
+    // The renamed folder's node, among the children of the folder reloaded last.
+    Node parent = lastTree ? FindDir(tree_, core_.DesktopFolder(), lastTree,
+                                     navigator_.DesktopNode())
+                           : nullptr;
+    for (int i = parent ? tree_.ChildCount(parent) : 0; i-- > 0;) {
+      if (tree_.NodeText(tree_.Child(parent, i)) == name) {
+        selected = tree_.Child(parent, i);
+        break;
+      }
+    }
+  }
+  // Selecting the same node again would list its folder afresh and lose the list's selection,
+  // which the reload has just kept: only another node, or a list whose folder went, is selected.
+  if (selected != tree_.Selected() || navigator_.CurrentPIDL == nullptr) {
+    tree_.Select(nullptr);
+    tree_.Select(selected);
+  }
+  commands_.KeepSelection = false;
+  renamed.clear();
 }
 
 template class TShellWatchers<TShellItem>;

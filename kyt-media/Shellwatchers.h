@@ -28,8 +28,9 @@ class TShellWatchers {
 
   std::function<HWND()> Window;
   std::function<bool()> ListEditing;
-  // Explorer: after each batch, with the list of the last tree watcher it reloaded (or null).
-  std::function<void(LPCITEMIDLIST lastReloaded)> OnBatchDone;
+  // Explorer: after a tree rename (whose reports are batched after 10 ms) a batch selects the
+  // renamed folder's node; the keep-selection flag is used up.
+  bool RestoresTreeSelection = false;
 
   std::vector<std::unique_ptr<TKytFolderWatcher>> TreeWatchers;
   std::unique_ptr<TKytFolderWatcher> FolderWatcher;
@@ -39,17 +40,23 @@ class TShellWatchers {
   int FindWatch(Node node) const;
   void MSGFolderWatcher(WPARAM wParam, LPARAM lParam);
   void StopFolderWatcher() { FolderWatcher.reset(); }
+  // Explorer: the watcher of `node` or of its nearest watched ancestor holds its next report
+  // until resumed.
+  void SuspendWatch(Node node);
+  void ResumeWatch(Node node);
   // Tree watchers from the last to the first, then the list's; none starts afterwards (the
   // browser's teardown).
   void StopAll();
 
  private:
   TKytFolderWatcher* WatcherOf(LPARAM id) const;
+  TKytFolderWatcher* WatcherAbove(Node node) const;
   std::unique_ptr<TKytFolderWatcher> Start(LPCITEMIDLIST pidl);
   void NodeExpanded(Node node);
   void StopTreeWatch(Node node);
   void Listed(LPCITEMIDLIST pidl, bool listed);
   void Batch(const std::vector<LPARAM>& ids);
+  void RestoreTreeSelection(LPCITEMIDLIST lastTree);
 
   TShellListCore<Record>& core_;
   TShellNavigator<Record>& navigator_;

@@ -49,7 +49,8 @@ TZorbFileExplorer::TZorbFileExplorer(TComponent* AOwner)
       FTreeAdapter(FTreeView),
       FCore(ExplorerPolicy, FListAdapter),
       FCommands(ExplorerPolicy, FCore, FListAdapter, FTreeAdapter),
-      FNavigator(ExplorerPolicy, FCore, FListAdapter, FTreeAdapter, FCommands) {
+      FNavigator(ExplorerPolicy, FCore, FListAdapter, FTreeAdapter, FCommands),
+      FWatchers(this, FCore, FNavigator, FTreeAdapter, FCommands) {
   SetBounds(Left(), Top(), 200, 150);
   SetTabStop(true);
   SetParentColor(true);
@@ -61,11 +62,16 @@ TZorbFileExplorer::TZorbFileExplorer(TComponent* AOwner)
   FSmallImages->SetShareImages(true);
   FLargeImages->SetShareImages(true);
   FOwnerHook.Install(AOwner, [this](TMessage& Message) { WMDeviceChange(Message); });
+  FWatchers.Window = [this] { return Handle(); };
+  FWatchers.ListEditing = [this] { return FListView->IsEditing(); };
+  FWatchers.RestoresTreeSelection = true;
   Wire();
 }
 
 TZorbFileExplorer::~TZorbFileExplorer() {
-  // The thread goes first: it reads the records and hands pictures to the list.
+  // The threads go first: the watchers report to the window, the thumbnail thread reads the
+  // records and hands pictures to the list.
+  FWatchers.StopAll();
   FThumbThread.reset();
   FOwnerHook.Remove();
   // The host hears nothing of the teardown; the nodes' lists go while the handler that frees
@@ -442,6 +448,10 @@ void TZorbFileExplorer::WMSize() {
   if (FTopPanel) Realign();
 }
 
+void TZorbFileExplorer::WMDeviceChange(TMessage& Message) {
+  FNavigator.MediaChanged(Message.WParam, Message.LParam);
+}
+
 void TZorbFileExplorer::WndProc(TMessage& Message) {
   switch (Message.Msg) {
     case WM_ERASEBKGND:
@@ -449,6 +459,9 @@ void TZorbFileExplorer::WndProc(TMessage& Message) {
       return;
     case WM_DEVICECHANGE:
       WMDeviceChange(Message);
+      return;
+    case MSG_FOLDER_WATCHER:
+      FWatchers.MSGFolderWatcher(Message.WParam, Message.LParam);
       return;
     case MSG_KYT_DELETE_NODE:
       // The explorer posts none; a node named by an id is looked for among the live ones only.

@@ -15,6 +15,7 @@
 #include "kyt-media/Shellbrowsercore.h"
 #include "kyt-media/ShellItemIds.h"
 #include "kyt-media/Shellbrowsernavigation.h"
+#include "kyt-media/Shellwatchers.h"
 #include "kyt-media/ZorbExplorerRow.h"
 #include "kyt/Kytbutton.h"
 #include "kyt/Kytcombobox.h"
@@ -216,8 +217,17 @@ class TZorbFileExplorer : public TWinControl, public TKytSkinnableComponent {
       std::function<void(TObject*, long, TRect&, TCanvas*, bool&, bool&)> Handler);
   PShellItemExp GetShellItem(int Index) const { return FCore.GetShellItem(Index); }
   static void DisposePIDL(LPITEMIDLIST Pidl) { ::DisposePIDL(Pidl); }
-  // Media arriving in or leaving a drive: comes with folder watching.
-  void WMDeviceChange(TMessage&) {}
+  // Media arriving in or leaving a drive (WM_DEVICECHANGE, also heard through the owner form).
+  void WMDeviceChange(TMessage& Message);
+  // The watcher of Node or of its nearest watched ancestor holds its reports, or goes on.
+  void SuspendWatch(TKytTreeNode* Node) { FWatchers.SuspendWatch(Node); }
+  void ResumeWatch(TKytTreeNode* Node) { FWatchers.ResumeWatch(Node); }
+  // The watchers of the expanded nodes and of the listed folder, and their messenger.
+  const std::vector<std::unique_ptr<TKytFolderWatcher>>& TreeWatchers() const {
+    return FWatchers.TreeWatchers;
+  }
+  TKytFolderWatcher* FolderWatcher() const { return FWatchers.FolderWatcher.get(); }
+  TKytFWMessenger* Messenger() const { return FWatchers.Messenger; }
 
   IShellFolder* DesktopFolder() const { return FCore.DesktopFolder(); }
   IShellFolder* CurrentFolder() const { return FCore.CurrentFolder(); }
@@ -367,6 +377,7 @@ class TZorbFileExplorer : public TWinControl, public TKytSkinnableComponent {
   TShellItemListCore FCore;
   TShellItemCommands FCommands;
   TShellItemNavigator FNavigator;
+  TShellItemWatchers FWatchers;
   TOwnerFormHook FOwnerHook;
   std::unique_ptr<TKytThumbTreadExp> FThumbThread;
 

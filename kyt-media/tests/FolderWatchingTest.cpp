@@ -11,6 +11,7 @@
 #include "kyt-media/Kytfileviewer.h"
 #include "kyt-media/ShellItems.h"
 #include "kyt-media/Spkytfileviewer.h"
+#include "kyt-media/Zorbfileexplorer.h"
 #include "platform/shell/DeviceEvents.h"
 #include "platform/shell/ShellLink.h"
 #include "platform/shell/tests/ShellFixture.h"
@@ -33,7 +34,6 @@ struct Parts;
 
 template <>
 struct Parts<TspKytFileViewer> {
-  static TTreeView* Tree(TspKytFileViewer* b) { return b->FolderTree; }
   static TTreeNode* Root(TspKytFileViewer* b) { return b->FolderTree->Items()->GetFirstNode(); }
   static TTreeNode* SelectedNode(TspKytFileViewer* b) { return b->FolderTree->Selected(); }
   static std::vector<std::pair<std::string, bool>> Rows(TspKytFileViewer* b) {
@@ -52,24 +52,39 @@ struct Parts<TspKytFileViewer> {
   static void NewFolder(TspKytFileViewer* b) { b->NewFolderButton->Click(); }
 };
 
-template <>
-struct Parts<TKytFileViewer> {
-  static TKytTreeView* Tree(TKytFileViewer* b) { return b->FolderTree(); }
-  static TKytTreeNode* Root(TKytFileViewer* b) { return b->FolderTree()->Items()->GetFirstNode(); }
-  static TKytTreeNode* SelectedNode(TKytFileViewer* b) { return b->FolderTree()->GetSelected(); }
-  static std::vector<std::pair<std::string, bool>> Rows(TKytFileViewer* b) {
+// The Kyt browsers' list is a TKytListView.
+struct KytListParts {
+  template <class Browser>
+  static std::vector<std::pair<std::string, bool>> Rows(Browser* b) {
     std::vector<std::pair<std::string, bool>> rows;
     TKytListItems* items = b->ListView()->Items();
     for (int i = 0; i < items->Count(); ++i)
       rows.emplace_back(StringToUtf8(items->GetItem(i)->Caption()), items->GetItem(i)->Selected());
     return rows;
   }
-  static void SelectOnly(TKytFileViewer* b, int row) {
+  template <class Browser>
+  static void SelectOnly(Browser* b, int row) {
     TKytListItems* items = b->ListView()->Items();
     for (int i = 0; i < items->Count(); ++i) items->GetItem(i)->SetSelected(i == row);
   }
-  static bool Editing(TKytFileViewer* b) { return b->ListView()->IsEditing(); }
+  template <class Browser>
+  static bool Editing(Browser* b) {
+    return b->ListView()->IsEditing();
+  }
+};
+
+template <>
+struct Parts<TKytFileViewer> : KytListParts {
+  static TKytTreeNode* Root(TKytFileViewer* b) { return b->FolderTree()->Items()->GetFirstNode(); }
+  static TKytTreeNode* SelectedNode(TKytFileViewer* b) { return b->FolderTree()->GetSelected(); }
   static void NewFolder(TKytFileViewer* b) { b->BtnNewFolderClick(b); }
+};
+
+template <>
+struct Parts<TZorbFileExplorer> : KytListParts {
+  static TKytTreeNode* Root(TZorbFileExplorer* b) { return b->GetDesktopNode(); }
+  static TKytTreeNode* SelectedNode(TZorbFileExplorer* b) { return b->TreeView()->GetSelected(); }
+  static void NewFolder(TZorbFileExplorer* b) { b->NewFolder(u""); }
 };
 
 // Serves the GUI thread's messages until `done` holds; false after 10 s.
@@ -191,14 +206,19 @@ class FolderWatching : public ShellFixture {
   std::unique_ptr<TForm> form;
 };
 
-using Browsers = ::testing::Types<TspKytFileViewer, TKytFileViewer>;
+using Browsers = ::testing::Types<TspKytFileViewer, TKytFileViewer, TZorbFileExplorer>;
 class BrowserNames {
  public:
   template <class T>
   static std::string GetName(int) {
-    return std::is_same_v<T, TspKytFileViewer> ? "Skinned" : "Kyt";
+    return std::is_same_v<T, TspKytFileViewer> ? "Skinned"
+           : std::is_same_v<T, TKytFileViewer> ? "Kyt"
+                                                : "Explorer";
   }
 };
+// The viewers select every node they collapse; the explorer only one that held the selection.
+template <class Browser>
+constexpr bool kCollapseSelects = !std::is_same_v<Browser, TZorbFileExplorer>;
 TYPED_TEST_SUITE(FolderWatching, Browsers, BrowserNames);
 
 TYPED_TEST(FolderWatching, AFileMadeInTheListedFolderRelistsItOnceKeepingTheSelection) {
@@ -334,6 +354,7 @@ TYPED_TEST(FolderWatching, TheBrowsersOwnNewFolderIsDroppedOnceAndNotRelistedWhi
   EXPECT_EQ(this->Rows(browser), rowsNamed);
   EXPECT_TRUE(P::Editing(browser));
   EXPECT_THAT(Children(m), ElementsAre("A", "C", "New Folder"));
+  EXPECT_EQ(P::SelectedNode(browser), m);
 }
 
 TYPED_TEST(FolderWatching, VirtualPlacesCannotBeWatchedAndTheirWatchersGo) {
@@ -429,12 +450,12 @@ TYPED_TEST(MediaChanges, AMediumArrivingOrLeavingResetsItsDrivesNode) {
     const char* selectedAfter;
     int listings;  // of the drive's folder
   };
-  // The viewers select a node they collapse, and list a selected drive again after an arrival.
+  // A selected drive is listed again after an arrival.
   const Case cases[] = {
       {"arrival, drive listed", DBT_DEVICEARRIVAL, DBT_DEVTYP_VOLUME, DBTF_MEDIA, "drive", false,
        true, "drive", 1},
       {"arrival, m listed", DBT_DEVICEARRIVAL, DBT_DEVTYP_VOLUME, DBTF_MEDIA, "m", false, true,
-       "drive", 2},
+       kCollapseSelects<TypeParam> ? "drive" : "m", kCollapseSelects<TypeParam> ? 2 : 0},
       {"removal, below listed", DBT_DEVICEREMOVECOMPLETE, DBT_DEVTYP_VOLUME, DBTF_MEDIA, "inner",
        true, false, "drive", 1},
       {"removal, m listed", DBT_DEVICEREMOVECOMPLETE, DBT_DEVTYP_VOLUME, DBTF_MEDIA, "m", true,
@@ -493,6 +514,39 @@ TYPED_TEST(MediaChanges, UnmountingTheDiscEmptiesItsNodeEndToEnd) {
   this->WriteMounts({"cd", "stick"});
   EXPECT_TRUE(PumpUntil([&] { return !drive->Expanded() && drive->HasChildren(); }));
   StopDeviceNotifications();
+}
+
+using ExplorerWatching = FolderWatching<TZorbFileExplorer>;
+
+TEST_F(ExplorerWatching, AfterATreeRenameATickTenMillisecondsOnSelectsTheRenamedNode) {
+  TZorbFileExplorer* explorer = Make();
+  explorer->SetPath(Wide("home/m/A"));
+  TKytTreeNode* a = explorer->TreeView()->GetSelected();
+  a->SetText(u"Moved");
+  String old = u"A";
+  explorer->TreeView()->OnEditEnd(explorer->TreeView(), a, old);
+  ASSERT_TRUE(fs::is_directory(Native("home/m/Moved")));
+  TKytTreeNode* m = Child(Child(explorer->GetDesktopNode(), "Home"), "m");
+  ASSERT_NE(m, nullptr);
+  // The user moves on meanwhile.
+  Child(m, "C")->SetSelected(true);
+  ASSERT_EQ(StringToUtf8(explorer->TreeView()->GetSelected()->Text()), "C");
+  ASSERT_TRUE(PumpUntil([&] { return Armed(explorer); }));
+  ReportCounter reports(explorer, {TreeWatcherOf(explorer, Wide("home/m"))->Id()});
+  // The first report of m is the explorer's own rename's; the second is batched.
+  for (const char* name : {"home/m/x1", "home/m/x2"}) {
+    const int before = reports.count;
+    std::ofstream(Native(name)) << "x";
+    ASSERT_TRUE(PumpUntil([&] { return reports.count == before + 1; })) << name;
+  }
+  ASSERT_TRUE(explorer->Messenger()->Timer()->Enabled());
+  EXPECT_EQ(explorer->Messenger()->Timer()->Interval(), 10u);
+  clock.Advance(10);
+  Application->ProcessMessages();
+  EXPECT_FALSE(explorer->Messenger()->Timer()->Enabled());
+  EXPECT_EQ(explorer->Messenger()->Timer()->Interval(), 500u);
+  EXPECT_EQ(StringToUtf8(explorer->TreeView()->GetSelected()->Text()), "Moved");
+  EXPECT_EQ(explorer->Path(), Wide("home/m/Moved"));
 }
 
 }  // namespace
