@@ -549,4 +549,23 @@ TEST_F(ExplorerWatching, AfterATreeRenameATickTenMillisecondsOnSelectsTheRenamed
   EXPECT_EQ(explorer->Path(), Wide("home/m/Moved"));
 }
 
+TEST_F(ExplorerWatching, ASuspendedWatchHoldsItsReportUntilResumed) {
+  TZorbFileExplorer* explorer = Make();
+  explorer->SetPath(Wide("home/m"));
+  TKytTreeNode* m = explorer->TreeView()->GetSelected();
+  m->Expand(false);
+  ASSERT_TRUE(PumpUntil([&] { return Armed(explorer); }));
+  TKytFolderWatcher* watcher = TreeWatcherOf(explorer, Wide("home/m"));
+  ReportCounter reports(explorer, {watcher->Id()});
+  // A node without a watcher of its own reaches its nearest watched ancestor's.
+  explorer->SuspendWatch(Child(m, "A"));
+  EXPECT_TRUE(watcher->Suspended());
+  std::ofstream(Native("home/m/held")) << "x";
+  const auto settle = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+  while (std::chrono::steady_clock::now() < settle) Application->ProcessMessages();
+  EXPECT_EQ(reports.count, 0);
+  explorer->ResumeWatch(Child(m, "A"));
+  EXPECT_TRUE(PumpUntil([&] { return reports.count == 1; }));
+}
+
 }  // namespace
