@@ -161,10 +161,16 @@ TEST_F(SourceTest, TheFolderButtonsGoToTheUserFolders) {
     Tick();
     EXPECT_EQ(browser->fvFiles->Path(), Utf8ToString(home_ + row.folder));
   }
-  browser->btnMyComp->Click();
-  Tick();
-  EXPECT_NE(browser->fvFiles->Path(), Utf8ToString(home_ + "/Pictures"));
-  EXPECT_NE(browser->fvFiles->FolderTree->Selected(), nullptr);
+  // The shell's places: the tree's node of each is selected and opened.
+  for (const auto& [button, place] : {std::pair{browser->btnMyComp, u"Computer"},
+                                      std::pair{browser->btnNetwork, u"Network"}}) {
+    button->Click();
+    Tick();
+    TTreeNode* node = browser->fvFiles->FolderTree->Selected();
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->Text(), place);
+    EXPECT_TRUE(node->Expanded() || !node->HasChildren());
+  }
 }
 
 TEST_F(SourceTest, TheFirstShowPlacesTheWindowAtTheTaskWindowsCornerAndExitKeepsIt) {
