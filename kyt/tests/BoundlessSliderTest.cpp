@@ -8,14 +8,13 @@
 
 #include "kyt/Kytboundlessslider.h"
 #include "kyt/tests/KytControlTesting.h"
+#include "kyt/tests/TestColors.h"
 #include "platform/vcl/CanvasRecorder.h"
 #include "platform/vcl/WindowFunctions.h"
 
 using namespace kyttest;
 
 namespace {
-
-TColor Rgb(TColor Color) { return static_cast<TColor>(ColorToRGB(Color)); }
 
 // The process windows' slider: 100 × 12, thumbs 8 long, 5 of them, 3 pixels a tick.
 TKytBoundlessSlider* ProcessSlider(ControlForm& f) {

@@ -14,6 +14,7 @@
 #include "kyt/testing/TestSkins.h"
 #include "kyt/tests/KytControlTesting.h"
 #include "kyt/tests/PanelsTestSupport.h"
+#include "kyt/tests/TestColors.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/CanvasRecorder.h"
 #include "platform/vcl/VclTesting.h"
@@ -50,8 +51,6 @@ struct Look {
 struct CheckListBoxLook : ::testing::Test {
   void SetUp() override { InitVclTesting(); }
 };
-
-const TColor kBlack = 0x000000, kWhite = 0xFFFFFF;
 
 }  // namespace
 

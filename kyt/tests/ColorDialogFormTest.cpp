@@ -5,17 +5,12 @@
 
 #include "kyt/base/KytColorNames.h"
 #include "kyt/tests/ColorDialogTesting.h"
+#include "kyt/tests/TestColors.h"
 #include "platform/vcl/CanvasRecorder.h"
 #include "platform/vcl/Screen.h"
 #include "platform/vcl/VclTesting.h"
 
 using namespace kyttest;
-
-namespace {
-
-TColor Rgb(int R, int G, int B) { return static_cast<TColor>(R | G << 8 | B << 16); }
-
-}  // namespace
 
 TEST(KytColorDialogForm, TheHexField) {
   const struct {

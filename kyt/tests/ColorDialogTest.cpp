@@ -6,6 +6,7 @@
 
 #include "kyt/Kytcolordialog.h"
 #include "kyt/tests/ColorDialogTesting.h"
+#include "kyt/tests/TestColors.h"
 #include "platform/vcl/ModalFormsTesting.h"
 #include "platform/vcl/VclTesting.h"
 #include "platform/vcl/WindowFunctions.h"
@@ -31,8 +32,6 @@ struct Dialog {
   }
   ~Dialog() { SetModalFormHandler(u"frmColorDialog", nullptr); }
 };
-
-TColor Rgb(int R, int G, int B) { return static_cast<TColor>(R | G << 8 | B << 16); }
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "kyt/testing/TestSkins.h"
 #include "kyt/tests/EditSkinTesting.h"
 #include "kyt/tests/KytControlTesting.h"
+#include "kyt/tests/TestColors.h"
 #include "platform/vcl/CanvasRecorder.h"
 #include "platform/vcl/VclTesting.h"
 #include "platform/vcl/WindowFunctions.h"
@@ -18,8 +19,6 @@
 using namespace kyttest;
 
 namespace {
-
-TColor Rgb(TColor Color) { return static_cast<TColor>(ColorToRGB(Color)); }
 
 constexpr int kButtonWidth = 11;
 constexpr TColor kTextColors[] = {0x102030, 0x203040, 0x304050, 0x405060, 0x50F0A0};

@@ -9,6 +9,7 @@
 #include "kyt/testing/TestSkins.h"
 #include "kyt/tests/EditSkinTesting.h"
 #include "kyt/tests/KytControlTesting.h"
+#include "kyt/tests/TestColors.h"
 #include "platform/vcl/CanvasRecorder.h"
 #include "platform/vcl/VclTesting.h"
 #include "platform/vcl/WindowFunctions.h"
@@ -37,8 +38,6 @@ struct EditForm {
 void Type(const String& Text) {
   for (char16_t c : Text) InjectKey(static_cast<WORD>(c >= u'a' && c <= u'z' ? c - u'a' + u'A' : c), {}, String(1, c));
 }
-
-TColor Rgb(TColor Color) { return static_cast<TColor>(ColorToRGB(Color)); }
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 
 #include "kyt/Kytfontdialog.h"
 #include "kyt/tests/KytControlTesting.h"
+#include "kyt/tests/TestColors.h"
 #include "platform/vcl/CanvasRecorder.h"
 #include "platform/vcl/ModalFormsTesting.h"
 #include "platform/vcl/VclTesting.h"
@@ -57,8 +58,6 @@ struct FontForm {
   }
   TEdit* Edit() const { return form->eFontName->InnerEdit(); }
 };
-
-TColor Rgb(int R, int G, int B) { return static_cast<TColor>(R | G << 8 | B << 16); }
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "kyt/Kytpicturepanel.h"
 #include "kyt/Zorbthememanager.h"
 #include "kyt/tests/PanelsTestSupport.h"
+#include "kyt/tests/TestColors.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/CanvasRecorder.h"
 #include "platform/vcl/UxThemeRecorder.h"
@@ -13,8 +14,6 @@
 using namespace kyttest;
 
 namespace {
-
-constexpr TColor kRed = 0x0000FF, kBlue = 0xFF0000;
 
 struct LabelWorld {
   std::unique_ptr<TForm> form = ShownForm(300, 200, 0x00C08040);

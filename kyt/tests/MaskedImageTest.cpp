@@ -5,6 +5,7 @@
 #include "kyt/Kytpicturepanel.h"
 #include "kyt/Kytskinlinks.h"
 #include "kyt/tests/PanelsTestSupport.h"
+#include "kyt/tests/TestColors.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/CanvasRecorder.h"
 #include "platform/vcl/VclTesting.h"
@@ -13,7 +14,7 @@ using namespace kyttest;
 
 namespace {
 
-constexpr TColor kBack = 0x00C08040, kRed = 0x0000FF, kBlue = 0xFF0000;
+constexpr TColor kBack = 0x00C08040;
 
 void Assign(TPicture* Picture, TBitmap* Bitmap) {
   TPicture source;

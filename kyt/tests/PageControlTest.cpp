@@ -8,6 +8,7 @@
 #include "kyt/Kytpagecontrol.h"
 #include "kyt/testing/TestSkins.h"
 #include "kyt/tests/KytControlTesting.h"
+#include "kyt/tests/TestColors.h"
 #include "platform/vcl/CanvasRecorder.h"
 #include "platform/vcl/VclTesting.h"
 #include "platform/vcl/WindowFunctions.h"
@@ -15,8 +16,6 @@
 using namespace kyttest;
 
 namespace {
-
-TColor Rgb(TColor Color) { return static_cast<TColor>(ColorToRGB(Color)); }
 
 // Counts the colour notices it receives.
 class TNoticed : public TWinControl {

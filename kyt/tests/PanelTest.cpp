@@ -7,6 +7,7 @@
 #include "kyt/Kytshareimage.h"
 #include "kyt/Zorbthememanager.h"
 #include "kyt/tests/PanelsTestSupport.h"
+#include "kyt/tests/TestColors.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/CanvasRecorder.h"
 #include "platform/vcl/UxThemeRecorder.h"
@@ -17,7 +18,7 @@ using namespace kyttest;
 
 namespace {
 
-constexpr TColor kFace = 0x00A0E0C0, kBorder = 0x00204080, kRed = 0x0000FF, kBlue = 0xFF0000;
+constexpr TColor kFace = 0x00A0E0C0, kBorder = 0x00204080;
 
 class TCountingPanel : public TKytPanel {
  public:

@@ -68,6 +68,4 @@ TKytPicturePanel* RedBluePanel(TForm* Form) {
   return panel;
 }
 
-TColor Rgb(TColor Color) { return static_cast<TColor>(ColorToRGB(Color)); }
-
 }  // namespace kyttest

@@ -8,6 +8,7 @@
 #include "kyt/Kytpicturepanel.h"
 #include "kyt/testing/TestSkins.h"
 #include "kyt/tests/KytTestSupport.h"
+#include "kyt/tests/TestColors.h"
 #include "platform/vcl/Forms.h"
 
 namespace kyttest {
@@ -45,7 +46,6 @@ std::unique_ptr<TForm> ShownForm(int Width = 300, int Height = 200, TColor Color
 // A 200 × 50 picture panel on Form: red on its left half, blue on its right half.
 TKytPicturePanel* RedBluePanel(TForm* Form);
 
-// The colour as a pixel reads (system colours resolved).
-TColor Rgb(TColor Color);
+using ::Rgb;
 
 }  // namespace kyttest

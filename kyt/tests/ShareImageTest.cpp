@@ -6,13 +6,12 @@
 
 #include "kyt/Kytshareimage.h"
 #include "kyt/tests/PanelsTestSupport.h"
+#include "kyt/tests/TestColors.h"
 #include "platform/vcl/CanvasRecorder.h"
 
 using namespace kyttest;
 
 namespace {
-
-constexpr TColor kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000;
 
 void SetPicture(TPicture* Picture, int Width, int Height, TColor Color) {
   TPicture source;

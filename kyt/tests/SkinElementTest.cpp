@@ -4,14 +4,13 @@
 #include <memory>
 
 #include "kyt/testing/TestSkins.h"
+#include "kyt/tests/TestColors.h"
 #include "platform/vcl/rtl/Streams.h"
 #include "kyt/tests/KytTestSupport.h"
 
 using namespace kyttest;
 
 namespace {
-
-constexpr TColor kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000, kWhite = 0xFFFFFF;
 
 // Picture 0 red, picture 1 green, each 4 × 4 with a 2 × 2 fuchsia corner; picture 2 blue 2 × 2.
 kytskin::ElementSpec PictureElement(const std::string& name, std::uint8_t masked) {

@@ -5,6 +5,7 @@
 #include "kyt/Kytshareimage.h"
 #include "kyt/Kytskinlinks.h"
 #include "kyt/tests/PanelsTestSupport.h"
+#include "kyt/tests/TestColors.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/win/WinStrings.h"
@@ -12,8 +13,6 @@
 using namespace kyttest;
 
 namespace {
-
-constexpr TColor kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000;
 
 kytskin::ElementSpec WithFont(kytskin::ElementSpec Element, int Height) {
   Element.fonts.push_back(kytskin::MakeFont(0x000080, Height, 700, 0, "Tahoma"));

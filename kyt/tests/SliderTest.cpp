@@ -10,6 +10,7 @@
 #include "kyt/Kytslider.h"
 #include "kyt/testing/TestSkins.h"
 #include "kyt/tests/KytControlTesting.h"
+#include "kyt/tests/TestColors.h"
 #include "platform/vcl/CanvasRecorder.h"
 #include "platform/vcl/VclTesting.h"
 #include "platform/vcl/WindowFunctions.h"
@@ -17,8 +18,6 @@
 using namespace kyttest;
 
 namespace {
-
-TColor Rgb(TColor Color) { return static_cast<TColor>(ColorToRGB(Color)); }
 
 struct Slider {
   ControlForm f;

@@ -10,6 +10,7 @@
 #include "kyt/Kytspinbutton.h"
 #include "kyt/testing/TestSkins.h"
 #include "kyt/tests/KytControlTesting.h"
+#include "kyt/tests/TestColors.h"
 #include "platform/vcl/Screen.h"
 #include "platform/vcl/WindowFunctions.h"
 
@@ -187,8 +188,6 @@ struct PlainSpin {
     return kyttest::At(shot.get(), X, Y);
   }
 };
-
-TColor Rgb(TColor Color) { return static_cast<TColor>(ColorToRGB(Color)); }
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 
 #include "kyt/Kyttabcontrol.h"
 #include "kyt/tests/KytControlTesting.h"
+#include "kyt/tests/TestColors.h"
 #include "platform/vcl/CanvasRecorder.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/VclTesting.h"
@@ -16,8 +17,6 @@
 using namespace kyttest;
 
 namespace {
-
-TColor Rgb(TColor Color) { return static_cast<TColor>(ColorToRGB(Color)); }
 
 constexpr TColor kPageColor = 0xD0E0F0;
 

@@ -9,13 +9,12 @@
 
 #include "kyt/Kyttabset.h"
 #include "kyt/tests/KytControlTesting.h"
+#include "kyt/tests/TestColors.h"
 #include "platform/vcl/VclTesting.h"
 
 using namespace kyttest;
 
 namespace {
-
-TColor Rgb(TColor Color) { return static_cast<TColor>(ColorToRGB(Color)); }
 
 constexpr TColor kBack = 0x604020, kSelected = 0x20A020, kUnselected = 0xE0C0A0, kBorder = 0x2020C0;
 

@@ -10,14 +10,13 @@
 #include "kyt/Kyttoolbutton.h"
 #include "kyt/testing/TestSkins.h"
 #include "kyt/tests/KytControlTesting.h"
+#include "kyt/tests/TestColors.h"
 #include "platform/vcl/CanvasRecorder.h"
 #include "platform/vcl/VclTesting.h"
 
 using namespace kyttest;
 
 namespace {
-
-TColor Rgb(TColor Color) { return static_cast<TColor>(ColorToRGB(Color)); }
 
 // A menu that only notes where it was asked to open.
 class TNotedMenu : public TKytPopupMenu {

@@ -11,14 +11,13 @@
 #include "kyt/Kyttoolpanel.h"
 #include "kyt/tests/KytControlTesting.h"
 #include "kyt/tests/PanelsTestSupport.h"
+#include "kyt/tests/TestColors.h"
 #include "platform/vcl/CanvasRecorder.h"
 #include "platform/vcl/ExtCtrls.h"
 
 using namespace kyttest;
 
 namespace {
-
-constexpr TColor kRed = 0x0000FF;
 
 struct Panel {
   ControlForm f;

@@ -12,6 +12,7 @@
 #include "kyt/Kyttrackbar.h"
 #include "kyt/testing/TestSkins.h"
 #include "kyt/tests/KytControlTesting.h"
+#include "kyt/tests/TestColors.h"
 #include "platform/vcl/CanvasRecorder.h"
 #include "platform/vcl/VclTesting.h"
 #include "platform/vcl/WindowFunctions.h"
@@ -19,8 +20,6 @@
 using namespace kyttest;
 
 namespace {
-
-TColor Rgb(TColor Color) { return static_cast<TColor>(ColorToRGB(Color)); }
 
 struct Bar {
   ControlForm f;
