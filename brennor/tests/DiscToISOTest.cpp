@@ -12,6 +12,7 @@
 #include "brennor/tests/WriteTesting.h"
 #include "platform/skinpack/SkinBoxCtrls.h"
 #include "platform/skinpack/SkinButtons.h"
+#include "platform/skinpack/SkinStdCtrls.h"
 #include "platform/vcl/FormsTesting.h"
 
 namespace {
@@ -97,6 +98,30 @@ TEST_F(DiscToISOTest, AnImageBackedDiscIsReadIntoAnEqualFile) {
   window_->writer->DefaultInterface()->get_discType(&type);
   EXPECT_NE(type, 0);
   EXPECT_EQ(Drive("eject " + letter_), 0);
+}
+
+// The main road end to end: a tree that the data task burnt onto a blank CD-R reads back, in the
+// disc-to-image task, into an image holding the same tree.
+TEST_F(DiscToISOTest, ATreeBurntByTheDataTaskReadsBackIntoTheSameTree) {
+  OpenWith(1, "CD-R");
+  AddTree();
+  options_ = [](TfrmBurnOptions* options) {
+    options->chVerify->SetChecked(false);
+    options->chbCache->SetChecked(false);
+  };
+  window_->acBurnExecute(window_->btnBurn);
+  auto boxes = TakeBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  ASSERT_EQ(boxes[0].icon, 3) << StringToUtf8(boxes[0].text);
+  options_ = nullptr;
+  Drive("insert " + letter_);  // the burn ejects the disc
+  OpenOn(23);
+  const std::string image = folder_.Path() + "/read.iso";
+  Burn(image);
+  boxes = TakeBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, u"The creating ISO image finished successfully !");
+  EXPECT_TRUE(SameTree(image));
 }
 
 TEST_F(DiscToISOTest, ASectorThatNeverReadsBecomesZerosAndIsCounted) {
