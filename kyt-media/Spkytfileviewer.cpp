@@ -141,9 +141,9 @@ TspKytFileViewer::TspKytFileViewer(TComponent* AOwner)
     if (OnTreeViewDblClick) OnTreeViewDblClick(FolderTree);
   };
   FileList->OnData = [this](TObject*, TListItem* Item) { ListViewData(Item); };
-  FileList->OnCustomDrawItem = [this](TCustomListView*, TListItem* Item, TCustomDrawState,
+  FileList->OnCustomDrawItem = [this](TCustomListView*, TListItem* Item, TCustomDrawState State,
                                       bool& DefaultDraw) {
-    ListViewCustomDrawItem(Item, DefaultDraw);
+    ListViewCustomDrawItem(Item, State, DefaultDraw);
   };
   FileList->OnCustomDrawSubItem = [this](TCustomListView*, TListItem*, int, TCustomDrawState,
                                          bool&) {
@@ -714,9 +714,11 @@ void TspKytFileViewer::ListViewData(TListItem* Item) {
   Item->SubItems()->Add(AttributeLetters(record->Attributes));
 }
 
-void TspKytFileViewer::ListViewCustomDrawItem(TListItem* Item, bool&) {
+void TspKytFileViewer::ListViewCustomDrawItem(TListItem* Item, TCustomDrawState State, bool&) {
   const int row = Item ? Item->Index() : -1;
   if (row < 0 || row >= FCore.Count()) return;
+  // A selected row keeps the highlight's text colour, or grey text would sit on the highlight.
+  if (State.Contains(cdsSelected)) return;
   const bool hidden = (FCore.GetShellItem(row)->Attributes & FILE_ATTRIBUTE_HIDDEN) != 0;
   FileList->Canvas()->Font()->SetColor(hidden ? clGrayText : clWindowText);
 }

@@ -178,7 +178,7 @@ class TspKytFileViewer : public TWinControl {
   TMenuItem* ViewItem(TViewStyle Style) const;
   // The list's and the tree's handlers.
   void ListViewData(TListItem* Item);
-  void ListViewCustomDrawItem(TListItem* Item, bool& DefaultDraw);
+  void ListViewCustomDrawItem(TListItem* Item, TCustomDrawState State, bool& DefaultDraw);
   void ListViewKeyDown(WORD& Key, TShiftState Shift);
   void ListViewDblClick();
   void ListViewEndEdit(TListItem* Item, String& S);

@@ -458,10 +458,12 @@ TEST_F(FileViewer, TheViewsButtonDropsTheMenuBelowItself) {
   EXPECT_EQ(viewer->ListViewStyle(), vsList);
 }
 
-TEST_F(FileViewer, HiddenRowsDrawGrey) {
+TEST_F(FileViewer, HiddenRowsDrawGreyAndSelectedRowsInTheHighlightsColour) {
   ShellFixture::Make("home/m/.secret");
+  ShellFixture::Make("home/m/.hidden.mp3");
   TspKytFileViewer* viewer = Make();
   viewer->SetPath(Wide("home/m"));
+  SelectRow(viewer, ".hidden.mp3");
   TCanvasRecorder recorder;
   std::unique_ptr<TBitmap> shot(GrabControl(viewer->FileList));
   std::map<std::string, COLORREF> colours;
@@ -470,8 +472,10 @@ TEST_F(FileViewer, HiddenRowsDrawGrey) {
   }
   ASSERT_TRUE(colours.count(".secret"));
   ASSERT_TRUE(colours.count("song.mp3"));
+  ASSERT_TRUE(colours.count(".hidden.mp3"));
   EXPECT_EQ(colours[".secret"], ColorToRGB(clGrayText));
   EXPECT_EQ(colours["song.mp3"], ColorToRGB(clWindowText));
+  EXPECT_EQ(colours[".hidden.mp3"], ColorToRGB(clHighlightText));
 }
 
 TEST_F(FileViewer, ATreeRenameReadsTheLevelBelowAgain) {

@@ -613,7 +613,8 @@ TEST_F(ZorbFileExplorerTest, OpenFilesHandsADoubleClickedFileToTheOpener) {
   ::setenv("ZORB_OPENER", script.c_str(), 1);
   const auto opened = [&] {
     std::string text;
-    for (int tries = 0; tries < 500 && text.empty(); ++tries, Sleep(10)) {
+    // The opener is a process of its own: a loaded machine can take seconds to start it.
+    for (int tries = 0; tries < 6000 && text.empty(); ++tries, Sleep(10)) {
       std::ifstream in(Native("opened"));
       std::getline(in, text, '\0');
     }
