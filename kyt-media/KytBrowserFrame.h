@@ -42,6 +42,22 @@ struct TShellThumbnailHooks {
   void Call(const std::function<void()>& hook) const {
     if (hook) hook();
   }
+  // A folder listed again in place keeps the queues and the pictures made; in the thumbnail
+  // view the thread takes no position meanwhile and drops the picture in hand, whose row may
+  // move. The thread is resumed afterwards.
+  void HoldForReload(bool thumbnails) {
+    held_ = thumbnails;
+    if (!held_) return;
+    Call(Suspend);
+    Call(Stop);
+  }
+  void EndReload() {
+    if (held_) Call(Resume);
+    held_ = false;
+  }
+
+ private:
+  bool held_ = false;
 };
 
 // The width of the tree: the stored value and whether it is a percent of the room (a negative

@@ -69,6 +69,10 @@ TKytFileViewer::TKytFileViewer(TComponent* AOwner)
 
   FWatchers.Window = [this] { return Handle(); };
   FWatchers.ListEditing = [this] { return FListView->IsEditing(); };
+  FWatchers.BeforeRelist = [this] {
+    Thumbnails.HoldForReload(FListView->ViewStyle() == vsSmallIcon);
+  };
+  FWatchers.AfterRelist = [this] { Thumbnails.EndReload(); };
   FCore.OnAddition = [this](const String& Name, bool& Allow) {
     if (OnAddition) OnAddition(this, Name, Allow);
   };

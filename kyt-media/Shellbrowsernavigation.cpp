@@ -507,8 +507,7 @@ void TShellNavigator<Record>::ReloadDir(LPCITEMIDLIST pidl, bool listEditing) {
   Reloading = true;
   tree_.BeginUpdate();
   list_.BeginUpdate();
-  const bool same = CurrentPIDL != nullptr && SameShellItem(desktop, pidl, CurrentPIDL) &&
-                    !listEditing;
+  const bool same = ListsOnReload(pidl, listEditing);
   RefreshDir(node);
   Reloading = false;
   if (Node current = same ? tree_.Selected() : nullptr) {
@@ -521,6 +520,12 @@ void TShellNavigator<Record>::ReloadDir(LPCITEMIDLIST pidl, bool listEditing) {
   }
   list_.EndUpdate();
   tree_.EndUpdate();
+}
+
+template <class Record>
+bool TShellNavigator<Record>::ListsOnReload(LPCITEMIDLIST pidl, bool listEditing) const {
+  return CurrentPIDL != nullptr && !listEditing &&
+         SameShellItem(core_.DesktopFolder(), pidl, CurrentPIDL);
 }
 
 template <class Record>

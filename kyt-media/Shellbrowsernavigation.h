@@ -88,6 +88,8 @@ class TShellNavigator {
   // A folder watcher's report of `pidl`: its node's level is merged with the folder, and the list
   // is listed again in reload mode when it shows that folder and no caption is being edited.
   void ReloadDir(LPCITEMIDLIST pidl, bool listEditing);
+  // Whether ReloadDir(pidl, listEditing) lists the shown folder again.
+  bool ListsOnReload(LPCITEMIDLIST pidl, bool listEditing) const;
   // Merges `node`'s children with its folder's sub-folders, depth first; false when the folder
   // is gone and the node was deleted.
   bool RefreshDir(Node node);

@@ -164,7 +164,11 @@ void TShellWatchers<Record>::Batch(const std::vector<LPARAM>& ids) {
   const auto reload = [&](TKytFolderWatcher* watcher) {
     LPITEMIDLIST pidl = CopyPidl(watcher->WatchPIDL());
     reloaded.lists.push_back(pidl);
-    navigator_.ReloadDir(pidl, ListEditing && ListEditing());
+    const bool editing = ListEditing && ListEditing();
+    const bool relists = navigator_.ListsOnReload(pidl, editing);
+    if (relists && BeforeRelist) BeforeRelist();
+    navigator_.ReloadDir(pidl, editing);
+    if (relists && AfterRelist) AfterRelist();
   };
   const auto done = [&](TKytFolderWatcher* watcher) {
     return std::any_of(reloaded.lists.begin(), reloaded.lists.end(), [&](LPITEMIDLIST list) {

@@ -31,6 +31,10 @@ class TShellWatchers {
   // Explorer: after a tree rename (whose reports are batched after 10 ms) a batch selects the
   // renamed folder's node; the keep-selection flag is used up.
   bool RestoresTreeSelection = false;
+  // Around a batch's reload that lists the shown folder again (the browsers with a thumbnail
+  // thread hold it meanwhile).
+  std::function<void()> BeforeRelist;
+  std::function<void()> AfterRelist;
 
   std::vector<std::unique_ptr<TKytFolderWatcher>> TreeWatchers;
   std::unique_ptr<TKytFolderWatcher> FolderWatcher;

@@ -64,6 +64,10 @@ TZorbFileExplorer::TZorbFileExplorer(TComponent* AOwner)
   FOwnerHook.Install(AOwner, [this](TMessage& Message) { WMDeviceChange(Message); });
   FWatchers.Window = [this] { return Handle(); };
   FWatchers.ListEditing = [this] { return FListView->IsEditing(); };
+  FWatchers.BeforeRelist = [this] {
+    Thumbnails.HoldForReload(FListView->ViewStyle() == vsSmallIcon);
+  };
+  FWatchers.AfterRelist = [this] { Thumbnails.EndReload(); };
   FWatchers.RestoresTreeSelection = true;
   Wire();
 }

@@ -42,10 +42,7 @@ class BrowserThumbnails : public ShellFixture {
     ShellFixture::TearDown();
   }
   int StateIndexOf(const std::string& caption) const {
-    TKytListItems* items = viewer->ListView()->Items();
-    for (int i = 0; i < items->Count(); ++i)
-      if (StringToUtf8(items->GetItem(i)->Caption()) == caption) return items->GetItem(i)->StateIndex();
-    return -2;
+    return thumbfakes::StateIndexOf(viewer->ListView(), caption);
   }
 
   Browser* viewer = nullptr;  // the explorer or the viewer

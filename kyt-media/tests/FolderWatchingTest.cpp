@@ -12,6 +12,7 @@
 #include "kyt-media/ShellItems.h"
 #include "kyt-media/Spkytfileviewer.h"
 #include "kyt-media/Zorbfileexplorer.h"
+#include "kyt-media/tests/ThumbReaderFakes.h"
 #include "platform/shell/DeviceEvents.h"
 #include "platform/shell/ShellLink.h"
 #include "platform/shell/tests/ShellFixture.h"
@@ -19,6 +20,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/MessageHooks.h"
 #include "platform/vcl/VclTesting.h"
+#include "platform/vcl/rtl/FileNameParts.h"
 #include "platform/win/Clock.h"
 #include "platform/win/DeviceBroadcasts.h"
 
@@ -514,6 +516,60 @@ TYPED_TEST(MediaChanges, UnmountingTheDiscEmptiesItsNodeEndToEnd) {
   this->WriteMounts({"cd", "stick"});
   EXPECT_TRUE(PumpUntil([&] { return !drive->Expanded() && drive->HasChildren(); }));
   StopDeviceNotifications();
+}
+
+// The browsers with a thumbnail thread.
+template <class Browser>
+using WatchedThumbnails = FolderWatching<Browser>;
+using ThumbnailBrowsers = ::testing::Types<TKytFileViewer, TZorbFileExplorer>;
+TYPED_TEST_SUITE(WatchedThumbnails, ThumbnailBrowsers, BrowserNames);
+
+TYPED_TEST(WatchedThumbnails, ABatchsRelistingHoldsTheThreadAndDropsThePictureWhoseRowMoved) {
+  thumbfakes::FakeThumbReaders readers;
+  // A failed round must not leave the thread at the gate, where the teardown would wait for it.
+  struct GateOpener {
+    ~GateOpener() { thumbfakes::Calls().OpenGate(); }
+  } opener;
+  this->MakeFolder("home/pics");
+  for (const char* name : {"gate-40x40.jpg", "z.txt"})
+    std::ofstream(this->Native(std::string("home/pics/") + name)) << "x";
+  for (int round = 0; round < 50; ++round) {
+    SCOPED_TRACE(round);
+    std::ofstream(this->Native("home/pics/a.txt")) << "x";
+    fs::remove(this->Native("home/pics/n-20x20.jpg"));
+    thumbfakes::Calls().CloseGate();
+    TypeParam* browser = this->Make();
+    browser->SetListViewStyle(vsSmallIcon);
+    browser->SetPath(this->Wide("home/pics"));
+    ASSERT_THAT(this->Rows(browser), ElementsAre("a.txt", "gate-40x40.jpg", "z.txt"));
+    // The thread reads the picture of row 1 until the gate opens.
+    ASSERT_TRUE(
+        PumpUntil([&] { return this->Armed(browser) && thumbfakes::Calls().SomeoneAtGate(); }));
+    std::vector<std::string> events;
+    TShellThumbnailHooks& hooks = browser->Thumbnails;
+    for (auto [hook, name] : {std::pair{&hooks.Suspend, "suspend"}, std::pair{&hooks.Stop, "stop"},
+                              std::pair{&hooks.Resume, "resume"}})
+      *hook = [inner = *hook, name, &events] {
+        events.push_back(name);
+        inner();
+      };
+    browser->OnAddition = [&events](TObject*, const String& file, bool&) {
+      events.push_back("new " + StringToUtf8(ExtractFileName(file)));
+    };
+    // The row in hand moves up to 0 and row 1 becomes z.txt's.
+    fs::remove(this->Native("home/pics/a.txt"));
+    std::ofstream(this->Native("home/pics/n-20x20.jpg")) << "x";
+    ASSERT_TRUE(PumpUntil([&] { return browser->Messenger()->Timer()->Enabled(); }));
+    this->RunBatches();
+    ASSERT_THAT(this->Rows(browser), ElementsAre("gate-40x40.jpg", "z.txt", "n-20x20.jpg"));
+    EXPECT_THAT(events, ElementsAre("suspend", "stop", "new n-20x20.jpg", "resume"));
+    thumbfakes::Calls().OpenGate();
+    // The thread goes on with the new picture, after the one in hand.
+    ASSERT_TRUE(PumpUntil(
+        [&] { return thumbfakes::StateIndexOf(browser->ListView(), "n-20x20.jpg") >= 0; }));
+    EXPECT_EQ(thumbfakes::StateIndexOf(browser->ListView(), "z.txt"), -1);
+    delete browser;
+  }
 }
 
 using ExplorerWatching = FolderWatching<TZorbFileExplorer>;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "kyt-media/Kytresizemanager.h"
+#include "kyt/Kytlistview.h"
 #include "platform/win/WinStrings.h"
 
 namespace thumbfakes {
@@ -126,6 +127,14 @@ HRESULT Create(REFIID riid, void** object) {
 }
 
 }  // namespace
+
+int StateIndexOf(TKytListView* list, const std::string& caption) {
+  TKytListItems* items = list->Items();
+  for (int i = 0; i < items->Count(); ++i)
+    if (StringToUtf8(items->GetItem(i)->Caption()) == caption)
+      return items->GetItem(i)->StateIndex();
+  return -2;
+}
 
 FakeThumbReaders::FakeThumbReaders() {
   Calls().Clear();

@@ -22,6 +22,8 @@
 #include "platform/com/ObjectCreation.h"
 #include "platform/vcl/rtl/Thread.h"
 
+class TKytListView;
+
 namespace thumbfakes {
 
 // Blue 0x11, green 0x22, red 0x33.
@@ -93,6 +95,10 @@ bool ServeUntil(Done done) {
   }
   return true;
 }
+
+// The state index (the thumbnail's place in the image list) of the item captioned `caption`;
+// -1 without a thumbnail, -2 without such an item.
+int StateIndexOf(TKytListView* list, const std::string& caption);
 
 // Registers both fakes (they win over the engines' classes) and revokes them when it goes.
 class FakeThumbReaders {
