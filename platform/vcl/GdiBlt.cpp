@@ -34,14 +34,27 @@ QRgb BrushPixel(HDC dc) {
   return brush && brush->style != BS_NULL ? gdi::ToPixel(brush->color) : 0;
 }
 
+// The 32-bit rows of a picture in memory, top row first: an image's, or a bottom-up DIB's
+// walked backwards.
+struct Rows {
+  const uchar* top;
+  qsizetype step;
+  QSize size;
+  const QRgb* Row(int y) const { return reinterpret_cast<const QRgb*>(top + y * step); }
+};
+
+Rows RowsOf(const QImage& image) { return {image.constBits(), image.bytesPerLine(), image.size()}; }
+
 // Copies `image` (already at the destination size) to logical (x, y) of dc; pixels of the key
 // colour (when given) are left out.
-void Put(HDC dest, const QImage& image, int x, int y, DWORD rop, HDC conversionSource,
+void Put(HDC dest, const Rows& image, int x, int y, DWORD rop, HDC conversionSource,
          std::optional<QRgb> key = std::nullopt) {
-  gdi::Prepare(dest);
-  const QRegion clip = gdi::DeviceClip(dest);
   const QPoint at = QPoint(x, y) + gdi::Offset(dest);
-  const QRect area = QRect(at, image.size()) & clip.boundingRect();
+  // A plain copy onto an unclipped device writes every pixel it reaches.
+  const bool overwritten = rop == SRCCOPY && !conversionSource && !key && !dest->state.clipped && dest->bounds.isNull();
+  gdi::Prepare(dest, QRect(at, image.size), overwritten);
+  const QRegion clip = gdi::DeviceClip(dest);
+  const QRect area = QRect(at, image.size) & clip.boundingRect();
   if (area.isEmpty()) return;
   const QRgb pattern = BrushPixel(dest);
   for (const QRect& part : clip) {
@@ -49,8 +62,7 @@ void Put(HDC dest, const QImage& image, int x, int y, DWORD rop, HDC conversionS
     if (target.isEmpty()) continue;
     for (int row = target.top(); row <= target.bottom(); ++row) {
       auto* line = reinterpret_cast<QRgb*>(dest->surface->scanLine(row)) + target.left();
-      const auto* source =
-          reinterpret_cast<const QRgb*>(image.constScanLine(row - at.y())) + (target.left() - at.x());
+      const QRgb* source = image.Row(row - at.y()) + (target.left() - at.x());
       if (key) {
         for (int i = 0; i < target.width(); ++i) {
           if ((source[i] & 0x00FFFFFF) != *key) line[i] = source[i];
@@ -104,8 +116,8 @@ QImage Scale(const QImage& block, int width, int height, int mode) {
 }
 
 QImage SourceBlock(HDC source, int x, int y, int width, int height) {
-  gdi::Prepare(source);
   const QRect rect = QRect(QPoint(x, y) + gdi::Offset(source), QSize(width, height));
+  gdi::Prepare(source, rect);
   QImage block(rect.size(), QImage::Format_RGB32);
   block.fill(0);
   const QRect available = rect & source->surface->rect();
@@ -162,7 +174,7 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int xSour
   if (!UsesSource(rop)) return PatBlt(dest, x, y, width, height, rop);
   if (!source || width <= 0 || height <= 0) return FALSE;
   const bool convert = IsMonochrome(source) != IsMonochrome(dest);
-  Put(dest, SourceBlock(source, xSource, ySource, width, height), x, y, rop, convert ? source : nullptr);
+  Put(dest, RowsOf(SourceBlock(source, xSource, ySource, width, height)), x, y, rop, convert ? source : nullptr);
   return TRUE;
 }
 
@@ -179,7 +191,7 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int x
   if (height < 0) y += height;
   const QImage block = SourceBlock(source, xSource, ySource, sourceWidth, sourceHeight);
   const bool convert = IsMonochrome(source) != IsMonochrome(dest);
-  Put(dest, Scale(block, width, height, dest->state.stretchMode), x, y, rop, convert ? source : nullptr);
+  Put(dest, RowsOf(Scale(block, width, height, dest->state.stretchMode)), x, y, rop, convert ? source : nullptr);
   return TRUE;
 }
 
@@ -248,7 +260,7 @@ int SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD width, DWORD height, i
   // A bottom-up DIB measures the source's y from its bottom row.
   const int top = header.biHeight > 0 ? image.height() - ySource - static_cast<int>(height) : ySource;
   const QImage block = image.copy(xSource, top, static_cast<int>(width), static_cast<int>(height));
-  Put(dc, block, xDest, yDest, SRCCOPY, nullptr);
+  Put(dc, RowsOf(block), xDest, yDest, SRCCOPY, nullptr);
   return static_cast<int>(lines);
 }
 
@@ -259,12 +271,24 @@ int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, i
   if (!dc || !bits || !SupportedDib(info) || sourceWidth <= 0 || sourceHeight <= 0) return 0;
   const BITMAPINFOHEADER& header = info->bmiHeader;
   const int rows = std::abs(header.biHeight);
-  const QImage image = DibToImage(bits, header, 0, rows);
-  const int top = header.biHeight > 0 ? image.height() - ySource - sourceHeight : ySource;
-  const QImage block = image.copy(xSource, top, sourceWidth, sourceHeight);
+  const bool bottomUp = header.biHeight > 0;
+  // The source's top row, counted from the picture's top.
+  const int top = bottomUp ? rows - ySource - sourceHeight : ySource;
+  // A 32-bit block inside the DIB copied at its size goes from the caller's rows to the device:
+  // a printed picture is large.
+  if (header.biBitCount == 32 && destWidth == sourceWidth && destHeight == sourceHeight && xSource >= 0 &&
+      top >= 0 && xSource + sourceWidth <= header.biWidth && top + sourceHeight <= rows) {
+    const qsizetype stride = Stride(header.biWidth, 32);
+    const int firstScan = bottomUp ? rows - 1 - top : top;
+    const Rows block{static_cast<const uchar*>(bits) + firstScan * stride + xSource * 4, bottomUp ? -stride : stride,
+                     QSize(sourceWidth, sourceHeight)};
+    Put(dc, block, xDest, yDest, rop, nullptr);
+    return rows;
+  }
+  const QImage block = DibToImage(bits, header, 0, rows).copy(xSource, top, sourceWidth, sourceHeight);
   if (destWidth < 0) xDest += destWidth;
   if (destHeight < 0) yDest += destHeight;
-  Put(dc, Scale(block, destWidth, destHeight, dc->state.stretchMode), xDest, yDest, rop, nullptr);
+  Put(dc, RowsOf(Scale(block, destWidth, destHeight, dc->state.stretchMode)), xDest, yDest, rop, nullptr);
   return rows;
 }
 
@@ -274,7 +298,7 @@ BOOL TransparentBlt(HDC dest, int x, int y, int width, int height, HDC source, i
   if (TRecordedCall* call = record.Call()) call->Source = source;
   if (!dest || !source || width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return FALSE;
   const QImage block = SourceBlock(source, xSource, ySource, sourceWidth, sourceHeight);
-  Put(dest, Scale(block, width, height, COLORONCOLOR), x, y, SRCCOPY, nullptr, gdi::ToPixel(transparentColor));
+  Put(dest, RowsOf(Scale(block, width, height, COLORONCOLOR)), x, y, SRCCOPY, nullptr, gdi::ToPixel(transparentColor));
   return TRUE;
 }
 
@@ -291,9 +315,9 @@ BOOL AlphaBlend(HDC dest, int x, int y, int width, int height, HDC source, int x
   const QImage block = Scale(SourceBlock(source, xSource, ySource, sourceWidth, sourceHeight), width,
                              height, COLORONCOLOR);
   const bool perPixel = blend.AlphaFormat & AC_SRC_ALPHA;
-  gdi::Prepare(dest);
-  const QRegion clip = gdi::DeviceClip(dest);
   const QPoint at = QPoint(x, y) + gdi::Offset(dest);
+  gdi::Prepare(dest, QRect(at, block.size()));
+  const QRegion clip = gdi::DeviceClip(dest);
   const QRect area = QRect(at, block.size()) & clip.boundingRect();
   if (area.isEmpty()) return TRUE;
   for (const QRect& part : clip) {

@@ -60,8 +60,10 @@ struct GdiDC {
   bool memory = false;
   // Called with the device rectangle that a drawing call changed, so a window shows it.
   std::function<void(const QRect&)> onDrawn;
-  // Called before drawing, so a window can make sure its backing store is current.
-  std::function<void()> onPrepare;
+  // Called before a call reads or writes the device rectangle `area` (`overwritten`: it writes
+  // each of those pixels of the surface and reads none), so a window can make sure its backing
+  // store is current and a printer page is white there.
+  std::function<void(const QRect& area, bool overwritten)> onPrepare;
   // A device with its own capabilities (a printer page) answers GetDeviceCaps first: -1 means
   // "ask the defaults".
   std::function<int(int index)> deviceCaps;
@@ -97,6 +99,7 @@ void PlotPixels(GdiDC* dc, const std::vector<QPoint>& points, const std::vector<
 QRgb Rop3(DWORD rop, QRgb pattern, QRgb source, QRgb dest);
 QRgb Rop2(int mode, QRgb pen, QRgb dest);
 QBrush ToQBrush(const GdiBrush* brush);
-void Prepare(GdiDC* dc);
+// Before a call reads or writes `deviceArea` (it may reach beyond the surface).
+void Prepare(GdiDC* dc, const QRect& deviceArea, bool overwritten = false);
 
 }  // namespace gdi

@@ -78,8 +78,8 @@ QRegion DeviceClip(const GdiDC* dc) {
   return region;
 }
 
-void Prepare(GdiDC* dc) {
-  if (dc->onPrepare) dc->onPrepare();
+void Prepare(GdiDC* dc, const QRect& deviceArea, bool overwritten) {
+  if (dc->onPrepare) dc->onPrepare(deviceArea, overwritten);
 }
 
 void Changed(GdiDC* dc, const QRect& deviceRect) {
@@ -88,8 +88,8 @@ void Changed(GdiDC* dc, const QRect& deviceRect) {
 
 void DrawLayer(GdiDC* dc, QRect logicalBounds, const std::function<void(QPainter&)>& draw,
                Combine combine) {
-  Prepare(dc);
   const QPoint offset = Offset(dc);
+  Prepare(dc, logicalBounds.translated(offset));
   const QRegion clip = DeviceClip(dc);
   const QRect area = logicalBounds.translated(offset) & clip.boundingRect();
   if (area.isEmpty()) return;
@@ -125,7 +125,7 @@ void DrawLayer(GdiDC* dc, QRect logicalBounds, const std::function<void(QPainter
 }
 
 void FillSolid(GdiDC* dc, const QRect& logical, COLORREF color) {
-  Prepare(dc);
+  Prepare(dc, logical.translated(Offset(dc)));
   const QRegion clip = DeviceClip(dc);
   const QRect area = logical.translated(Offset(dc)) & clip.boundingRect();
   if (area.isEmpty()) return;
@@ -143,10 +143,10 @@ void FillSolid(GdiDC* dc, const QRect& logical, COLORREF color) {
 
 void PlotPixels(GdiDC* dc, const std::vector<QPoint>& points, const std::vector<COLORREF>& colors) {
   if (points.empty()) return;
-  Prepare(dc);
+  const QPoint offset = Offset(dc);
+  Prepare(dc, QPolygon(points.begin(), points.end()).boundingRect().translated(offset));
   const QRegion clip = DeviceClip(dc);
   const QRect limit = clip.boundingRect();
-  const QPoint offset = Offset(dc);
   const bool simple = clip.rectCount() <= 1;
   QRect touched;
   for (size_t i = 0; i < points.size(); ++i) {

@@ -52,7 +52,7 @@ QPen ToQPen(const GdiPen* pen) {
 class LineTracer {
  public:
   LineTracer(GdiDC* dc) : dc_(dc), pen_(dc->state.pen), pattern_(DashPattern(pen_->style)) {
-    gdi::Prepare(dc);
+    gdi::Prepare(dc, QRect());  // the traced pixels are prepared when they are plotted
     limit_ = gdi::DeviceLimit(dc).translated(-gdi::Offset(dc));
   }
 
@@ -373,8 +373,8 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
 
 COLORREF GetPixel(HDC dc, int x, int y) {
   if (!dc) return static_cast<COLORREF>(-1);
-  gdi::Prepare(dc);
   const QPoint p = QPoint(x, y) + gdi::Offset(dc);
+  gdi::Prepare(dc, QRect(p, QSize(1, 1)));
   if (!gdi::DeviceClip(dc).contains(p)) return static_cast<COLORREF>(-1);
   return gdi::FromPixel(dc->surface->pixel(p));
 }
@@ -382,9 +382,10 @@ COLORREF GetPixel(HDC dc, int x, int y) {
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
   RecordedCallScope record(dc, "PatBlt", {x, y, width, height, static_cast<int>(rop)});
   if (!dc) return FALSE;
-  gdi::Prepare(dc);
+  const QRect reached = QRect(x, y, width, height).normalized().translated(gdi::Offset(dc));
+  gdi::Prepare(dc, reached);
   const QRegion clip = gdi::DeviceClip(dc);
-  const QRect area = QRect(x, y, width, height).normalized().translated(gdi::Offset(dc)) & clip.boundingRect();
+  const QRect area = reached & clip.boundingRect();
   const QRgb pattern = dc->state.brush && dc->state.brush->style != BS_NULL ? gdi::ToPixel(dc->state.brush->color) : 0;
   for (const QRect& part : clip) {
     const QRect target = part & area;

@@ -278,9 +278,9 @@ void TCustomImageList::Draw(TCanvas* Canvas, int X, int Y, int Index, TDrawingSt
   const QRgb background = gdi::ToPixel(ColorToRGB(FBkColor));
   const QRgb blend = gdi::ToPixel(ColorToRGB(FBlendColor == clNone ? clHighlight : FBlendColor));
   HDC dc = Canvas->Handle();
-  gdi::Prepare(dc);
-  const QRegion clip = gdi::DeviceClip(dc);
   const QPoint at = QPoint(X, Y) + gdi::Offset(dc);
+  gdi::Prepare(dc, QRect(at, image.size()));
+  const QRegion clip = gdi::DeviceClip(dc);
   const QRgb highlight = gdi::ToPixel(GetSysColor(COLOR_BTNHIGHLIGHT)), shadow = gdi::ToPixel(GetSysColor(COLOR_BTNSHADOW));
   auto put = [&](QPoint p, QRgb value) {
     if (clip.contains(p)) reinterpret_cast<QRgb*>(dc->surface->scanLine(p.y()))[p.x()] = value;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <map>
 #include <vector>
@@ -140,6 +141,7 @@ struct PrintJob {
   int dpi = kDefaultDpi;
   QString pdfPath;  // the file printer's output
   QImage page;
+  QRect reached;  // the part of the page made white since StartPage; outside it is garbage
   std::unique_ptr<QPagedPaintDevice> output;
   QPainter painter;
   int number = 0;
@@ -187,6 +189,28 @@ QString NextPdfPath() {
     QString path = folder.filePath(QString::number(n) + ".pdf");
     if (!QFile::exists(path)) return path;
   }
+}
+
+// Whitens what `area` adds to the reached part of the page, but for an area the call overwrites.
+// A sheet's raster is large and most of it stays blank: memory that no call reaches is never
+// touched.
+void Reach(PrintJob& job, const QRect& area, bool overwritten) {
+  const QRect onPage = area & job.page.rect();
+  const QRect reached = job.reached | onPage;
+  if (reached == job.reached) return;
+  QRegion white = QRegion(reached) - QRegion(job.reached);
+  if (overwritten) white -= QRegion(onPage);
+  for (const QRect& part : white) {
+    for (int y = part.top(); y <= part.bottom(); ++y)
+      std::memset(job.page.scanLine(y) + part.left() * 4, 0xFF, size_t(part.width()) * 4);
+  }
+  job.reached = reached;
+}
+
+// A rectangle of the page as an image that shares its pixels.
+QImage PagePart(const QImage& page, const QRect& rect) {
+  return QImage(page.constScanLine(rect.top()) + rect.left() * 4, rect.width(), rect.height(), page.bytesPerLine(),
+                page.format());
 }
 
 // The bounds of what is not white on the page; empty for a blank page.
@@ -307,12 +331,13 @@ HDC CreateDCW(LPCWSTR pwszDriver, LPCWSTR pwszDevice, LPCWSTR, const DEVMODEW* p
   QSize pixels = PagePixels(job->settings, job->dpi);
   if (pixels.isEmpty() || 4.0 * pixels.width() * pixels.height() > kMaxPageBytes) return nullptr;
   job->page = QImage(pixels, QImage::Format_RGB32);
-  if (job->page.isNull()) return nullptr;  // out of memory; StartPage makes it white
+  if (job->page.isNull()) return nullptr;  // out of memory; drawing makes it white where it reaches
   HDC dc = CreateCompatibleDC(nullptr);
   if (dc == nullptr) return nullptr;
   dc->surface = &job->page;
   dc->memory = false;
   PrintJob* raw = job.get();
+  dc->onPrepare = [raw](const QRect& area, bool overwritten) { Reach(*raw, area, overwritten); };
   dc->deviceCaps = [raw](int index) { return PrinterCaps(*raw, index); };
   dc->onDelete = [dc] {
     if (PrintJob* ending = JobOf(dc)) FinishJob(*ending);
@@ -351,7 +376,7 @@ int StartDocW(HDC hdc, const DOCINFOW* lpdi) {
 int StartPage(HDC hdc) {
   PrintJob* job = JobOf(hdc);
   if (job == nullptr || !job->output || job->inPage) return SP_ERROR;
-  job->page.fill(Qt::white);
+  job->reached = QRect();
   job->inPage = true;
   return 1;
 }
@@ -366,9 +391,12 @@ int EndPage(HDC hdc) {
   } else if (!job->output->newPage()) {
     return SP_ERROR;
   }
-  // Only what was drawn goes into the document: a whole sheet's picture is slow to compress.
-  const QRect drawn = DrawnArea(job->page);
-  if (!drawn.isEmpty()) job->painter.drawImage(drawn.topLeft(), job->page, drawn);
+  // Only what was drawn goes into the document: a whole sheet's picture is slow to compress. A
+  // shared part, as the PDF engine copies a source rectangle smaller than its image.
+  if (!job->reached.isEmpty()) {
+    const QRect drawn = DrawnArea(PagePart(job->page, job->reached)).translated(job->reached.topLeft());
+    if (!drawn.isEmpty()) job->painter.drawImage(drawn.topLeft(), PagePart(job->page, drawn));
+  }
   job->inPage = false;
   ++job->pagesDone;
   return 1;

@@ -158,7 +158,7 @@ HDC WindowState::CreateDCFor(QPoint origin, QRect bounds) {
   dc->surface = &backing;
   dc->origin = origin;
   dc->bounds = bounds;
-  dc->onPrepare = [this] { EnsureBacking(); };
+  dc->onPrepare = [this](const QRect&, bool) { EnsureBacking(); };
   dc->onDrawn = [this](const QRect& rect) {
     if (!painting) widget->update(rect);
   };

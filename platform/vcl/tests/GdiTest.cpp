@@ -80,6 +80,42 @@ TEST(Gdi, DibWritesKeepTheFourthByte) {
   EXPECT_EQ(s.Words()[1], 0xFF3C3228u);
 }
 
+// StretchDIBits from a 3 x 3 picture whose pixel in row r, column c is 3 r + c + 1 (black beyond
+// it), stored top-down or bottom-up; a bottom-up DIB counts the source's y from its bottom row.
+TEST(Gdi, StretchDIBitsTakesTheSourceRectangleTheRightWayUp) {
+  struct Case {
+    bool bottomUp;
+    int x, y, width, height, destWidth, destHeight;
+    std::vector<DWORD> expected;  // the destination's rows from (0, 0)
+  };
+  const Case cases[] = {
+      {false, 0, 0, 3, 3, 3, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+      {true, 0, 0, 3, 3, 3, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+      {false, 1, 1, 2, 2, 2, 2, {5, 6, 8, 9}},
+      {true, 1, 0, 2, 2, 2, 2, {5, 6, 8, 9}},
+      {true, 0, 1, 3, 2, 3, 2, {1, 2, 3, 4, 5, 6}},
+      {false, 2, 0, 2, 1, 2, 1, {3, 0}},   // partly outside the picture
+      {true, 0, 0, 1, 1, 2, 2, {7, 7, 7, 7}},  // stretched
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << (c.bottomUp ? "bottom-up " : "top-down ") << c.x << "," << c.y);
+    std::vector<DWORD> memory(9);
+    for (int row = 0; row < 3; ++row)
+      for (int column = 0; column < 3; ++column) memory[(c.bottomUp ? 2 - row : row) * 3 + column] = 3 * row + column + 1;
+    BITMAPINFO info{};
+    info.bmiHeader = {40, 3, c.bottomUp ? 3 : -3, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    Surface s(4, 4);
+    EXPECT_EQ(StretchDIBits(s.dc, 0, 0, c.destWidth, c.destHeight, c.x, c.y, c.width, c.height, memory.data(), &info,
+                            DIB_RGB_COLORS, SRCCOPY),
+              3);
+    const std::vector<DWORD> words = s.Words();
+    std::vector<DWORD> drawn;
+    for (int row = 0; row < c.destHeight; ++row)
+      for (int column = 0; column < c.destWidth; ++column) drawn.push_back(words[row * 4 + column] & 0x00FFFFFF);
+    EXPECT_EQ(drawn, c.expected);
+  }
+}
+
 TEST(Gdi, LineToLeavesOutTheEndPoint) {
   Surface s(10, 3);
   HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));

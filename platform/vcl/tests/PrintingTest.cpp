@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include <QPrinterInfo>
@@ -214,6 +215,29 @@ TEST_F(PrintDir, PageOutsideADrawnBlockIsPureWhite) {
   EXPECT_EQ(inside[0], 0x33);
   EXPECT_EQ(inside[1], 0x66);
   EXPECT_EQ(inside[2], 0x99);
+}
+
+// A page is white wherever a call reaches first, also where the page before was drawn on: an
+// inverting fill over the first page's block prints black on the second.
+TEST_F(PrintDir, EachPageStartsWhiteWhereACallReadsIt) {
+  const DEVMODEW settings = UserPaper(1000, 1000);
+  HDC dc = CreateDCW(u"WINSPOOL", u"PDF", nullptr, &settings);
+  ASSERT_NE(dc, nullptr);
+  PrintBlock(dc, 100, 100, 64, 32, 0x00336699);
+  ASSERT_GT(StartPage(dc), 0);
+  EXPECT_TRUE(PatBlt(dc, 120, 110, 50, 40, DSTINVERT));
+  ASSERT_GT(EndPage(dc), 0);
+  EXPECT_GT(EndDoc(dc), 0);
+  DeleteDC(dc);
+  const auto pdfs = pdftest::Pdfs(folder);
+  ASSERT_EQ(pdfs.size(), 1u);
+  ExpectBox(pdftest::RenderPage(pdfs[0], 1, 300).NonWhite(), 100, 100, 164, 132);
+  const pdftest::Raster second = pdftest::RenderPage(pdfs[0], 2, 300);
+  ExpectBox(second.NonWhite(), 120, 110, 170, 150);
+  for (const auto& [x, y] : {std::pair{130, 115}, std::pair{165, 145}}) {
+    const unsigned char* pixel = second.At(x, y);
+    EXPECT_EQ(pixel[0] + pixel[1] + pixel[2], 0) << x << "," << y;
+  }
 }
 
 // A job's resolution comes from the settings; a 1200 dpi sheet (small, to keep its raster small)
