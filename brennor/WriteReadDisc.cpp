@@ -28,19 +28,29 @@ constexpr DWORD kDiskFull = 112;
 constexpr LONG kSectorsFilled = 52;
 constexpr LONG kImageNotWritten = 59;
 
-// The byte array of the reader's last read, as bytes.
-std::vector<BYTE> SectorsData(IAnvikReaderCD* Reader) {
-  Variant data;
-  Reader->get_cdSectorsData(data.ReleaseAndGetAddressOf());
-  std::vector<BYTE> bytes;
-  if (data.vt != (VT_ARRAY | VT_UI1) || data.parray == nullptr) return bytes;
-  void* raw = nullptr;
-  if (FAILED(SafeArrayAccessData(data.parray, &raw))) return bytes;
-  const auto* begin = static_cast<const BYTE*>(raw);
-  bytes.assign(begin, begin + data.parray->rgsabound[0].cElements);
-  SafeArrayUnaccessData(data.parray);
-  return bytes;
-}
+// The byte array of the reader's last read, looked at in place: a chunk goes to the file without
+// a copy of its own.
+class SectorsData {
+ public:
+  explicit SectorsData(IAnvikReaderCD* Reader) {
+    Reader->get_cdSectorsData(data_.ReleaseAndGetAddressOf());
+    if (data_.vt == (VT_ARRAY | VT_UI1) && data_.parray != nullptr &&
+        SUCCEEDED(SafeArrayAccessData(data_.parray, &bytes_)))
+      size_ = data_.parray->rgsabound[0].cElements;
+  }
+  ~SectorsData() {
+    if (bytes_ != nullptr) SafeArrayUnaccessData(data_.parray);
+  }
+  SectorsData(const SectorsData&) = delete;
+  SectorsData& operator=(const SectorsData&) = delete;
+  const BYTE* Bytes() const { return static_cast<const BYTE*>(bytes_); }
+  DWORD Size() const { return size_; }
+
+ private:
+  Variant data_;
+  void* bytes_ = nullptr;
+  DWORD size_ = 0;
+};
 
 void SetReleaseEnabled(IAnvikDrive* Drive, bool Enabled) {
   Drive->SetAdditionalParam(Bstr(u"DRIVE RELEASE ENABLED").Get(), Variant(Enabled));
@@ -153,13 +163,12 @@ LONG TfrmWrite::ReadDiscToImage() {
       const LONG end = current + chunk < last ? current + chunk : last;
       reader->ReadCDSectors(current, end, 2);
       bool read = WaitDriveQuiet();
-      std::vector<BYTE> data;
       if (read) {
-        data = SectorsData(reader.Get());
-        read = data.size() == static_cast<size_t>(end - current) * kSectorBytes;
+        const SectorsData data(reader.Get());
+        read = data.Size() == static_cast<DWORD>(end - current) * kSectorBytes;
+        if (read && data.Size() > 0 && !write(data.Bytes(), data.Size())) break;
       }
       if (read) {
-        if (!data.empty() && !write(data.data(), static_cast<DWORD>(data.size()))) break;
         ++goodReads;
       } else {
         goodReads = 0;

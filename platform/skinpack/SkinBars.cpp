@@ -279,7 +279,10 @@ void TspSkinGauge::SetMaxValue(int Value) {
 }
 
 void TspSkinGauge::SetValue(int Value) {
-  FValue = std::clamp(Value, FMinValue, FMaxValue);
+  // Progress loops set the same value many times a second: only a change repaints.
+  Value = std::clamp(Value, FMinValue, FMaxValue);
+  if (Value == FValue) return;
+  FValue = Value;
   Invalidate();
 }
 
