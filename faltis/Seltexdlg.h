@@ -4,6 +4,8 @@
 // picture into the folder under a free name.
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "interfaces/ZorbTinctor3.h"
 #include "platform/vcl/Dialogs.h"
@@ -30,9 +32,9 @@ using OwnedArray = std::unique_ptr<SAFEARRAY, ArrayFree>;
 // The masks the thread lists, in this order; names are matched without letter case.
 extern const char16_t* const TextureMasks[12];
 
-// Loads the pictures of the textures folder one after the other and hands each thumbnail to the
-// dialog on the GUI thread. It reads and paints with objects of its own and stops between files
-// once terminated.
+// Lists the pictures of the textures folder, has them read and drawn by a few workers of its own,
+// and hands each thumbnail to the dialog on the GUI thread in list order. Once terminated it hands
+// over no more and stops the workers after their current files.
 class TLoadImagesThread : public TThread {
  public:
   TLoadImagesThread(TSelectTextureDlg* Dialog, const String& Folder);
@@ -41,13 +43,14 @@ class TLoadImagesThread : public TThread {
   void Execute() override;
 
  private:
-  // On the GUI thread: the thumbnail in FThumbnail becomes an item named FFileName.
-  void AddThumbnail();
+  // The folder's files of each mask in turn, as the folder lists them.
+  std::vector<String> ListFiles();
+  // On the GUI thread: each thumbnail of FHandOver becomes an item of its file's name.
+  void AddThumbnails();
 
   TSelectTextureDlg* FDialog;
   String FFolder;
-  String FFileName;
-  SAFEARRAY* FThumbnail = nullptr;
+  std::vector<std::pair<String, OwnedArray>> FHandOver;
 };
 
 class TSelectTextureDlg : public TForm {

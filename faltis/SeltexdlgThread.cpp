@@ -1,7 +1,6 @@
 #include "faltis/Myutils.h"
 #include "faltis/Seltexdlg.h"
-#include "interfaces/ZorbPicraLib.h"
-#include "platform/com/Apartment.h"
+#include "faltis/SeltexdlgWorkers.h"
 #include "platform/win/FindFiles.h"
 
 const char16_t* const TextureMasks[12] = {u"*.bmp", u"*.jpg", u"*.ico", u"*.wmf", u"*.emf", u"*.j2k",
@@ -22,41 +21,39 @@ bool DrawThumbnail(IImagePaint3* Painter, SAFEARRAY* Picture, SAFEARRAY* Thumbna
 TLoadImagesThread::TLoadImagesThread(TSelectTextureDlg* Dialog, const String& Folder)
     : TThread(true), FDialog(Dialog), FFolder(Folder + u"/") {}
 
-void TLoadImagesThread::Execute() {
-  SetPriority(tpLower);
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  {
-    // The reader and painter of this thread alone: the dialog's are used on the GUI thread.
-    TImageFile reader;
-    TImagePaint3 painter;
-    OwnedArray thumbnail(Myutils::CreateImageArray(ThumbnailSize, ThumbnailSize));
-    FThumbnail = thumbnail.get();
-    for (const char16_t* mask : TextureMasks) {
-      WIN32_FIND_DATAW found{};
-      const HANDLE search = FindFirstFileW(FFolder + mask, &found);
-      if (search == INVALID_HANDLE_VALUE) continue;
-      do {
-        if (Terminated()) break;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-        try {
-          SAFEARRAY* loaded = nullptr;
-          const bool read = reader.LoadImageReduced(FFolder + found.cFileName, ThumbnailSize, ThumbnailSize, &loaded);
-          OwnedArray picture(loaded);
-          if (!read || !picture || !DrawThumbnail(painter.DefaultInterface(), picture.get(), FThumbnail)) continue;
-          FFileName = found.cFileName;
-          Synchronize([this] { AddThumbnail(); });
-        } catch (const std::exception&) {
-          // A file that breaks the reader is left out like one it refuses.
-        }
-      } while (FindNextFileW(search, &found));
-      FindClose(search);
-      if (Terminated()) break;
-    }
-    FThumbnail = nullptr;
+std::vector<String> TLoadImagesThread::ListFiles() {
+  std::vector<String> files;
+  for (const char16_t* mask : TextureMasks) {
+    if (Terminated()) break;
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW(FFolder + mask, &found);
+    if (search == INVALID_HANDLE_VALUE) continue;
+    do {
+      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) files.push_back(found.cFileName);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
   }
-  CoUninitialize();
+  return files;
 }
 
-void TLoadImagesThread::AddThumbnail() {
-  FDialog->AddThumbnail(FFileName, FThumbnail);
+void TLoadImagesThread::Execute() {
+  SetPriority(tpLower);
+  const std::vector<String> files = ListFiles();
+  if (files.empty() || Terminated()) return;
+  TThumbnailWorkers workers(FFolder, files);
+  // What is done goes over in one call, so the GUI thread wakes once for several files while it
+  // is busy; a call of a few milliseconds at most keeps the dialog responsive.
+  constexpr std::size_t kMostPerHandOver = 16;
+  for (std::size_t next = 0; next < files.size() && !Terminated();) {
+    for (OwnedArray& thumbnail : workers.Take(next, kMostPerHandOver)) {
+      if (thumbnail) FHandOver.emplace_back(files[next], std::move(thumbnail));
+      ++next;
+    }
+    if (!FHandOver.empty()) Synchronize([this] { AddThumbnails(); });
+    FHandOver.clear();
+  }
+}
+
+void TLoadImagesThread::AddThumbnails() {
+  for (const auto& [name, thumbnail] : FHandOver) FDialog->AddThumbnail(name, thumbnail.get());
 }

@@ -127,6 +127,22 @@ TEST_F(SelectTextureDlgTest, TheThreadListsThePicturesTheMasksFindWithScaledThum
   }
 }
 
+// The items come in the masks' order whichever file is read first: large pictures at the front
+// and small ones behind them still take their places.
+TEST_F(SelectTextureDlgTest, ItemsComeInTheOrderOfTheMasks) {
+  const struct {
+    const char* name;
+    int width, height;
+  } files[] = {{"e.tiff", 40, 40}, {"d.png", 3000, 2000}, {"c.gif", 40, 40}, {"b.jpg", 3000, 2000},
+               {"a.bmp", 3000, 2000}};
+  for (const auto& file : files) WritePicture(textures_ / file.name, file.width, file.height);
+  Run([](TSelectTextureDlg* dialog) { InjectClick(dialog->CancelBtn, 10, 10); });
+  std::vector<String> captions;
+  for (int i = 0; i < dialog_->TexturesView->Items()->Count(); ++i)
+    captions.push_back(dialog_->TexturesView->Items()->GetItem(i)->Caption());
+  EXPECT_EQ(captions, (std::vector<String>{u"a.bmp", u"b.jpg", u"c.gif", u"d.png", u"e.tiff"}));
+}
+
 TEST_F(SelectTextureDlgTest, LoadOtherCopiesUnderAFreeNameAndSelectsTheNewItem) {
   WritePicture(textures_ / "c.png");
   WritePicture(textures_ / "x.jpeg");
