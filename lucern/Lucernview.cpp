@@ -70,6 +70,9 @@ inline int Neighbour(double v, LONG size, int own) {
 struct Columns {
   std::vector<int> own, before, after;  // picture columns; -1 where outside
   int begin = 0, end = 0;
+  // Whether every neighbour is the own column of the view column beside it (at the run's ends,
+  // its own), as it is unless rounding moves one.
+  bool adjacent = false;
 };
 
 Columns SampleColumns(double left, double dx, int count, LONG width, bool neighbours) {
@@ -92,6 +95,11 @@ Columns SampleColumns(double left, double dx, int count, LONG width, bool neighb
     }
   }
   if (c.begin == count) c.begin = c.end = 0;
+  if (!neighbours) return c;
+  c.adjacent = true;
+  for (int j = c.begin; j < c.end; ++j)
+    c.adjacent = c.adjacent && c.before[j] == c.own[j > c.begin ? j - 1 : j] &&
+                 c.after[j] == c.own[j + 1 < c.end ? j + 1 : j];
   return c;
 }
 
@@ -126,15 +134,19 @@ class Background {
   }
 
  private:
+  // A column's colour depends on the column modulo 8: eight are coloured, then copied along.
   template <typename ColorOf>
   void Fill(std::vector<BYTE>& row, ColorOf colorOf) {
-    row.resize(static_cast<std::size_t>(width_) * 3);
-    for (int j = 0; j < width_; ++j) {
+    const std::size_t size = static_cast<std::size_t>(width_) * 3;
+    row.resize(size);
+    for (int j = 0; j < std::min(width_, 8); ++j) {
       const Rgb c = colorOf(j);
       row[j * 3] = c.b;
       row[j * 3 + 1] = c.g;
       row[j * 3 + 2] = c.r;
     }
+    for (std::size_t done = 24; done < size; done *= 2)
+      std::memcpy(row.data() + done, row.data(), std::min(done, size - done));
   }
 
   int width_;
@@ -203,8 +215,7 @@ struct Sampling {
   LONG width, height;
   double top, dy;
   Columns columns;
-  std::vector<std::int32_t> offsets;  // byte offsets of the columns' pixels in a picture row
-  bool edges;                         // only the mask's edge (and pattern cells) blend
+  bool edges;  // only the mask's edge (and pattern cells) blend
   const BYTE (*maskPattern)[8];
   Rgb maskColor;
 };
@@ -227,40 +238,45 @@ RowSample SampleRow(const Sampling& p, double y) {
   return s;
 }
 
-// How the mask treats each view column of a row: kClear pixels are left as copied, kInside ones
-// blend only on a pattern cell, kBlend ones always (all masked pixels, or those on the mask's edge,
-// where one of the nine neighbours is unmasked). They depend on the picture rows alone, so rows
-// that sample the same ones share them.
-constexpr BYTE kClear = 0, kInside = 1, kBlend = 3;
+// How the mask treats each view column of a row: pixels flagged 0 are left as copied, kInside ones
+// blend only on a pattern cell, kBlend ones always (those on the mask's edge, where one of the nine
+// neighbours is unmasked). They depend on the picture rows alone, so rows that sample the same ones
+// share them.
+constexpr BYTE kInside = 1, kBlend = 3;
+
+inline std::uint64_t Eight(const BYTE* at) {
+  std::uint64_t v;
+  std::memcpy(&v, at, 8);
+  return v;
+}
+
+// View columns [from, to) of a row, outside which every flag is 0.
+struct Span {
+  int from = 0, to = 0;
+};
 
 class MaskFlags {
  public:
   explicit MaskFlags(const Sampling& p) : p_(p) {
-    if (p.edges)
-      for (Across& a : across_) a.bits.resize(p.columns.own.size());
+    for (Across& a : across_) a.bits.resize(p.columns.own.size());
+    masked_.resize(p.columns.own.size() + 2);
   }
 
-  void Of(const RowSample& s, BYTE* __restrict flags) {
-    const int begin = p_.columns.begin, end = p_.columns.end;
-    if (!p_.edges) {
-      const BYTE* here = p_.mask + std::int64_t{s.row} * p_.width;
-      const int* own = p_.columns.own.data();
-      for (int j = begin; j < end; ++j) flags[j] = here[own[j]] ? kBlend : kClear;
-      return;
-    }
+  // The flags of the row sampled by s, written over the span it returns.
+  Span Of(const RowSample& s, BYTE* __restrict flags) {
     // The nine bytes of a pixel as three rows of three.
-    const BYTE* __restrict below = Row(s.before);
-    const BYTE* __restrict here = Row(s.row);
-    const BYTE* __restrict above = Row(s.after);
+    const BYTE* __restrict below = Row(s.before).bits.data();
+    const Across& middle = Row(s.row);
+    const BYTE* __restrict here = middle.bits.data();
+    const BYTE* __restrict above = Row(s.after).bits.data();
+    const int end = middle.span.to;
     // Eight columns at a time: a flag is masked | (masked and not inside) << 1.
     constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-    int j = begin;
+    int j = middle.span.from;
     for (; j + 8 <= end; j += 8) {
-      std::uint64_t b, h, a;
-      std::memcpy(&b, below + j, 8);
-      std::memcpy(&h, here + j, 8);
-      std::memcpy(&a, above + j, 8);
-      const std::uint64_t masked = (h >> 1) & kOnes, inside = b & h & a & kOnes;
+      const std::uint64_t h = Eight(here + j);
+      const std::uint64_t masked = (h >> 1) & kOnes;
+      const std::uint64_t inside = Eight(below + j) & h & Eight(above + j) & kOnes;
       const std::uint64_t f = masked | ((masked & ~inside) << 1);
       std::memcpy(flags + j, &f, 8);
     }
@@ -268,44 +284,68 @@ class MaskFlags {
       const int masked = (here[j] >> 1) & 1, inside = below[j] & here[j] & above[j] & 1;
       flags[j] = static_cast<BYTE>(masked | ((masked & ~inside) << 1));
     }
+    return middle.span;
   }
 
  private:
   // Per view column of one mask row: bit 0 when the three columns around it are masked, bit 1
-  // when its own is. The few rows last used are kept.
+  // when its own is; zero outside the span of columns from the first to the last whose own is
+  // masked. The few rows last used are kept.
   struct Across {
     int row = -1;
     unsigned used = 0;
     std::vector<BYTE> bits;
+    Span span;
   };
 
-  const BYTE* Row(int row) {
+  const Across& Row(int row) {
     ++clock_;
     Across* slot = &across_[0];
     for (Across& a : across_) {
       if (a.row == row) {
         a.used = clock_;
-        return a.bits.data();
+        return a;
       }
       if (a.used < slot->used) slot = &a;
     }
     slot->row = row;
     slot->used = clock_;
     const BYTE* m = p_.mask + std::int64_t{row} * p_.width;
-    const int* own = p_.columns.own.data();
-    const int* before = p_.columns.before.data();
-    const int* after = p_.columns.after.data();
+    const Columns& columns = p_.columns;
+    const int begin = columns.begin, end = columns.end;
+    const int* own = columns.own.data();
+    // Whether each column's own is masked, the run's first and last repeated outside it.
+    BYTE* __restrict c = masked_.data() + 1;
+    for (int j = begin; j < end; ++j) c[j] = m[own[j]] != 0;
+    c[begin - 1] = c[begin];
+    c[end] = c[end - 1];
+    int from = begin, to = end;
+    while (from + 8 <= to && Eight(c + from) == 0) from += 8;
+    while (from < to && c[from] == 0) ++from;
+    while (to - 8 >= from && Eight(c + to - 8) == 0) to -= 8;
+    while (to > from && c[to - 1] == 0) --to;
+    slot->span = {from, to};
     BYTE* __restrict bits = slot->bits.data();
-    for (int j = p_.columns.begin; j < p_.columns.end; ++j) {
-      const int c = (m[own[j]] != 0);
-      bits[j] = static_cast<BYTE>((c << 1) | (c & (m[before[j]] != 0) & (m[after[j]] != 0)));
-    }
-    return slot->bits.data();
+    std::memset(bits + begin, 0, std::size_t(from - begin));
+    std::memset(bits + to, 0, std::size_t(end - to));
+    int j = from;
+    if (columns.adjacent)  // eight columns at a time from their neighbours' flags
+      for (; j + 8 <= to; j += 8) {
+        const std::uint64_t h = Eight(c + j);
+        const std::uint64_t f = (h << 1) | (Eight(c + j - 1) & h & Eight(c + j + 1));
+        std::memcpy(bits + j, &f, 8);
+      }
+    const int* before = columns.before.data();
+    const int* after = columns.after.data();
+    for (; j < to; ++j)
+      bits[j] = static_cast<BYTE>((c[j] << 1) | (c[j] & (m[before[j]] != 0) & (m[after[j]] != 0)));
+    return *slot;
   }
 
   const Sampling& p_;
   Across across_[4];  // three rows in use and one more: none of the three is ever evicted
   unsigned clock_ = 0;
+  std::vector<BYTE> masked_;  // by view column from one before the run to one after it
 };
 
 inline void Blend(BYTE* at, Rgb m) {
@@ -314,22 +354,22 @@ inline void Blend(BYTE* at, Rgb m) {
   at[2] = static_cast<BYTE>((at[2] + m.r) >> 1);
 }
 
-// The picture run of a view row as it comes out but for the pattern cells of the mask, which move
-// with the view row: picture pixels with the always-blended ones blended, 3 bytes a pixel. Rows
-// that sample the same picture rows share it, which a zoom above 1 makes common.
+// The picture run of a view row, 3 bytes a pixel, made once per picture row: rows that sample the
+// same one, which a zoom above 1 makes common, copy it. With MaskStyle 1 every masked pixel is
+// blended in it; the mask's edges and pattern cells, which depend on the neighbouring rows and the
+// view row, are blended in each view row as it is copied out.
 class PictureRun {
  public:
   explicit PictureRun(const Sampling& p) : p_(p), pixels_(std::size_t(p.columns.end) * 3 + 1) {
-    if (p.mask != nullptr) {
-      maskFlags_.emplace(p);
+    if (p.edges) {
+      edges_.emplace(p);
       flags_.resize(p.columns.own.size());
     }
-    if (p.edges) gathered_pixels_.resize(pixels_.size());
   }
 
   template <int S>
   void Put(const RowSample& s, int i, BYTE* out) {
-    if (!(s == made_)) Make(s);
+    if (s.row != made_) Make(s.row);
     const int begin = p_.columns.begin, end = p_.columns.end;
     const BYTE* from = pixels_.data();
     if constexpr (S == 3) {
@@ -337,74 +377,71 @@ class PictureRun {
     } else {
       for (int j = begin; j < end; ++j) std::memcpy(out + j * 4, from + j * 3, 3);
     }
+    if (edges_) BlendEdges<S>(s, i, out);
+  }
+
+ private:
+  template <int S>
+  void BlendEdges(const RowSample& s, int i, BYTE* out) {
+    if (!(s == flagged_)) {
+      flagged_ = s;
+      span_ = edges_->Of(s, flags_.data());
+    }
+    const BYTE* flags = flags_.data();
+    const Rgb m = p_.maskColor;
+    const auto [from, to] = span_;
+    // Edges are few: eight flags at once are passed over where none has the always-blend bit.
+    for (int j = from; j < to; ++j) {
+      if (j + 8 <= to && (Eight(flags + j) & 0x0202020202020202ull) == 0) {
+        j += 7;
+        continue;
+      }
+      if (flags[j] == kBlend) Blend(out + j * S, m);
+    }
     if (p_.maskPattern == nullptr) return;
     // Masked pixels inside the mask blend on the cells of the pattern row, every eighth column.
     const BYTE* cells = p_.maskPattern[i % 8];
     for (int cell = 0; cell < 8; ++cell) {
       if (!cells[cell]) continue;
-      for (int j = begin + (cell - begin % 8 + 8) % 8; j < end; j += 8)
-        if (flags_[j] == kInside) Blend(out + j * S, p_.maskColor);
+      for (int j = from + (cell - from % 8 + 8) % 8; j < to; j += 8)
+        if (flags[j] == kInside) Blend(out + j * S, m);
     }
   }
 
- private:
-  void Make(const RowSample& s) {
-    made_ = s;
+  void Make(int pictureRow) {
+    made_ = pictureRow;
+    const BYTE* row = p_.pixels + std::int64_t{pictureRow} * p_.width * 4;
+    const int* own = p_.columns.own.data();
     const int begin = p_.columns.begin, end = p_.columns.end;
-    if (!maskFlags_) {
-      Gather(s.row, pixels_.data());
-      return;
-    }
-    maskFlags_->Of(s, flags_.data());
-    const BYTE* flags = flags_.data();
     BYTE* to = pixels_.data();
-    const Rgb m = p_.maskColor;
-    if (p_.edges) {
-      // Edges are few: the row's pixels as gathered (kept while the picture row stays), then the
-      // blends, passing over eight flags at once where none has the always-blend bit.
-      if (s.row != gathered_) Gather(s.row, gathered_pixels_.data());
-      gathered_ = s.row;
-      std::memcpy(to + begin * 3, gathered_pixels_.data() + begin * 3, std::size_t(end - begin) * 3);
-      for (int j = begin; j < end; ++j) {
-        std::uint64_t eight;
-        if (j + 8 <= end && (std::memcpy(&eight, flags + j, 8), (eight & 0x0202020202020202ull) == 0)) {
-          j += 7;
-          continue;
-        }
-        if (flags[j] == kBlend) Blend(to + j * 3, m);
-      }
+    // Four bytes are stored a pixel, the next overwriting the fourth, so the buffer has one byte
+    // to spare.
+    if (p_.mask == nullptr || p_.edges) {
+      for (int j = begin; j < end; ++j) std::memcpy(to + j * 3, row + own[j] * 4, 4);
       return;
     }
     // Every masked pixel blends: gathered and blended in one pass, the three channels at once as
     // (a >> 1) + (b >> 1) + (a & b & 1) a byte.
-    const BYTE* row = p_.pixels + std::int64_t{s.row} * p_.width * 4;
-    const std::int32_t* offsets = p_.offsets.data();
+    const BYTE* masks = p_.mask + std::int64_t{pictureRow} * p_.width;
+    const Rgb m = p_.maskColor;
     const std::uint32_t mask = m.b | (m.g << 8) | (std::uint32_t{m.r} << 16);
     const std::uint32_t half = (mask & 0xFEFEFEu) >> 1;
     for (int j = begin; j < end; ++j) {
       std::uint32_t v;
-      std::memcpy(&v, row + offsets[j], 4);
+      std::memcpy(&v, row + own[j] * 4, 4);
       const std::uint32_t blended = ((v & 0xFEFEFEFEu) >> 1) + half + (v & mask & 0x010101u);
-      v = flags[j] == kBlend ? blended : v;
+      v = masks[own[j]] != 0 ? blended : v;
       std::memcpy(to + j * 3, &v, 4);
     }
   }
 
-  // The run's pixels of a picture row, 3 bytes each: four bytes are stored a pixel, the next
-  // overwriting the fourth, so a run's buffer has one byte to spare.
-  void Gather(int pictureRow, BYTE* to) const {
-    const BYTE* row = p_.pixels + std::int64_t{pictureRow} * p_.width * 4;
-    const std::int32_t* offsets = p_.offsets.data();
-    for (int j = p_.columns.begin; j < p_.columns.end; ++j) std::memcpy(to + j * 3, row + offsets[j], 4);
-  }
-
   const Sampling& p_;
   std::vector<BYTE> pixels_;  // by view column, from column 0
-  std::optional<MaskFlags> maskFlags_;
+  int made_ = -1;             // and their picture row
+  std::optional<MaskFlags> edges_;
   std::vector<BYTE> flags_;
-  RowSample made_;
-  std::vector<BYTE> gathered_pixels_;  // with mask edges: the pixels before blending
-  int gathered_ = -1;                  // and their picture row
+  RowSample flagged_;  // the rows the flags are of
+  Span span_;
 };
 
 template <int S>
@@ -454,8 +491,6 @@ bool RenderView(const LucernView& view, const LucernImage& image, int a, int b, 
     p.maskColor = Translate(view.maskColor);
     const double dx = a > 1 ? (r.right - r.left) / (a - 1) : 0.0;
     p.columns = SampleColumns(r.left, dx, a, image.width, p.edges);
-    p.offsets.resize(a);
-    for (int j = p.columns.begin; j < p.columns.end; ++j) p.offsets[j] = p.columns.own[j] * 4;
   }
   const Sampling* p = sampling ? &*sampling : nullptr;
   if (s == 3)
