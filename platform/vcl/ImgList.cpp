@@ -1,45 +1,80 @@
 #include "platform/vcl/ImgList.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/vcl/GdiPrivate.h"
 
 constexpr int kColumns = 4;
 
+// Each image is kept on its own, so that adding one copies only its pixels; the one bitmap of all
+// images (kColumns to a row) and its mask are put together when asked for.
 struct ImageListData {
   int width = 16, height = 16, count = 0;
-  QImage images;  // kColumns images to a row, 32-bit
-  QImage mask;    // white where transparent
-  int Rows() const { return (count + kColumns - 1) / kColumns; }
+  // Past count: the images of before the list was emptied, whose memory the next adds take.
+  std::vector<QImage> images;  // 32-bit
+  std::vector<QImage> masks;   // white where transparent; null when wholly opaque
+  bool stripsStale = true;
+  int Count() const { return count; }
   QRect Cell(int index) const {
     return QRect((index % kColumns) * width, (index / kColumns) * height, width, height);
   }
-  // Room for newCount images: the rows at least double when they run out, so that adding n
-  // images one by one copies O(n) pixels. Emptied, the list keeps its rows: filling it again
-  // (a list made anew on every scan of a folder) then takes no new memory.
-  void Grow(int newCount) {
-    const int needed = std::max(1, (newCount + kColumns - 1) / kColumns), rows = images.height() / std::max(1, height);
-    const int kept = needed > rows ? std::max(needed, 2 * rows) : rows;
-    const QSize size(kColumns * width, kept * height);
-    if (images.size() != size) {
-      QImage grown(size, QImage::Format_RGB32), grownMask(size, QImage::Format_RGB32);
-      grown.fill(0), grownMask.fill(0x00FFFFFF);
-      QPainter(&grown).drawImage(0, 0, images);
-      QPainter(&grownMask).drawImage(0, 0, mask);
-      images = grown, mask = grownMask;
+  // All images, or all masks, side by side; a cell without an image is black, without a mask white.
+  QImage Strip(bool ofMasks) const {
+    const int rows = std::max(1, (Count() + kColumns - 1) / kColumns);
+    QImage strip(kColumns * width, rows * height, QImage::Format_RGB32);
+    strip.fill(ofMasks ? 0x00FFFFFF : 0);
+    QPainter painter(&strip);
+    for (int i = 0; i < Count(); ++i) {
+      const QImage& cell = ofMasks ? masks[std::size_t(i)] : images[std::size_t(i)];
+      if (cell.isNull())
+        painter.fillRect(Cell(i), Qt::black);
+      else
+        painter.drawImage(Cell(i).topLeft(), cell);
     }
-    count = newCount;
+    return strip;
+  }
+  void UpdateStrips() {
+    if (!stripsStale) return;
+    imageBitmap->native->image = Strip(false);
+    maskBitmap->native->image = Strip(true);
+    maskBitmap->bitsPixel = 1;
+    stripsStale = false;
   }
   // Cached GDI views of the image and mask bitmaps.
   std::unique_ptr<GdiBitmap> imageBitmap = std::make_unique<GdiBitmap>();
   std::unique_ptr<GdiBitmap> maskBitmap = std::make_unique<GdiBitmap>();
 };
 
+namespace {
+
+// Cell becomes the part From of Source as a 32-bit image (a picture drawn on black), in the cell's
+// own memory where it fits: a list emptied and filled again (each scan of a folder) takes no new
+// memory.
+void Store(QImage& cell, const QImage& source, const QRect& from, bool isMask) {
+  if (source.format() != QImage::Format_RGB32 || !source.rect().contains(from)) {
+    if (isMask) {
+      cell = source.copy(from).convertToFormat(QImage::Format_RGB32);
+      return;
+    }
+    cell = QImage(from.size(), QImage::Format_RGB32);
+    cell.fill(Qt::black);
+    QPainter(&cell).drawImage(0, 0, source.copy(from));
+    return;
+  }
+  if (cell.size() != from.size() || cell.format() != QImage::Format_RGB32 || !cell.isDetached())
+    cell = QImage(from.size(), QImage::Format_RGB32);
+  for (int y = 0; y < from.height(); ++y)
+    std::memcpy(cell.scanLine(y), source.constScanLine(from.y() + y) + std::size_t(from.x()) * 4,
+                std::size_t(from.width()) * 4);
+}
+
+}  // namespace
+
 HIMAGELIST ImageList_Create(int cx, int cy, UINT, int, int) {
   if (cx <= 0 || cy <= 0) return nullptr;
   auto* data = new ImageListData;
   data->width = cx, data->height = cy;
-  data->Grow(0);
   return data;
 }
 
@@ -48,26 +83,24 @@ BOOL ImageList_Destroy(HIMAGELIST list) {
   return list ? TRUE : FALSE;
 }
 
-int ImageList_GetImageCount(HIMAGELIST list) { return list ? list->count : 0; }
+int ImageList_GetImageCount(HIMAGELIST list) { return list ? list->Count() : 0; }
 
 int ImageList_Add(HIMAGELIST list, HBITMAP image, HBITMAP mask) {
   if (!list || !image) return -1;
   const QImage& source = image->native->image;
   const int added = std::max(1, source.width() / list->width);
   const int first = list->count;
-  list->Grow(first + added);
   for (int i = 0; i < added; ++i) {
-    const QRect cell = list->Cell(first + i);
     const QRect from(i * list->width, 0, list->width, list->height);
-    QPainter painter(&list->images);
-    // A cell may hold an image of before the list was emptied.
-    painter.fillRect(cell, Qt::black);
-    painter.drawImage(cell.topLeft(), source.copy(from));
-    QImage maskPart(cell.size(), QImage::Format_RGB32);
-    maskPart.fill(0);
-    if (mask) maskPart = mask->native->image.copy(from).convertToFormat(QImage::Format_RGB32);
-    QPainter(&list->mask).drawImage(cell.topLeft(), maskPart);
+    const std::size_t at = std::size_t(list->count++);
+    if (at == list->images.size()) list->images.emplace_back(), list->masks.emplace_back();
+    Store(list->images[at], source, from, false);
+    if (mask)
+      Store(list->masks[at], mask->native->image, from, true);
+    else
+      list->masks[at] = QImage();
   }
+  list->stripsStale = true;
   return first;
 }
 
@@ -97,7 +130,7 @@ void TCustomImageList::Release() {
   FOwnData = false;
 }
 
-int TCustomImageList::Count() const { return FData ? FData->count : 0; }
+int TCustomImageList::Count() const { return FData ? FData->Count() : 0; }
 int TCustomImageList::Width() const { return FData ? FData->width : 0; }
 int TCustomImageList::Height() const { return FData ? FData->height : 0; }
 void TCustomImageList::SetWidth(int Value) { SetSize(Value, Height()); }
@@ -134,14 +167,13 @@ void TCustomImageList::SetDrawingStyle(TDrawingStyle Value) {
 
 HBITMAP TCustomImageList::GetImageBitmap() const {
   if (!FData) return nullptr;
-  FData->imageBitmap->native->image = FData->images;
+  FData->UpdateStrips();
   return FData->imageBitmap.get();
 }
 
 HBITMAP TCustomImageList::GetMaskBitmap() const {
   if (!FData) return nullptr;
-  FData->maskBitmap->native->image = FData->mask;
-  FData->maskBitmap->bitsPixel = 1;
+  FData->UpdateStrips();
   return FData->maskBitmap.get();
 }
 
@@ -153,8 +185,8 @@ void TCustomImageList::Assign(TPersistent* Source) {
     FOwnData = true;
     if (other->FData) {
       FData->count = other->FData->count;
-      FData->images = other->FData->images.copy();
-      FData->mask = other->FData->mask.copy();
+      FData->images.assign(other->FData->images.begin(), other->FData->images.begin() + FData->count);
+      FData->masks.assign(other->FData->masks.begin(), other->FData->masks.begin() + FData->count);
     }
     FMasked = other->FMasked, FBkColor = other->FBkColor, FBlendColor = other->FBlendColor;
     FDrawingStyle = other->FDrawingStyle, FImageType = other->FImageType;
@@ -199,12 +231,11 @@ int TCustomImageList::AddIcon(TIcon* Image) {
 
 int TCustomImageList::AddImage(TCustomImageList* Value, int Index) {
   if (!Value || !Value->FData || Index < 0 || Index >= Value->Count()) return -1;
-  const QRect cell = Value->FData->Cell(Index);
   TBitmap image, mask;
-  image.SetSize(cell.width(), cell.height());
-  mask.SetSize(cell.width(), cell.height());
-  image.Handle()->native->image = Value->FData->images.copy(cell);
-  mask.Handle()->native->image = Value->FData->mask.copy(cell);
+  image.SetSize(Value->Width(), Value->Height());
+  mask.SetSize(Value->Width(), Value->Height());
+  image.Handle()->native->image = Value->FData->images[std::size_t(Index)];
+  mask.Handle()->native->image = Value->FData->masks[std::size_t(Index)];
   return Add(&image, Value->FMasked ? &mask : nullptr);
 }
 
@@ -217,50 +248,47 @@ void TCustomImageList::Insert(int Index, TBitmap* Image, TBitmap* Mask) {
 
 void TCustomImageList::Replace(int Index, TBitmap* Image, TBitmap* Mask) {
   if (!FData || Index < 0 || Index >= Count() || !Image) return;
-  const QRect cell = FData->Cell(Index);
-  QPainter(&FData->images).drawImage(cell.topLeft(), Image->Handle()->native->image.copy(0, 0, cell.width(), cell.height()));
-  QImage maskPart(cell.size(), QImage::Format_RGB32);
-  maskPart.fill(0);
-  if (Mask && FMasked) maskPart = Mask->Handle()->native->image.copy(0, 0, cell.width(), cell.height());
-  QPainter(&FData->mask).drawImage(cell.topLeft(), maskPart);
+  const std::size_t at = std::size_t(Index);
+  QPainter(&FData->images[at]).drawImage(0, 0, Image->Handle()->native->image.copy(0, 0, Width(), Height()));
+  FData->masks[at] = Mask && FMasked ? Mask->Handle()->native->image.copy(0, 0, Width(), Height()).convertToFormat(QImage::Format_RGB32)
+                                     : QImage();
+  FData->stripsStale = true;
   Change();
 }
 
 void TCustomImageList::Delete(int Index) {
   if (!FData || Index < 0 || Index >= Count()) return;
-  for (int i = Index; i + 1 < Count(); ++i) {
-    const QRect from = FData->Cell(i + 1), to = FData->Cell(i);
-    QPainter(&FData->images).drawImage(to.topLeft(), FData->images.copy(from));
-    QPainter(&FData->mask).drawImage(to.topLeft(), FData->mask.copy(from));
-  }
-  FData->Grow(Count() - 1);
+  FData->images.erase(FData->images.begin() + Index);
+  FData->masks.erase(FData->masks.begin() + Index);
+  --FData->count;
+  FData->stripsStale = true;
   Change();
 }
 
 void TCustomImageList::Clear() {
   if (!FData) return;
   FData->count = 0;
-  FData->Grow(0);
+  FData->stripsStale = true;
   Change();
 }
 
 void TCustomImageList::Move(int CurIndex, int NewIndex) {
   if (!FData || CurIndex < 0 || CurIndex >= Count() || NewIndex < 0 || NewIndex >= Count() || CurIndex == NewIndex) return;
-  const QImage image = FData->images.copy(FData->Cell(CurIndex)), mask = FData->mask.copy(FData->Cell(CurIndex));
-  const int step = NewIndex > CurIndex ? 1 : -1;
-  for (int i = CurIndex; i != NewIndex; i += step) {
-    QPainter(&FData->images).drawImage(FData->Cell(i).topLeft(), FData->images.copy(FData->Cell(i + step)));
-    QPainter(&FData->mask).drawImage(FData->Cell(i).topLeft(), FData->mask.copy(FData->Cell(i + step)));
+  for (std::vector<QImage>* cells : {&FData->images, &FData->masks}) {
+    const auto from = cells->begin() + CurIndex, to = cells->begin() + NewIndex;
+    if (CurIndex < NewIndex)
+      std::rotate(from, from + 1, to + 1);
+    else
+      std::rotate(to, from, from + 1);
   }
-  QPainter(&FData->images).drawImage(FData->Cell(NewIndex).topLeft(), image);
-  QPainter(&FData->mask).drawImage(FData->Cell(NewIndex).topLeft(), mask);
+  FData->stripsStale = true;
   Change();
 }
 
 bool TCustomImageList::GetBitmap(int Index, TBitmap* Image) {
   if (!FData || !Image || Index < 0 || Index >= Count()) return false;
   Image->SetSize(Width(), Height());
-  Image->Handle()->native->image = FData->images.copy(FData->Cell(Index));
+  Image->Handle()->native->image = FData->images[std::size_t(Index)];
   return true;
 }
 
@@ -271,8 +299,8 @@ void TCustomImageList::Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabl
 void TCustomImageList::Draw(TCanvas* Canvas, int X, int Y, int Index, TDrawingStyle ADrawingStyle,
                             TImageType AImageType, bool Enabled) {
   if (!Canvas || !FData || Index < 0 || Index >= Count()) return;
-  const QRect cell = FData->Cell(Index);
-  const QImage image = FData->images.copy(cell), mask = FData->mask.copy(cell);
+  const QImage& image = FData->images[std::size_t(Index)];
+  const QImage& mask = FData->masks[std::size_t(Index)];
   // Transparent unless drawn normal on a set background colour, or the list has no masks.
   const bool transparent = FMasked && !(ADrawingStyle == dsNormal && FBkColor != clNone);
   const QRgb background = gdi::ToPixel(ColorToRGB(FBkColor));
@@ -287,7 +315,7 @@ void TCustomImageList::Draw(TCanvas* Canvas, int X, int Y, int Index, TDrawingSt
   };
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {
-      const bool clear = (mask.pixel(x, y) & 0x00FFFFFF) != 0;
+      const bool clear = !mask.isNull() && (mask.pixel(x, y) & 0x00FFFFFF) != 0;
       QRgb pixel = image.pixel(x, y) & 0x00FFFFFF;
       if (AImageType == itMask) {
         put(at + QPoint(x, y), clear ? 0x00FFFFFF : 0);

@@ -1,7 +1,7 @@
 #pragma once
-// Image lists: equal-sized images kept side by side in one image bitmap (four to a row) with a
-// monochrome mask beside it, drawn normal, transparent, selected or disabled; change links tell
-// their owners when the list changes.
+// Image lists: equal-sized images, each with a monochrome mask, shown also as one image bitmap
+// (four to a row) with its mask; drawn normal, transparent, selected or disabled; change links
+// tell their owners when the list changes.
 
 #include <memory>
 #include <vector>

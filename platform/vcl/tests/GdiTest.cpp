@@ -517,6 +517,21 @@ TEST(Bitmap, MaskTurnsTheKeyColourWhite) {
 
 namespace {
 
+void Solid(TColor colour, TBitmap& picture) {
+  picture.SetSize(2, 2);
+  picture.Canvas()->Brush()->SetColor(colour);
+  picture.Canvas()->FillRect(Rect(0, 0, 2, 2));
+}
+
+COLORREF PixelOf(HBITMAP bitmap, int x, int y) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  const COLORREF colour = GetPixel(dc, x, y);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return colour;
+}
+
 TEST(ImageList, ManyAddedImagesKeepTheirPicturesAcrossGrowthDeleteAndClear) {
   TImageList images(nullptr);
   images.SetSize(3, 2);
@@ -585,15 +600,10 @@ TEST(ImageList, AddImageCopiesAndInsertPlacesBeforeTheLaterImages) {
   TImageList source(nullptr), target(nullptr);
   source.SetSize(2, 2);
   target.SetSize(2, 2);
-  const auto solid = [](TColor colour, TBitmap& picture) {
-    picture.SetSize(2, 2);
-    picture.Canvas()->Brush()->SetColor(colour);
-    picture.Canvas()->FillRect(Rect(0, 0, 2, 2));
-  };
   TBitmap red, green, blue;
-  solid(clRed, red);
-  solid(clGreen, green);
-  solid(clBlue, blue);
+  Solid(clRed, red);
+  Solid(clGreen, green);
+  Solid(clBlue, blue);
   red.Canvas()->SetPixels(0, 0, clFuchsia);
   ASSERT_EQ(source.AddMasked(&red, clFuchsia), 0);
   ASSERT_EQ(source.Add(&green, nullptr), 1);
@@ -613,10 +623,42 @@ TEST(ImageList, AddImageCopiesAndInsertPlacesBeforeTheLaterImages) {
   }
   // The copied red image kept its transparent corner.
   TBitmap back;
-  solid(clWhite, back);
+  Solid(clWhite, back);
   target.Draw(back.Canvas(), 0, 0, 2);
   EXPECT_EQ(back.Canvas()->Pixels(0, 0), clWhite);
   EXPECT_EQ(back.Canvas()->Pixels(1, 1), clRed);
+}
+
+// The one bitmap of all images (four to a row) and its mask follow adds, deletes and a refill
+// after Clear; a copy handed out keeps its picture when the emptied list is filled again.
+TEST(ImageList, WholeBitmapAndHandedOutCopiesFollowTheImages) {
+  TImageList images(nullptr);
+  images.SetSize(2, 2);
+  const TColor colours[] = {clRed, clGreen, clBlue, clYellow, clAqua, clNavy};
+  TBitmap picture;
+  for (const TColor colour : colours) {
+    Solid(colour, picture);
+    images.Add(&picture, nullptr);
+  }
+  EXPECT_EQ(PixelOf(images.GetImageBitmap(), 3, 3), ColorToRGB(clNavy));  // image 5: second row
+  images.Delete(0);
+  EXPECT_EQ(PixelOf(images.GetImageBitmap(), 1, 3), ColorToRGB(clNavy));
+  EXPECT_EQ(PixelOf(images.GetImageBitmap(), 2, 0), ColorToRGB(clBlue));
+  Solid(clMaroon, picture);
+  picture.Canvas()->SetPixels(0, 0, clFuchsia);
+  ASSERT_EQ(images.AddMasked(&picture, clFuchsia), 5);
+  EXPECT_EQ(PixelOf(images.GetMaskBitmap(), 2, 2), ColorToRGB(clWhite));
+  EXPECT_EQ(PixelOf(images.GetMaskBitmap(), 3, 3), ColorToRGB(clBlack));
+  EXPECT_EQ(PixelOf(images.GetMaskBitmap(), 1, 3), ColorToRGB(clBlack));  // no mask: opaque
+  EXPECT_EQ(PixelOf(images.GetMaskBitmap(), 6, 3), ColorToRGB(clWhite));  // no image
+
+  TBitmap held;
+  ASSERT_TRUE(images.GetBitmap(0, &held));
+  images.Clear();
+  Solid(clLime, picture);
+  ASSERT_EQ(images.Add(&picture, nullptr), 0);
+  EXPECT_EQ(held.Canvas()->Pixels(1, 1), clGreen);
+  EXPECT_EQ(PixelOf(images.GetImageBitmap(), 1, 1), ColorToRGB(clLime));
 }
 
 }  // namespace
