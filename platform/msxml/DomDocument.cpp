@@ -1,8 +1,11 @@
 #include "platform/msxml/DomDocument.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <memory>
-#include <sstream>
 
 #include "platform/msxml/DomNode.h"
 #include "platform/win/WinStrings.h"
@@ -13,20 +16,29 @@ using zorb::msxml_detail::NodeImpl;
 
 std::string Utf8(BSTR text) { return StringToUtf8(BstrView(text)); }
 
-// A regular file is read at once into a string of its size; anything else as a stream.
-void ReadWhole(std::ifstream& file, std::string& bytes) {
-  file.seekg(0, std::ios::end);
-  const std::streamoff size = file.tellg();
-  file.seekg(0, std::ios::beg);
-  if (size >= 0 && file) {
-    bytes.resize(std::size_t(size));
-    file.read(bytes.data(), std::streamsize(size));
-    return;
+// The whole file, a regular one in one read of its size (in few system calls: folders of documents
+// are read one by one), anything else to its end. False when it cannot be opened or read.
+bool ReadWhole(const std::string& path, std::string& bytes) {
+  const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file < 0) return false;
+  struct stat info {};
+  const bool regular = ::fstat(file, &info) == 0 && S_ISREG(info.st_mode);
+  bytes.resize(regular ? std::size_t(info.st_size) : 65536);
+  std::size_t got = 0;
+  bool ok = true;
+  while (!(regular && got == bytes.size())) {
+    if (got == bytes.size()) bytes.resize(2 * bytes.size());
+    const ssize_t n = ::read(file, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    got += std::size_t(n);
   }
-  file.clear();
-  std::ostringstream content;
-  content << file.rdbuf();
-  bytes = content.str();
+  ::close(file);
+  bytes.resize(got);
+  return ok;
 }
 
 class DomParseError final : public ComClass<DomParseError, UndescribedDispatch<IXMLDOMParseError>> {
@@ -163,11 +175,9 @@ class DomDocument final : public ComClass<DomDocument, NodeImpl<IXMLDOMDocument>
     Variant path;
     if (FAILED(VariantChangeTypeEx(&path, &source, LOCALE_INVARIANT, 0, VT_BSTR)))
       return E_INVALIDARG;
-    std::ifstream file(Utf8(path.bstrVal), std::ios::binary);
     std::string bytes;
-    if (file) ReadWhole(file, bytes);
     bool ok;
-    if (!file) {
+    if (!ReadWhole(Utf8(path.bstrVal), bytes)) {
       storage->Load("", String(BstrView(path.bstrVal)));
       ok = false;
     } else {
