@@ -1,15 +1,15 @@
 #include "platform/com/ArrayData.h"
 
 #include <sanitizer/asan_interface.h>
-#include <sys/mman.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstdint>
 #include <mutex>
 #include <new>
 #include <utility>
 #include <vector>
+
+#include "platform/com/HugePages.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ struct SlotClass {
     std::erase_if(free, [&](const auto& entry) { return entry.first == chunk; });
     std::erase(chunks, chunk);
     ASAN_UNPOISON_MEMORY_REGION(chunk->base, chunk->bytes);
-    ::munmap(chunk->base, chunk->bytes);
+    UnmapHugePages(chunk->base, chunk->bytes);
     delete chunk;
   }
 
@@ -103,18 +103,11 @@ struct SlotClass {
   // A chunk aligned to a huge page, which the system may then back with huge pages.
   ArrayChunk* MapChunk() {
     const std::size_t bytes = RoundUp(kSlotsPerChunk * slotBytes, kHugePage);
-    void* mapped = ::mmap(nullptr, bytes + kHugePage, PROT_READ | PROT_WRITE,
-                          MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED) return nullptr;
-    char* start = static_cast<char*>(mapped);
-    char* base = reinterpret_cast<char*>(
-        RoundUp(reinterpret_cast<std::uintptr_t>(start), kHugePage));
-    if (base > start) ::munmap(start, base - start);
-    ::munmap(base + bytes, start + kHugePage - base);
-    ::madvise(base, bytes, MADV_HUGEPAGE);
+    char* base = static_cast<char*>(MapHugePages(bytes));
+    if (base == nullptr) return nullptr;
     auto* chunk = new (std::nothrow) ArrayChunk{base, bytes, 0, 0, this};
     if (chunk == nullptr) {
-      ::munmap(base, bytes);
+      UnmapHugePages(base, bytes);
       return nullptr;
     }
     chunks.push_back(chunk);

@@ -14,6 +14,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/com/HugePages.h"
 #include "platform/vcl/DialogScript.h"
 #include "platform/vcl/GdiPrivate.h"
 #include "platform/vcl/QtText.h"
@@ -191,6 +192,24 @@ QString NextPdfPath() {
   }
 }
 
+// The page raster on memory of its own: each view drawn on a sheet touches a long run of it.
+QImage NewPage(QSize pixels) {
+  struct Mapping {
+    void* start;
+    std::size_t bytes;
+  };
+  const std::size_t bytes = std::size_t(pixels.width()) * pixels.height() * 4;
+  void* memory = MapHugePages(bytes);
+  if (memory == nullptr) return QImage();
+  auto release = [](void* info) {
+    auto* mapping = static_cast<Mapping*>(info);
+    UnmapHugePages(mapping->start, mapping->bytes);
+    delete mapping;
+  };
+  return QImage(static_cast<uchar*>(memory), pixels.width(), pixels.height(), pixels.width() * 4, QImage::Format_RGB32,
+                release, new Mapping{memory, bytes});
+}
+
 // Whitens what `area` adds to the reached part of the page, but for an area the call overwrites.
 // A sheet's raster is large and most of it stays blank: memory that no call reaches is never
 // touched.
@@ -330,7 +349,7 @@ HDC CreateDCW(LPCWSTR pwszDriver, LPCWSTR pwszDevice, LPCWSTR, const DEVMODEW* p
   job->dpi = DpiOf(job->settings);
   QSize pixels = PagePixels(job->settings, job->dpi);
   if (pixels.isEmpty() || 4.0 * pixels.width() * pixels.height() > kMaxPageBytes) return nullptr;
-  job->page = QImage(pixels, QImage::Format_RGB32);
+  job->page = NewPage(pixels);
   if (job->page.isNull()) return nullptr;  // out of memory; drawing makes it white where it reaches
   HDC dc = CreateCompatibleDC(nullptr);
   if (dc == nullptr) return nullptr;
