@@ -549,8 +549,8 @@ TYPED_TEST(WatchedThumbnails, ABatchsRelistingHoldsTheThreadAndDropsThePictureWh
     TShellThumbnailHooks& hooks = browser->Thumbnails;
     for (auto [hook, name] : {std::pair{&hooks.Suspend, "suspend"}, std::pair{&hooks.Stop, "stop"},
                               std::pair{&hooks.Resume, "resume"}})
-      *hook = [inner = *hook, name, &events] {
-        events.push_back(name);
+      *hook = [inner = *hook, event = std::string(name), &events] {
+        events.push_back(event);
         inner();
       };
     browser->OnAddition = [&events](TObject*, const String& file, bool&) {
