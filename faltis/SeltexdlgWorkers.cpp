@@ -13,7 +13,8 @@ namespace {
 // The cores this process may run on (a CPU set or a container gives fewer than the machine has).
 std::size_t UsableCores() {
   cpu_set_t set;
-  if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::size_t(std::max(CPU_COUNT(&set), 1));
+  if (sched_getaffinity(0, sizeof(set), &set) == 0)
+    return std::size_t(std::max(CPU_COUNT(&set), 1));
   return std::max(std::thread::hardware_concurrency(), 1u);
 }
 
@@ -24,7 +25,8 @@ OwnedArray MakeThumbnail(TImageFile& Reader, TImagePaint3& Painter, const String
     OwnedArray picture(loaded);
     if (!read || !picture) return nullptr;
     OwnedArray thumbnail(Myutils::CreateImageArray(ThumbnailSize, ThumbnailSize));
-    if (!thumbnail || !DrawThumbnail(Painter.DefaultInterface(), picture.get(), thumbnail.get())) return nullptr;
+    if (!thumbnail || !DrawThumbnail(Painter.DefaultInterface(), picture.get(), thumbnail.get()))
+      return nullptr;
     return thumbnail;
   } catch (const std::exception&) {
     // A file that breaks the reader is left out like one it refuses.
@@ -80,7 +82,8 @@ void TThumbnailWorkers::Work() {
       std::size_t index;
       {
         std::unique_lock lock(FLock);
-        FChanged.wait(lock, [&] { return FStopping || FNext >= FFiles.size() || FNext < FTaken + FAhead; });
+        FChanged.wait(
+            lock, [&] { return FStopping || FNext >= FFiles.size() || FNext < FTaken + FAhead; });
         if (FStopping || FNext >= FFiles.size()) break;
         index = FNext++;
       }

@@ -1,7 +1,7 @@
 // The texture dialog's thumbnail thread over a folder of 100 JPEG pictures of 0.5 to 12
 // megapixels: files per second until the last thumbnail is in the list, and the GUI thread's time
-// per hand-over. The peer in the same run is Qt's image reader with a scaled size of 70 x 70 in
-// a thread pool. Aim, reported only: at least half the peer's files per second.
+// per file handed over. The peer in the same run is Qt's image reader with a scaled size of 70 x 70
+// in a thread pool. Aim, reported only: at least half the peer's files per second.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <memory>
 
 #include "faltis/General.h"
 #include "faltis/Myutils.h"
@@ -72,12 +73,22 @@ void BM_TextureThread(benchmark::State& state) {
   state.counters["files_per_s"] = benchmark::Counter(double(kPictures) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
-// The GUI thread's part of one file: the thumbnail becomes a bitmap, an image and an item.
+// The GUI thread's part of one file: the thumbnail becomes a bitmap, an image and an item; the
+// time per file of filling a new dialog's list with as many as the folder has.
 void BM_HandOver(benchmark::State& state) {
-  TSelectTextureDlg dialog(nullptr);
   OwnedArray thumbnail(Myutils::CreateImageArray(ThumbnailSize, ThumbnailSize));
   Myutils::FillImage(thumbnail.get(), 0xFF808080);
-  for (auto _ : state) dialog.AddThumbnail(u"texture.jpg", thumbnail.get());
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto dialog = std::make_unique<TSelectTextureDlg>(nullptr);
+    state.ResumeTiming();
+    for (int i = 0; i < kPictures; ++i) dialog->AddThumbnail(u"texture.jpg", thumbnail.get());
+    state.PauseTiming();
+    dialog.reset();
+    state.ResumeTiming();
+  }
+  state.counters["us_per_file"] = benchmark::Counter(
+      double(kPictures) * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // Where the thread's time goes, on the largest picture: the reader (whole and reduced), then the
@@ -136,7 +147,7 @@ void BM_QtScaledReaderPool(benchmark::State& state) {
 
 BENCHMARK(BM_TextureThread)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_QtScaledReaderPool)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-BENCHMARK(BM_HandOver)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HandOver)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLargest)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLargestReduced)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScaleLargest)->Unit(benchmark::kMillisecond);
