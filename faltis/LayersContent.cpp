@@ -25,6 +25,8 @@ bool TLayerContent::LoadFromXML(const String& Text) {
   return ParseContentElement(Text, parsed) && ReadXML(parsed.Element.Get());
 }
 
+void TLayerContent::AppendXMLUtf8(std::string& Xml) const { AppendText(Xml, SaveToXML()); }
+
 String TLayerContent::ContentStart() const { return u"<content type=\"" + IntToStr(std::int32_t(FKind)) + u"\">\n"; }
 
 String TLayerContent::ContentElement(const String& Children) const {

@@ -39,6 +39,8 @@ class TLayerContent {
   virtual String SaveToXML() const = 0;
   // The same appended to Xml (a picture's element is written in place).
   virtual void AppendXML(String& Xml) const { Xml += SaveToXML(); }
+  // The same in UTF-8, for a layer put on the clipboard.
+  virtual void AppendXMLUtf8(std::string& Xml) const;
   // About as many characters as the element has, to make room for a whole document at once.
   virtual std::size_t XMLLengthHint() const { return 2048; }
 

@@ -62,12 +62,23 @@ String TLayer::SaveToXML() const {
   return xml;
 }
 
-void TLayer::AppendXML(String& Xml) const {
-  Xml += u"<layer>\n<name>";
-  Xml += Utf8ToString(Myutils::TextToBase64(FName));
-  Xml += FEnabled ? u"</name>\n<enabled>1</enabled>\n" : u"</name>\n<enabled>0</enabled>\n";
-  if (FContent) FContent->AppendXML(Xml);
-  Xml += u"\n</layer>\n";
+namespace {
+
+void AppendContent(const TLayerContent& Content, String& Xml) { Content.AppendXML(Xml); }
+void AppendContent(const TLayerContent& Content, std::string& Xml) { Content.AppendXMLUtf8(Xml); }
+
+}  // namespace
+
+void TLayer::AppendXML(String& Xml) const { WriteXML(Xml); }
+
+void TLayer::AppendXMLUtf8(std::string& Xml) const { WriteXML(Xml); }
+
+template <typename Text>
+void TLayer::WriteXML(Text& Xml) const {
+  AppendText(Xml, u"<layer>\n<name>" + Utf8ToString(Myutils::TextToBase64(FName)) +
+                      (FEnabled ? u"</name>\n<enabled>1</enabled>\n" : u"</name>\n<enabled>0</enabled>\n"));
+  if (FContent) AppendContent(*FContent, Xml);
+  AppendText(Xml, u"\n</layer>\n");
 }
 
 std::unique_ptr<TLayerContent> NewLayerContent(int Kind) {

@@ -41,6 +41,8 @@ class TLayer {
   // The "layer" element; a layer without content writes one its reader refuses.
   String SaveToXML() const;
   void AppendXML(String& Xml) const;
+  // The same in UTF-8, for the clipboard.
+  void AppendXMLUtf8(std::string& Xml) const;
   // Text whose first node is a "layer" element: the content is deleted, then the element read.
   // False with the layer unchanged when the text does not parse; after a fault in the element,
   // what was read stays (a content missing its name or enabled flag is deleted).
@@ -57,6 +59,8 @@ class TLayer {
   ~TLayer();
   // The fault number, or -1 when the element was read.
   int ReadElement(IXMLDOMNode* Element);
+  template <typename Text>
+  void WriteXML(Text& Xml) const;
 
   TLayer* FNext = nullptr;
   TLayer* FPrev = nullptr;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -179,7 +178,12 @@ std::size_t TRasterLayerContent::XMLLengthHint() const {
   return std::size_t(Myutils::ImageWidth(picture)) * Myutils::ImageHeight(picture) * 16 / 3 + 512;
 }
 
-void TRasterLayerContent::AppendXML(String& Xml) const {
+void TRasterLayerContent::AppendXML(String& Xml) const { WriteXML(Xml); }
+
+void TRasterLayerContent::AppendXMLUtf8(std::string& Xml) const { WriteXML(Xml); }
+
+template <typename Text>
+void TRasterLayerContent::WriteXML(Text& Xml) const {
   SAFEARRAY* picture = FStorage != nullptr ? FStorage->GetData() : nullptr;
   const int width = Myutils::ImageWidth(picture), height = Myutils::ImageHeight(picture);
   // An array without pixels has no data block to read.
@@ -188,17 +192,15 @@ void TRasterLayerContent::AppendXML(String& Xml) const {
                                                   : std::string_view(reinterpret_cast<const char*>(pixels),
                                                                      std::size_t(width) * height * 4);
   // The picture's Base64 goes straight into the text.
-  const String start = ContentStart() + ParamsElements();
+  String start = ContentStart() + ParamsElements();
+  AppendElement(start, u"bitmap_width", width);
+  AppendElement(start, u"bitmap_height", height);
+  start += u"<bitmap_data>";
   if (Xml.capacity() < Xml.size() + start.size() + data.size() / 3 * 4 + 256)
     Xml.reserve(std::max(Xml.capacity() * 2, Xml.size() + start.size() + data.size() / 3 * 4 + 256));
-  Xml += start;
-  AppendElement(Xml, u"bitmap_width", width);
-  AppendElement(Xml, u"bitmap_height", height);
-  Xml += u"<bitmap_data>";
+  AppendText(Xml, start);
   Myutils::AppendBase64(Xml, data);
-  Xml += u"</bitmap_data>\n";
-  Xml += kAdjustAndEffects;
-  Xml += u"</content>\n";
+  AppendText(Xml, String(u"</bitmap_data>\n") + kAdjustAndEffects + u"</content>\n");
 }
 
 String TRasterLayerContent::SaveParamsToXML() const { return ContentElement(ParamsElements() + kAdjustAndEffects); }
@@ -234,27 +236,27 @@ bool TRasterLayerContent::ReadXML(IXMLDOMNode* Node) {
   const long long bytes = (long long)width * height * 4;
   if (read && (width < 0 || height < 0 || width > kLargestSide || height > kLargestSide || bytes > kLargestBytes))
     read = false;
-  std::optional<std::string> decoded;
-  int count = 0;
-  // The picture's Base64 is decoded from the document's own text where the DOM hands it out.
-  if (read && data) {
-    if (const std::optional<std::string_view> text = NodeTextUtf8(data.Get())) {
-      decoded = Myutils::Base64DecodeSized(text->data(), text->size(), count);
-    } else {
+  // The Base64 is decoded straight into the pixels, from the document's own text where the DOM
+  // hands it out.
+  SAFEARRAY* picture = read ? Myutils::CreateUnclearedImageArray(width, height) : nullptr;
+  if (picture != nullptr) {
+    std::string joined;
+    std::optional<std::string_view> text = NodeTextUtf8(data.Get());
+    if (!text) {
       Bstr copied;
       data->get_text(copied.ReleaseAndGetAddressOf());
-      decoded = Myutils::Base64DecodeSized(copied.View(), count);
+      joined = StringToUtf8(copied.View());
+      text = joined;
     }
-  } else if (read) {
-    decoded = Myutils::Base64DecodeSized(std::u16string_view(), count);
+    if (!Myutils::Base64DecodeInto(*text, Myutils::ImagePixels(picture), std::size_t(bytes))) {
+      SafeArrayDestroy(picture);
+      picture = nullptr;
+    }
   }
-  SAFEARRAY* picture = nullptr;
-  if (read && decoded && count == bytes) picture = Myutils::CreateImageArray(width, height);
   if (picture == nullptr) {
     Changed();
     return false;
   }
-  if (bytes > 0) std::memcpy(Myutils::ImagePixels(picture), decoded->data(), std::size_t(bytes));
   Replace(picture);
   return true;
 }

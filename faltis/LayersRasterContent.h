@@ -41,6 +41,7 @@ class TRasterLayerContent : public TLayerContent {
   bool ReadXML(IXMLDOMNode* Node) override;
   String SaveToXML() const override;
   void AppendXML(String& Xml) const override;
+  void AppendXMLUtf8(std::string& Xml) const override;
   std::size_t XMLLengthHint() const override;
   // The element without the picture, which the undo history keeps by its storage.
   String SaveParamsToXML() const;
@@ -51,6 +52,9 @@ class TRasterLayerContent : public TLayerContent {
   // Takes over a new picture (with its first reference) in place of the old one.
   void Replace(SAFEARRAY* Picture);
   String ParamsElements() const;
+  // The element appended to a text of either width, the picture's Base64 written in place.
+  template <typename Text>
+  void WriteXML(Text& Xml) const;
 
   TSafeStorage* FStorage = nullptr;
 };

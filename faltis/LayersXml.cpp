@@ -1,10 +1,10 @@
 #include "faltis/LayersXml.h"
 
-#include <cstring>
 #include <vector>
 
 #include "faltis/LayersDrawing.h"
 #include "platform/vcl/rtl/SysUtils.h"
+#include "platform/win/WinStrings.h"
 
 namespace Layers {
 
@@ -42,13 +42,8 @@ bool ParseElementUtf8(std::string_view Text, std::u16string_view Name, TParsedCo
   // As text, a byte-order mark would be a character before the element.
   if (Text.substr(0, 3) == "\xEF\xBB\xBF") return false;
   if (FAILED(CreateDomDocument(Parsed.Document.ReleaseAndGetAddressOf()))) return false;
-  Variant bytes;
-  bytes.vt = VT_ARRAY | VT_UI1;
-  bytes.parray = SafeArrayCreateVector(VT_UI1, 0, ULONG(Text.size()));
-  if (bytes.parray == nullptr) return false;
-  if (!Text.empty()) std::memcpy(bytes.parray->pvData, Text.data(), Text.size());
   VARIANT_BOOL loaded = VARIANT_FALSE;
-  if (FAILED(Parsed.Document->load(bytes, &loaded)) || loaded != VARIANT_TRUE) return false;
+  if (FAILED(LoadXmlUtf8(Parsed.Document.Get(), std::string(Text), &loaded)) || loaded != VARIANT_TRUE) return false;
   return FirstElementNamed(Name, Parsed);
 }
 
@@ -166,5 +161,7 @@ void AppendElement(String& Xml, std::u16string_view Name, long long Value) {
 void AppendRealElement(String& Xml, std::u16string_view Name, double Value) {
   AppendElement(Xml, Name, FloatToStrComma(Value));
 }
+
+void AppendText(std::string& Xml, std::u16string_view Text) { Xml += StringToUtf8(Text); }
 
 }  // namespace Layers

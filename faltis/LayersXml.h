@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 #include <string_view>
 
@@ -51,5 +52,8 @@ String EscapeText(std::u16string_view Value);
 void AppendElement(String& Xml, std::u16string_view Name, std::u16string_view Value);
 void AppendElement(String& Xml, std::u16string_view Name, long long Value);
 void AppendRealElement(String& Xml, std::u16string_view Name, double Value);
+// Text appended as it is, or as UTF-8 to a document written in UTF-8.
+inline void AppendText(String& Xml, std::u16string_view Text) { Xml += Text; }
+void AppendText(std::string& Xml, std::u16string_view Text);
 
 }  // namespace Layers

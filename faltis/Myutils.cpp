@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "platform/win/CodePages.h"
@@ -34,6 +35,12 @@ SAFEARRAY* CreateImageArray(int Width, int Height, int BytesPerPixel) {
   // SafeArrayCreate clears the elements of a plain array.
   const SAFEARRAYBOUND bounds[3] = {{ULONG(BytesPerPixel), 0}, {ULONG(Width), 0}, {ULONG(Height), 0}};
   return SafeArrayCreate(VT_UI1, 3, bounds);
+}
+
+SAFEARRAY* CreateUnclearedImageArray(int Width, int Height) {
+  if (Width < 0 || Height < 0) return nullptr;
+  const SAFEARRAYBOUND bounds[3] = {{4, 0}, {ULONG(Width), 0}, {ULONG(Height), 0}};
+  return SafeArrayCreateUncleared(VT_UI1, 3, bounds);
 }
 
 void FillPixels(SAFEARRAY* Image, std::uint32_t Value, int Width, int Height) {
@@ -103,13 +110,38 @@ namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-const std::array<std::uint8_t, 256>& DecodeTable() {
-  static const std::array<std::uint8_t, 256> table = [] {
-    std::array<std::uint8_t, 256> values{};  // "=" and every other byte decode as 0
-    for (int i = 0; i < 64; ++i) values[std::uint8_t(kAlphabet[i])] = std::uint8_t(i);
-    return values;
+// For each place in a group of four, each character's six bits already at their place in the
+// three bytes (the first byte lowest): a group decodes with four look-ups and no shifts. "=" and
+// every other character outside the alphabet decode as 0.
+using DecodeTables = std::array<std::array<std::uint32_t, 256>, 4>;
+
+const DecodeTables& DecodeTable() {
+  static const DecodeTables tables = [] {
+    DecodeTables made{};
+    for (std::uint32_t i = 0; i < 64; ++i) {
+      const auto c = std::uint8_t(kAlphabet[i]);
+      made[0][c] = i << 2;
+      made[1][c] = i >> 4 | (i & 15) << 12;
+      made[2][c] = (i >> 2) << 8 | (i & 3) << 22;
+      made[3][c] = i << 16;
+    }
+    return made;
   }();
-  return table;
+  return tables;
+}
+
+// The characters of each twelve bits, two a look-up.
+template <typename Char>
+const std::array<Char, 2 * 4096>& EncodePairs() {
+  static const std::array<Char, 2 * 4096> pairs = [] {
+    std::array<Char, 2 * 4096> made{};
+    for (std::size_t i = 0; i < 4096; ++i) {
+      made[2 * i] = Char(kAlphabet[i >> 6]);
+      made[2 * i + 1] = Char(kAlphabet[i & 63]);
+    }
+    return made;
+  }();
+  return pairs;
 }
 
 }  // namespace
@@ -121,12 +153,22 @@ template <typename Char>
 void EncodeBase64(std::string_view Bytes, Char* out) {
   const std::size_t groups = Bytes.size() / 3, rest = Bytes.size() % 3;
   const auto* in = reinterpret_cast<const std::uint8_t*>(Bytes.data());
-  for (std::size_t g = 0; g < groups; ++g, in += 3, out += 4) {
+  const Char* pairs = EncodePairs<Char>().data();
+  std::size_t g = 0;
+  // Two groups from one eight-byte read while the bytes last.
+  for (; g + 3 <= groups; g += 2, in += 6, out += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, in, 8);
+    if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
+    std::memcpy(out, pairs + 2 * (w >> 52), 2 * sizeof(Char));
+    std::memcpy(out + 2, pairs + 2 * (w >> 40 & 0xFFF), 2 * sizeof(Char));
+    std::memcpy(out + 4, pairs + 2 * (w >> 28 & 0xFFF), 2 * sizeof(Char));
+    std::memcpy(out + 6, pairs + 2 * (w >> 16 & 0xFFF), 2 * sizeof(Char));
+  }
+  for (; g < groups; ++g, in += 3, out += 4) {
     const std::uint32_t v = std::uint32_t(in[0]) << 16 | std::uint32_t(in[1]) << 8 | in[2];
-    out[0] = Char(kAlphabet[v >> 18]);
-    out[1] = Char(kAlphabet[v >> 12 & 63]);
-    out[2] = Char(kAlphabet[v >> 6 & 63]);
-    out[3] = Char(kAlphabet[v & 63]);
+    std::memcpy(out, pairs + 2 * (v >> 12), 2 * sizeof(Char));
+    std::memcpy(out + 2, pairs + 2 * (v & 0xFFF), 2 * sizeof(Char));
   }
   if (rest != 0) {
     const std::uint32_t v = std::uint32_t(in[0]) << 16 | (rest == 2 ? std::uint32_t(in[1]) << 8 : 0);
@@ -147,50 +189,75 @@ std::string Base64Encode(std::string_view Bytes) {
   return text;
 }
 
-void AppendBase64(String& Text, std::string_view Bytes) {
+namespace {
+
+template <typename Text>
+void AppendBase64To(Text& Out, std::string_view Bytes) {
   // Through a small buffer, so that the large text is written once and never cleared first.
   constexpr std::size_t kChunk = 3 * 1024;
-  char16_t buffer[kChunk / 3 * 4];
-  Text.reserve(Text.size() + Base64Length(Bytes.size()));
+  typename Text::value_type buffer[kChunk / 3 * 4];
+  Out.reserve(Out.size() + Base64Length(Bytes.size()));
   for (std::size_t at = 0; at < Bytes.size(); at += kChunk) {
     const std::string_view part = Bytes.substr(at, kChunk);
     EncodeBase64(part, buffer);
-    Text.append(buffer, Base64Length(part.size()));
+    Out.append(buffer, Base64Length(part.size()));
   }
 }
 
+}  // namespace
+
+void AppendBase64(String& Text, std::string_view Bytes) { AppendBase64To(Text, Bytes); }
+
+void AppendBase64(std::string& Text, std::string_view Bytes) { AppendBase64To(Text, Bytes); }
+
 namespace {
+
+// Decodes whole groups of four into Out, which has room for Room bytes: the count of bytes, or
+// none when they would not fit.
+template <typename Char>
+std::optional<std::size_t> DecodeGroups(const Char* In, std::size_t Groups, std::uint8_t* Out, std::size_t Room) {
+  const DecodeTables& tables = DecodeTable();
+  std::size_t g = 0, count = 0;
+  if constexpr (sizeof(Char) == 1 && std::endian::native == std::endian::little) {
+    // The groups before the first "=" are whole: two at a time, from one eight-byte read and
+    // with one eight-byte write, while that stays within Room.
+    const void* pad = Groups > 0 ? std::memchr(In, '=', Groups * 4) : nullptr;
+    const std::size_t whole = std::min(pad ? std::size_t(static_cast<const Char*>(pad) - In) / 4 : Groups, Room / 3);
+    for (; g + 3 <= whole; g += 2, In += 8, count += 6) {
+      std::uint64_t w;
+      std::memcpy(&w, In, 8);
+      const std::uint64_t first = tables[0][w & 255] | tables[1][w >> 8 & 255] | tables[2][w >> 16 & 255] |
+                                  tables[3][w >> 24 & 255];
+      const std::uint64_t second = tables[0][w >> 32 & 255] | tables[1][w >> 40 & 255] |
+                                   tables[2][w >> 48 & 255] | tables[3][w >> 56];
+      const std::uint64_t bytes = first | second << 24;
+      std::memcpy(Out + count, &bytes, 8);
+    }
+  }
+  // Outside the tables' range, as every other character outside the alphabet: 0.
+  const auto value = [&tables](int Place, Char c) -> std::uint32_t {
+    return std::make_unsigned_t<Char>(c) < 256 ? tables[Place][std::make_unsigned_t<Char>(c)] : 0;
+  };
+  for (; g < Groups; ++g, In += 4) {
+    const std::uint32_t v = value(0, In[0]) | value(1, In[1]) | value(2, In[2]) | value(3, In[3]);
+    const std::size_t n = In[2] == Char('=') ? 1 : In[3] == Char('=') ? 2 : 3;
+    if (Room - count < n) return std::nullopt;
+    Out[count] = std::uint8_t(v);
+    if (n > 1) Out[count + 1] = std::uint8_t(v >> 8);
+    if (n > 2) Out[count + 2] = std::uint8_t(v >> 16);
+    count += n;
+  }
+  return count;
+}
 
 template <typename Char>
 std::optional<std::string> DecodeBase64(const Char* Text, std::size_t Length, int& Count) {
   Count = 0;
   if (Length % 4 != 0) return std::nullopt;
   if (Length == 0 && Text != nullptr) Length = std::char_traits<Char>::length(Text) / 4 * 4;
-  const auto& table = DecodeTable();
-  // Outside the table's range, as every other character outside the alphabet: 0.
-  const auto value = [&table](Char c) -> std::uint32_t {
-    return std::make_unsigned_t<Char>(c) < 256 ? table[std::make_unsigned_t<Char>(c)] : 0;
-  };
-  const std::size_t groups = Length / 4;
-  std::string bytes(groups * 3, '\0');
-  const Char* in = Text;
-  std::uint8_t* out = reinterpret_cast<std::uint8_t*>(bytes.data());
-  std::size_t count = 0;
-  for (std::size_t g = 0; g < groups; ++g, in += 4) {
-    const std::uint32_t p = value(in[0]), q = value(in[1]), r = value(in[2]), s = value(in[3]);
-    out[count] = std::uint8_t(p << 2 | q >> 4);
-    if (in[2] == Char('=')) {
-      count += 1;
-      continue;
-    }
-    out[count + 1] = std::uint8_t((q & 15) << 4 | r >> 2);
-    if (in[3] == Char('=')) {
-      count += 2;
-      continue;
-    }
-    out[count + 2] = std::uint8_t((r & 3) << 6 | s);
-    count += 3;
-  }
+  std::string bytes(Length / 4 * 3, '\0');
+  const std::size_t count =
+      *DecodeGroups(Text, Length / 4, reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());
   bytes.resize(count);
   Count = int(count);
   return bytes;
@@ -209,6 +276,13 @@ std::optional<std::string> Base64DecodeSized(std::u16string_view Text, int& Coun
     return DecodeBase64(bytes.c_str(), bytes.size(), Count);
   }
   return DecodeBase64(Text.data(), Text.size(), Count);
+}
+
+bool Base64DecodeInto(std::string_view Text, void* Out, std::size_t Size) {
+  if (Text.size() % 4 != 0) return false;
+  const std::optional<std::size_t> count =
+      DecodeGroups(Text.data(), Text.size() / 4, static_cast<std::uint8_t*>(Out), Size);
+  return count == Size;
 }
 
 int Base64Digit(char16_t Character) {

@@ -27,6 +27,8 @@ std::uint32_t* ImagePixels(SAFEARRAY* Image);
 // A new zero-filled array of the bounds (BytesPerPixel, Width, Height); a width or height of 0
 // gives an array without data. None for negative sizes or when memory runs out.
 SAFEARRAY* CreateImageArray(int Width, int Height, int BytesPerPixel = 4);
+// The same with four bytes a pixel that are not cleared, for a caller that writes all of them.
+SAFEARRAY* CreateUnclearedImageArray(int Width, int Height);
 // Writes Value into the Width x Height pixels at the picture's top-left corner (the top stored
 // rows), clamped to the array.
 void FillPixels(SAFEARRAY* Image, std::uint32_t Value, int Width, int Height);
@@ -43,6 +45,7 @@ void CopyImageChannel(SAFEARRAY* Source, SAFEARRAY* Destination, int SourceChann
 std::string Base64Encode(std::string_view Bytes);
 // The same appended to Text, written in place (a picture's text is tens of megabytes).
 void AppendBase64(String& Text, std::string_view Bytes);
+void AppendBase64(std::string& Text, std::string_view Bytes);
 // Length 0 measures the zero-terminated text and decodes its whole groups of four only; any other
 // length that is not a multiple of 4 gives none. Characters outside the alphabet decode as 0.
 // The result holds the decoded bytes (padding counted out), with a zero after them.
@@ -50,6 +53,9 @@ std::optional<std::string> Base64Decode(const char* Text, std::size_t Length);
 std::optional<std::string> Base64DecodeSized(const char* Text, std::size_t Length, int& Count);
 // The same for a text as its UTF-8 bytes, decoded without converting it when it is ASCII.
 std::optional<std::string> Base64DecodeSized(std::u16string_view Text, int& Count);
+// The whole text decoded into Out by the same rules, when it gives exactly Size bytes (a
+// picture's pixels, decoded in place); Out holds nothing of use otherwise.
+bool Base64DecodeInto(std::string_view Text, void* Out, std::size_t Size);
 // The value of a character of the Base64 alphabet, -1 for any other ("=" included).
 int Base64Digit(char16_t Character);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "faltis/LayersClipboard.h"
+#include "faltis/Myutils.h"
 #include "faltis/tests/LayersTesting.h"
 #include "platform/win/WinStrings.h"
 
@@ -23,22 +24,43 @@ TLayer* NamedRect(const String& name) {
   return layer;
 }
 
+// A picture of 5 x 1 pixels: 20 bytes, whose Base64 ends in padding.
+std::unique_ptr<TRasterLayerContent> SmallPicture() {
+  auto image = std::make_unique<TRasterLayerContent>();
+  Array picture(Myutils::CreateImageArray(5, 1));
+  for (int i = 0; i < 5; ++i) Myutils::ImagePixels(picture.get())[i] = 0x80C3A9E0u + std::uint32_t(i);
+  image->SetBitmap(picture.get());
+  return image;
+}
+
 TEST_F(LayersClipboard, TheBlockIsTheLayersXmlInUtf8WithOneZeroAfterIt) {
-  TLayer* layer = NamedRect(u"Rectangle3");
-  auto text = std::make_unique<TTextContent>();
-  text->SetFontName(u"Ärger Grotesk Ω");
-  layer->SetContent(std::move(text));
-  const std::string block = Layers::LayerClipboardBlock(*layer);
-  ASSERT_FALSE(block.empty());
-  EXPECT_EQ(block.back(), '\0');
-  EXPECT_EQ(block.substr(0, block.size() - 1), StringToUtf8(layer->SaveToXML()));
-  // Read back, the font name keeps its letters.
+  // A text's font name and a layer's name beyond ASCII, and a picture written in place.
+  TLayer* text = NamedRect(u"Rectangle3");
+  auto font = std::make_unique<TTextContent>();
+  font->SetFontName(u"Ärger Grotesk Ω");
+  text->SetContent(std::move(font));
+  TLayer* image = NamedRect(u"Bild Ω 7");
+  image->SetContent(SmallPicture());
   TLayerList list(100, 100);
-  TLayer* pasted = Layers::LayerFromClipboardBlock(block.data(), block.size(), block.size(), list);
-  ASSERT_TRUE(pasted);
-  EXPECT_EQ(static_cast<TTextContent*>(pasted->GetContent())->FontName, u"Ärger Grotesk Ω");
-  pasted->Release();
-  layer->Release();
+  auto copyAndPaste = [&list](const TLayer* layer) -> TLayer* {
+    const std::string block = Layers::LayerClipboardBlock(*layer);
+    EXPECT_EQ(block.back(), '\0');
+    EXPECT_EQ(block.substr(0, block.size() - 1), StringToUtf8(layer->SaveToXML()));
+    TLayer* pasted = Layers::LayerFromClipboardBlock(block.data(), block.size(), block.size(), list);
+    if (pasted) list.Add(pasted), pasted->Release();
+    return pasted;
+  };
+  // Read back, the names and the font name keep their letters and the picture its bytes.
+  const TLayer* pastedText = copyAndPaste(text);
+  ASSERT_TRUE(pastedText);
+  EXPECT_EQ(pastedText->GetName(), u"Rectangle0");
+  EXPECT_EQ(static_cast<TTextContent*>(pastedText->GetContent())->FontName, u"Ärger Grotesk Ω");
+  const TLayer* pastedImage = copyAndPaste(image);
+  ASSERT_TRUE(pastedImage);
+  EXPECT_EQ(pastedImage->GetName(), u"Bild Ω 0");
+  EXPECT_EQ(pastedImage->GetContent()->SaveToXML(), image->GetContent()->SaveToXML());
+  text->Release();
+  image->Release();
 }
 
 TEST_F(LayersClipboard, OnlyABoundedZeroTerminatedUtf8BlockGivesText) {

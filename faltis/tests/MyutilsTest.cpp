@@ -116,6 +116,8 @@ TEST(Base64, EncodesAndDecodesTheCasesOfTheFiles) {
   EXPECT_EQ(Base64Encode(std::string_view("", 1)), "AA==");
   EXPECT_EQ(Base64Encode(""), "");
   EXPECT_EQ(Base64Encode("ab"), "YWI=");
+  EXPECT_EQ(Base64Encode("The quick brown fox jumps over the lazy dog"),
+            "VGhlIHF1aWNrIGJyb3duIGZveCBqdW1wcyBvdmVyIHRoZSBsYXp5IGRvZw==");
 
   const struct {
     const char* text;
@@ -130,6 +132,9 @@ TEST(Base64, EncodesAndDecodesTheCasesOfTheFiles) {
       {"YWJjAA=", 0, true, "abc"},  // the three trailing characters make no whole group
       {"", 0, true, ""},
       {"Y!Jj", 4, true, std::string("\x60\x02\x63", 3)},  // "!" decodes as 0
+      {"VGhlIHF1aWNrIGJyb3duIGZveCBqdW1wcyBvdmVyIHRoZSBsYXp5IGRvZw==", 0, true,
+       "The quick brown fox jumps over the lazy dog"},
+      {"YQ==YWJjYWJj", 12, true, "aabcabc"},  // padding counts out bytes of its own group only
   };
   for (const auto& c : cases) {
     int count = -1;
@@ -160,8 +165,11 @@ TEST(Base64, AppendingWritesTheSameTextAfterWhatIsThere) {
     for (std::size_t i = 0; i < n; ++i) bytes[i] = char(i * 131 + 7);
     String text = u"<d>";
     AppendBase64(text, bytes);
+    std::string utf8 = "<d>";
+    AppendBase64(utf8, bytes);
     const std::string encoded = Base64Encode(bytes);
     EXPECT_EQ(text, u"<d>" + String(encoded.begin(), encoded.end())) << n;
+    EXPECT_EQ(utf8, "<d>" + encoded) << n;
     int count = -1;
     EXPECT_EQ(Base64DecodeSized(std::u16string_view(text).substr(3), count), bytes) << n;
     EXPECT_EQ(count, int(n));
@@ -171,6 +179,29 @@ TEST(Base64, AppendingWritesTheSameTextAfterWhatIsThere) {
   int count = -1;
   EXPECT_EQ(Base64DecodeSized(u"YWJ\u00E9", count), std::nullopt);
   EXPECT_EQ(Base64DecodeSized(u"YWI=", count), "ab");
+}
+
+// Decoded in place only when the text gives exactly the bytes asked for, and never beyond them.
+TEST(Base64, DecodingInPlaceFillsExactlyTheRoomGiven) {
+  const std::string fox = "The quick brown fox jumps over the lazy dog";
+  const std::string text = Base64Encode(fox);
+  const struct {
+    std::string text;
+    std::size_t size;
+    bool decoded;
+  } cases[] = {
+      {text, fox.size(), true},        {text, fox.size() - 1, false}, {text, fox.size() + 1, false},
+      {text.substr(1), 42, false},     {"", 0, true},                  {"YQ==YWJj", 4, true},
+      {text.substr(0, 40), 30, true},
+  };
+  for (const auto& c : cases) {
+    std::string out(c.size + 8, '#');
+    EXPECT_EQ(Base64DecodeInto(c.text, out.data(), c.size), c.decoded) << c.text << " " << c.size;
+    EXPECT_EQ(out.substr(c.size), "########") << c.text << " " << c.size;
+    if (c.decoded) {
+      EXPECT_EQ(out.substr(0, c.size), *Base64Decode(c.text.c_str(), c.text.size())) << c.text;
+    }
+  }
 }
 
 TEST(Base64Text, TextsKeepTheirZeroAndReadUtf8OrWindows1252) {

@@ -230,6 +230,11 @@ SAFEARRAY* SafeArrayCreateVectorShareable(VARTYPE type, LONG lowerBound, ULONG e
   return NewArray(type, 1, &bound, false, true);
 }
 
+SAFEARRAY* SafeArrayCreateUncleared(VARTYPE type, UINT dims, const SAFEARRAYBOUND* bounds) {
+  if (OwnsResources(type)) return nullptr;
+  return NewArray(type, dims, bounds, false, false);
+}
+
 SAFEARRAY* SafeArrayCreateVector(VARTYPE type, LONG lowerBound, ULONG elements) {
   const SAFEARRAYBOUND bound{elements, lowerBound};
   return SafeArrayCreate(type, 1, &bound);

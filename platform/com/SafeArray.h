@@ -46,6 +46,10 @@ SAFEARRAY* SafeArrayCreateVector(VARTYPE type, LONG lowerBound, ULONG elements);
 // array, or of a copy, only through SafeArrayLock, SafeArrayAccessData, SafeArrayPtrOfIndex or
 // SafeArrayPutElement: they give the array data of its own first. Null for other types.
 SAFEARRAY* SafeArrayCreateVectorShareable(VARTYPE type, LONG lowerBound, ULONG elements);
+// As SafeArrayCreate for plain values, but the elements are not cleared: for a creator that
+// writes every one of them before the array is read, such as a decoded picture. Null for other
+// types.
+SAFEARRAY* SafeArrayCreateUncleared(VARTYPE type, UINT dims, const SAFEARRAYBOUND* bounds);
 // Frees the elements' text, references and variants, then the array; refused while locked.
 HRESULT SafeArrayDestroy(SAFEARRAY* array);
 

@@ -187,8 +187,9 @@ class DomDocument final : public ComClass<DomDocument, NodeImpl<IXMLDOMDocument>
     if (success != nullptr) *success = ToVariantBool(ok);
     return ok ? S_OK : S_FALSE;
   }
-  HRESULT loadXML(BSTR xml, VARIANT_BOOL* success) override {
-    const bool ok = storage->LoadUtf8(StringToUtf8(BstrView(xml)), String());
+  HRESULT loadXML(BSTR xml, VARIANT_BOOL* success) override { return LoadUtf8(StringToUtf8(BstrView(xml)), success); }
+  HRESULT LoadUtf8(std::string xml, VARIANT_BOOL* success) {
+    const bool ok = storage->LoadUtf8(std::move(xml), String());
     ResetRoot();
     if (success != nullptr) *success = ToVariantBool(ok);
     return ok ? S_OK : S_FALSE;
@@ -234,6 +235,12 @@ HRESULT WrapDocument(const std::shared_ptr<DomStorage>& storage, IXMLDOMDocument
 
 HRESULT CreateDomDocument(IXMLDOMDocument** document) {
   return WrapDocument(std::make_shared<DomStorage>(), document);
+}
+
+HRESULT LoadXmlUtf8(IXMLDOMDocument* document, std::string xml, VARIANT_BOOL* success) {
+  if (document == nullptr) return E_POINTER;
+  if (auto* own = dynamic_cast<DomDocument*>(document)) return own->LoadUtf8(std::move(xml), success);
+  return document->loadXML(Bstr(Utf8ToString(xml)).Get(), success);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // DOMDocument: the document object, made directly or by CoCreateInstance of CLSID_DOMDocument.
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/msxml/DomInterfaces.h"
@@ -10,6 +11,10 @@
 HRESULT CreateDomDocument(IXMLDOMDocument** document);
 // Creates documents for CoCreateInstance and CoGetClassObject (CLSID_DOMDocument).
 HRESULT GetDomDocumentClassObject(REFIID riid, void** factory);
+
+// `loadXML` of a text already in UTF-8, which the document keeps without converting or copying
+// it: for texts of many megabytes. Another DOM's document is given the text converted.
+HRESULT LoadXmlUtf8(IXMLDOMDocument* document, std::string xml, VARIANT_BOOL* success);
 
 // What `get_text` gives, as the document's own UTF-8 without a copy, when it is one stored value
 // (a text node, an attribute, an element holding one text): for texts too large to copy, such as

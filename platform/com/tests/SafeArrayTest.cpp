@@ -238,6 +238,30 @@ TEST(SafeArray, LargeArraysReuseTheirMemoryAndStillStartCleared) {
   EXPECT_EQ(bytes[1499999], 0);
 }
 
+// An uncleared array is laid out as SafeArrayCreate's, owns its data, and takes reused memory as
+// it is: its creator writes every element.
+TEST(SafeArray, AnUnclearedArrayIsLeftForItsCreatorToFill) {
+  constexpr ULONG kBytes = 524288;
+  void* first = nullptr;
+  {
+    ArrayPtr a = FilledShareable(kBytes, 9);
+    first = a->pvData;
+  }
+  const SAFEARRAYBOUND bounds[3] = {{4, 0}, {128, 0}, {1024, 0}};
+  ArrayPtr made(SafeArrayCreateUncleared(VT_UI1, 3, bounds));
+  ArrayPtr cleared(SafeArrayCreate(VT_UI1, 3, bounds));
+  ASSERT_TRUE(made && cleared);
+  EXPECT_EQ(made->pvData, first);
+  EXPECT_EQ(static_cast<const BYTE*>(made->pvData)[kBytes - 1], static_cast<BYTE>(9 + kBytes - 1));
+  EXPECT_EQ(made->cDims, cleared->cDims);
+  EXPECT_EQ(made->fFeatures, cleared->fFeatures);
+  for (UINT d = 0; d < 3; ++d) EXPECT_EQ(made->rgsabound[d].cElements, cleared->rgsabound[d].cElements) << d;
+  EXPECT_NE(CopyOf(made.get())->pvData, made->pvData);
+  EXPECT_EQ(SafeArrayCreateUncleared(VT_BSTR, 3, bounds), nullptr);
+  EXPECT_EQ(SafeArrayCreateUncleared(VT_VARIANT, 3, bounds), nullptr);
+  EXPECT_EQ(SafeArrayCreateUncleared(VT_UNKNOWN, 3, bounds), nullptr);
+}
+
 TEST(SafeArray, SharedArraysPassBetweenThreads) {
   // As a copier hands its arrays on: one thread fills and copies, another reads and destroys
   // the copies while the first writes into its own arrays.

@@ -358,6 +358,35 @@ TEST_F(Dom, ALargeTextReadsAndSavesAsGiven) {
   EXPECT_EQ(XmlOf(again.Get()), XmlOf(root.Get()));
 }
 
+// UTF-8 handed over as it is loads as loadXML would load the same text: no byte-order mark is
+// dropped and no declared encoding applies, and bytes that are not UTF-8 fail.
+TEST_F(Dom, AUtf8TextLoadsAsLoadXmlDoes) {
+  const struct {
+    std::string text;
+    bool loaded;
+    const char16_t* rootText;
+  } cases[] = {
+      {"<r>caf\xC3\xA9 &amp; \xF0\x9F\x8E\xB5</r>", true, u"caf\u00E9 & \U0001F3B5"},
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>caf\xC3\xA9</r>", true, u"caf\u00E9"},
+      {"\xEF\xBB\xBF<r/>", false, nullptr},
+      {"<r>\xC3(</r>", false, nullptr},
+      {"<r>\xED\xA0\x80</r>", false, nullptr},  // a surrogate
+      {"<r>", false, nullptr},
+  };
+  for (const auto& c : cases) {
+    ComPtr<IXMLDOMDocument> document = NewDocument();
+    VARIANT_BOOL ok = VARIANT_TRUE;
+    EXPECT_EQ(LoadXmlUtf8(document.Get(), c.text, &ok), c.loaded ? S_OK : S_FALSE) << c.text;
+    EXPECT_EQ(ok, c.loaded ? VARIANT_TRUE : VARIANT_FALSE) << c.text;
+    ComPtr<IXMLDOMElement> root;
+    document->get_documentElement(root.GetAddressOf());
+    ASSERT_EQ(bool(root), c.loaded) << c.text;
+    if (root) {
+      EXPECT_EQ(TextOf(root.Get()), c.rootText) << c.text;
+    }
+  }
+}
+
 TEST_F(Dom, AByteArrayLoadsAsAFile) {
   const std::string text = "\xEF\xBB\xBF<r>caf\xC3\xA9</r>";
   Variant bytes;
