@@ -1,7 +1,8 @@
 // Reading a disc into an ISO file through the image-from-disc task (the write window's read with
 // its quiet drive wait) against dd with 32 KiB blocks copying the disc's backing file, both with
 // the page cache warm. Discs: a 700 MB image-backed CD of written bytes, a 4.7 GB sparse DVD.
-// Reported: MB/s of both and the task's rate relative to dd's (1.0 = as fast).
+// Reported: MB/s of both and the task's rate relative to dd's (1.0 = as fast); also against dd
+// with conv=fsync, as the task flushes the image to the disk before it closes it.
 
 #include <benchmark/benchmark.h>
 
@@ -79,7 +80,7 @@ void BM_ReadDiscAgainstDd(benchmark::State& state, const std::string& Name, std:
     }
   });
   Run("cat '" + backing.string() + "' >/dev/null");  // the page cache holds the disc
-  double taskSeconds = 0, ddSeconds = 0;
+  double taskSeconds = 0, ddSeconds = 0, ddFsyncSeconds = 0;
   bool equalSizes = true;
   for (auto _ : state) {
     fs::remove(read);
@@ -90,8 +91,12 @@ void BM_ReadDiscAgainstDd(benchmark::State& state, const std::string& Name, std:
     const auto taskDone = Clock::now();
     Run("dd if='" + backing.string() + "' of='" + copied.string() + "' bs=32k");
     const auto ddDone = Clock::now();
+    fs::remove(copied);
+    Run("dd if='" + backing.string() + "' of='" + copied.string() + "' bs=32k conv=fsync");
+    const auto ddFsyncDone = Clock::now();
     taskSeconds += Seconds(taskDone - start);
     ddSeconds += Seconds(ddDone - taskDone);
+    ddFsyncSeconds += Seconds(ddFsyncDone - ddDone);
     state.SetIterationTime(Seconds(taskDone - start));
     std::error_code error;
     equalSizes &= fs::file_size(read, error) == Bytes && fs::file_size(copied, error) == Bytes;
@@ -101,7 +106,9 @@ void BM_ReadDiscAgainstDd(benchmark::State& state, const std::string& Name, std:
   const auto bytes = Bytes * state.iterations();
   state.counters["task_MBps"] = MBps(bytes, taskSeconds);
   state.counters["dd_MBps"] = MBps(bytes, ddSeconds);
+  state.counters["dd_fsync_MBps"] = MBps(bytes, ddFsyncSeconds);
   state.counters["task_vs_dd"] = taskSeconds > 0 ? ddSeconds / taskSeconds : 0;
+  state.counters["task_vs_dd_fsync"] = taskSeconds > 0 ? ddFsyncSeconds / taskSeconds : 0;
   state.counters["sizes_equal"] = equalSizes;
   fs::remove(read);
   fs::remove(copied);

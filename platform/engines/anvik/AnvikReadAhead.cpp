@@ -11,9 +11,11 @@ namespace anvik {
 namespace {
 
 // Bytes read with one call, and read ahead at most: the worker reads the next batch once a
-// batch's worth of runs was taken. Runs larger than a batch are not read ahead.
+// batch's worth of runs was taken. Runs larger than a batch are not read ahead. Several batches
+// ahead, so that a reader taking runs quickly does not catch up with a worker that a busy
+// machine left without a processor for a few milliseconds.
 constexpr std::size_t kBatchBytes = 2u << 20;
-constexpr std::size_t kAheadBytes = 2 * kBatchBytes;
+constexpr std::size_t kAheadBytes = 8 * kBatchBytes;
 // How long a read waits for the runs being read before it sleeps (a batch takes about 100 us).
 constexpr std::int64_t kTakeSpinMicroseconds = 2000;
 
