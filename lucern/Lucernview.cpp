@@ -59,10 +59,10 @@ inline int Column(double x, LONG width) {
   return x >= 0 && x < width ? static_cast<int>(x) : -1;
 }
 
-// A neighbour index trunc(v) when it lies inside [0, size), else `own`.
+// A neighbour index trunc(v) when it lies inside [0, size), else `own`: trunc(v) >= 0 exactly
+// when v > -1, and below the whole number size exactly when v is.
 inline int Neighbour(double v, LONG size, int own) {
-  const double t = std::trunc(v);
-  return t >= 0 && t < size ? static_cast<int>(t) : own;
+  return v > -1 && v < size ? static_cast<int>(v) : own;
 }
 
 // Where each view column samples the picture, from the carried sum x += dx. A rounded sum never
@@ -226,7 +226,7 @@ struct RowSample {
   bool operator==(const RowSample&) const = default;
 };
 
-RowSample SampleRow(const Sampling& p, double y) {
+inline RowSample SampleRow(const Sampling& p, double y) {
   RowSample s;
   const int pictureRow = Column(y, p.height);
   if (pictureRow < 0) return s;
