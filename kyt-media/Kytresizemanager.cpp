@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 namespace Kytresizemanager {
@@ -131,23 +132,42 @@ void TKytResizeManager::Reduce(BYTE* Target, int TargetWidth, int TargetHeight, 
   const std::size_t cells = std::size_t(TargetWidth) * TargetHeight;
   std::vector<std::uint64_t> sums(cells * 3, 0);
   std::vector<std::uint32_t> counts(cells, 0);
-  for (int i = 0; i < FHeight; ++i) {
-    const std::size_t rowCell = std::size_t(place(i, FHeight, TargetHeight)) * TargetWidth;
-    const BYTE* row = FPixels + std::size_t(i) * FWidth * 4;
-    for (std::size_t k = 0; k + 1 < runStart.size(); ++k) {
-      std::uint64_t b = 0, g = 0, r = 0;
-      for (int j = runStart[k]; j < runStart[k + 1]; ++j) {
-        b += row[j * 4];
-        g += row[j * 4 + 1];
-        r += row[j * 4 + 2];
+  // Adds the source rows that fall into target rows First .. Last - 1: each target cell is summed
+  // by one band only, in row order, so bands can run side by side and give the same sums.
+  const auto addBand = [&](int First, int Last) {
+    for (int i = 0; i < FHeight; ++i) {
+      const int targetRow = place(i, FHeight, TargetHeight);
+      if (targetRow < First) continue;
+      if (targetRow >= Last) break;
+      const std::size_t rowCell = std::size_t(targetRow) * TargetWidth;
+      const BYTE* row = FPixels + std::size_t(i) * FWidth * 4;
+      for (std::size_t k = 0; k + 1 < runStart.size(); ++k) {
+        std::uint64_t b = 0, g = 0, r = 0;
+        for (int j = runStart[k]; j < runStart[k + 1]; ++j) {
+          b += row[j * 4];
+          g += row[j * 4 + 1];
+          r += row[j * 4 + 2];
+        }
+        const std::size_t cell = rowCell + runColumn[k];
+        sums[cell * 3] += b;
+        sums[cell * 3 + 1] += g;
+        sums[cell * 3 + 2] += r;
+        counts[cell] += std::uint32_t(runStart[k + 1] - runStart[k]);
       }
-      const std::size_t cell = rowCell + runColumn[k];
-      sums[cell * 3] += b;
-      sums[cell * 3 + 1] += g;
-      sums[cell * 3 + 2] += r;
-      counts[cell] += std::uint32_t(runStart[k + 1] - runStart[k]);
     }
-  }
+  };
+  // A photo of several megapixels is read by a band per core; a small picture is not worth a
+  // thread.
+  constexpr std::size_t kPixelsPerBand = std::size_t(1) << 20;
+  const std::size_t pixels = std::size_t(FWidth) * FHeight;
+  const int bands = int(std::clamp<std::size_t>(
+      std::min<std::size_t>(pixels / kPixelsPerBand, std::thread::hardware_concurrency()), 1,
+      std::size_t(TargetHeight)));
+  std::vector<std::thread> helpers;
+  for (int band = 1; band < bands; ++band)
+    helpers.emplace_back(addBand, TargetHeight * band / bands, TargetHeight * (band + 1) / bands);
+  addBand(0, TargetHeight / bands);
+  for (std::thread& helper : helpers) helper.join();
   for (std::size_t cell = 0; cell < cells; ++cell) {
     BYTE* pixel = Target + cell * 4;
     for (int c = 0; c < 3; ++c)

@@ -135,6 +135,22 @@ TEST(ResizeManagerTest, AWidePictureFillsTheMiddleRowsAndTheBackgroundShowsAbove
   }
 }
 
+TEST(ResizeManagerTest, APhotoOfSeveralMegapixelsReducesAsASmallPictureDoes) {
+  // Large enough to be read in bands side by side: every target row is filled exactly once, from
+  // its own quadrant.
+  const Rgb quadrants[2][2] = {{{200, 100, 50}, {10, 60, 250}}, {{90, 0, 180}, {255, 255, 1}}};
+  TImageArray source = Picture(4000, 2000, [&](int x, int y) { return quadrants[y >= 1000][x >= 2000]; });
+  TImageArray target(CreateImageArray(4, 96, 96));
+  TKytResizeManager manager;
+  ASSERT_TRUE(manager.ResizeFit(source.get(), target.get(), kBackground, 0));
+  for (int y = 0; y < 96; ++y) {
+    for (int x = 0; x < 96; ++x) {
+      const Rgb expected = y < 24 || y > 71 ? kBack : quadrants[y >= 48][x >= 48];
+      ASSERT_EQ(At(target.get(), 96, x, y), expected) << x << "," << y;
+    }
+  }
+}
+
 TEST(ResizeManagerTest, ReductionAveragesTheSourcePixelsOfEachTargetPixel) {
   // 4 x 4 into 2 x 2: each target pixel is the truncated mean of one 2 x 2 block.
   TImageArray source = Picture(4, 4, [](int x, int y) { return Rgb{BYTE(x * 10 + y), BYTE(x + y), 3}; });
