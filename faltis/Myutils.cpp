@@ -263,6 +263,16 @@ std::optional<std::string> DecodeBase64(const Char* Text, std::size_t Length, in
   return bytes;
 }
 
+// Whether every character is ASCII, four at a time (a preset's preview is some 50,000).
+bool AllAscii(std::u16string_view Text) {
+  std::size_t i = 0;
+  for (std::uint64_t word; i + 4 <= Text.size(); i += 4) {
+    std::memcpy(&word, Text.data() + i, 8);
+    if (word & 0xFF80FF80FF80FF80ull) return false;
+  }
+  return std::all_of(Text.begin() + std::ptrdiff_t(i), Text.end(), [](char16_t c) { return c < 0x80; });
+}
+
 }  // namespace
 
 std::optional<std::string> Base64DecodeSized(const char* Text, std::size_t Length, int& Count) {
@@ -271,7 +281,7 @@ std::optional<std::string> Base64DecodeSized(const char* Text, std::size_t Lengt
 
 std::optional<std::string> Base64DecodeSized(std::u16string_view Text, int& Count) {
   // Beyond ASCII the UTF-8 bytes decide (their count differs from the characters').
-  if (std::any_of(Text.begin(), Text.end(), [](char16_t c) { return c >= 0x80; })) {
+  if (!AllAscii(Text)) {
     const std::string bytes = StringToUtf8(Text);
     return DecodeBase64(bytes.c_str(), bytes.size(), Count);
   }

@@ -179,6 +179,12 @@ TEST(Base64, AppendingWritesTheSameTextAfterWhatIsThere) {
   int count = -1;
   EXPECT_EQ(Base64DecodeSized(u"YWJ\u00E9", count), std::nullopt);
   EXPECT_EQ(Base64DecodeSized(u"YWI=", count), "ab");
+  // So wherever it stands (ASCII is checked four characters at a time).
+  for (std::size_t at : {0u, 3u, 6u, 15u}) {
+    String text = u"YWJjZGVmZ2hpamts";
+    text[at] = u'\u00E9';
+    EXPECT_EQ(Base64DecodeSized(text, count), std::nullopt) << at;
+  }
 }
 
 // Decoded in place only when the text gives exactly the bytes asked for, and never beyond them.

@@ -1,6 +1,8 @@
 #include "platform/msxml/DomNode.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "platform/msxml/DomDocument.h"
@@ -12,13 +14,28 @@ using zorb::msxml_detail::NodeImpl;
 
 std::string Utf8(BSTR text) { return StringToUtf8(BstrView(text)); }
 
+// Widens ASCII text into Out, which has room for it; false at a byte beyond ASCII. Eight bytes are
+// checked at a time: a preset's preview is some 50,000 characters of Base64.
+bool WidenAscii(std::string_view text, OLECHAR* out) {
+  std::size_t i = 0;
+  for (std::uint64_t word; i + 8 <= text.size(); i += 8) {
+    std::memcpy(&word, text.data() + i, 8);
+    if (word & 0x8080808080808080ull) return false;
+    for (std::size_t k = i; k < i + 8; ++k) out[k] = OLECHAR(text[k]);
+  }
+  for (; i < text.size(); ++i) {
+    if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
+    out[i] = OLECHAR(text[i]);
+  }
+  return true;
+}
+
 HRESULT GiveText(std::string_view utf8, BSTR* out) {
   if (out == nullptr) return E_POINTER;
   // ASCII (a picture's Base64 too) is widened straight into the string handed out.
-  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-    *out = utf8.size() > 0x3FFFFFF0u ? nullptr : SysAllocStringLen(nullptr, UINT(utf8.size()));
-    if (*out != nullptr) std::copy(utf8.begin(), utf8.end(), *out);
-  } else {
+  *out = utf8.size() > 0x3FFFFFF0u ? nullptr : SysAllocStringLen(nullptr, UINT(utf8.size()));
+  if (*out != nullptr && !WidenAscii(utf8, *out)) {
+    SysFreeString(*out);
     *out = SysAllocString(Utf8ToString(utf8));
   }
   return *out == nullptr ? E_OUTOFMEMORY : S_OK;

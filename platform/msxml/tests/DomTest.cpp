@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/msxml/MsXml.h"
 #include "platform/win/WinStrings.h"
@@ -414,6 +415,41 @@ TEST_F(Dom, MissingFileFails) {
   VARIANT_BOOL ok = VARIANT_TRUE;
   document->load(Variant(std::u16string_view(u"/nonexistent/zorb.xml")), &ok);
   EXPECT_EQ(ok, VARIANT_FALSE);
+}
+
+// A folder is no document; a pipe is read to its end, past the first 64 KiB read.
+TEST_F(Dom, AFolderFailsAndAPipeIsReadToItsEnd) {
+  ComPtr<IXMLDOMDocument> document = NewDocument();
+  VARIANT_BOOL ok = VARIANT_TRUE;
+  document->load(Variant(std::u16string_view(folder_.u16string())), &ok);
+  EXPECT_EQ(ok, VARIANT_FALSE);
+
+  const fs::path pipe = folder_ / "pipe.xml";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string text(200000, 'x');
+  std::thread writer([&] { std::ofstream(pipe, std::ios::binary) << "<r>" << text << "</r>"; });
+  document->load(Variant(std::u16string_view(pipe.u16string())), &ok);
+  writer.join();
+  ASSERT_EQ(ok, VARIANT_TRUE);
+  ComPtr<IXMLDOMElement> root;
+  document->get_documentElement(root.GetAddressOf());
+  EXPECT_EQ(StringToUtf8(TextOf(root.Get())), text);
+}
+
+// A text is handed out whole wherever a character beyond ASCII stands (ASCII is checked eight
+// bytes at a time).
+TEST_F(Dom, TextBeyondAsciiAnywhereIsHandedOutWhole) {
+  for (std::size_t length : {1u, 7u, 8u, 9u, 16u, 17u}) {
+    for (std::size_t at : {std::size_t(0), length / 2, length - 1, length}) {  // at length: ASCII only
+      String text;
+      for (std::size_t i = 0; i < length; ++i) text += i == at ? u'\u00E9' : char16_t(u'a' + i % 26);
+      ComPtr<IXMLDOMDocument> document = NewDocument();
+      ASSERT_TRUE(LoadText(document.Get(), u"<r>" + text + u"</r>"));
+      ComPtr<IXMLDOMElement> root;
+      document->get_documentElement(root.GetAddressOf());
+      EXPECT_EQ(TextOf(root.Get()), text) << length << " " << at;
+    }
+  }
 }
 
 TEST_F(Dom, EncodingsFromBomAndDeclaration) {
