@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "faltis/LayersDrawing.h"
+#include "faltis/Myutils.h"
 #include "platform/vcl/rtl/SysUtils.h"
 #include "platform/win/WinStrings.h"
 
@@ -51,6 +52,14 @@ String NodeText(IXMLDOMNode* Node) {
   Bstr text;
   Node->get_text(text.ReleaseAndGetAddressOf());
   return text.ToString();
+}
+
+std::optional<std::string> NodeBase64(IXMLDOMNode* Node, int& Count) {
+  if (const std::optional<std::string_view> text = NodeTextUtf8(Node))
+    return Myutils::Base64DecodeSized(text->data(), text->size(), Count);
+  Bstr copied;
+  Node->get_text(copied.ReleaseAndGetAddressOf());
+  return Myutils::Base64DecodeSized(copied.View(), Count);
 }
 
 bool ReadChildElements(IXMLDOMNode* Node, std::u16string_view Name, const std::vector<std::u16string_view>& Names,

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 #include <string_view>
@@ -27,6 +28,9 @@ bool ParseElement(const String& Text, std::u16string_view Name, TParsedContent& 
 // The same for a text as UTF-8 bytes, handed to the parser without a wide copy.
 bool ParseElementUtf8(std::string_view Text, std::u16string_view Name, TParsedContent& Parsed);
 String NodeText(IXMLDOMNode* Node);
+// A node's Base64 text decoded, with the count of bytes (as Myutils::Base64DecodeSized): from the
+// document's own text where the DOM hands it out, else from a copy.
+std::optional<std::string> NodeBase64(IXMLDOMNode* Node, int& Count);
 
 // Node must be named Name and have exactly as many child nodes (of any type) as Names holds.
 // Each child whose name is one of Names goes to Read with that name's index, in document order;

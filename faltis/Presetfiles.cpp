@@ -8,6 +8,7 @@
 
 namespace {
 
+using Layers::NodeBase64;
 using Layers::NodeName;
 using Layers::NodeText;
 
@@ -120,7 +121,7 @@ bool ReadTemplateHeader(IXMLDOMDocument* Document, int& ProductId, std::string& 
   const ComPtr<IXMLDOMNode> preview = ChildAt(root.Get(), 1);
   if (preview && NodeName(preview.Get()) == u"preview") {
     int size = 0;
-    if (const std::optional<std::string> bytes = Myutils::Base64DecodeSized(NodeText(preview.Get()), size))
+    if (const std::optional<std::string> bytes = NodeBase64(preview.Get(), size))
       PreviewJpeg.assign(bytes->data(), std::size_t(size));
   }
   return true;
