@@ -110,7 +110,7 @@ void TMainFrm::ScanViewPresets(int Product) {
         continue;
       if (image < 0) {
         std::string pixels;
-        if (!DecodePresetPreview(listing.PreviewText, pixels)) break;
+        if (!DecodePresetPreview(listing.Preview.Get(), pixels)) break;
         std::unique_ptr<TBitmap> picture(PreviewBitmap(pixels));
         if (!picture || (image = PresetImgList->Add(picture.get(), nullptr)) < 0) break;
       }

@@ -79,17 +79,15 @@ bool ReadPresetListing(IXMLDOMDocument* Document, TPresetListing& Listing) {
   if (!ReadPresetHeader(Document, Listing.Header) || !Listing.Header.NameAttribute) return false;
   const std::string name = StringToUtf8(NodeText(Listing.Header.NameAttribute.Get()));
   if (!Myutils::Base64ToText(name.c_str(), name.size(), Listing.Name)) return false;
-  const ComPtr<IXMLDOMNode> preview = FirstChild(Listing.Header.Element.Get());
-  if (!preview || NodeName(preview.Get()) != u"preview") return false;
-  Listing.PreviewText = NodeText(preview.Get());
-  return true;
+  Listing.Preview = FirstChild(Listing.Header.Element.Get());
+  return Listing.Preview && NodeName(Listing.Preview.Get()) == u"preview";
 }
 
-bool DecodePresetPreview(const String& Text, std::string& Pixels) {
+bool DecodePresetPreview(IXMLDOMNode* Preview, std::string& Pixels) {
   int count = 0;
-  const std::optional<std::string> bytes = Myutils::Base64DecodeSized(Text, count);
+  std::optional<std::string> bytes = Preview ? NodeBase64(Preview, count) : std::nullopt;
   if (!bytes || count != 40000) return false;
-  Pixels.assign(bytes->data(), 40000);
+  Pixels = std::move(*bytes);
   return true;
 }
 

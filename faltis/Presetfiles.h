@@ -20,15 +20,16 @@ struct TPresetHeader {
 };
 bool ReadPresetHeader(IXMLDOMDocument* Document, TPresetHeader& Header);
 
-// A preset as the scan lists it: its name decoded and its "preview" text (the first child).
+// A preset as the scan lists it: its name decoded and its "preview" element (the first child).
 struct TPresetListing {
   TPresetHeader Header;
   String Name;
-  String PreviewText;
+  ComPtr<IXMLDOMNode> Preview;
 };
 bool ReadPresetListing(IXMLDOMDocument* Document, TPresetListing& Listing);
-// The 100 x 100 32-bit pixels of a preview text, rows bottom-up; false unless exactly 40000 bytes.
-bool DecodePresetPreview(const String& Text, std::string& Pixels);
+// The 100 x 100 32-bit pixels of a preview element's Base64 text, rows bottom-up; false unless
+// exactly 40000 bytes.
+bool DecodePresetPreview(IXMLDOMNode* Preview, std::string& Pixels);
 // The "layers" element of a preset that Apply may read: "preview" first, "layers" second.
 ComPtr<IXMLDOMNode> PresetLayers(const TPresetHeader& Header);
 // Rename rewrites only presets with exactly the four attributes, the fourth named "name".

@@ -37,7 +37,7 @@ TEST(Presetfiles, ThePresetListingChecksEachAttributeByPosition) {
   EXPECT_EQ(listing.Header.ViewType, 2);
   EXPECT_EQ(listing.Name, u"Blue \u00e9t\u00e9");
   std::string pixels;
-  EXPECT_TRUE(DecodePresetPreview(listing.PreviewText, pixels));
+  EXPECT_TRUE(DecodePresetPreview(listing.Preview.Get(), pixels));
   EXPECT_EQ(pixels.size(), 40000u);
   EXPECT_TRUE(PresetLayers(listing.Header));
   EXPECT_TRUE(CanRenamePreset(listing.Header));
@@ -65,9 +65,25 @@ TEST(Presetfiles, ThePresetListingChecksEachAttributeByPosition) {
     TPresetListing other;
     EXPECT_FALSE(ReadPresetListing(Parse(c.text).Get(), other)) << c.why;
   }
-  for (const std::size_t size : {39999u, 40001u, 0u}) {
+  // A preview is decoded from the element's whole text, also when a comment splits it.
+  const std::string whole = Preview(40000);
+  const struct {
+    std::string text;
+    bool decoded;
+  } previews[] = {
+      {Preview(39999), false},
+      {Preview(40001), false},
+      {"", false},
+      {whole.substr(0, 100) + "<!-- x -->" + whole.substr(100), true},
+  };
+  for (const auto& c : previews) {
+    const ComPtr<IXMLDOMDocument> document =
+        Parse(Preset(kAttributes, "<preview>" + c.text + "</preview><layers/>"));
+    TPresetListing other;
+    ASSERT_TRUE(ReadPresetListing(document.Get(), other)) << c.text.size();
     std::string pixels;
-    EXPECT_FALSE(DecodePresetPreview(Utf8ToString(Preview(size)), pixels)) << size;
+    EXPECT_EQ(DecodePresetPreview(other.Preview.Get(), pixels), c.decoded) << c.text.size();
+    EXPECT_EQ(pixels.size(), c.decoded ? 40000u : 0u);
   }
 }
 

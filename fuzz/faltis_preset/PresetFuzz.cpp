@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
   TPresetListing listing;
   if (ReadPresetListing(document.Get(), listing)) {
     std::string pixels;
-    if (DecodePresetPreview(listing.PreviewText, pixels) && pixels.size() != 40000) std::abort();
+    if (DecodePresetPreview(listing.Preview.Get(), pixels) && pixels.size() != 40000) std::abort();
   }
   TPresetHeader header;
   if (ReadPresetHeader(document.Get(), header)) {
