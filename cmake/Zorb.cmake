@@ -69,6 +69,14 @@ endfunction()
 # One GoogleTest executable per folder, each test discovered by CTest. GUI tests carry the label
 # "gui" and run on Qt's offscreen platform. Tests with a LOCK never run beside another test of the
 # same lock.
+# The checkout's folders come in a generated header, included only where a file reads them: as
+# compile definitions they would differ between checkouts and keep the compile cache from sharing
+# any test file among them.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/BuildPaths.h.in ${CMAKE_BINARY_DIR}/generated/BuildPaths.h
+  @ONLY)
+add_library(zorb_build_paths STATIC ${ZORB_PLATFORM_DIR}/win/tests/BuildFolders.cpp)
+target_include_directories(zorb_build_paths PUBLIC ${CMAKE_BINARY_DIR}/generated ${PROJECT_SOURCE_DIR})
+
 function(zorb_tests target)
   if(NOT ZORB_TESTS)
     return()
@@ -82,8 +90,7 @@ function(zorb_tests target)
     target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
   endif()
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  target_compile_definitions(${target} PRIVATE
-    ZORB_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZORB_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  target_link_libraries(${target} PRIVATE zorb_build_paths)
   set(labels unit)
   if(ARG_GUI)
     set(labels gui)

@@ -7,14 +7,15 @@
 
 #include "brennor/Common.h"
 #include "platform/com/ObjectCreation.h"
-#include "platform/win/WinStrings.h"
 #include "platform/vcl/VclTesting.h"
+#include "platform/win/WinStrings.h"
+#include "platform/win/tests/BuildFolders.h"
 #include "platform/win/tests/TempFolder.h"
 #include "shared/tests/SharedTesting.h"
 
 // The audio CD writer every task window makes, registered as the installer does.
 inline HRESULT RegisterAudioCdWriter() {
-  return RegisterServerLibrary(Utf8ToString(ZORB_BINARY_DIR "/lib/libZorbCantel3.so"));
+  return RegisterServerLibrary(Utf8ToString(ZorbBinaryFolder() + "/lib/libZorbCantel3.so"));
 }
 
 // The surroundings of the program: registry, runtime folder and the build's resources.
@@ -23,7 +24,7 @@ class BrennorEnvironmentTest : public RegistryTest {
   void SetUp() override {
     InitVclTesting();
     RegistryTest::SetUp();
-    setenv("ZORB_RESOURCE_DIR", ZORB_BINARY_DIR "/bin/resources", 1);
+    setenv("ZORB_RESOURCE_DIR", (ZorbBinaryFolder() + "/bin/resources").c_str(), 1);
     ::chmod(runtime_.Path().c_str(), 0700);
     setenv("XDG_RUNTIME_DIR", runtime_.Path().c_str(), 1);
     ASSERT_EQ(RegisterAudioCdWriter(), S_OK);

@@ -19,6 +19,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/FormsTesting.h"
 #include "platform/vcl/Timer.h"
+#include "platform/win/tests/BuildFolders.h"
 
 class CopyTest : public MainTest {
  protected:
@@ -26,7 +27,7 @@ class CopyTest : public MainTest {
     MainTest::SetUp();
     // The frame's default temporary folder is the user's video folder.
     setenv("XDG_VIDEOS_DIR", (folder_.Path() + "/videos").c_str(), 1);
-    ASSERT_EQ(RegisterServerLibrary(Utf8ToString(ZORB_BINARY_DIR "/lib/libZorbDupliq3.so")), S_OK);
+    ASSERT_EQ(RegisterServerLibrary(Utf8ToString(ZorbBinaryFolder() + "/lib/libZorbDupliq3.so")), S_OK);
     SetModalFormHandler(u"frmCopyCDProcess", [this](TCustomForm* form) {
       RunModalWithLook(form, [this] {
         if (during_) during_(frmCopyCDProcess);

@@ -17,6 +17,7 @@
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/win/tests/BuildFolders.h"
 
 struct PasswordAnswer {
   String typed;
@@ -27,7 +28,7 @@ class ImageTaskTest : public WriteTest {
  protected:
   void SetUp() override {
     WriteTest::SetUp();
-    ASSERT_EQ(RegisterServerLibrary(Utf8ToString(ZORB_BINARY_DIR "/lib/libZorbPellamy.so")), S_OK);
+    ASSERT_EQ(RegisterServerLibrary(Utf8ToString(ZorbBinaryFolder() + "/lib/libZorbPellamy.so")), S_OK);
     SetModalFormHandler(u"frmPassword", [this](TCustomForm* form) {
       auto* dialog = static_cast<TfrmPassword*>(form);
       questions_.push_back(dialog->lblMessage->Caption());

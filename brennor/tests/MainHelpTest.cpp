@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "brennor/MainHelp.h"
 #include "platform/win/Processes.h"
 #include "platform/win/Sync.h"

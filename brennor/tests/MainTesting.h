@@ -18,6 +18,7 @@
 #include "brennor/tests/EngineTesting.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/ModalFormsTesting.h"
+#include "platform/win/tests/BuildFolders.h"
 #include "platform/win/tests/TempFolder.h"
 
 struct ShownBox {
@@ -29,7 +30,7 @@ class MainTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    setenv("ZORB_RESOURCE_DIR", ZORB_BINARY_DIR "/bin/resources", 1);
+    setenv("ZORB_RESOURCE_DIR", (ZorbBinaryFolder() + "/bin/resources").c_str(), 1);
     ::chmod(runtime_.Path().c_str(), 0700);
     setenv("XDG_RUNTIME_DIR", runtime_.Path().c_str(), 1);
     dmCommon = new TdmCommon(nullptr);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BuildPaths.h"
 #include "cantel/tests/CantelTestSupport.h"
 #include "platform/com/testing/ServerLibraryTesting.h"
 

@@ -1,6 +1,7 @@
 // The library as programs load it: the exports of lib/libZorbDupliq3.so, its registration,
 // objects by CLSID and ProgID through the COM runtime, and every member's DISPID.
 
+#include "BuildPaths.h"
 #include "dupliq/tests/DupliqTestSupport.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ObjectCreation.h"

@@ -6,6 +6,7 @@
 #include <functional>
 #include <thread>
 
+#include "BuildPaths.h"
 #include "dupliq/tests/DupliqTestSupport.h"
 #include "platform/com/ObjectCreation.h"
 

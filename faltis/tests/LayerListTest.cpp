@@ -7,11 +7,12 @@
 #include <functional>
 #include <iterator>
 
+#include "BuildPaths.h"
 #include "faltis/LayersXml.h"
 #include "faltis/Myutils.h"
+#include "faltis/tests/LayersTesting.h"
 #include "platform/vcl/rtl/SysUtils.h"
 #include "platform/win/WinStrings.h"
-#include "faltis/tests/LayersTesting.h"
 
 using namespace faltistest;
 

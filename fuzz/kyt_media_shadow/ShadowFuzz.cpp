@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "BuildPaths.h"
 #include "kyt-media/KytFormShadow.h"
 #include "kyt-media/KytSkinData.h"
 #include "kyt-media/ShadowPicture.h"

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "BuildPaths.h"
 #include "kyt/Kytappperfect.h"
 #include "kyt/Kytbutton.h"
 #include "kyt/Kytcheckbox.h"

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 
+#include "BuildPaths.h"
 #include "kyt-media/KytDocumentView.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Forms.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "kyt-media/KytFormShadow.h"
 #include "kyt-media/KytSkinData.h"
 #include "kyt-media/ShadowPicture.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "kyt-media/KytSkinData.h"
 #include "kyt-media/ZorbSkinData.h"
 #include "platform/skinpack/SkinTypes.h"

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "BuildPaths.h"
 #include "kyt/testing/TestSkins.h"
 
 namespace kyttest {

@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "BuildPaths.h"
 #include "kyt/Kytradiobutton.h"
 #include "kyt/testing/TestSkins.h"
 #include "kyt/tests/KytControlTesting.h"

@@ -6,13 +6,14 @@
 
 #include <memory>
 
+#include "BuildPaths.h"
 #include "interfaces/ZorbLucernControl.h"
 #include "platform/com/Apartment.h"
 #include "platform/com/ObjectCreation.h"
 #include "platform/com/testing/ServerLibraryTesting.h"
 #include "platform/vcl/Forms.h"
-#include "platform/vcl/WindowTesting.h"
 #include "platform/vcl/WindowFunctions.h"
+#include "platform/vcl/WindowTesting.h"
 #include "platform/win/WindowHandles.h"
 
 namespace {

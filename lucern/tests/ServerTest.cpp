@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BuildPaths.h"
 #include "interfaces/ZorbLucernLib.h"
 #include "platform/com/OleControls.h"
 #include "platform/com/Persist.h"

@@ -7,11 +7,12 @@
 
 #include <optional>
 
+#include "BuildPaths.h"
 #include "pellamy/ZorbPellamyLib.h"
 #include "pellamy/tests/PellamyTestSupport.h"
 #include "platform/com/ClassFactory.h"
-#include "platform/com/ObjectCreation.h"
 #include "platform/com/ConnectionPoints.h"
+#include "platform/com/ObjectCreation.h"
 #include "platform/com/SupportErrorInfo.h"
 #include "platform/com/testing/ServerLibraryTesting.h"
 

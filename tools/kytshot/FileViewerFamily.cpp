@@ -3,6 +3,7 @@
 // a side panel, the icons at the desktop read-only, and the list alone. The skinned look takes
 // the Main skin.
 
+#include "BuildPaths.h"
 #include "kyt-media/Spkytfileviewer.h"
 #include "platform/shell/ShellLink.h"
 #include "platform/skinpack/Skindata.h"

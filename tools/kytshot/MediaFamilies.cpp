@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "BuildPaths.h"
 #include "kyt-media/KytDocumentView.h"
 #include "kyt-media/SpKytScale.h"
 #include "kyt-media/Zorbscale.h"

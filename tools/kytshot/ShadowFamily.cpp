@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "BuildPaths.h"
 #include "kyt-media/KytFormShadow.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Bitmap.h"

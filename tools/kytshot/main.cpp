@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "kyt-media/SkinDataTypes.h"
 #include "kyt/Zorbthememanager.h"
 #include "kyt/testing/TestSkins.h"

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "BuildPaths.h"
 #include "faltis/Layers.h"
 #include "faltis/Myutils.h"
 #include "faltis/tests/pictures/PictureTesting.h"

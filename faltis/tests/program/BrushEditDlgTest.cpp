@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BuildPaths.h"
 #include "faltis/Brusheditfrm.h"
 #include "faltis/tests/program/MainformTesting.h"
 #include "kyt/Kytbutton.h"

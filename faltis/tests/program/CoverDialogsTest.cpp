@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "BuildPaths.h"
 #include "faltis/tests/program/MainformTesting.h"
 #include "kyt/Kytbutton.h"
 #include "kyt/Kytedit.h"

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "BuildPaths.h"
 #include "faltis/General.h"
 #include "faltis/tests/program/FaltisTesting.h"
 #include "platform/vcl/FormsTesting.h"

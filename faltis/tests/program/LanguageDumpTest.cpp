@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "BuildPaths.h"
 #include "faltis/Updatezorb.h"
 #include "faltis/tests/program/MainformTesting.h"
 #include "faltis/tests/program/MessageBoxTesting.h"

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <set>
 
+#include "BuildPaths.h"
 #include "faltis/Brusheditfrm.h"
 #include "faltis/LayersRasterContent.h"
 #include "faltis/LayersTextContents.h"

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <set>
 
+#include "BuildPaths.h"
 #include "faltis/tests/program/MainformDrawing.h"
 #include "faltis/tests/program/MessageBoxTesting.h"
 #include "kyt/Kytbutton.h"
@@ -14,8 +15,8 @@
 #include "kyt/Kytlabel.h"
 #include "kyt/Kytlistview.h"
 #include "kyt/Kytmainmenu.h"
-#include "kyt/Kytpanel.h"
 #include "kyt/Kytpagecontrol.h"
+#include "kyt/Kytpanel.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ModalFormsTesting.h"
 #include "shared/Zorbregistry.h"

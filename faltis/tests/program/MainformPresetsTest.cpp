@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "BuildPaths.h"
 #include "faltis/Myutils.h"
 #include "faltis/tests/program/MainformDrawing.h"
 #include "faltis/tests/program/MessageBoxTesting.h"

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "BuildPaths.h"
 #include "faltis/LayersRasterContent.h"
 #include "faltis/LayersRectContents.h"
 #include "faltis/LayersTextContents.h"

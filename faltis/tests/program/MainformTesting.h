@@ -25,6 +25,7 @@
 #include "kyt/Kyttabset.h"
 #include "platform/com/Apartment.h"
 #include "platform/engines/lucern3/testing/FakeLucern2.h"
+#include "platform/win/tests/BuildFolders.h"
 #include "shared/Zorbregistry.h"
 
 using lucern3test::CFakeLucern2;
@@ -85,7 +86,7 @@ class MainformTest : public FaltisTest {
   static void UseShippedHelp() {
     ZorbRegistry help(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Quenta\\");
     help.WriteInteger(u"HelpType", 1);
-    help.WriteString(u"HelpPath", Utf8ToString(ZORB_SOURCE_DIR "/resources/help"));
+    help.WriteString(u"HelpPath", Utf8ToString(ZorbSourceFolder() + "/resources/help"));
   }
   // The one page the opener was started with.
   std::string OpenedPage() const {

@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "BuildPaths.h"
 #include "faltis/LayersTextContents.h"
 #include "faltis/tests/program/MainformDrawing.h"
 #include "kyt/Kytcombobox.h"

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 
+#include "BuildPaths.h"
 #include "faltis/Zorbglossa.h"
 #include "faltis/Zorblanguage.h"
 #include "faltis/Zorbmessagedlg.h"

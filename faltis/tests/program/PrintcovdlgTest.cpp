@@ -2,6 +2,7 @@
 // view list's check boxes, dragging and the position spins, the stock file's errors, a machine
 // without printers and the dialog in another language.
 
+#include "BuildPaths.h"
 #include "faltis/tests/program/PrintcovdlgTesting.h"
 
 #include "faltis/Selproductdialog.h"

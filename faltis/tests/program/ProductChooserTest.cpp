@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "BuildPaths.h"
 #include "faltis/Myutils.h"
 #include "faltis/tests/program/MainformTesting.h"
 #include "kyt/Kytbutton.h"

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 
+#include "BuildPaths.h"
 #include "faltis/LayersRectContents.h"
 #include "faltis/LayersTextContents.h"
 #include "faltis/tests/program/MainformDrawing.h"

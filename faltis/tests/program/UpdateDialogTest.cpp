@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "BuildPaths.h"
 #include "faltis/Update.h"
 #include "faltis/Zorbglossa.h"
 #include "faltis/tests/program/UpdateTesting.h"

@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "BuildPaths.h"
 #include "kyt/base/SkinFile.h"
 #include "platform/vcl/rtl/Streams.h"
 #include "platform/win/WinStrings.h"

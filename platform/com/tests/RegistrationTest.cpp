@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BuildPaths.h"
 #include "platform/com/Com.h"
 #include "platform/com/ModuleRegistration.h"
 #include "platform/com/tests/TestView.h"

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <memory>
 
+#include "BuildPaths.h"
 #include "platform/skinpack/CompressedSkin.h"
 #include "platform/skinpack/SkinTypes.h"
 #include "platform/skinpack/SpSkinData.h"

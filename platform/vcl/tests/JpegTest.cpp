@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "BuildPaths.h"
 #include "platform/vcl/Jpeg.h"
 #include "platform/vcl/VclTesting.h"
 #include "platform/vcl/rtl/Streams.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "platform/win/Windows.h"
 #include "platform/win/tests/TempFolder.h"
 

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "interfaces/ZorbCantel3Lib.h"
 #include "interfaces/ZorbDupliq3Lib.h"
 #include "platform/com/Com.h"

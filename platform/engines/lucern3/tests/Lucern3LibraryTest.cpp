@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "BuildPaths.h"
 #include "interfaces/ZorbLucern3.h"
 #include "platform/com/ObjectCreation.h"
 #include "platform/vcl/Bitmap.h"

@@ -1,3 +1,4 @@
+#include "BuildPaths.h"
 #include "platform/engines/tinctor3/ImageTextStatic3.h"
 
 #include <gtest/gtest.h>

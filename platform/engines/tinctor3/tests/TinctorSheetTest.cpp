@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "BuildPaths.h"
 #include "platform/engines/picra/ImageFile.h"
 #include "platform/engines/tinctor3/testing/TinctorSheet.h"
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "platform/vcl/rtl/IniFiles.h"
 #include "platform/vcl/rtl/StringList.h"
 #include "platform/win/WinStrings.h"

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "BuildPaths.h"
 #include "platform/vcl/rtl/JpegCodec.h"
 #include "platform/vcl/rtl/Streams.h"
 #include "platform/vcl/rtl/SysUtils.h"
