@@ -140,6 +140,13 @@ TKytListItem* TSelectTextureDlg::AddThumbnail(const String& Caption, SAFEARRAY* 
   return item;
 }
 
+void TSelectTextureDlg::AddThumbnails(const std::vector<std::pair<String, OwnedArray>>& Thumbnails) {
+  // Each layout places every item: one per item would cost a folder's worth squared.
+  TexturesView->Items()->BeginUpdate();
+  for (const auto& [name, thumbnail] : Thumbnails) AddThumbnail(name, thumbnail.get());
+  TexturesView->Items()->EndUpdate();
+}
+
 bool TSelectTextureDlg::SelectCaption(const String& Caption) {
   for (int i = 0; i < TexturesView->Items()->Count(); ++i) {
     TKytListItem* item = TexturesView->Items()->GetItem(i);

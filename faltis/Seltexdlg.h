@@ -37,6 +37,10 @@ extern const char16_t* const TextureMasks[12];
 // over no more and stops the workers after their current files.
 class TLoadImagesThread : public TThread {
  public:
+  // What is done goes over in one call, so the GUI thread wakes once for several files while it
+  // is busy; a call of a few milliseconds at most keeps the dialog responsive.
+  static constexpr std::size_t MostPerHandOver = 16;
+
   TLoadImagesThread(TSelectTextureDlg* Dialog, const String& Folder);
 
  protected:
@@ -45,8 +49,6 @@ class TLoadImagesThread : public TThread {
  private:
   // The folder's files of each mask in turn, as the folder lists them.
   std::vector<String> ListFiles();
-  // On the GUI thread: each thumbnail of FHandOver becomes an item of its file's name.
-  void AddThumbnails();
 
   TSelectTextureDlg* FDialog;
   String FFolder;
@@ -74,6 +76,8 @@ class TSelectTextureDlg : public TForm {
 
   // A new item of the caption with the thumbnail (a 70 x 70 pixel array).
   TKytListItem* AddThumbnail(const String& Caption, SAFEARRAY* Thumbnail);
+  // An item for each file name and thumbnail, in that order; the list is laid out once for all.
+  void AddThumbnails(const std::vector<std::pair<String, OwnedArray>>& Thumbnails);
   TLoadImagesThread* LoadThread() const { return FThread.get(); }
 
   void OKBtnClick(TObject* Sender);

@@ -41,19 +41,12 @@ void TLoadImagesThread::Execute() {
   const std::vector<String> files = ListFiles();
   if (files.empty() || Terminated()) return;
   TThumbnailWorkers workers(FFolder, files);
-  // What is done goes over in one call, so the GUI thread wakes once for several files while it
-  // is busy; a call of a few milliseconds at most keeps the dialog responsive.
-  constexpr std::size_t kMostPerHandOver = 16;
   for (std::size_t next = 0; next < files.size() && !Terminated();) {
-    for (OwnedArray& thumbnail : workers.Take(next, kMostPerHandOver)) {
+    for (OwnedArray& thumbnail : workers.Take(next, MostPerHandOver)) {
       if (thumbnail) FHandOver.emplace_back(files[next], std::move(thumbnail));
       ++next;
     }
-    if (!FHandOver.empty()) Synchronize([this] { AddThumbnails(); });
+    if (!FHandOver.empty()) Synchronize([this] { FDialog->AddThumbnails(FHandOver); });
     FHandOver.clear();
   }
-}
-
-void TLoadImagesThread::AddThumbnails() {
-  for (const auto& [name, thumbnail] : FHandOver) FDialog->AddThumbnail(name, thumbnail.get());
 }

@@ -1,7 +1,8 @@
 // The texture dialog's thumbnail thread over a folder of 100 JPEG pictures of 0.5 to 12
 // megapixels: files per second until the last thumbnail is in the list, and the GUI thread's time
 // per file handed over. The peer in the same run is Qt's image reader with a scaled size of 70 x 70
-// in a thread pool. Aim, reported only: at least half the peer's files per second.
+// in a thread pool, once after the dialog and once by turns with it. Aim, reported only: at least
+// half the peer's files per second.
 
 #include <benchmark/benchmark.h>
 
@@ -11,8 +12,11 @@
 #include <QtGui/QPainter>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "faltis/General.h"
 #include "faltis/Myutils.h"
@@ -55,34 +59,84 @@ const fs::path& Folder() {
   return folder;
 }
 
-void BM_TextureThread(benchmark::State& state) {
+// One showing of a new dialog until its thread is done; the number of items listed.
+int TextureDialogPass() {
   ProgramFolder = Utf8ToString(Folder().string());
   TexturesFolder = u"/Textures";
-  int listed = 0;
-  for (auto _ : state) {
-    TSelectTextureDlg dialog(nullptr);
-    SetModalFormHandler(u"SelectTextureDlg", [&](TCustomForm* Form) {
-      dialog.LoadThread()->WaitFor();
-      Form->SetModalResult(2);
-    });
-    dialog.Execute();
-    listed = dialog.TexturesView->Items()->Count();
-  }
+  TSelectTextureDlg dialog(nullptr);
+  SetModalFormHandler(u"SelectTextureDlg", [&](TCustomForm* Form) {
+    dialog.LoadThread()->WaitFor();
+    Form->SetModalResult(2);
+  });
+  dialog.Execute();
   SetModalFormHandler(u"SelectTextureDlg", nullptr);
+  return dialog.TexturesView->Items()->Count();
+}
+
+// The folder through Qt's scaled reader in the global pool; the number of pictures read.
+int PeerPass() {
+  std::atomic<int> read{0};
+  for (int i = 0; i < kPictures; ++i) {
+    const QString file = QString::fromStdString((Folder() / "Textures" / ("p" + std::to_string(i) + ".jpg")).string());
+    QThreadPool::globalInstance()->start([file, &read] {
+      QImageReader reader(file);
+      reader.setScaledSize(QSize(ThumbnailSize, ThumbnailSize));
+      if (!reader.read().isNull()) ++read;
+    });
+  }
+  QThreadPool::globalInstance()->waitForDone();
+  return read;
+}
+
+benchmark::Counter FilesPerSecond(double Seconds) {
+  return benchmark::Counter(kPictures / Seconds);
+}
+
+void BM_TextureThread(benchmark::State& state) {
+  int listed = 0;
+  for (auto _ : state) listed = TextureDialogPass();
   if (listed != kPictures) state.SkipWithError("not every picture listed");
   state.counters["files_per_s"] = benchmark::Counter(double(kPictures) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
+// The dialog and the peer by turns, so that both see the same swings of a loaded machine; the
+// ratio is of the summed times.
+void BM_TextureThreadByTurnsWithPeer(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  double dialogSeconds = 0, peerSeconds = 0;
+  bool complete = true;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    complete &= TextureDialogPass() == kPictures;
+    const auto dialogDone = Clock::now();
+    complete &= PeerPass() == kPictures;
+    dialogSeconds += std::chrono::duration<double>(dialogDone - start).count();
+    peerSeconds += std::chrono::duration<double>(Clock::now() - dialogDone).count();
+  }
+  if (!complete) state.SkipWithError("not every picture listed or read");
+  const double passes = double(state.iterations());
+  state.counters["files_per_s"] = FilesPerSecond(dialogSeconds / passes);
+  state.counters["peer_files_per_s"] = FilesPerSecond(peerSeconds / passes);
+  state.counters["of_peer"] = peerSeconds / dialogSeconds;
+}
+
 // The GUI thread's part of one file: the thumbnail becomes a bitmap, an image and an item; the
-// time per file of filling a new dialog's list with as many as the folder has.
+// time per file of filling a new, shown dialog's list with as many as the folder has, handed over
+// as the thread does.
 void BM_HandOver(benchmark::State& state) {
-  OwnedArray thumbnail(Myutils::CreateImageArray(ThumbnailSize, ThumbnailSize));
-  Myutils::FillImage(thumbnail.get(), 0xFF808080);
   for (auto _ : state) {
     state.PauseTiming();
     auto dialog = std::make_unique<TSelectTextureDlg>(nullptr);
+    dialog->Show();
+    std::vector<std::vector<std::pair<String, OwnedArray>>> handOvers;
+    for (int i = 0; i < kPictures; ++i) {
+      if (i % int(TLoadImagesThread::MostPerHandOver) == 0) handOvers.emplace_back();
+      OwnedArray thumbnail(Myutils::CreateImageArray(ThumbnailSize, ThumbnailSize));
+      Myutils::FillImage(thumbnail.get(), 0xFF808080);
+      handOvers.back().emplace_back(u"texture.jpg", std::move(thumbnail));
+    }
     state.ResumeTiming();
-    for (int i = 0; i < kPictures; ++i) dialog->AddThumbnail(u"texture.jpg", thumbnail.get());
+    for (const auto& handOver : handOvers) dialog->AddThumbnails(handOver);
     state.PauseTiming();
     dialog.reset();
     state.ResumeTiming();
@@ -125,32 +179,32 @@ void BM_ScaleLargest(benchmark::State& state) {
   for (auto _ : state) DrawThumbnail(painter.DefaultInterface(), owned.get(), thumbnail.get());
 }
 
-void BM_QtScaledReaderPool(benchmark::State& state) {
-  Folder();
-  std::atomic<int> read{0};
+// The peer's part of one file, on the same picture.
+void BM_QtScaledReaderLargest(benchmark::State& state) {
+  const QString file =
+      QString::fromStdString((Folder() / "Textures" / ("p" + std::to_string(kPictures - 1) + ".jpg")).string());
   for (auto _ : state) {
-    read = 0;
-    for (int i = 0; i < kPictures; ++i) {
-      const QString file =
-          QString::fromStdString((Folder() / "Textures" / ("p" + std::to_string(i) + ".jpg")).string());
-      QThreadPool::globalInstance()->start([file, &read] {
-        QImageReader reader(file);
-        reader.setScaledSize(QSize(70, 70));
-        if (!reader.read().isNull()) ++read;
-      });
-    }
-    QThreadPool::globalInstance()->waitForDone();
+    QImageReader reader(file);
+    reader.setScaledSize(QSize(ThumbnailSize, ThumbnailSize));
+    benchmark::DoNotOptimize(reader.read());
   }
+}
+
+void BM_QtScaledReaderPool(benchmark::State& state) {
+  int read = 0;
+  for (auto _ : state) read = PeerPass();
   if (read != kPictures) state.SkipWithError("not every picture read");
   state.counters["files_per_s"] = benchmark::Counter(double(kPictures) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
 BENCHMARK(BM_TextureThread)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_QtScaledReaderPool)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_TextureThreadByTurnsWithPeer)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(6);
 BENCHMARK(BM_HandOver)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLargest)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLargestReduced)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScaleLargest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtScaledReaderLargest)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
