@@ -156,19 +156,21 @@ std::size_t TextOutsideRoot(const std::string& xml) {
       }
       continue;
     }
-    if (xml.compare(i, 4, "<!--") == 0) {
+    // The character after "<" tells most tags from the rarer kinds without comparing texts.
+    const char next = i + 1 < xml.size() ? xml[i + 1] : '\0';
+    if (next == '!' && xml.compare(i, 4, "<!--") == 0) {
       skipPast("-->");
-    } else if (xml.compare(i, 2, "<?") == 0) {
+    } else if (next == '?') {
       skipPast("?>");
-    } else if (xml.compare(i, 9, "<![CDATA[") == 0) {
+    } else if (next == '!' && xml.compare(i, 9, "<![CDATA[") == 0) {
       skipPast("]]>");
-    } else if (xml.compare(i, 2, "<!") == 0) {
+    } else if (next == '!') {
       const std::size_t close = xml.find('>', i), subset = xml.find('[', i);
       i = subset < close ? subset : i;
       skipPast(subset < close ? "]>" : ">");
     } else {
       // A tag: find its end outside quoted attribute values.
-      const bool closing = xml.compare(i, 2, "</") == 0;
+      const bool closing = next == '/';
       char quote = 0;
       std::size_t k = i + 1;
       for (; k < xml.size(); ++k) {

@@ -333,6 +333,36 @@ TEST_F(Dom, AParseErrorIsPlacedInTheTextAsGiven) {
   }
 }
 
+// Text before or after the root is refused at its place, past every kind of markup that may
+// stand around the root or hide a "<", ">" or "/" inside it.
+TEST_F(Dom, TextOutsideTheRootIsRefusedWhereItStands) {
+  const struct {
+    const char16_t* text;
+    LONG offset;  // -1: the text loads
+  } cases[] = {
+      {u"<?xml version=\"1.0\"?>\n<!DOCTYPE a [<!ENTITY e \"x\">]>\n<!-- <b> -->\n"
+       u"<a x=\"1>2\" y='/>'><![CDATA[</a> tail]]><b/>t<c></c></a>\n<?pi >x?>\n<!---->",
+       -1},
+      {u"x<a/>", 0},
+      {u"<a/>\n<!-- c -->tail", 15},
+      {u"<a x='>'/>t", 10},
+      {u"<a><![CDATA[</a>]]></a>t", 23},
+      {u"<!DOCTYPE a><a/>t", 16},
+      {u"<?pi ?>t<a/>", 7},
+      {u"<a></a>/", 7},
+  };
+  for (const auto& c : cases) {
+    ComPtr<IXMLDOMDocument> document = NewDocument();
+    EXPECT_EQ(LoadText(document.Get(), c.text), c.offset < 0) << StringToUtf8(c.text);
+    if (c.offset < 0) continue;
+    ComPtr<IXMLDOMParseError> error;
+    ASSERT_EQ(document->get_parseError(error.GetAddressOf()), S_OK);
+    LONG offset = -1;
+    error->get_filepos(&offset);
+    EXPECT_EQ(offset, c.offset) << StringToUtf8(c.text);
+  }
+}
+
 TEST_F(Dom, ALargeTextReadsAndSavesAsGiven) {
   // A picture's worth of Base64 beside escaped text, loaded twice into one document.
   String data;
