@@ -3,10 +3,12 @@
 #include "platform/win/FindData.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/win/FileNames.h"
@@ -24,14 +26,14 @@ class FindObject : public KernelObject {
   std::size_t next = 0;
 };
 
-bool Describe(const std::string& folder, const std::string& name, WIN32_FIND_DATAW& data) {
-  const std::string path = folder + "/" + name;
+// `path` is relative to the open folder `folder`, or AT_FDCWD.
+bool Describe(int folder, const std::string& path, const std::string& name, WIN32_FIND_DATAW& data) {
   struct stat info {};
-  if (::lstat(path.c_str(), &info) != 0) return false;  // vanished since the listing
+  if (::fstatat(folder, path.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return false;  // vanished since the listing
   const String wideName = Utf8ToString(name);
   if (wideName.size() >= std::size(data.cFileName)) return false;
   data = WIN32_FIND_DATAW{};
-  data.dwFileAttributes = AttributesOf(path, name, info);
+  data.dwFileAttributes = AttributesOf(path, name, info, folder);
   data.ftCreationTime = FileTimeFromTimespec(info.st_ctim);
   data.ftLastAccessTime = FileTimeFromTimespec(info.st_atim);
   data.ftLastWriteTime = FileTimeFromTimespec(info.st_mtim);
@@ -44,18 +46,23 @@ bool Describe(const std::string& folder, const std::string& name, WIN32_FIND_DAT
   return true;
 }
 
-// The folder's names, "." and ".." first, the others in byte order.
-bool ListFolder(const std::string& folder, std::vector<std::string>& names) {
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return false;
+struct CloseFolder {
+  void operator()(DIR* dir) const { ::closedir(dir); }
+};
+using OpenFolder = std::unique_ptr<DIR, CloseFolder>;
+
+// The folder's names, "." and ".." first, the others in byte order; the folder stays open for
+// looking at them.
+OpenFolder ListFolder(const std::string& folder, std::vector<std::string>& names) {
+  OpenFolder dir(::opendir(folder.c_str()));
+  if (!dir) return dir;
   names = {".", ".."};
-  while (const dirent* entry = ::readdir(dir)) {
+  while (const dirent* entry = ::readdir(dir.get())) {
     const std::string name = entry->d_name;
     if (name != "." && name != "..") names.push_back(name);
   }
-  ::closedir(dir);
   std::sort(names.begin() + 2, names.end());
-  return true;
+  return dir;
 }
 
 }  // namespace
@@ -67,14 +74,15 @@ HANDLE FindFirstFileW(const String& fileName, LPWIN32_FIND_DATAW findFileData) {
                              : slash == 0          ? std::string("/")
                                                    : StringToUtf8(fileName.substr(0, slash));
   std::vector<std::string> names;
-  if (pattern.empty() || !ListFolder(folder, names)) {
+  const OpenFolder dir = pattern.empty() ? nullptr : ListFolder(folder, names);
+  if (!dir) {
     SetLastError(pattern.empty() ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND);
     return INVALID_HANDLE_VALUE;
   }
   auto search = std::make_shared<FindObject>();
   for (const std::string& name : names) {
     WIN32_FIND_DATAW data;
-    if (MatchesWildcard(pattern, Utf8ToString(name)) && Describe(folder, name, data)) {
+    if (MatchesWildcard(pattern, Utf8ToString(name)) && Describe(::dirfd(dir.get()), name, name, data)) {
       search->entries.push_back(data);
     }
   }
@@ -101,7 +109,7 @@ BOOL FindNextFileW(HANDLE findFile, LPWIN32_FIND_DATAW findFileData) {
 BOOL GetFindDataOfPath(const std::string& path, LPWIN32_FIND_DATAW findFileData) {
   const auto slash = path.rfind('/');
   if (slash == std::string::npos || !findFileData) return FALSE;
-  return Describe(slash == 0 ? "" : path.substr(0, slash), path.substr(slash + 1), *findFileData);
+  return Describe(AT_FDCWD, path, path.substr(slash + 1), *findFileData);
 }
 
 BOOL FindClose(HANDLE findFile) {
