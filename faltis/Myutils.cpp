@@ -148,23 +148,59 @@ const std::array<Char, 2 * 4096>& EncodePairs() {
 
 namespace {
 
+// Two groups from one eight-byte read while the bytes last: the plain coder's run.
+template <typename Char>
+std::size_t EncodeGroupPairs(const std::uint8_t* In, std::size_t Groups, Char* Out) {
+  const Char* pairs = EncodePairs<Char>().data();
+  std::size_t g = 0;
+  for (; g + 3 <= Groups; g += 2, In += 6, Out += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, In, 8);
+    if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
+    std::memcpy(Out, pairs + 2 * (w >> 52), 2 * sizeof(Char));
+    std::memcpy(Out + 2, pairs + 2 * (w >> 40 & 0xFFF), 2 * sizeof(Char));
+    std::memcpy(Out + 4, pairs + 2 * (w >> 28 & 0xFFF), 2 * sizeof(Char));
+    std::memcpy(Out + 6, pairs + 2 * (w >> 16 & 0xFFF), 2 * sizeof(Char));
+  }
+  return g;
+}
+
+// Two groups from one eight-character read while neither holds "=" and the eight bytes written
+// fit in Room. The tables decode any other character outside the alphabet as 0.
+std::size_t DecodeGroupPairs(const char* In, std::size_t Groups, std::uint8_t* Out, std::size_t Room) {
+  if constexpr (std::endian::native != std::endian::little) return 0;
+  const DecodeTables& tables = DecodeTable();
+  std::size_t g = 0;
+  for (; g + 2 <= Groups && g * 3 + 8 <= Room; g += 2, In += 8, Out += 6) {
+    std::uint64_t w;
+    std::memcpy(&w, In, 8);
+    const std::uint64_t pads = w ^ 0x3D3D3D3D3D3D3D3Dull;
+    if (((pads - 0x0101010101010101ull) & ~pads & 0x8080808080808080ull) != 0) break;
+    const std::uint64_t first =
+        tables[0][w & 255] | tables[1][w >> 8 & 255] | tables[2][w >> 16 & 255] | tables[3][w >> 24 & 255];
+    const std::uint64_t second =
+        tables[0][w >> 32 & 255] | tables[1][w >> 40 & 255] | tables[2][w >> 48 & 255] | tables[3][w >> 56];
+    const std::uint64_t bytes = first | second << 24;
+    std::memcpy(Out, &bytes, 8);
+  }
+  return g;
+}
+
+const Base64Coder& FastestCoder() {
+  static const Base64Coder fastest = Base64Coders().front();
+  return fastest;
+}
+
 // Writes the Base64 of Bytes to Out, which has room for Base64Length(Bytes.size()) characters.
 template <typename Char>
-void EncodeBase64(std::string_view Bytes, Char* out) {
+void EncodeBase64(std::string_view Bytes, Char* out, const Base64Coder& Coder) {
   const std::size_t groups = Bytes.size() / 3, rest = Bytes.size() % 3;
   const auto* in = reinterpret_cast<const std::uint8_t*>(Bytes.data());
   const Char* pairs = EncodePairs<Char>().data();
-  std::size_t g = 0;
-  // Two groups from one eight-byte read while the bytes last.
-  for (; g + 3 <= groups; g += 2, in += 6, out += 8) {
-    std::uint64_t w;
-    std::memcpy(&w, in, 8);
-    if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
-    std::memcpy(out, pairs + 2 * (w >> 52), 2 * sizeof(Char));
-    std::memcpy(out + 2, pairs + 2 * (w >> 40 & 0xFFF), 2 * sizeof(Char));
-    std::memcpy(out + 4, pairs + 2 * (w >> 28 & 0xFFF), 2 * sizeof(Char));
-    std::memcpy(out + 6, pairs + 2 * (w >> 16 & 0xFFF), 2 * sizeof(Char));
-  }
+  std::size_t g;
+  if constexpr (sizeof(Char) == 1) g = Coder.Encode(in, groups, out);
+  else g = EncodeGroupPairs(in, groups, out);
+  in += 3 * g, out += 4 * g;
   for (; g < groups; ++g, in += 3, out += 4) {
     const std::uint32_t v = std::uint32_t(in[0]) << 16 | std::uint32_t(in[1]) << 8 | in[2];
     std::memcpy(out, pairs + 2 * (v >> 12), 2 * sizeof(Char));
@@ -183,11 +219,23 @@ std::size_t Base64Length(std::size_t Bytes) { return (Bytes + 2) / 3 * 4; }
 
 }  // namespace
 
-std::string Base64Encode(std::string_view Bytes) {
+const std::vector<Base64Coder>& Base64Coders() {
+  static const std::vector<Base64Coder> coders = [] {
+    std::vector<Base64Coder> made;
+    if (const std::optional<Base64Coder> vector = Base64VectorCoder()) made.push_back(*vector);
+    made.push_back({"plain", EncodeGroupPairs<char>, DecodeGroupPairs});
+    return made;
+  }();
+  return coders;
+}
+
+std::string Base64Encode(std::string_view Bytes, const Base64Coder& Coder) {
   std::string text(Base64Length(Bytes.size()), '\0');
-  EncodeBase64(Bytes, text.data());
+  EncodeBase64(Bytes, text.data(), Coder);
   return text;
 }
+
+std::string Base64Encode(std::string_view Bytes) { return Base64Encode(Bytes, FastestCoder()); }
 
 namespace {
 
@@ -199,7 +247,7 @@ void AppendBase64To(Text& Out, std::string_view Bytes) {
   Out.reserve(Out.size() + Base64Length(Bytes.size()));
   for (std::size_t at = 0; at < Bytes.size(); at += kChunk) {
     const std::string_view part = Bytes.substr(at, kChunk);
-    EncodeBase64(part, buffer);
+    EncodeBase64(part, buffer, FastestCoder());
     Out.append(buffer, Base64Length(part.size()));
   }
 }
@@ -215,37 +263,30 @@ namespace {
 // Decodes whole groups of four into Out, which has room for Room bytes: the count of bytes, or
 // none when they would not fit.
 template <typename Char>
-std::optional<std::size_t> DecodeGroups(const Char* In, std::size_t Groups, std::uint8_t* Out, std::size_t Room) {
+std::optional<std::size_t> DecodeGroups(const Char* In, std::size_t Groups, std::uint8_t* Out, std::size_t Room,
+                                        [[maybe_unused]] const Base64Coder& Coder) {
   const DecodeTables& tables = DecodeTable();
-  std::size_t g = 0, count = 0;
-  if constexpr (sizeof(Char) == 1 && std::endian::native == std::endian::little) {
-    // The groups before the first "=" are whole: two at a time, from one eight-byte read and
-    // with one eight-byte write, while that stays within Room.
-    const void* pad = Groups > 0 ? std::memchr(In, '=', Groups * 4) : nullptr;
-    const std::size_t whole = std::min(pad ? std::size_t(static_cast<const Char*>(pad) - In) / 4 : Groups, Room / 3);
-    for (; g + 3 <= whole; g += 2, In += 8, count += 6) {
-      std::uint64_t w;
-      std::memcpy(&w, In, 8);
-      const std::uint64_t first = tables[0][w & 255] | tables[1][w >> 8 & 255] | tables[2][w >> 16 & 255] |
-                                  tables[3][w >> 24 & 255];
-      const std::uint64_t second = tables[0][w >> 32 & 255] | tables[1][w >> 40 & 255] |
-                                   tables[2][w >> 48 & 255] | tables[3][w >> 56];
-      const std::uint64_t bytes = first | second << 24;
-      std::memcpy(Out + count, &bytes, 8);
-    }
-  }
   // Outside the tables' range, as every other character outside the alphabet: 0.
   const auto value = [&tables](int Place, Char c) -> std::uint32_t {
     return std::make_unsigned_t<Char>(c) < 256 ? tables[Place][std::make_unsigned_t<Char>(c)] : 0;
   };
-  for (; g < Groups; ++g, In += 4) {
-    const std::uint32_t v = value(0, In[0]) | value(1, In[1]) | value(2, In[2]) | value(3, In[3]);
-    const std::size_t n = In[2] == Char('=') ? 1 : In[3] == Char('=') ? 2 : 3;
-    if (Room - count < n) return std::nullopt;
-    Out[count] = std::uint8_t(v);
-    if (n > 1) Out[count + 1] = std::uint8_t(v >> 8);
-    if (n > 2) Out[count + 2] = std::uint8_t(v >> 16);
-    count += n;
+  std::size_t g = 0, count = 0;
+  while (g < Groups) {
+    if constexpr (sizeof(Char) == 1) {
+      const std::size_t run = Coder.Decode(In + 4 * g, Groups - g, Out + count, Room - count);
+      g += run, count += 3 * run;
+    }
+    // What stopped the run (padding, other characters, the end of Room): a few groups one by one.
+    for (const std::size_t end = std::min(Groups, g + 8); g < end; ++g) {
+      const Char* group = In + 4 * g;
+      const std::uint32_t v = value(0, group[0]) | value(1, group[1]) | value(2, group[2]) | value(3, group[3]);
+      const std::size_t n = group[2] == Char('=') ? 1 : group[3] == Char('=') ? 2 : 3;
+      if (Room - count < n) return std::nullopt;
+      Out[count] = std::uint8_t(v);
+      if (n > 1) Out[count + 1] = std::uint8_t(v >> 8);
+      if (n > 2) Out[count + 2] = std::uint8_t(v >> 16);
+      count += n;
+    }
   }
   return count;
 }
@@ -257,7 +298,7 @@ std::optional<std::string> DecodeBase64(const Char* Text, std::size_t Length, in
   if (Length == 0 && Text != nullptr) Length = std::char_traits<Char>::length(Text) / 4 * 4;
   std::string bytes(Length / 4 * 3, '\0');
   const std::size_t count =
-      *DecodeGroups(Text, Length / 4, reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());
+      *DecodeGroups(Text, Length / 4, reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size(), FastestCoder());
   bytes.resize(count);
   Count = int(count);
   return bytes;
@@ -288,11 +329,15 @@ std::optional<std::string> Base64DecodeSized(std::u16string_view Text, int& Coun
   return DecodeBase64(Text.data(), Text.size(), Count);
 }
 
-bool Base64DecodeInto(std::string_view Text, void* Out, std::size_t Size) {
+bool Base64DecodeInto(std::string_view Text, void* Out, std::size_t Size, const Base64Coder& Coder) {
   if (Text.size() % 4 != 0) return false;
   const std::optional<std::size_t> count =
-      DecodeGroups(Text.data(), Text.size() / 4, static_cast<std::uint8_t*>(Out), Size);
+      DecodeGroups(Text.data(), Text.size() / 4, static_cast<std::uint8_t*>(Out), Size, Coder);
   return count == Size;
+}
+
+bool Base64DecodeInto(std::string_view Text, void* Out, std::size_t Size) {
+  return Base64DecodeInto(Text, Out, Size, FastestCoder());
 }
 
 int Base64Digit(char16_t Character) {

@@ -10,7 +10,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "faltis/Base64Vectors.h"
 #include "platform/com/SafeArray.h"
 #include "platform/win/WinTypes.h"
 
@@ -43,6 +45,10 @@ void CopyImageChannel(SAFEARRAY* Source, SAFEARRAY* Destination, int SourceChann
 
 // Standard Base64 with "=" padding and no line breaks. The encoder takes the exact bytes.
 std::string Base64Encode(std::string_view Bytes);
+// The coders of runs of groups: the vector one when this processor runs it, then plain code.
+// The functions here use the first; these two overloads take either, so that each is tested.
+const std::vector<Base64Coder>& Base64Coders();
+std::string Base64Encode(std::string_view Bytes, const Base64Coder& Coder);
 // The same appended to Text, written in place (a picture's text is tens of megabytes).
 void AppendBase64(String& Text, std::string_view Bytes);
 void AppendBase64(std::string& Text, std::string_view Bytes);
@@ -56,6 +62,7 @@ std::optional<std::string> Base64DecodeSized(std::u16string_view Text, int& Coun
 // The whole text decoded into Out by the same rules, when it gives exactly Size bytes (a
 // picture's pixels, decoded in place); Out holds nothing of use otherwise.
 bool Base64DecodeInto(std::string_view Text, void* Out, std::size_t Size);
+bool Base64DecodeInto(std::string_view Text, void* Out, std::size_t Size, const Base64Coder& Coder);
 // The value of a character of the Base64 alphabet, -1 for any other ("=" included).
 int Base64Digit(char16_t Character);
 
