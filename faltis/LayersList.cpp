@@ -241,8 +241,8 @@ void TLayerList::Render() {
 SAFEARRAY* TLayerList::RenderAtDpi(unsigned Dpi) {
   if (DesignResolution <= 0) return nullptr;
   const float scale = float(Dpi) / float(DesignResolution);
-  SAFEARRAY* target = Myutils::CreateImageArray(TruncToInt(double(FWidth) * scale),
-                                                TruncToInt(double(FHeight) * scale));
+  SAFEARRAY* target = Myutils::CreateUnclearedImageArray(TruncToInt(double(FWidth) * scale),
+                                                         TruncToInt(double(FHeight) * scale));
   if (target == nullptr) return nullptr;
   TDrawingStateGuard guard;
   DrawScale = scale;

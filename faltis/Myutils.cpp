@@ -65,7 +65,7 @@ SAFEARRAY* Turn(SAFEARRAY* Image, Target target) {
   if (!IsImage(Image) || Image->rgsabound[2].cElements != 4) return nullptr;
   const std::uint32_t* source = ImagePixels(Image);
   const int w = ImageWidth(Image), h = ImageHeight(Image);
-  SAFEARRAY* result = CreateImageArray(h, w);
+  SAFEARRAY* result = CreateUnclearedImageArray(h, w);  // every pixel is written below
   if (result == nullptr || source == nullptr) return result;
   std::uint32_t* destination = ImagePixels(result);
   constexpr int kTile = 64;

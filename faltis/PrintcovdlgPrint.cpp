@@ -56,6 +56,34 @@ bool ApplyWhiteMask(TLayersMask& Mask, SAFEARRAY* Image, int Dpi) {
   return applied;
 }
 
+// Rows of a picture that go to the sheet in one call, in bytes.
+constexpr int kBandBytes = 2 << 20;
+
+// Image (rows from the bottom up) stretched onto the sheet at X, Y to Width x Height. At its own
+// size it goes in bands from its top, and each band sent is cut off the array: the sheet's raster
+// and the picture together take hardly more memory than one of them.
+bool SendPicture(HDC Dc, SAFEARRAY* Image, int X, int Y, int Width, int Height) {
+  const int w = Myutils::ImageWidth(Image), h = Myutils::ImageHeight(Image);
+  if (Myutils::ImagePixels(Image) == nullptr) return false;
+  // The top Rows of the Left rows still in the array, stretched to PrintedHeight at Top.
+  auto send = [&](int Left, int Rows, int Top, int PrintedHeight) {
+    BITMAPINFO header{};
+    header.bmiHeader = {40, w, Left, 1, 32, BI_RGB, DWORD(w) * DWORD(Left) * 4, 0, 0, 0, 0};
+    return StretchDIBits(Dc, X, Top, Width, PrintedHeight, 0, Left - Rows, w, Rows, Myutils::ImagePixels(Image),
+                         &header, DIB_RGB_COLORS, SRCCOPY) != 0;
+  };
+  if (Width != w || Height != h) return send(h, h, Y, Height);
+  const int rows = std::max(1, kBandBytes / (4 * w));
+  for (int left = h; left > 0;) {
+    const int band = std::min(rows, left);
+    if (!send(left, band, Y + h - left, band)) return false;
+    left -= band;
+    const SAFEARRAYBOUND rest{ULONG(left), 0};
+    if (left > 0 && FAILED(SafeArrayRedim(Image, &rest))) return false;
+  }
+  return true;
+}
+
 // A dashed black pen one pixel wide; with Hollow, no fill either.
 class TBorderPen {
  public:
@@ -199,19 +227,10 @@ bool TPrintCoverDlg::PrintView(HDC Dc, int Index, int Dpi, TLayersMask* DiscMask
     image = turned;
     std::swap(w, h);
   }
-  BITMAPINFO header{};
-  header.bmiHeader.biSize = 40;
-  header.bmiHeader.biWidth = w;
-  header.bmiHeader.biHeight = h;
-  header.bmiHeader.biPlanes = 1;
-  header.bmiHeader.biBitCount = 32;
-  header.bmiHeader.biCompression = BI_RGB;
-  header.bmiHeader.biSizeImage = DWORD(w) * DWORD(h) * 4;
   const int x = DevicePixels(MmToPixels(info.left, Dpi) - GetDeviceCaps(Dc, PHYSICALOFFSETX));
   const int y = DevicePixels(MmToPixels(info.top, Dpi) - GetDeviceCaps(Dc, PHYSICALOFFSETY));
   const int printedWidth = int(std::int64_t(w) * Dpi / r), printedHeight = int(std::int64_t(h) * Dpi / r);
-  const bool drawn = StretchDIBits(Dc, x, y, printedWidth, printedHeight, 0, 0, w, h, Myutils::ImagePixels(image),
-                                   &header, DIB_RGB_COLORS, SRCCOPY) != 0;
+  const bool drawn = SendPicture(Dc, image, x, y, printedWidth, printedHeight);
   SafeArrayDestroy(image);
   if (!drawn) return false;
   if (DiscMask == nullptr && PrintBrdPaper->Checked()) {

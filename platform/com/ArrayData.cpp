@@ -23,6 +23,16 @@ constexpr std::size_t kSlotsPerChunk = 16;
 // Chunks none of whose slots are in use are kept up to this size in all, enough for the buffers
 // of a disc copy, so the next one starts without page faults; beyond it they are unmapped.
 constexpr std::size_t kKeptIdleBytes = 96 << 20;
+// Larger blocks are mapped on their own, for huge pages: a picture of many megabytes is written
+// in long runs, and page faults are most of the cost of a fresh one. Not under ASan, which checks
+// the bounds of heap blocks only.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMapLarge = false;
+#elif defined(__has_feature)
+constexpr bool kMapLarge = !__has_feature(address_sanitizer);
+#else
+constexpr bool kMapLarge = true;
+#endif
 constexpr std::size_t kHeapHeader =
     (sizeof(ArrayData) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) *
     alignof(std::max_align_t);
@@ -144,6 +154,12 @@ ArrayData* ArrayData::Create(std::size_t bytes, bool shareable) {
       chunk->owner->Give(chunk, slot);
     }
   }
+  if (kMapLarge && bytes > kLargestKept) {
+    if (void* mapped = MapHugePages(bytes)) {
+      if (auto* data = new (std::nothrow) ArrayData(mapped, bytes, shareable, nullptr, true)) return data;
+      UnmapHugePages(mapped, bytes);
+    }
+  }
   void* block = std::malloc(kHeapHeader + bytes);
   if (block == nullptr) return nullptr;
   return new (block) ArrayData(static_cast<char*>(block) + kHeapHeader, bytes, shareable, nullptr);
@@ -156,6 +172,18 @@ void ArrayData::Release() {
     delete this;
     return;
   }
+  if (mapped_) {
+    UnmapHugePages(data_, bytes_);
+    delete this;
+    return;
+  }
   this->~ArrayData();
   std::free(this);
+}
+
+bool ArrayData::Shrink(std::size_t bytes) {
+  if (!mapped_ || bytes > bytes_) return false;
+  TrimHugePages(data_, bytes_, bytes);
+  bytes_ = bytes;
+  return true;
 }

@@ -18,6 +18,9 @@ class ArrayData {
   void AddRef() { references_.fetch_add(1, std::memory_order_relaxed); }
   // The last release gives the memory back.
   void Release();
+  // Gives back the memory beyond the first `bytes` where the block lies; false, changing nothing,
+  // where it cannot.
+  bool Shrink(std::size_t bytes);
 
   void* Data() const { return data_; }
   std::size_t Bytes() const { return bytes_; }
@@ -27,13 +30,14 @@ class ArrayData {
   bool Shared() const { return references_.load(std::memory_order_acquire) > 1; }
 
  private:
-  ArrayData(void* data, std::size_t bytes, bool shareable, ArrayChunk* chunk)
-      : data_(data), bytes_(bytes), shareable_(shareable), chunk_(chunk) {}
+  ArrayData(void* data, std::size_t bytes, bool shareable, ArrayChunk* chunk, bool mapped = false)
+      : data_(data), bytes_(bytes), shareable_(shareable), mapped_(mapped), chunk_(chunk) {}
   ~ArrayData() = default;
 
   std::atomic<unsigned> references_{1};
   void* data_;
   std::size_t bytes_;
   bool shareable_;
-  ArrayChunk* chunk_;  // null: the data follows this header in one heap block
+  bool mapped_;        // the data is a mapping of its own
+  ArrayChunk* chunk_;  // null and not mapped: the data follows this header in one heap block
 };

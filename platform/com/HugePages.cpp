@@ -25,3 +25,10 @@ void* MapHugePages(std::size_t bytes) {
 }
 
 void UnmapHugePages(void* start, std::size_t bytes) { ::munmap(start, RoundUp(bytes)); }
+
+void TrimHugePages(void* start, std::size_t bytes, std::size_t kept) {
+  const std::size_t from = RoundUp(kept), to = RoundUp(bytes);
+  if (from < to) ::munmap(static_cast<char*>(start) + from, to - from);
+}
+
+void DiscardHugePages(void* start, std::size_t bytes) { ::madvise(start, bytes, MADV_DONTNEED); }

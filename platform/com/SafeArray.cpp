@@ -400,9 +400,11 @@ HRESULT SafeArrayRedim(SAFEARRAY* array, const SAFEARRAYBOUND* lastBound) {
   if (newCount > kSafeArrayMaxBytes / array->cbElements) return E_OUTOFMEMORY;
   if (newCount != oldCount) {
     ArrayData* old = DataOf(array);
-    ArrayData* resized = ArrayData::Create(newCount * array->cbElements, old->Shareable());
+    if (newCount < oldCount) ClearElements(array, newCount, oldCount);
+    // A smaller array whose block is its own gives back the tail where it lies.
+    const bool shrunk = newCount < oldCount && !old->Shared() && old->Shrink(newCount * array->cbElements);
+    ArrayData* resized = shrunk ? nullptr : ArrayData::Create(newCount * array->cbElements, old->Shareable());
     if (resized == nullptr && newCount > oldCount) return E_OUTOFMEMORY;
-    ClearElements(array, std::min(newCount, oldCount), oldCount);
     // A failed shrink keeps the larger block, which is still valid.
     if (resized != nullptr) {
       const std::size_t kept = std::min(newCount, oldCount) * array->cbElements;

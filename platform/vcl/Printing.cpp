@@ -232,6 +232,20 @@ QImage PagePart(const QImage& page, const QRect& rect) {
                 page.format());
 }
 
+// Pixels of the page that go to the document as one image. The PDF engine makes copies of each
+// image it is given, four bytes a pixel: in bands, a sheet's picture takes a small part of that.
+constexpr int kBandPixels = 1 << 18;
+
+// Draws a part of the page into the document in bands of rows, each reaching one row into the
+// next: a viewer that scales the page then blends no seam between them.
+void DrawBands(PrintJob& job, const QRect& part) {
+  const int rows = std::max(1, kBandPixels / part.width());
+  for (int top = part.top(); top <= part.bottom(); top += rows) {
+    const QRect band = QRect(part.left(), top, part.width(), rows + 1) & part;
+    job.painter.drawImage(band.topLeft(), PagePart(job.page, band));
+  }
+}
+
 // The bounds of what is not white on the page; empty for a blank page.
 QRect DrawnArea(const QImage& page) {
   const int width = page.width();
@@ -410,12 +424,15 @@ int EndPage(HDC hdc) {
   } else if (!job->output->newPage()) {
     return SP_ERROR;
   }
-  // Only what was drawn goes into the document: a whole sheet's picture is slow to compress. A
-  // shared part, as the PDF engine copies a source rectangle smaller than its image.
+  // Only what was drawn goes into the document: a whole sheet's picture is slow to compress. In
+  // shared parts, as the PDF engine copies a source rectangle smaller than its image.
   if (!job->reached.isEmpty()) {
     const QRect drawn = DrawnArea(PagePart(job->page, job->reached)).translated(job->reached.topLeft());
-    if (!drawn.isEmpty()) job->painter.drawImage(drawn.topLeft(), PagePart(job->page, drawn));
+    if (!drawn.isEmpty()) DrawBands(*job, drawn);
   }
+  // The next page is made white where it is reached; until then the raster takes no memory.
+  DiscardHugePages(job->page.bits(), std::size_t(job->page.sizeInBytes()));
+  job->reached = QRect();
   job->inPage = false;
   ++job->pagesDone;
   return 1;

@@ -97,6 +97,14 @@ TEST_F(PrintPages, PlainViewsMakeOneJobAStockPageASecond) {
   const auto [width, height] = DesignSize(0);
   const Raster plain = pdftest::RenderPage(pdfs[0], 1, kDpi);
   ExpectBox(plain.NonWhite(), Expected(Placed[0].left, Placed[0].top, width, height, kDpi));
+  // The view goes to the sheet in parts: down its middle every row has the block's colour.
+  const Box box = plain.NonWhite();
+  const int middle = (box.left + box.right) / 2;
+  const unsigned char* centre = plain.At(middle, (box.top + box.bottom) / 2);
+  for (int y = box.top + 2; y < box.bottom - 2; ++y) {
+    const unsigned char* pixel = plain.At(middle, y);
+    for (int channel = 0; channel < 3; ++channel) ASSERT_NEAR(pixel[channel], centre[channel], 1) << y;
+  }
 
   // The label: its disc is the stock's circle, the hole and the corners white.
   const Raster stock = pdftest::RenderPage(pdfs[1], 1, kDpi);

@@ -238,6 +238,47 @@ TEST(SafeArray, LargeArraysReuseTheirMemoryAndStillStartCleared) {
   EXPECT_EQ(bytes[1499999], 0);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// An array of many megabytes that shrinks keeps its first elements where they lie (under ASan it
+// takes a new block, which the sanitizer checks); one whose data another copy shares moves, and
+// the copy keeps all of it.
+TEST(SafeArray, AVeryLargeArrayShrinksWhereItLies) {
+  constexpr ULONG kBytes = 8 << 20, kKept = 3 << 20;
+  ArrayPtr a = FilledShareable(kBytes, 3);
+  ASSERT_TRUE(a);
+  ArrayPtr copy = CopyOf(a.get());
+  const SAFEARRAYBOUND smaller{kKept, 0};
+  ASSERT_EQ(SafeArrayRedim(copy.get(), &smaller), S_OK);
+  EXPECT_NE(copy->pvData, a->pvData);
+  EXPECT_EQ(static_cast<const BYTE*>(a->pvData)[kBytes - 1], static_cast<BYTE>(3 + kBytes - 1));
+
+  void* where = a->pvData;
+  ASSERT_EQ(SafeArrayRedim(a.get(), &smaller), S_OK);
+  if (!kSanitized) EXPECT_EQ(a->pvData, where);
+  LONG high = 0;
+  SafeArrayGetUBound(a.get(), 1, &high);
+  EXPECT_EQ(high, LONG{kKept - 1});
+  for (const auto* array : {a.get(), copy.get()}) {
+    const auto* bytes = static_cast<const BYTE*>(array->pvData);
+    EXPECT_EQ(bytes[0], 3);
+    EXPECT_EQ(bytes[kKept - 1], static_cast<BYTE>(3 + kKept - 1));
+  }
+
+  const SAFEARRAYBOUND larger{kBytes, 0};  // grows into a new block, cleared past the kept part
+  ASSERT_EQ(SafeArrayRedim(a.get(), &larger), S_OK);
+  const auto* bytes = static_cast<const BYTE*>(a->pvData);
+  EXPECT_EQ(bytes[kKept - 1], static_cast<BYTE>(3 + kKept - 1));
+  EXPECT_EQ(bytes[kKept], 0);
+  EXPECT_EQ(bytes[kBytes - 1], 0);
+}
+
 // An uncleared array is laid out as SafeArrayCreate's, owns its data, and takes reused memory as
 // it is: its creator writes every element.
 TEST(SafeArray, AnUnclearedArrayIsLeftForItsCreatorToFill) {

@@ -78,11 +78,15 @@ struct Raster {
   }
 };
 
-// Page (from 1) at Dpi; empty when pdftoppm fails.
-inline Raster RenderPage(const std::filesystem::path& pdf, int page, int dpi) {
+// Page (from 1) at Dpi, or only the Area of it in pixels at Dpi; empty when pdftoppm fails.
+inline Raster RenderPage(const std::filesystem::path& pdf, int page, int dpi, Box area = {}) {
   const std::filesystem::path prefix =
       std::filesystem::temp_directory_path() / ("pdfpage-" + std::to_string(::getpid()));
-  Run("pdftoppm -r " + std::to_string(dpi) + " -f " + std::to_string(page) + " -l " + std::to_string(page) +
+  const std::string crop = area.empty() ? std::string()
+                                        : " -x " + std::to_string(area.left) + " -y " + std::to_string(area.top) +
+                                              " -W " + std::to_string(area.right - area.left) + " -H " +
+                                              std::to_string(area.bottom - area.top);
+  Run("pdftoppm -r " + std::to_string(dpi) + " -f " + std::to_string(page) + " -l " + std::to_string(page) + crop +
       " -singlefile '" + pdf.string() + "' '" + prefix.string() + "' 2>&1");
   Raster raster;
   std::filesystem::path file = prefix;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -109,11 +110,11 @@ DEVMODEW UserPaper(short width, short length) {
   return settings;
 }
 
-// One page with a block of the colour (0x00RRGGBB) at device pixels x, y; the job is ended.
-void PrintBlock(HDC dc, int x, int y, int width, int height, DWORD color) {
+// One page with a picture (pixels 0x00RRGGBB, rows from the bottom up) at device pixels x, y; the
+// job is ended.
+void PrintPicture(HDC dc, int x, int y, int width, int height, const std::vector<DWORD>& pixels) {
   DOCINFOW doc{sizeof(DOCINFOW), u"Zorb Faltis", nullptr, nullptr, 0};
   ASSERT_GT(StartDocW(dc, &doc), 0);
-  std::vector<DWORD> pixels(std::size_t(width) * height, color);
   BITMAPINFO info{};
   info.bmiHeader.biSize = 40;
   info.bmiHeader.biWidth = width;
@@ -125,6 +126,11 @@ void PrintBlock(HDC dc, int x, int y, int width, int height, DWORD color) {
   ASSERT_NE(StretchDIBits(dc, x, y, width, height, 0, 0, width, height, pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY),
             0);
   ASSERT_GT(EndPage(dc), 0);
+}
+
+// One page with a block of the colour at device pixels x, y; the job is ended.
+void PrintBlock(HDC dc, int x, int y, int width, int height, DWORD color) {
+  PrintPicture(dc, x, y, width, height, std::vector<DWORD>(std::size_t(width) * height, color));
 }
 
 TEST_F(PrintDir, TwoPageJobBecomesOnePdfOfTwoSheets) {
@@ -217,6 +223,44 @@ TEST_F(PrintDir, PageOutsideADrawnBlockIsPureWhite) {
   EXPECT_EQ(inside[2], 0x99);
 }
 
+// A second page of the job on `dc` with an inverting fill of the area; the job is ended and `dc`
+// deleted. The job's one PDF; empty when a call failed.
+std::filesystem::path InvertOnASecondPage(const std::filesystem::path& folder, HDC dc, int x, int y, int width,
+                                          int height) {
+  const bool drawn = StartPage(dc) > 0 && PatBlt(dc, x, y, width, height, DSTINVERT) && EndPage(dc) > 0;
+  const bool ended = EndDoc(dc) > 0;
+  DeleteDC(dc);
+  const auto pdfs = pdftest::Pdfs(folder);
+  return drawn && ended && pdfs.size() == 1 ? pdfs[0] : std::filesystem::path();
+}
+
+// A picture far larger than the document takes as one image goes into it in parts: every row is
+// in its place, with none lost or doubled at the joins, and the page after it starts white again.
+// Rendered at four times the job's resolution, pdftoppm copies each row four times, blending none.
+TEST_F(PrintDir, ALargePictureComesOutWhole) {
+  constexpr int kX = 100, kY = 150, kWidth = 1000, kHeight = 800;
+  std::vector<DWORD> pixels(std::size_t(kWidth) * kHeight);
+  auto color = [](int row) { return DWORD(0x000080 | (row & 0xFF) << 16 | (row >> 8) << 8); };
+  for (int row = 0; row < kHeight; ++row)  // the rows go from the bottom up
+    std::fill_n(pixels.begin() + std::ptrdiff_t(kHeight - 1 - row) * kWidth, kWidth, color(row));
+  const DEVMODEW settings = UserPaper(1000, 1000);
+  HDC dc = CreateDCW(u"WINSPOOL", u"PDF", nullptr, &settings);
+  ASSERT_NE(dc, nullptr);
+  PrintPicture(dc, kX, kY, kWidth, kHeight, pixels);
+  const auto pdf = InvertOnASecondPage(folder, dc, 400, 500, 30, 20);
+  ASSERT_FALSE(pdf.empty());
+  ExpectBox(pdftest::RenderPage(pdf, 1, 300).NonWhite(), kX, kY, kX + kWidth, kY + kHeight);
+  const pdftest::Box strip{4 * (kX + kWidth / 2), 4 * kY, 4 * (kX + kWidth / 2) + 4, 4 * (kY + kHeight)};
+  const pdftest::Raster column = pdftest::RenderPage(pdf, 1, 1200, strip);
+  ASSERT_EQ(column.height, 4 * kHeight);
+  for (int row = 0; row < kHeight; ++row) {
+    const unsigned char* pixel = column.At(1, 4 * row + 2);
+    const DWORD found = DWORD(pixel[0]) << 16 | DWORD(pixel[1]) << 8 | pixel[2];
+    ASSERT_EQ(found, color(row)) << row;
+  }
+  ExpectBox(pdftest::RenderPage(pdf, 2, 300).NonWhite(), 400, 500, 430, 520);
+}
+
 // A page is white wherever a call reaches first, also where the page before was drawn on: an
 // inverting fill over the first page's block prints black on the second.
 TEST_F(PrintDir, EachPageStartsWhiteWhereACallReadsIt) {
@@ -224,15 +268,10 @@ TEST_F(PrintDir, EachPageStartsWhiteWhereACallReadsIt) {
   HDC dc = CreateDCW(u"WINSPOOL", u"PDF", nullptr, &settings);
   ASSERT_NE(dc, nullptr);
   PrintBlock(dc, 100, 100, 64, 32, 0x00336699);
-  ASSERT_GT(StartPage(dc), 0);
-  EXPECT_TRUE(PatBlt(dc, 120, 110, 50, 40, DSTINVERT));
-  ASSERT_GT(EndPage(dc), 0);
-  EXPECT_GT(EndDoc(dc), 0);
-  DeleteDC(dc);
-  const auto pdfs = pdftest::Pdfs(folder);
-  ASSERT_EQ(pdfs.size(), 1u);
-  ExpectBox(pdftest::RenderPage(pdfs[0], 1, 300).NonWhite(), 100, 100, 164, 132);
-  const pdftest::Raster second = pdftest::RenderPage(pdfs[0], 2, 300);
+  const auto pdf = InvertOnASecondPage(folder, dc, 120, 110, 50, 40);
+  ASSERT_FALSE(pdf.empty());
+  ExpectBox(pdftest::RenderPage(pdf, 1, 300).NonWhite(), 100, 100, 164, 132);
+  const pdftest::Raster second = pdftest::RenderPage(pdf, 2, 300);
   ExpectBox(second.NonWhite(), 120, 110, 170, 150);
   for (const auto& [x, y] : {std::pair{130, 115}, std::pair{165, 145}}) {
     const unsigned char* pixel = second.At(x, y);
