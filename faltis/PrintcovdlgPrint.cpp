@@ -265,7 +265,8 @@ bool TPrintCoverDlg::PrintJobPages(HANDLE Printer, bool StockPages) {
     stockSettings.dmPaperSize = DMPAPER_USER;
     stockSettings.dmPaperWidth = short(stock->paperWidth * 10);
     stockSettings.dmPaperLength = short(stock->paperHeight * 10);
-    stockSettings.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH;
+    // The other fields named, the print quality among them, stay the dialog's.
+    stockSettings.dmFields |= DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH;
     if (DocumentPropertiesW(Handle(), Printer, nullptr, &stockSettings, &stockSettings,
                             DM_IN_BUFFER | DM_OUT_BUFFER) != kIdOk)
       return false;

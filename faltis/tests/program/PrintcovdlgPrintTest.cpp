@@ -206,6 +206,24 @@ TEST_F(PrintPages, TheSettingsDialogsLandscapePaperLaysOutTheSheet) {
             Expected(Placed[0].left, Placed[0].top, width, height, kDpi));
 }
 
+// A stock's sheet prints at the resolution of the plain ones: the label's picture is at 600 dpi.
+TEST_F(PrintPages, AStockPagePrintsAtThePrintersResolution) {
+  UseStocks("<zorb_stocks version=\"1\"><stock disk_type=\"0\" name=\"One up\" int_radius=\"20.5\" "
+            "ext_radius=\"58.5\" paper_width=\"130\" paper_height=\"130\" is_device=\"0\">"
+            "<place><x>5</x><y>5</y></place></stock></zorb_stocks>");
+  AddView(0, 120, 120, kLight);
+  ASSERT_TRUE(Run([&](TPrintCoverDlg& dialog) {
+    dialog.DevMode()->dmPrintQuality = 600;
+    InjectClick(dialog.PrintBtn, 10, 10);
+  }));
+  const auto pdfs = pdftest::Pdfs(Prints());
+  ASSERT_EQ(pdfs.size(), 1u);
+  EXPECT_EQ(pdftest::PageSizeMm(pdfs[0], 1), "130 x 130");
+  const std::string images = pdftest::Run("pdfimages -list '" + pdfs[0].string() + "'");
+  EXPECT_NE(images.find("   600   600 "), std::string::npos) << images;
+  EXPECT_EQ(images.find("   300   300 "), std::string::npos) << images;
+}
+
 // At 1200 dpi the views are drawn at 600 and stretched: the same boxes. A small sheet keeps the
 // layer's page raster small.
 TEST_F(PrintPages, APrinterAt1200DpiGivesTheSameBoxes) {
