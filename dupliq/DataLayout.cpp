@@ -1,17 +1,13 @@
 #include "dupliq/DataLayout.h"
 
-#include <charconv>
 #include <limits>
-#include <optional>
 #include <string>
 
 #include "platform/msxml/MsXml.h"
-#include "platform/win/Windows.h"
 
 namespace {
 
 bool InCount(LONG value) { return value >= 0 && value <= kLayoutMaxCount; }
-bool InIndex(LONG value) { return value >= 0 && value < kLayoutMaxCount; }
 
 // A layout of full tables takes about 2 MB; a file far past that is no layout, and reading it
 // whole into the DOM would cost memory out of all measure.
@@ -75,71 +71,10 @@ class TreeBuilder {
   bool failed_ = false;
 };
 
-std::u16string Numbered(const char16_t* name, long number) {
-  const std::string digits = std::to_string(number);
-  return name + std::u16string(digits.begin(), digits.end());
-}
-
-// The first child element of `parent` named `name`, or null.
-ComPtr<IXMLDOMNode> Child(IXMLDOMNode* parent, std::u16string_view name) {
-  if (parent == nullptr) return nullptr;
-  ComPtr<IXMLDOMNodeList> children;
-  LONG count = 0;
-  if (FAILED(parent->get_childNodes(children.GetAddressOf())) ||
-      FAILED(children->get_length(&count)))
-    return nullptr;
-  for (LONG i = 0; i < count; ++i) {
-    ComPtr<IXMLDOMNode> node;
-    DOMNodeType type = NODE_INVALID;
-    if (FAILED(children->get_item(i, node.GetAddressOf())) || !node ||
-        FAILED(node->get_nodeType(&type)) || type != NODE_ELEMENT)
-      continue;
-    Bstr nodeName;
-    if (SUCCEEDED(node->get_nodeName(nodeName.ReleaseAndGetAddressOf())) && nodeName.View() == name)
-      return node;
-  }
-  return nullptr;
-}
-
-// The element's text as a number: nothing when it is no number at all (a malformed file);
-// a number outside [low, high] is kept out by the caller.
-std::optional<long long> Number(IXMLDOMNode* element) {
-  Bstr text;
-  if (FAILED(element->get_text(text.ReleaseAndGetAddressOf()))) return std::nullopt;
-  std::string ascii;
-  for (char16_t c : text.View()) {
-    if (c > 0x7F) return std::nullopt;
-    ascii.push_back(static_cast<char>(c));
-  }
-  const std::size_t first = ascii.find_first_not_of(" \t\r\n");
-  const std::size_t last = ascii.find_last_not_of(" \t\r\n");
-  if (first == std::string::npos) return std::nullopt;
-  const char* begin = ascii.data() + first;
-  const char* end = ascii.data() + last + 1;
-  if (*begin == '+') ++begin;
-  long long value = 0;
-  const auto [stop, error] = std::from_chars(begin, end, value);
-  if (error == std::errc::result_out_of_range && stop == end)
-    return ascii[first] == '-' ? std::numeric_limits<long long>::min()
-                               : std::numeric_limits<long long>::max();
-  if (error != std::errc() || stop != end) return std::nullopt;
-  return value;
-}
-
-constexpr long long kByteHigh = 255;
 constexpr long long kInt32Low = std::numeric_limits<LONG>::min();
 constexpr long long kInt32High = std::numeric_limits<LONG>::max();
 
 }  // namespace
-
-CDataLayout::Track* CDataLayout::CurrentTrack() {
-  if (!InIndex(sessionNum_) || !InIndex(trackNum_)) return nullptr;
-  return &tracks_[sessionNum_][trackNum_];
-}
-
-LONG* CDataLayout::CurrentTrackCount() {
-  return InIndex(sessionNum_) ? &trackCounts_[sessionNum_] : nullptr;
-}
 
 HRESULT CDataLayout::LoadLayout(BSTR* layoutFileName) {
   lastError_ = 0;
@@ -161,19 +96,19 @@ LONG CDataLayout::Save(BSTR name) {
   TreeBuilder tree(document.Get());
   ComPtr<IXMLDOMNode> root = tree.Append(document.Get(), u"DiscLayout");
   if (!root) return kLayoutCannotBuild;
-  tree.AppendValue(root.Get(), u"SessionCount", sessionCount_);
-  tree.AppendValue(root.Get(), u"DiscCloseType", discCloseType_);
-  tree.AppendValue(root.Get(), u"DiscCopyMode", discCopyMode_);
+  tree.AppendValue(root.Get(), u"SessionCount", tables_.sessionCount);
+  tree.AppendValue(root.Get(), u"DiscCloseType", tables_.discCloseType);
+  tree.AppendValue(root.Get(), u"DiscCopyMode", tables_.discCopyMode);
   ComPtr<IXMLDOMNode> sessions = tree.Append(root.Get(), u"SessionInfo");
-  for (LONG s = 0; s < sessionCount_ && !tree.Failed(); ++s) {
-    sessionNum_ = s;
-    ComPtr<IXMLDOMNode> session = tree.Append(sessions.Get(), Numbered(u"Session", s + 1));
-    const LONG trackCount = trackCounts_[s];
+  for (LONG s = 0; s < tables_.sessionCount && !tree.Failed(); ++s) {
+    tables_.sessionNum = s;
+    ComPtr<IXMLDOMNode> session = tree.Append(sessions.Get(), LayoutElementName(u"Session", s + 1));
+    const LONG trackCount = tables_.trackCounts[s];
     tree.AppendValue(session.Get(), u"TrackCount", trackCount);
     for (LONG t = 0; t < trackCount && !tree.Failed(); ++t) {
-      trackNum_ = t;
-      const Track& cell = tracks_[s][t];
-      ComPtr<IXMLDOMNode> track = tree.Append(session.Get(), Numbered(u"Track", t + 1));
+      tables_.trackNum = t;
+      const LayoutTables::Track& cell = tables_.tracks[s][t];
+      ComPtr<IXMLDOMNode> track = tree.Append(session.Get(), LayoutElementName(u"Track", t + 1));
       if (!track) break;
       tree.AppendValue(track.Get(), u"TrackStartSector", cell.begin);
       tree.AppendValue(track.Get(), u"TrackEndSector", cell.end);
@@ -193,178 +128,119 @@ LONG CDataLayout::Load(BSTR name) {
   VARIANT_BOOL loaded = VARIANT_FALSE;
   Variant source(BstrView(name));
   if (FAILED(document->load(source, &loaded)) || loaded != VARIANT_TRUE) return kLayoutCannotOpen;
-
-  ComPtr<IXMLDOMElement> rootElement;
-  document->get_documentElement(rootElement.GetAddressOf());
-  ComPtr<IXMLDOMNode> root;
-  if (rootElement) {
-    Bstr rootName;
-    rootElement->get_nodeName(rootName.ReleaseAndGetAddressOf());
-    if (rootName.View() == u"DiscLayout") root = rootElement;
-  }
-  if (!root) return kLayoutElementMissing;
-
-  // Stores a value in range and skips one outside it; a text that is no number, or a count
-  // above the tables, refuses the file (a track read as empty would copy nothing as success).
-  auto count = [](IXMLDOMNode* element, LONG& field) {
-    const auto value = Number(element);
-    if (!value) return false;
-    if (*value < 0 || *value > kByteHigh) return true;
-    if (*value > kLayoutMaxCount) return false;
-    field = static_cast<LONG>(*value);
-    return true;
-  };
-  bool numbers = true;
-  auto store = [&numbers](IXMLDOMNode* element, auto& field, long long low, long long high) {
-    const auto value = Number(element);
-    numbers = numbers && value.has_value();
-    if (value && *value >= low && *value <= high)
-      field = static_cast<std::remove_reference_t<decltype(field)>>(*value);
-  };
-
-  ComPtr<IXMLDOMNode> element = Child(root.Get(), u"SessionCount");
-  if (!element || !count(element.Get(), sessionCount_)) return kLayoutElementMissing;
-  if (!(element = Child(root.Get(), u"DiscCloseType"))) return kLayoutElementMissing;
-  store(element.Get(), discCloseType_, 0, kByteHigh);
-  if (!(element = Child(root.Get(), u"DiscCopyMode"))) return kLayoutElementMissing;
-  store(element.Get(), discCopyMode_, 0, kByteHigh);
-  ComPtr<IXMLDOMNode> sessions = Child(root.Get(), u"SessionInfo");
-  if (!sessions) return kLayoutElementMissing;
-
-  for (LONG s = 1; s <= sessionCount_; ++s) {
-    ComPtr<IXMLDOMNode> session = Child(sessions.Get(), Numbered(u"Session", s));
-    ComPtr<IXMLDOMNode> trackCount = Child(session.Get(), u"TrackCount");
-    if (!trackCount) return kLayoutElementMissing;
-    sessionNum_ = s - 1;
-    if (!count(trackCount.Get(), trackCounts_[sessionNum_])) return kLayoutElementMissing;
-    for (LONG t = 1; t <= trackCounts_[sessionNum_]; ++t) {
-      trackNum_ = t - 1;
-      ComPtr<IXMLDOMNode> track = Child(session.Get(), Numbered(u"Track", t));
-      ComPtr<IXMLDOMNode> begin = Child(track.Get(), u"TrackStartSector");
-      ComPtr<IXMLDOMNode> end = Child(track.Get(), u"TrackEndSector");
-      ComPtr<IXMLDOMNode> ctrl = Child(track.Get(), u"TrackControlNibble");
-      ComPtr<IXMLDOMNode> type = Child(track.Get(), u"TrackType");
-      if (!begin || !end || !ctrl || !type) return kLayoutElementMissing;
-      Track& cell = tracks_[sessionNum_][trackNum_];
-      store(begin.Get(), cell.begin, kInt32Low, kInt32High);
-      store(end.Get(), cell.end, kInt32Low, kInt32High);
-      store(ctrl.Get(), cell.ctrl, 0, kByteHigh);
-      store(type.Get(), cell.type, 0, kByteHigh);
-    }
-  }
-  return numbers ? 0 : kLayoutElementMissing;
+  return ReadLayoutDocument(document.Get(), tables_);
 }
 
 HRESULT CDataLayout::get_sessionCount(LONG* value) {
-  if (value != nullptr) *value = sessionCount_;
+  if (value != nullptr) *value = tables_.sessionCount;
   return S_OK;
 }
 
 HRESULT CDataLayout::put_sessionCount(LONG value) {
-  if (InCount(value)) sessionCount_ = value;
+  if (InCount(value)) tables_.sessionCount = value;
   return S_OK;
 }
 
 HRESULT CDataLayout::get_sessionNum(LONG* value) {
-  if (value != nullptr) *value = sessionNum_;
+  if (value != nullptr) *value = tables_.sessionNum;
   return S_OK;
 }
 
 HRESULT CDataLayout::put_sessionNum(LONG value) {
-  sessionNum_ = value;
+  tables_.sessionNum = value;
   return S_OK;
 }
 
 HRESULT CDataLayout::get_trackCount(LONG* value) {
-  const LONG* row = CurrentTrackCount();
+  const LONG* row = tables_.CurrentTrackCount();
   if (value != nullptr) *value = row != nullptr ? *row : 0;
   return S_OK;
 }
 
 HRESULT CDataLayout::put_trackCount(LONG value) {
-  if (LONG* row = CurrentTrackCount(); row != nullptr && InCount(value)) *row = value;
+  if (LONG* row = tables_.CurrentTrackCount(); row != nullptr && InCount(value)) *row = value;
   return S_OK;
 }
 
 HRESULT CDataLayout::get_trackNum(LONG* value) {
-  if (value != nullptr) *value = trackNum_;
+  if (value != nullptr) *value = tables_.trackNum;
   return S_OK;
 }
 
 HRESULT CDataLayout::put_trackNum(LONG value) {
-  trackNum_ = value;
+  tables_.trackNum = value;
   return S_OK;
 }
 
 HRESULT CDataLayout::get_trackBeginSector(LONG* value) {
-  const Track* cell = CurrentTrack();
+  const LayoutTables::Track* cell = tables_.CurrentTrack();
   if (value != nullptr) *value = cell != nullptr ? cell->begin : 0;
   return S_OK;
 }
 
 HRESULT CDataLayout::put_trackBeginSector(LONG value) {
-  if (Track* cell = CurrentTrack()) cell->begin = value;
+  if (LayoutTables::Track* cell = tables_.CurrentTrack()) cell->begin = value;
   return S_OK;
 }
 
 HRESULT CDataLayout::get_trackEndSector(LONG* value) {
-  const Track* cell = CurrentTrack();
+  const LayoutTables::Track* cell = tables_.CurrentTrack();
   if (value != nullptr) *value = cell != nullptr ? cell->end : 0;
   return S_OK;
 }
 
 HRESULT CDataLayout::put_trackEndSector(LONG value) {
-  if (Track* cell = CurrentTrack()) cell->end = value;
+  if (LayoutTables::Track* cell = tables_.CurrentTrack()) cell->end = value;
   return S_OK;
 }
 
 HRESULT CDataLayout::get_trackType(SHORT* value) {
-  const Track* cell = CurrentTrack();
+  const LayoutTables::Track* cell = tables_.CurrentTrack();
   if (value != nullptr) *value = cell != nullptr ? cell->type : SHORT{0};
   return S_OK;
 }
 
 HRESULT CDataLayout::put_trackType(SHORT value) {
-  if (Track* cell = CurrentTrack()) cell->type = value;
+  if (LayoutTables::Track* cell = tables_.CurrentTrack()) cell->type = value;
   return S_OK;
 }
 
 HRESULT CDataLayout::get_trackCtrl(SHORT* value) {
-  const Track* cell = CurrentTrack();
+  const LayoutTables::Track* cell = tables_.CurrentTrack();
   if (value != nullptr) *value = cell != nullptr ? cell->ctrl : SHORT{0};
   return S_OK;
 }
 
 HRESULT CDataLayout::put_trackCtrl(SHORT value) {
-  if (Track* cell = CurrentTrack()) cell->ctrl = value;
+  if (LayoutTables::Track* cell = tables_.CurrentTrack()) cell->ctrl = value;
   return S_OK;
 }
 
 HRESULT CDataLayout::get_discCloseType(LONG* value) {
-  if (value != nullptr) *value = discCloseType_;
+  if (value != nullptr) *value = tables_.discCloseType;
   return S_OK;
 }
 
 HRESULT CDataLayout::put_discCloseType(LONG value) {
-  discCloseType_ = value;
+  tables_.discCloseType = value;
   return S_OK;
 }
 
 HRESULT CDataLayout::get_discCopyMode(LONG* value) {
-  if (value != nullptr) *value = discCopyMode_;
+  if (value != nullptr) *value = tables_.discCopyMode;
   return S_OK;
 }
 
 HRESULT CDataLayout::put_discCopyMode(LONG value) {
-  discCopyMode_ = value;
+  tables_.discCopyMode = value;
   return S_OK;
 }
 
 HRESULT CDataLayout::get_discSizeSectors(LONG* value) {
   long long sum = 0;
-  for (LONG s = 0; s < sessionCount_; ++s)
-    for (LONG t = 0; t < trackCounts_[s]; ++t)
-      sum += static_cast<long long>(tracks_[s][t].end) - tracks_[s][t].begin;
+  for (LONG s = 0; s < tables_.sessionCount; ++s)
+    for (LONG t = 0; t < tables_.trackCounts[s]; ++t)
+      sum += static_cast<long long>(tables_.tracks[s][t].end) - tables_.tracks[s][t].begin;
   if (sum > kInt32High) sum = kInt32High;
   if (sum < kInt32Low) sum = kInt32Low;
   if (value != nullptr) *value = static_cast<LONG>(sum);

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pellamy/DaaLayout.h"
 #include "pellamy/DesKey.h"
 #include "pellamy/ImageCodec.h"
 #include "pellamy/ImageLog.h"
@@ -20,21 +21,6 @@
 #include "platform/com/ObjectWithSite.h"
 #include "platform/com/SupportErrorInfo.h"
 #include "platform/win/Windows.h"
-
-// What CreateFile learned from a ".daa" header and chunk table, and the chunk held decoded.
-struct DaaImage {
-  std::int64_t tableOffset = 0;
-  std::int64_t dataOffset = 0;
-  std::int64_t chunkSize = 0;
-  std::int64_t imageSize = 0;
-  std::uint64_t fileSize = 0;            // what the header says the file holds
-  std::vector<std::int64_t> chunkStart;  // file offset of each chunk, then the end of the last
-  std::int64_t heldChunk = -1;           // the chunk in the output buffer, -1 before any
-  std::int64_t heldStart = 0;            // where the stream position lies in the held chunk
-  std::int64_t heldUsed = 0;             // bytes delivered from there on
-  std::int64_t heldLength = 0;           // decoded bytes of the held chunk
-  bool heldBad = false;                  // the held chunk did not decode: reads fail until a seek
-};
 
 // What CreateFile learned from a ".uif" trailer and block list, and the block held decoded.
 struct UifBlock {

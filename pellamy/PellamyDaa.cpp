@@ -6,29 +6,9 @@
 #include <array>
 #include <cstring>
 
-#include <openssl/crypto.h>
-#include <zlib.h>
-
+#include "pellamy/DaaLayout.h"
 #include "pellamy/ImageFile.h"
 #include "pellamy/Pellamy.h"
-
-namespace {
-
-constexpr std::int64_t kDaaHeaderSize = 76;
-// Type 3's encryption block: type, a word, a zero word, the key check and a 128-byte key block.
-constexpr std::int64_t kDaaKeyBlockEnd = kDaaHeaderSize + 144;
-// The largest decoded chunk accepted; real images use 64 KiB.
-constexpr std::int64_t kMaxDaaChunkSize = 16 << 20;
-
-std::uint32_t Le32(const std::uint8_t* bytes) {
-  return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
-}
-
-std::uint64_t Le64(const std::uint8_t* bytes) {
-  return Le32(bytes) | (static_cast<std::uint64_t>(Le32(bytes + 4)) << 32);
-}
-
-}  // namespace
 
 bool CPellamy::OpenDaa(HANDLE file) {
   SeekFile(file, 0);
@@ -38,21 +18,13 @@ bool CPellamy::OpenDaa(HANDLE file) {
     return false;
   }
   std::array<std::uint8_t, kDaaHeaderSize> header{};
-  if (ReadAt(file, 0, header.data(), header.size()) != header.size()) return false;
-  static constexpr std::uint8_t kSignature[16] = {'D', 'A', 'A'};
-  if (std::memcmp(header.data(), kSignature, sizeof kSignature) != 0) return false;
-  if (crc32(0, header.data(), 72) != Le32(&header[72]) || Le32(&header[20]) != 256 ||
-      Le32(&header[28]) != 1) {
+  if (ReadAt(file, 0, header.data(), header.size()) != header.size() || !HasDaaSignature(header)) return false;
+  DaaImage daa;
+  if (!ParseDaaHeader(header, daa)) {
     log_.Text(u"Wrong image!!!");
     log_.Text(u"\n\n");
     return false;
   }
-  DaaImage daa;
-  daa.tableOffset = Le32(&header[16]);
-  daa.dataOffset = Le32(&header[24]);
-  daa.chunkSize = Le32(&header[36]);
-  daa.imageSize = static_cast<std::int64_t>(std::min<std::uint64_t>(Le64(&header[40]), INT64_MAX));
-  daa.fileSize = Le64(&header[48]);
 
   if (daa.tableOffset > kDaaHeaderSize) {
     log_.Text(u"Protected image. Need password");
@@ -80,22 +52,10 @@ bool CPellamy::OpenDaa(HANDLE file) {
 // its chunks inside the file, and the chunks must be able to hold the image.
 bool CPellamy::ReadDaaTable(HANDLE file, DaaImage& daa, std::int64_t fileSize, std::int64_t room) {
   daa.chunkStart.clear();
-  if (daa.tableOffset < kDaaHeaderSize + room || daa.tableOffset > daa.dataOffset || daa.dataOffset > fileSize ||
-      daa.chunkSize <= 0 || daa.chunkSize > kMaxDaaChunkSize)
-    return false;
+  if (!DaaTableFits(daa, fileSize, room)) return false;
   std::vector<std::uint8_t> table(static_cast<std::size_t>(daa.dataOffset - daa.tableOffset));
   if (ReadAt(file, daa.tableOffset, table.data(), static_cast<DWORD>(table.size())) != table.size()) return false;
-  const std::size_t count = table.size() / 3;
-  daa.chunkStart.assign(1, daa.dataOffset);
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::uint8_t* entry = &table[3 * i];
-    const std::int64_t size = (entry[0] << 16) + entry[1] + (entry[2] << 8);
-    daa.chunkStart.push_back(daa.chunkStart.back() + size);
-  }
-  if (daa.chunkStart.back() <= fileSize && daa.imageSize <= static_cast<std::int64_t>(count) * daa.chunkSize)
-    return true;
-  daa.chunkStart.clear();
-  return false;
+  return ParseDaaTable(table, daa, fileSize);
 }
 
 // Inflates chunk `index` into the output buffer; false (the image is damaged) when it does not.
@@ -221,23 +181,16 @@ bool CPellamy::DamagedByReadTest(bool& openFailed) {
 // With a password, type 3 builds the permutation tables from it; without one (a seek), the tables
 // kept from the last accepted password check the key block again.
 HRESULT CPellamy::UnlockDaa(HANDLE file, const ImagePassword* password, VARIANT_BOOL* result) {
-  std::array<std::uint8_t, kDaaKeyBlockEnd - kDaaHeaderSize> block{};
+  std::array<std::uint8_t, kDaaKeyBlockSize> block{};
   if (ReadAt(file, kDaaHeaderSize, block.data(), 8) != 8) return S_FALSE;
-  daaEncryptionType_ = Le32(&block[0]);
+  daaEncryptionType_ = DaaLe32(&block[0]);
   std::int64_t room = 8;
   if (daaEncryptionType_ == 3) {
     room = block.size();
-    if (ReadAt(file, kDaaHeaderSize + 8, &block[8], block.size() - 8) != block.size() - 8 || Le32(&block[8]) != 0)
+    if (ReadAt(file, kDaaHeaderSize + 8, &block[8], block.size() - 8) != block.size() - 8 || DaaLe32(&block[8]) != 0)
       return S_FALSE;
     if (password) daaTables_.BuildPermutationTables(*password);
-    std::array<std::uint8_t, 128> key{};
-    bool right = false;
-    if (daaTables_.IsBuilt()) {
-      daaTables_.UnscrambleBlock(std::span(block).subspan(16), key.data());
-      right = crc32(0, key.data(), key.size()) == Le32(&block[12]);
-      OPENSSL_cleanse(key.data(), key.size());
-    }
-    if (!right) {
+    if (!DaaKeyMatches(daaTables_, block)) {
       daaTables_.Clear();
       if (result) *result = VARIANT_FALSE;
       lastError_ = 106;

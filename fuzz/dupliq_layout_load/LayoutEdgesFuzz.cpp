@@ -1,5 +1,5 @@
 // The layout round trip over the cells at the tables' edges and the first few: a hundredth of the
-// reads of the whole sweep, so the loader sees thousands of inputs in a short run.
+// reads of the whole sweep.
 
 #include "fuzz/dupliq_layout_load/LayoutRoundTrip.h"
 

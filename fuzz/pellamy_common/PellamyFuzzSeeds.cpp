@@ -40,8 +40,18 @@ Seeds ProtectedSeeds(const std::vector<std::string>& fixtures,
   return seeds;
 }
 
-Seeds DaaSeeds() {
-  return ProtectedSeeds({"daa", "daa-4096", "daa-131072", "daa-protected", "daa-type1"}, {});
+const std::vector<std::string> kDaaFixtures{"daa", "daa-4096", "daa-131072", "daa-protected", "daa-type1"};
+
+Seeds DaaSeeds() { return ProtectedSeeds(kDaaFixtures, {}); }
+
+// The images as they stand, for the target that parses them in memory.
+Seeds DaaLayoutSeeds() {
+  Seeds seeds;
+  for (const std::string& name : kDaaFixtures) {
+    const Fixture fixture = MakeFixture(name);
+    seeds[name] = FileOf(fixture, fixture.openName);
+  }
+  return seeds;
 }
 
 // A trailer whose sector count times sector size passes 64 bits.
@@ -93,6 +103,7 @@ Seeds SessionSeeds() {
 int main(int argc, char** argv) {
   const std::map<std::string, std::function<Seeds()>> targets{
       {"pellamy_daa_fuzz", DaaSeeds},
+      {"pellamy_daa_layout", DaaLayoutSeeds},
       {"pellamy_uif_fuzz", UifSeeds},
       {"pellamy_split_fuzz", SplitSeeds},
       {"pellamy_session_fuzz", SessionSeeds},
@@ -100,8 +111,8 @@ int main(int argc, char** argv) {
   const auto target = argc == 3 ? targets.find(argv[1]) : targets.end();
   if (target == targets.end()) {
     std::cerr
-        << "usage: pellamy_fuzz_seeds TARGET FOLDER (TARGET: pellamy_daa_fuzz, pellamy_uif_fuzz, "
-           "pellamy_split_fuzz, pellamy_session_fuzz)\n";
+        << "usage: pellamy_fuzz_seeds TARGET FOLDER (TARGET: pellamy_daa_fuzz, pellamy_daa_layout, "
+           "pellamy_uif_fuzz, pellamy_split_fuzz, pellamy_session_fuzz)\n";
     return 2;
   }
   const std::filesystem::path folder = argv[2];
