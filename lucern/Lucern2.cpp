@@ -108,7 +108,7 @@ HRESULT CLucern2::GetAdditionalParam(BSTR, VARIANT* ParamValue) {
 }
 
 bool CLucern2::RenderView(int width, int height, int bytesPerPixel, BYTE* buffer) const {
-  return ::RenderView(view_, image_, width, height, bytesPerPixel, buffer);
+  return ::RenderView(view_, image_, width, height, bytesPerPixel, buffer, renderMemory_);
 }
 
 HRESULT CLucern2::FireMouseEvent(DISPID event, LONG button, LONG shift, double x, double y) {

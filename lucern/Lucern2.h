@@ -261,6 +261,7 @@ class CLucern2
   SIZE extent_{kLucernInitialExtent, kLucernInitialExtent};  // HIMETRIC
   // The last full rendering, 3 bytes per pixel, bottom-up, for the quick repaint; it never shrinks.
   std::vector<BYTE> render_ = std::vector<BYTE>(3072);
+  mutable RenderMemory renderMemory_;  // the renderer's working rows
   int renderWidth_ = 0;
   int renderHeight_ = 0;
   LucernBitmap shown_;  // the last rendering as the window's device shows it

@@ -204,7 +204,7 @@ HRESULT CLucern2::Draw(DWORD drawAspect, LONG, void*, DVTARGETDEVICE*, HDC, HDC 
   const int w = bounds->right - bounds->left, h = bounds->bottom - bounds->top;
   if (w < 1 || h < 1) return S_OK;
   std::vector<BYTE> pixels(static_cast<std::size_t>(RenderStride(w, 3) * h));
-  if (!::RenderView(view_, image_, w, h, 3, pixels.data())) return S_OK;
+  if (!::RenderView(view_, image_, w, h, 3, pixels.data(), renderMemory_)) return S_OK;
   DrawRendering(drawDC, bounds->left, bounds->top, w, h, pixels.data());
   return S_OK;
 }

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
-#include <vector>
 
 // clang-format off
 const BYTE FillPatterns[13][8][8] = {
@@ -53,6 +52,24 @@ inline void Put(BYTE* at, Rgb c) {
   at[2] = c.r;
 }
 
+// Hands a rendering the pieces of its memory, each at least the size asked.
+class Pieces {
+ public:
+  explicit Pieces(RenderMemory& memory) : memory_(memory) {}
+  BYTE* Bytes(std::size_t size) { return Grown(memory_.bytes.at(bytes_++), size); }
+  int* Ints(std::size_t size) { return Grown(memory_.ints.at(ints_++), size); }
+
+ private:
+  template <typename Buffer>
+  static typename Buffer::value_type* Grown(Buffer& buffer, std::size_t size) {
+    if (buffer.size() < size) buffer.resize(size);
+    return buffer.data();
+  }
+
+  RenderMemory& memory_;
+  std::size_t bytes_ = 0, ints_ = 0;
+};
+
 // The picture column of coordinate x, or -1 outside; decided on the double, so that no coordinate
 // far outside the picture is ever turned into an integer.
 inline int Column(double x, LONG width) {
@@ -68,30 +85,34 @@ inline int Neighbour(double v, LONG size, int own) {
 // Where each view column samples the picture, from the carried sum x += dx. A rounded sum never
 // steps back against dx, so the columns inside the picture are one run [begin, end).
 struct Columns {
-  std::vector<int> own, before, after;  // picture columns; -1 where outside
+  int count = 0;
+  const int *own = nullptr, *before = nullptr, *after = nullptr;  // picture columns; -1 outside
   int begin = 0, end = 0;
   // Whether every neighbour is the own column of the view column beside it (at the run's ends,
   // its own), as it is unless rounding moves one.
   bool adjacent = false;
 };
 
-Columns SampleColumns(double left, double dx, int count, LONG width, bool neighbours) {
+Columns SampleColumns(double left, double dx, int count, LONG width, bool neighbours,
+                      Pieces& pieces) {
   Columns c;
-  c.own.resize(count);
-  if (neighbours) {
-    c.before.resize(count);
-    c.after.resize(count);
-  }
+  c.count = count;
+  int* own = pieces.Ints(count);
+  int* before = neighbours ? pieces.Ints(count) : nullptr;
+  int* after = neighbours ? pieces.Ints(count) : nullptr;
+  c.own = own;
+  c.before = before;
+  c.after = after;
   double x = left;
   c.begin = count;
   for (int j = 0; j < count; ++j, x += dx) {
-    c.own[j] = Column(x, width);
-    if (c.own[j] < 0) continue;
+    own[j] = Column(x, width);
+    if (own[j] < 0) continue;
     if (c.begin == count) c.begin = j;
     c.end = j + 1;
     if (neighbours) {
-      c.before[j] = Neighbour(x - dx, width, c.own[j]);
-      c.after[j] = Neighbour(x + dx, width, c.own[j]);
+      before[j] = Neighbour(x - dx, width, own[j]);
+      after[j] = Neighbour(x + dx, width, own[j]);
     }
   }
   if (c.begin == count) c.begin = c.end = 0;
@@ -107,25 +128,25 @@ Columns SampleColumns(double left, double dx, int count, LONG width, bool neighb
 // once per rendering and copied from.
 class Background {
  public:
-  Background(const LucernView& view, int width) : width_(width) {
-    const Rgb back = Translate(view.backColor);
-    if (view.backStyle == 1) {
-      rows_.resize(1);
-      Fill(rows_[0], [&](int) { return back; });
-    } else if (view.backStyle >= 2 && view.backStyle <= 12) {
-      const Rgb light = Shade(back, 16), dark = Shade(back, -16);
-      rows_.resize(8);
-      for (int r = 0; r < 8; ++r)
-        Fill(rows_[r], [&](int j) { return FillPatterns[view.backStyle][r][j % 8] ? dark : light; });
-    }
+  Background(const LucernView& view, int width, Pieces& pieces) : width_(width) {
     // 0 is black from the start; other styles leave the pixels unwritten.
+    const LONG style = view.backStyle;
+    rows_ = style == 1 ? 1 : style >= 2 && style <= 12 ? 8 : 0;
+    if (rows_ == 0) return;
+    pixels_ = pieces.Bytes(Size() * rows_);
+    const Rgb back = Translate(view.backColor);
+    const Rgb light = Shade(back, 16), dark = Shade(back, -16);
+    for (int r = 0; r < rows_; ++r)
+      Fill(r, [&](int j) {
+        return rows_ == 1 ? back : FillPatterns[style][r][j % 8] ? dark : light;
+      });
   }
 
   // View columns [begin, end) of view row i.
   template <int S>
   void Put(BYTE* out, int i, int begin, int end) const {
-    if (rows_.empty() || begin >= end) return;
-    const BYTE* from = rows_[rows_.size() == 1 ? 0 : i % 8].data();
+    if (rows_ == 0 || begin >= end) return;
+    const BYTE* from = pixels_ + (rows_ == 1 ? 0 : i % 8) * Size();
     if constexpr (S == 3) {
       std::memcpy(out + begin * 3, from + begin * 3, static_cast<std::size_t>(end - begin) * 3);
     } else {
@@ -136,9 +157,9 @@ class Background {
  private:
   // A column's colour depends on the column modulo 8: eight are coloured, then copied along.
   template <typename ColorOf>
-  void Fill(std::vector<BYTE>& row, ColorOf colorOf) {
-    const std::size_t size = static_cast<std::size_t>(width_) * 3;
-    row.resize(size);
+  void Fill(int r, ColorOf colorOf) {
+    const std::size_t size = Size();
+    BYTE* row = pixels_ + r * size;
     for (int j = 0; j < std::min(width_, 8); ++j) {
       const Rgb c = colorOf(j);
       row[j * 3] = c.b;
@@ -146,11 +167,14 @@ class Background {
       row[j * 3 + 2] = c.r;
     }
     for (std::size_t done = 24; done < size; done *= 2)
-      std::memcpy(row.data() + done, row.data(), std::min(done, size - done));
+      std::memcpy(row + done, row, std::min(done, size - done));
   }
 
+  std::size_t Size() const { return static_cast<std::size_t>(width_) * 3; }
+
   int width_;
-  std::vector<std::vector<BYTE>> rows_;
+  int rows_ = 0;  // 0, 1 or 8 rows of colour
+  BYTE* pixels_ = nullptr;
 };
 
 void DrawFrame(LONG style, int a, int b, int s, std::int64_t stride, BYTE* buffer) {
@@ -159,22 +183,29 @@ void DrawFrame(LONG style, int a, int b, int s, std::int64_t stride, BYTE* buffe
   const auto sys = [](int index) { return Translate(0x80000000u | static_cast<DWORD>(index)); };
   const Rgb outerTL = sys(f[0]), innerTL = sys(f[1]);
   const Rgb outerBR = sys(f[2]), innerBR = sys(f[3]);
-  const auto put = [&](int column, int row, Rgb c) {  // row in memory order, from the bottom
-    if (column >= 0 && column < a && row >= 0 && row < b) Put(buffer + row * stride + column * s, c);
-  };
+  // Rows in memory order, from the bottom. Where the two pixels of a side overlap in a view
+  // narrower or lower than 2, each pixel is written in the same order as in a wider one.
+  const std::int64_t last = std::int64_t{a - 1} * s;
   for (int row = 0; row < b; ++row) {
-    put(0, row, outerTL);
-    put(1, row, innerTL);
-    put(a - 2, row, innerBR);
-    put(a - 1, row, outerBR);
-  }
-  for (int column = 0; column < a; ++column) {
-    put(column, 0, outerBR);
-    put(column, b - 1, outerTL);
-    if (column >= 1 && column <= a - 2) {
-      put(column, 1, innerBR);
-      put(column, b - 2, innerTL);
+    BYTE* line = buffer + row * stride;
+    Put(line, outerTL);
+    if (a >= 2) {
+      Put(line + s, innerTL);
+      Put(line + last - s, innerBR);
     }
+    Put(line + last, outerBR);
+  }
+  BYTE* const top = buffer + (b - 1) * stride;
+  for (std::int64_t at = 0; at <= last; at += s) {
+    Put(buffer + at, outerBR);
+    Put(top + at, outerTL);
+  }
+  if (b < 2) return;
+  BYTE* const second = buffer + stride;
+  BYTE* const secondTop = top - stride;
+  for (std::int64_t at = s; at < last; at += s) {
+    Put(second + at, innerBR);
+    Put(secondTop + at, innerTL);
   }
 }
 
@@ -257,18 +288,18 @@ struct Span {
 
 class MaskFlags {
  public:
-  explicit MaskFlags(const Sampling& p) : p_(p) {
-    for (Across& a : across_) a.bits.resize(p.columns.own.size());
-    masked_.resize(p.columns.own.size() + 2);
+  MaskFlags(const Sampling& p, Pieces& pieces) : p_(p) {
+    for (Across& a : across_) a.bits = pieces.Bytes(p.columns.count);
+    masked_ = pieces.Bytes(std::size_t(p.columns.count) + 2);
   }
 
   // The flags of the row sampled by s, written over the span it returns.
   Span Of(const RowSample& s, BYTE* __restrict flags) {
     // The nine bytes of a pixel as three rows of three.
-    const BYTE* __restrict below = Row(s.before).bits.data();
+    const BYTE* __restrict below = Row(s.before).bits;
     const Across& middle = Row(s.row);
-    const BYTE* __restrict here = middle.bits.data();
-    const BYTE* __restrict above = Row(s.after).bits.data();
+    const BYTE* __restrict here = middle.bits;
+    const BYTE* __restrict above = Row(s.after).bits;
     const int end = middle.span.to;
     // Eight columns at a time: a flag is masked | (masked and not inside) << 1.
     constexpr std::uint64_t kOnes = 0x0101010101010101ull;
@@ -294,7 +325,7 @@ class MaskFlags {
   struct Across {
     int row = -1;
     unsigned used = 0;
-    std::vector<BYTE> bits;
+    BYTE* bits = nullptr;
     Span span;
   };
 
@@ -313,9 +344,9 @@ class MaskFlags {
     const BYTE* m = p_.mask + std::int64_t{row} * p_.width;
     const Columns& columns = p_.columns;
     const int begin = columns.begin, end = columns.end;
-    const int* own = columns.own.data();
+    const int* own = columns.own;
     // Whether each column's own is masked, the run's first and last repeated outside it.
-    BYTE* __restrict c = masked_.data() + 1;
+    BYTE* __restrict c = masked_ + 1;
     for (int j = begin; j < end; ++j) c[j] = m[own[j]] != 0;
     c[begin - 1] = c[begin];
     c[end] = c[end - 1];
@@ -325,7 +356,7 @@ class MaskFlags {
     while (to - 8 >= from && Eight(c + to - 8) == 0) to -= 8;
     while (to > from && c[to - 1] == 0) --to;
     slot->span = {from, to};
-    BYTE* __restrict bits = slot->bits.data();
+    BYTE* __restrict bits = slot->bits;
     std::memset(bits + begin, 0, std::size_t(from - begin));
     std::memset(bits + to, 0, std::size_t(end - to));
     int j = from;
@@ -335,8 +366,8 @@ class MaskFlags {
         const std::uint64_t f = (h << 1) | (Eight(c + j - 1) & h & Eight(c + j + 1));
         std::memcpy(bits + j, &f, 8);
       }
-    const int* before = columns.before.data();
-    const int* after = columns.after.data();
+    const int* before = columns.before;
+    const int* after = columns.after;
     for (; j < to; ++j)
       bits[j] = static_cast<BYTE>((c[j] << 1) | (c[j] & (m[before[j]] != 0) & (m[after[j]] != 0)));
     return *slot;
@@ -345,7 +376,7 @@ class MaskFlags {
   const Sampling& p_;
   Across across_[4];  // three rows in use and one more: none of the three is ever evicted
   unsigned clock_ = 0;
-  std::vector<BYTE> masked_;  // by view column from one before the run to one after it
+  BYTE* masked_;  // by view column from one before the run to one after it
 };
 
 inline void Blend(BYTE* at, Rgb m) {
@@ -360,10 +391,11 @@ inline void Blend(BYTE* at, Rgb m) {
 // view row, are blended in each view row as it is copied out.
 class PictureRun {
  public:
-  explicit PictureRun(const Sampling& p) : p_(p), pixels_(std::size_t(p.columns.end) * 3 + 1) {
+  PictureRun(const Sampling& p, Pieces& pieces)
+      : p_(p), pixels_(pieces.Bytes(std::size_t(p.columns.end) * 3 + 1)) {
     if (p.edges) {
-      edges_.emplace(p);
-      flags_.resize(p.columns.own.size());
+      edges_.emplace(p, pieces);
+      flags_ = pieces.Bytes(p.columns.count);
     }
   }
 
@@ -371,7 +403,7 @@ class PictureRun {
   void Put(const RowSample& s, int i, BYTE* out) {
     if (s.row != made_) Make(s.row);
     const int begin = p_.columns.begin, end = p_.columns.end;
-    const BYTE* from = pixels_.data();
+    const BYTE* from = pixels_;
     if constexpr (S == 3) {
       std::memcpy(out + begin * 3, from + begin * 3, std::size_t(end - begin) * 3);
     } else {
@@ -385,9 +417,9 @@ class PictureRun {
   void BlendEdges(const RowSample& s, int i, BYTE* out) {
     if (!(s == flagged_)) {
       flagged_ = s;
-      span_ = edges_->Of(s, flags_.data());
+      span_ = edges_->Of(s, flags_);
     }
-    const BYTE* flags = flags_.data();
+    const BYTE* flags = flags_;
     const Rgb m = p_.maskColor;
     const auto [from, to] = span_;
     // Edges are few: eight flags at once are passed over where none has the always-blend bit.
@@ -411,9 +443,9 @@ class PictureRun {
   void Make(int pictureRow) {
     made_ = pictureRow;
     const BYTE* row = p_.pixels + std::int64_t{pictureRow} * p_.width * 4;
-    const int* own = p_.columns.own.data();
+    const int* own = p_.columns.own;
     const int begin = p_.columns.begin, end = p_.columns.end;
-    BYTE* to = pixels_.data();
+    BYTE* to = pixels_;
     // Four bytes are stored a pixel, the next overwriting the fourth, so the buffer has one byte
     // to spare.
     if (p_.mask == nullptr || p_.edges) {
@@ -436,19 +468,19 @@ class PictureRun {
   }
 
   const Sampling& p_;
-  std::vector<BYTE> pixels_;  // by view column, from column 0
-  int made_ = -1;             // and their picture row
+  BYTE* pixels_;  // by view column, from column 0
+  int made_ = -1;  // and their picture row
   std::optional<MaskFlags> edges_;
-  std::vector<BYTE> flags_;
+  BYTE* flags_ = nullptr;
   RowSample flagged_;  // the rows the flags are of
   Span span_;
 };
 
 template <int S>
 void RenderRows(const Sampling* p, const Background& background, int a, int b,
-                std::int64_t stride, BYTE* buffer) {
+                std::int64_t stride, BYTE* buffer, Pieces& pieces) {
   std::optional<PictureRun> run;
-  if (p != nullptr && p->columns.begin < p->columns.end) run.emplace(*p);
+  if (p != nullptr && p->columns.begin < p->columns.end) run.emplace(*p, pieces);
   double y = p != nullptr ? p->top : 0.0;
   for (int i = 0; i < b; ++i, y -= p != nullptr ? p->dy : 0.0) {
     BYTE* out = buffer + i * stride;
@@ -466,11 +498,12 @@ void RenderRows(const Sampling* p, const Background& background, int a, int b,
 }  // namespace
 
 bool RenderView(const LucernView& view, const LucernImage& image, int a, int b, int s,
-                BYTE* buffer) {
+                BYTE* buffer, RenderMemory& memory) {
   if (buffer == nullptr || a <= 0 || b <= 0 || (s != 3 && s != 4)) return false;
   const std::int64_t stride = RenderStride(a, s);
   if (view.backStyle == 0) std::memset(buffer, 0, static_cast<std::size_t>(b * stride));
-  const Background background(view, a);
+  Pieces pieces(memory);
+  const Background background(view, a, pieces);
 
   const VisibleRect r = GetVisibleRect(view, a, b);
   const bool finite = std::isfinite(r.left) && std::isfinite(r.right) && std::isfinite(r.top) &&
@@ -490,16 +523,22 @@ bool RenderView(const LucernView& view, const LucernImage& image, int a, int b, 
     p.maskPattern = p.edges && style >= 3 && style <= 13 ? FillPatterns[style - 2] : nullptr;
     p.maskColor = Translate(view.maskColor);
     const double dx = a > 1 ? (r.right - r.left) / (a - 1) : 0.0;
-    p.columns = SampleColumns(r.left, dx, a, image.width, p.edges);
+    p.columns = SampleColumns(r.left, dx, a, image.width, p.edges, pieces);
   }
   const Sampling* p = sampling ? &*sampling : nullptr;
   if (s == 3)
-    RenderRows<3>(p, background, a, b, stride, buffer);
+    RenderRows<3>(p, background, a, b, stride, buffer, pieces);
   else
-    RenderRows<4>(p, background, a, b, stride, buffer);
+    RenderRows<4>(p, background, a, b, stride, buffer, pieces);
   if (view.showBorder) DrawOutline(r, image.width, image.height, a, b, s, stride, buffer);
   DrawFrame(view.windowStyle, a, b, s, stride, buffer);
   return true;
+}
+
+bool RenderView(const LucernView& view, const LucernImage& image, int a, int b, int s,
+                BYTE* buffer) {
+  RenderMemory memory;
+  return RenderView(view, image, a, b, s, buffer, memory);
 }
 
 bool FrameColors(LONG windowStyle, int colors[4]) {

@@ -2,6 +2,8 @@
 // Rendering of the image view: window pixels mapped to picture coordinates by zoom and centre, the
 // mask and background styles, the picture outline and the window frame.
 
+#include <array>
+
 #include "lucern/Lucernimage.h"
 #include "platform/vcl/rtl/Colors.h"
 
@@ -31,9 +33,19 @@ extern const BYTE FillPatterns[13][8][8];
 // The picture area a width x height window shows.
 VisibleRect GetVisibleRect(const LucernView& view, int width, int height);
 
+// The working rows of a rendering, kept by a view from one rendering to the next so that drawing
+// frame after frame allocates nothing: each piece grows to the widest view drawn.
+struct RenderMemory {
+  std::array<LucernBytes, 8> bytes;
+  std::array<std::vector<int, UninitializedAllocator<int>>, 3> ints;
+};
+
 // Renders a width x height view with 3 or 4 bytes per pixel (blue, green, red; a fourth byte is
 // left alone) into a bottom-up buffer whose rows are padded to a multiple of 4 bytes. False when
 // the buffer is null or a size is not positive.
+bool RenderView(const LucernView& view, const LucernImage& image, int width, int height,
+                int bytesPerPixel, BYTE* buffer, RenderMemory& memory);
+// The same with memory for this rendering alone.
 bool RenderView(const LucernView& view, const LucernImage& image, int width, int height,
                 int bytesPerPixel, BYTE* buffer);
 

@@ -181,7 +181,8 @@ bool CLucern2::RenderBuffer(int width, int height) {
     renderWidth_ = renderHeight_ = 0;
     return false;
   }
-  const bool rendered = ::RenderView(view_, image_, width, height, 3, render_.data());
+  const bool rendered =
+      ::RenderView(view_, image_, width, height, 3, render_.data(), renderMemory_);
   renderWidth_ = rendered ? width : 0;
   renderHeight_ = rendered ? height : 0;
   return rendered;
@@ -255,7 +256,9 @@ HRESULT CLucern2::GetScreen(SAFEARRAY** Image, VARIANT_BOOL* Success) {
   const SAFEARRAYBOUND bounds[3] = {{4, 0}, {static_cast<ULONG>(size.cx), 0}, {static_cast<ULONG>(size.cy), 0}};
   *Image = SafeArrayCreate(VT_UI1, 3, bounds);
   if (*Image == nullptr) return S_OK;
-  if (::RenderView(view_, image_, size.cx, size.cy, 4, static_cast<BYTE*>((*Image)->pvData)) && Success != nullptr)
+  if (::RenderView(view_, image_, size.cx, size.cy, 4, static_cast<BYTE*>((*Image)->pvData),
+                   renderMemory_) &&
+      Success != nullptr)
     *Success = VARIANT_TRUE;
   return S_OK;
 }

@@ -95,6 +95,9 @@ TEST(LucernRenderReference, RandomViewsMatchThePlainReading) {
   };
   const auto integer = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
   const double zooms[] = {1.0, 2.0, 3.7, 0.5, 0.3, 1.0 / 3, -1.0, -2.5, 8.0, 0.05};
+  // One memory for every view, as a control keeps it, so that nothing left by a rendering of
+  // another size or style shows in the next.
+  RenderMemory memory;
   for (int round = 0; round < 3000; ++round) {
     LucernImage image;
     image.width = integer(1, 14);
@@ -130,7 +133,7 @@ TEST(LucernRenderReference, RandomViewsMatchThePlainReading) {
     for (BYTE& byte : expected) byte = static_cast<BYTE>(random());
     std::vector<BYTE> actual = expected;
     ReferenceRender(view, image, a, b, s, expected.data());
-    ASSERT_TRUE(RenderView(view, image, a, b, s, actual.data()));
+    ASSERT_TRUE(RenderView(view, image, a, b, s, actual.data(), memory));
     ASSERT_EQ(actual, expected) << "round " << round << ": picture " << image.width << " x "
                                 << image.height << (image.HasMask() ? " masked" : "")
                                 << ", view " << a << " x " << b << " x " << s << ", zoom "
