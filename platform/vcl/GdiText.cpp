@@ -10,6 +10,7 @@
 #include "platform/vcl/AnsiText.h"
 #include "platform/vcl/GdiPrivate.h"
 #include "platform/vcl/GdiRecording.h"
+#include "platform/vcl/TextAdvance.h"
 #include "platform/vcl/VclTesting.h"
 
 namespace {
@@ -44,7 +45,7 @@ QRect TextRun(HDC dc, int x, int y, const QString& text, const QRect* clipTo) {
   y = std::clamp(y, -kMaxCoordinate, kMaxCoordinate);
   const QFont& font = CurrentFont(dc);
   const QFontMetrics metrics(font);
-  const int width = metrics.horizontalAdvance(text);
+  const int width = gdi::TextAdvance(font, text);
   const UINT align = dc->state.textAlign;
   int dx = 0, dy = 0;
   if ((align & TA_CENTER) == TA_CENTER) {
@@ -145,9 +146,9 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR te
 
 BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int length, SIZE* size) {
   if (!dc || !size || length < 0) return FALSE;
-  const QFontMetrics metrics(CurrentFont(dc));
-  size->cx = metrics.horizontalAdvance(ToQString(text, length));
-  size->cy = metrics.height();
+  const QFont& font = CurrentFont(dc);
+  size->cx = gdi::TextAdvance(font, ToQString(text, length));
+  size->cy = QFontMetrics(font).height();
   return TRUE;
 }
 
@@ -185,7 +186,7 @@ PrefixedText StripPrefix(const QString& text, bool hide) {
   return result;
 }
 
-QStringList BreakLines(const QString& text, const QFontMetrics& metrics, int width, UINT format) {
+QStringList BreakLines(const QString& text, const QFont& font, int width, UINT format) {
   QStringList lines;
   if (format & DT_SINGLELINE) {
     QString line = text;
@@ -202,7 +203,7 @@ QStringList BreakLines(const QString& text, const QFontMetrics& metrics, int wid
     QString line;
     for (const QString& word : paragraph.split(u' ')) {
       const QString candidate = line.isEmpty() ? word : line + u' ' + word;
-      if (!line.isEmpty() && metrics.horizontalAdvance(candidate) > width) {
+      if (!line.isEmpty() && gdi::TextAdvance(font, candidate) > width) {
         lines << line;
         line = word;
       } else {
@@ -226,7 +227,7 @@ int DrawTextW(HDC dc, LPCWSTR text, int length, RECT* rect, UINT format) {
   PrefixedText prefixed{source, -1};
   if (!(format & DT_NOPREFIX)) prefixed = StripPrefix(source, format & DT_HIDEPREFIX);
   const int width = rect->right - rect->left;
-  QStringList lines = BreakLines(prefixed.text, metrics, width, format);
+  QStringList lines = BreakLines(prefixed.text, font, width, format);
   if (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS)) {
     const Qt::TextElideMode mode = (format & DT_PATH_ELLIPSIS) ? Qt::ElideMiddle : Qt::ElideRight;
     for (QString& line : lines) line = metrics.elidedText(line, mode, std::max(width, 0));
@@ -235,7 +236,7 @@ int DrawTextW(HDC dc, LPCWSTR text, int length, RECT* rect, UINT format) {
   const int height = lineHeight * static_cast<int>(lines.size());
   if (format & DT_CALCRECT) {
     int widest = 0;
-    for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
+    for (const QString& line : lines) widest = std::max(widest, gdi::TextAdvance(font, line));
     rect->right = rect->left + widest;
     rect->bottom = rect->top + height;
     return height;
@@ -252,7 +253,7 @@ int DrawTextW(HDC dc, LPCWSTR text, int length, RECT* rect, UINT format) {
   const bool clip = !(format & DT_NOCLIP);
   const UINT align = std::exchange(dc->state.textAlign, TA_LEFT | TA_TOP);
   for (const QString& line : lines) {
-    const int lineWidth = metrics.horizontalAdvance(line);
+    const int lineWidth = gdi::TextAdvance(font, line);
     int x = rect->left;
     if (format & DT_CENTER) {
       x = rect->left + (width - lineWidth) / 2;
@@ -261,7 +262,7 @@ int DrawTextW(HDC dc, LPCWSTR text, int length, RECT* rect, UINT format) {
     }
     TextRun(dc, x, y, line, clip ? &area : nullptr);
     if (prefixed.underline >= 0 && lines.size() == 1 && prefixed.underline < line.size()) {
-      const int ux = x + metrics.horizontalAdvance(line.left(prefixed.underline));
+      const int ux = x + gdi::TextAdvance(font, line.left(prefixed.underline));
       const int uw = metrics.horizontalAdvance(line.at(prefixed.underline));
       gdi::FillSolid(dc, QRect(ux, y + metrics.ascent() + 1, uw, 1), dc->state.textColor);
     }
