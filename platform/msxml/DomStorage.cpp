@@ -23,9 +23,15 @@ constexpr LONG kInvalidUtf8Code = static_cast<LONG>(0xC00CE508u);
 std::size_t FirstInvalidUtf8(const std::string& bytes) {
   std::size_t i = 0;
   while (i < bytes.size()) {
-    // ASCII eight bytes at a time.
-    std::uint64_t word;
-    if (i + 8 <= bytes.size() && (std::memcpy(&word, bytes.data() + i, 8), (word & 0x8080808080808080ull) == 0)) {
+    // ASCII thirty-two, else eight bytes at a time (a picture's Base64 runs to many kilobytes).
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+    std::uint64_t words[4];
+    if (i + 32 <= bytes.size() && (std::memcpy(words, bytes.data() + i, 32),
+                                   ((words[0] | words[1] | words[2] | words[3]) & kHighBits) == 0)) {
+      i += 32;
+      continue;
+    }
+    if (i + 8 <= bytes.size() && (std::memcpy(words, bytes.data() + i, 8), (words[0] & kHighBits) == 0)) {
       i += 8;
       continue;
     }

@@ -312,6 +312,7 @@ TEST_F(Dom, AParseErrorIsPlacedInTheTextAsGiven) {
       {u"<a>\n</a>\n\ntail", 4, 10},
       {u"<a/>\n<b/>", 2, -1},
       {u"<a>\n0123456789abcdef\xD800</a>", 2, 20},  // a lone surrogate is no UTF-8
+      {u"<a>\n0123456789abcdef0123456789abcdef0123456789\xD800</a>", 2, 46},
   };
   for (const auto& c : cases) {
     ComPtr<IXMLDOMDocument> document = NewDocument();
@@ -469,7 +470,7 @@ TEST_F(Dom, AFolderFailsAndAPipeIsReadToItsEnd) {
 // A text is handed out whole wherever a character beyond ASCII stands (ASCII is checked eight
 // bytes at a time).
 TEST_F(Dom, TextBeyondAsciiAnywhereIsHandedOutWhole) {
-  for (std::size_t length : {1u, 7u, 8u, 9u, 16u, 17u}) {
+  for (std::size_t length : {1u, 7u, 8u, 9u, 16u, 17u, 31u, 32u, 33u, 40u, 64u, 71u}) {
     for (std::size_t at : {std::size_t(0), length / 2, length - 1, length}) {  // at length: ASCII only
       String text;
       for (std::size_t i = 0; i < length; ++i) text += i == at ? u'\u00E9' : char16_t(u'a' + i % 26);
