@@ -23,32 +23,33 @@ namespace {
 
 constexpr LONG kSectorBytes = 2048;
 constexpr LONG kChunk = 16;
+// Chunks read without a pump at most: 2 MiB, a few milliseconds.
+constexpr int kChunksPerPump = 64;
 constexpr DWORD kDiskFull = 112;
 // The result codes a failed read leaves for the burn command's Help.
 constexpr LONG kSectorsFilled = 52;
 constexpr LONG kImageNotWritten = 59;
 
 // The byte array of the reader's last read, looked at in place: a chunk goes to the file without
-// a copy of its own.
+// a copy of its own. It is read without a lock: the drive may share the bytes with the array, and
+// a lock would give the array a copy of them.
 class SectorsData {
  public:
   explicit SectorsData(IAnvikReaderCD* Reader) {
     Reader->get_cdSectorsData(data_.ReleaseAndGetAddressOf());
-    if (data_.vt == (VT_ARRAY | VT_UI1) && data_.parray != nullptr &&
-        SUCCEEDED(SafeArrayAccessData(data_.parray, &bytes_)))
+    if (data_.vt == (VT_ARRAY | VT_UI1) && data_.parray != nullptr && data_.parray->cDims == 1) {
+      bytes_ = static_cast<const BYTE*>(data_.parray->pvData);
       size_ = data_.parray->rgsabound[0].cElements;
-  }
-  ~SectorsData() {
-    if (bytes_ != nullptr) SafeArrayUnaccessData(data_.parray);
+    }
   }
   SectorsData(const SectorsData&) = delete;
   SectorsData& operator=(const SectorsData&) = delete;
-  const BYTE* Bytes() const { return static_cast<const BYTE*>(bytes_); }
+  const BYTE* Bytes() const { return bytes_; }
   DWORD Size() const { return size_; }
 
  private:
   Variant data_;
-  void* bytes_ = nullptr;
+  const BYTE* bytes_ = nullptr;
   DWORD size_ = 0;
 };
 
@@ -81,16 +82,20 @@ void TfrmWrite::StartReadDisc() {
   WriteFinished();
 }
 
-// Polls before it sleeps and pumps on every poll, so Cancel and a close reach the read at once;
-// a failed read is judged again after two seconds and reported by the caller, not in a box.
+// Polls before it pumps: a chunk the drive read ahead is taken at once, and the read loop pumps
+// every few chunks. While the drive is busy it pumps on every poll, so Cancel and a close reach
+// the read at once; a failed read is judged again after two seconds and reported by the caller,
+// not in a box.
 bool TfrmWrite::WaitDriveQuiet() {
   IAnvikDrive* drive = frmMainB->drive->DefaultInterface();
-  for (;;) {
-    Application->ProcessMessages();
+  const auto busy = [drive] {
     LONG operation = 0;
     drive->get_operation(&operation);
-    if (operation == 0) break;
-    Sleep(1);
+    return operation != 0;
+  };
+  while (busy()) {
+    Application->ProcessMessages();
+    if (busy()) Sleep(1);
   }
   LONG error = 0;
   drive->get_lastError(&error);
@@ -151,6 +156,7 @@ LONG TfrmWrite::ReadDiscToImage() {
     // 7.
     LONG chunk = kChunk;
     int goodReads = 0;
+    int quietChunks = 0;
     AddStatusLine(msgCreateISO + u"...", -1);
     const std::vector<BYTE> zeros(kSectorBytes, 0);
     // 8. The end sector lies one past the track: the last round reads nothing.
@@ -184,7 +190,13 @@ LONG TfrmWrite::ReadDiscToImage() {
       }
       current += chunk;
       if (goodReads >= kChunk) chunk = kChunk;
-      ShowGauge(last == first ? 100 : (std::min(current, last) - first) * 100 / (last - first));
+      // The gauge (which pumps) moves once a percent; between its steps the loop pumps itself.
+      const LONG percent =
+          last == first ? 100 : (std::min(current, last) - first) * 100 / (last - first);
+      if (percent != sldProgress->Value())
+        ShowGauge(percent);
+      else if (++quietChunks % kChunksPerPump == 0)
+        Application->ProcessMessages();
     }
     // 9.
     if (result == 0 && writeError == 0) {

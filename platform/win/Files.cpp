@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/win/WinErrors.h"
@@ -12,6 +13,10 @@
 #include "platform/win/internal/NativePaths.h"
 
 namespace {
+
+// As Windows' cache manager does, data written to a file goes to the disk behind the writer, a
+// few megabytes at a time, so that FlushFileBuffers at the end has little left to wait for.
+constexpr std::uint64_t kWriteBehindBytes = 8u << 20;
 
 int OpenModeFor(DWORD access) {
   const bool read = access & (GENERIC_READ | GENERIC_ALL | FILE_READ_DATA);
@@ -70,7 +75,7 @@ BOOL TransferAll(HANDLE file, DWORD size, LPDWORD transferred, LPOVERLAPPED over
   DWORD done = 0;
   BOOL ok = TRUE;
   while (done < size) {
-    const ssize_t count = transfer(object->Fd(), done);
+    const ssize_t count = transfer(*object, done);
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) {
       SetLastErrorFromErrno();
@@ -129,17 +134,22 @@ HANDLE CreateFileW(const String& fileName, DWORD desiredAccess, DWORD /*shareMod
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead,
               LPOVERLAPPED overlapped) {
   auto* bytes = static_cast<char*>(buffer);
-  return TransferAll(file, bytesToRead, bytesRead, overlapped, [&](int fd, DWORD done) {
-    return ::read(fd, bytes + done, bytesToRead - done);
+  return TransferAll(file, bytesToRead, bytesRead, overlapped, [&](FileObject& object, DWORD done) {
+    return ::read(object.Fd(), bytes + done, bytesToRead - done);
   });
 }
 
 BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesWritten,
                LPOVERLAPPED overlapped) {
   const auto* bytes = static_cast<const char*>(buffer);
-  return TransferAll(file, bytesToWrite, bytesWritten, overlapped, [&](int fd, DWORD done) {
-    return ::write(fd, bytes + done, bytesToWrite - done);
-  });
+  return TransferAll(
+      file, bytesToWrite, bytesWritten, overlapped, [&](FileObject& object, DWORD done) {
+        const ssize_t count = ::write(object.Fd(), bytes + done, bytesToWrite - done);
+        // Not waited for: the writer goes on while the disk takes what it wrote.
+        if (count > 0 && object.CountWritten(static_cast<std::uint64_t>(count), kWriteBehindBytes))
+          ::sync_file_range(object.Fd(), 0, 0, SYNC_FILE_RANGE_WRITE);
+        return count;
+      });
 }
 
 BOOL SetFilePointerEx(HANDLE file, LARGE_INTEGER distanceToMove, PLARGE_INTEGER newFilePointer,

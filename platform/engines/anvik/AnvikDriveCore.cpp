@@ -438,6 +438,7 @@ void DriveCore::ReadCDSectors(std::int32_t first, std::int32_t end, std::int32_t
 }
 
 bool DriveCore::ReadFromReadAhead(std::int32_t first, std::int32_t end, std::int32_t type) {
+  bool wanted;
   {
     // No action starts meanwhile (they are posted under releaseMutex_); property reads and the
     // worker's reading ahead go on.
@@ -464,10 +465,13 @@ bool DriveCore::ReadFromReadAhead(std::int32_t first, std::int32_t end, std::int
       sectorsData_.clear();
     }
     lastError_.store(kOk);
-    wakes_.fetch_add(1);
+    // The worker is woken once a batch's worth was taken, not for every run.
+    wanted = readAhead_.Wanted();
+    if (wanted) wakes_.fetch_add(1);
   }
-  queueChanged_.notify_one();  // the worker reads on
-  log_.Append(driveLetter(), "ReadCDSectors", Arguments({first, end, type}), kOk);
+  if (wanted) queueChanged_.notify_one();  // the worker reads on
+  if (log_.Enabled())
+    log_.Append(driveLetter(), "ReadCDSectors", Arguments({first, end, type}), kOk);
   return true;
 }
 
@@ -552,7 +556,7 @@ std::vector<std::uint8_t> DriveCore::cdSectorsData() const {
   return sectorsRun_.Empty() ? sectorsData_ : sectorsRun_.Bytes();
 }
 
-SAFEARRAY* DriveCore::HandOutSectorsData() {
+SAFEARRAY* DriveCore::HandOutSectorsData() const {
   std::lock_guard lock(mutex_);
   if (!sectorsRun_.Empty()) return sectorsRun_.HandOut();
   SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(sectorsData_.size()));

@@ -115,9 +115,9 @@ class DriveCore {
   std::int32_t cdSessionTrackCtrl() const;
   // The sectors of the last read (shorter when it failed part-way).
   std::vector<std::uint8_t> cdSectorsData() const;
-  // The same as a VT_UI1 array for a caller who destroys it: a run read ahead is handed out in
-  // the array it was read into, later calls read it again (null when no memory is left).
-  SAFEARRAY* HandOutSectorsData();
+  // The same as a VT_UI1 array for a caller who destroys it: that of a run read ahead shares the
+  // array the run was read into (null when no memory is left).
+  SAFEARRAY* HandOutSectorsData() const;
 
   // Writer view.
   void WriteMethodDetect();

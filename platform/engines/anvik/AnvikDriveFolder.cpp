@@ -132,25 +132,29 @@ std::string DataFileName(std::int32_t begin) {
   return kDataPrefix + std::to_string(begin) + kDataSuffix;
 }
 
+DriveFolder::DriveFolder(std::filesystem::path folder)
+    : paths_(std::make_shared<const Paths>(
+          Paths{folder, (folder / kMediumFile).string(), (folder / kFaultsFile).string()})) {}
+
 std::optional<DriveDescription> DriveFolder::LoadDescription() const {
-  const auto text = ReadWholeFile(folder_ / kDescriptionFile);
+  const auto text = ReadWholeFile(Path() / kDescriptionFile);
   if (!text) return std::nullopt;
   return ParseDriveDescription(*text);
 }
 
 bool DriveFolder::SaveDescription(const DriveDescription& description) const {
-  return WriteFileAtomically(folder_ / kDescriptionFile, FormatDriveDescription(description));
+  return WriteFileAtomically(Path() / kDescriptionFile, FormatDriveDescription(description));
 }
 
 // A track's data file is a file of the drive folder (a link may not lead out of it); a data
 // track's file holds every sector of the track (audio pauses are not stored: they read as zeros).
 bool DriveFolder::HoldsTrackData(const Track& track) const {
   std::error_code error;
-  const auto path = folder_ / track.file;
+  const auto path = Path() / track.file;
   if (!fs::is_regular_file(path, error)) return false;
   if (fs::is_symlink(fs::symlink_status(path, error))) {
     const auto target = fs::canonical(path, error);
-    const auto inside = fs::canonical(folder_, error);
+    const auto inside = fs::canonical(Path(), error);
     if (error || target.parent_path() != inside) return false;
   }
   if (track.type != kDataSector) return true;
@@ -162,7 +166,7 @@ bool DriveFolder::HoldsTrackData(const Track& track) const {
 
 Medium DriveFolder::LoadMedium() const {
   std::error_code error;
-  const auto path = folder_ / kMediumFile;
+  const auto path = Path() / kMediumFile;
   const auto text = ReadWholeFile(path);
   if (!text) {
     // A description that is there but cannot be read (or is too large) is an unreadable medium.
@@ -185,28 +189,28 @@ Medium DriveFolder::LoadMedium() const {
 bool DriveFolder::SaveMedium(Medium& medium) const {
   const auto stored = LoadMedium();
   medium.generation = std::max(medium.generation, stored.generation) + 1;
-  return WriteFileAtomically(folder_ / kMediumFile, FormatMedium(medium));
+  return WriteFileAtomically(Path() / kMediumFile, FormatMedium(medium));
 }
 
 FileStamp DriveFolder::MediumStamp() const {
   struct stat status {};
-  if (::stat((folder_ / kMediumFile).c_str(), &status) != 0) return {};
+  if (::stat(paths_->medium.c_str(), &status) != 0) return {};
   return {status.st_ino, static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 +
                              status.st_mtim.tv_nsec};
 }
 
 Faults DriveFolder::LoadFaults() const {
-  const auto text = ReadWholeFile(folder_ / kFaultsFile);
+  const auto text = ReadWholeFile(Path() / kFaultsFile);
   return text ? ParseFaults(*text) : Faults{};
 }
 
 bool DriveFolder::HasFaults() const {
   struct stat status {};
-  return ::stat((folder_ / kFaultsFile).c_str(), &status) == 0;
+  return ::stat(paths_->faults.c_str(), &status) == 0;
 }
 
 bool DriveFolder::SaveFaults(const Faults& faults) const {
-  const auto path = folder_ / kFaultsFile;
+  const auto path = Path() / kFaultsFile;
   if (!faults.Any()) {
     std::error_code error;
     fs::remove(path, error);
@@ -221,7 +225,7 @@ void DriveFolder::RemoveLeftovers(const Medium& medium) const {
     for (const auto& track : session.tracks) listed.push_back(track.file);
   std::error_code error;
   std::vector<fs::path> leftovers;
-  for (const auto& entry : fs::directory_iterator(folder_, error)) {
+  for (const auto& entry : fs::directory_iterator(Path(), error)) {
     const std::string name = entry.path().filename().string();
     const bool unlisted = IsDataFile(entry.path()) &&
                           std::find(listed.begin(), listed.end(), name) == listed.end();
@@ -234,7 +238,7 @@ void DriveFolder::RemoveLeftovers(const Medium& medium) const {
 void DriveFolder::RemoveDataFiles(bool zeroFirst) const {
   std::error_code error;
   std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(folder_, error))
+  for (const auto& entry : fs::directory_iterator(Path(), error))
     if (IsDataFile(entry.path())) files.push_back(entry.path());
   for (const auto& file : files) {
     if (zeroFirst) ZeroFile(file);

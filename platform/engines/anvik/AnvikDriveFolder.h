@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -40,10 +41,13 @@ struct FileStamp {
 
 class DriveFolder {
  public:
-  explicit DriveFolder(std::filesystem::path folder) : folder_(std::move(folder)) {}
+  explicit DriveFolder(std::filesystem::path folder);
+  // A move copies as well: no folder is left without its paths.
+  DriveFolder(const DriveFolder&) = default;
+  DriveFolder& operator=(const DriveFolder&) = default;
 
-  const std::filesystem::path& Path() const { return folder_; }
-  std::string Name() const { return folder_.filename().string(); }
+  const std::filesystem::path& Path() const { return paths_->folder; }
+  std::string Name() const { return Path().filename().string(); }
 
   std::optional<DriveDescription> LoadDescription() const;
   bool SaveDescription(const DriveDescription& description) const;
@@ -59,8 +63,8 @@ class DriveFolder {
   bool HasFaults() const;  // "faults.ini" exists
   bool SaveFaults(const Faults& faults) const;
 
-  std::filesystem::path DataFile(const std::string& name) const { return folder_ / name; }
-  std::filesystem::path HoldsFolder() const { return folder_ / "holds"; }
+  std::filesystem::path DataFile(const std::string& name) const { return Path() / name; }
+  std::filesystem::path HoldsFolder() const { return Path() / "holds"; }
   // Deletes the data files of recorded tracks; `zeroFirst` replaces each by zeros before. Data
   // files never change in place: a reader holding one keeps the bytes it read.
   void RemoveDataFiles(bool zeroFirst) const;
@@ -73,7 +77,14 @@ class DriveFolder {
  private:
   bool HoldsTrackData(const Track& track) const;
 
-  std::filesystem::path folder_;
+  // Shared by the copies, made for every read: a look at the medium or the faults, done for each
+  // run read ahead, builds no path.
+  struct Paths {
+    std::filesystem::path folder;
+    std::string medium;
+    std::string faults;
+  };
+  std::shared_ptr<const Paths> paths_;
 };
 
 // Description and layout files larger than this are refused unread.

@@ -128,18 +128,10 @@ bool SectorReader::ReadRuns(const DriveFolder& folder, std::int64_t generation, 
   if (!medium_.Readable() || medium_.generation != generation || !track || end > track->end ||
       CanonicalSectorType(track->type) != CanonicalSectorType(type) || SectorSizeOf(track->type) != size)
     return false;
-  const bool own = medium_.image.empty();
-  const auto file = Open(own ? folder.DataFile(track->file).string() : medium_.image);
+  const auto file =
+      Open(medium_.image.empty() ? folder.DataFile(track->file).string() : medium_.image);
   const auto offset = static_cast<off_t>(first - track->begin) * size;
-  if (!file || !ReadRunsAt(file->Descriptor(), runs, offset)) return false;
-  if (own) {
-    auto at = offset;
-    for (auto& run : runs) {
-      run.SetSource(file, at);
-      at += static_cast<off_t>(run.Size());
-    }
-  }
-  return true;
+  return file && ReadRunsAt(file->Descriptor(), runs, offset);
 }
 
 std::shared_ptr<const OpenFile> SectorReader::Open(const std::string& path) {

@@ -35,8 +35,7 @@ class SectorReader {
 
   // Reading ahead: fills `runs`, consecutive runs of `type` from sector `first` each as long as
   // its size, with one read. Only on a drive without faults, while "medium.ini" is the file of
-  // `stamp` holding the medium of `generation`, and for runs inside one recorded track. The runs
-  // of the drive's own data files get their source.
+  // `stamp` holding the medium of `generation`, and for runs inside one recorded track.
   bool ReadRuns(const DriveFolder& folder, std::int64_t generation, const FileStamp& stamp,
                 std::int32_t first, std::int32_t type, std::span<SectorRun> runs);
 

@@ -12,7 +12,7 @@ namespace {
 
 SAFEARRAY* NewByteArray(std::size_t bytes, std::uint8_t** data) {
   if (bytes > kSafeArrayMaxBytes) return nullptr;
-  // Not cleared: the bytes are read or copied into it before anyone else sees it.
+  // Not cleared: the bytes are read into it before anyone else sees it.
   SAFEARRAY* array = SafeArrayCreateVectorShareable(VT_UI1, 0, static_cast<ULONG>(bytes));
   if (!array) return nullptr;
   void* start = nullptr;
@@ -51,9 +51,6 @@ SectorRun& SectorRun::operator=(SectorRun&& other) noexcept {
   array_ = std::exchange(other.array_, nullptr);
   data_ = std::exchange(other.data_, nullptr);
   size_ = std::exchange(other.size_, 0);
-  file_ = std::move(other.file_);
-  other.file_.reset();
-  offset_ = std::exchange(other.offset_, 0);
   return *this;
 }
 
@@ -64,31 +61,13 @@ SectorRun SectorRun::Create(std::size_t bytes) {
   return run;
 }
 
-void SectorRun::SetSource(std::shared_ptr<const OpenFile> file, off_t offset) {
-  file_ = std::move(file);
-  offset_ = offset;
-}
+std::vector<std::uint8_t> SectorRun::Bytes() const { return {data_, data_ + size_}; }
 
-std::vector<std::uint8_t> SectorRun::Bytes() const {
-  if (array_) return {data_, data_ + size_};
-  std::vector<std::uint8_t> bytes(size_);
-  if (!file_ || !ReadAt(file_->Descriptor(), bytes.data(), size_, offset_)) return {};
-  return bytes;
-}
-
-SAFEARRAY* SectorRun::HandOut() {
-  if (array_ && file_) {
-    data_ = nullptr;
-    return std::exchange(array_, nullptr);
-  }
-  std::uint8_t* data = nullptr;
-  SAFEARRAY* array = NewByteArray(size_, &data);
-  if (!array || size_ == 0) return array;
-  const bool copied = array_ ? (std::memcpy(data, data_, size_), true)
-                             : file_ && ReadAt(file_->Descriptor(), data, size_, offset_);
-  if (copied) return array;
-  SafeArrayDestroy(array);
-  return nullptr;
+SAFEARRAY* SectorRun::HandOut() const {
+  // The run's array is never locked, so the copy shares its data.
+  SAFEARRAY* copy = nullptr;
+  SafeArrayCopy(array_, &copy);
+  return copy;
 }
 
 void SectorRun::Destroy() {

@@ -126,7 +126,7 @@ TEST_F(ComTest, WriteAndReadByteArrays) {
 
 // Each get of `cdSectorsData` gives the caller an array of its own: a second get of the same read
 // gives the same bytes after the first was written over and destroyed, whether the run came from
-// the read-ahead (handed out as it is) or not.
+// the read-ahead (shared with the run) or not.
 TEST_F(ComTest, SectorsDataTakenTwiceGivesEqualArrays) {
   constexpr LONG kRun = 16, kSectors = 4 * kRun;
   writer_->SessionOpen(0, kTrackAtOnce, 0, kCloseDisc, 1, 8);

@@ -96,10 +96,10 @@ std::vector<std::uint8_t> BytesOf(SAFEARRAY* array) {
   return {data, data + upper + 1};
 }
 
-// A run read ahead is handed out in the array it was read into, not a copy; a later get reads
-// the same bytes again from the track's data file, whatever became of the first array and even
-// after the disc was erased in full.
-TEST_F(ReadAheadTest, ARunHandedOutIsReadAgainForALaterGet) {
+// A run read ahead is handed out without a copy: each get shares the array the run was read
+// into. A caller who writes its array gets bytes of its own first, so later gets still give what
+// was read, even after the disc was erased in full.
+TEST_F(ReadAheadTest, ARunIsHandedOutSharedAndKeepsItsBytes) {
   InsertBlankMedium(core_, FirstDrive(), kCdRw);
   WriteTrack();
   ReadAhead ahead;
@@ -114,7 +114,11 @@ TEST_F(ReadAheadTest, ARunHandedOutIsReadAgainForALaterGet) {
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->pvData, readInto);
   EXPECT_EQ(BytesOf(first), Pattern(16, 16, 2048));
-  std::memset(first->pvData, 0xEE, 16 * 2048);
+  void* written = nullptr;
+  ASSERT_EQ(SafeArrayAccessData(first, &written), S_OK);
+  EXPECT_NE(written, readInto);
+  std::memset(written, 0xEE, 16 * 2048);
+  SafeArrayUnaccessData(first);
   SafeArrayDestroy(first);
 
   const Holds tool("test-tool");
@@ -122,6 +126,7 @@ TEST_F(ReadAheadTest, ARunHandedOutIsReadAgainForALaterGet) {
   for (int get = 0; get < 2; ++get) {
     SAFEARRAY* later = run.HandOut();
     ASSERT_NE(later, nullptr);
+    EXPECT_EQ(later->pvData, readInto);
     EXPECT_EQ(BytesOf(later), Pattern(16, 16, 2048));
     SafeArrayDestroy(later);
   }
