@@ -14,6 +14,7 @@
 #include "pellamy/ImagePath.h"
 #include "pellamy/PermutationTables.h"
 #include "pellamy/SectorGeometry.h"
+#include "pellamy/UifLayout.h"
 #include "pellamy/ZorbPellamyLib.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ConnectionPoints.h"
@@ -21,27 +22,6 @@
 #include "platform/com/ObjectWithSite.h"
 #include "platform/com/SupportErrorInfo.h"
 #include "platform/win/Windows.h"
-
-// What CreateFile learned from a ".uif" trailer and block list, and the block held decoded.
-struct UifBlock {
-  std::int64_t fileOffset = 0;
-  std::int64_t storedLength = 0;
-  std::int64_t decodedStart = 0;  // stream position of the block's first byte
-  std::int64_t decodedLength = 0;
-  std::uint32_t type = 0;         // 1 stored, 3 zeros, 5 zlib-compressed
-};
-
-struct UifImage {
-  std::int64_t imageSize = 0;
-  std::int64_t protectedOffset = 0;  // a protected image's "bsdr" block and its length field
-  std::uint32_t protectedLength = 0;
-  std::uint16_t kind = 0;  // of a protected image's trailer copy
-  std::vector<UifBlock> blocks;
-  std::int64_t heldBlock = -1;
-  std::int64_t heldStart = 0;
-  std::int64_t heldUsed = 0;
-  bool heldBad = false;  // the held block did not decode: reads fail until a seek
-};
 
 class CPellamy
     : public ComClass<CPellamy, DispatchImpl<IPellamy>, SupportErrorInfoImpl<IID_IPellamy>,

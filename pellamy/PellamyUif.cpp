@@ -9,56 +9,21 @@
 
 #include "pellamy/ImageFile.h"
 #include "pellamy/Pellamy.h"
-
-namespace {
-
-constexpr std::int64_t kTrailerSize = 64;
-constexpr std::int64_t kEntrySize = 24;
-// Caps on what a file may ask for: blocks in the list, and decoded bytes of one block.
-constexpr std::int64_t kMaxUifBlocks = 1 << 22;
-constexpr std::int64_t kMaxUifBlockBytes = 64 << 20;
-
-std::uint64_t Le(const std::uint8_t* bytes, int size) {
-  std::uint64_t value = 0;
-  for (int i = size - 1; i >= 0; --i) value = (value << 8) | bytes[i];
-  return value;
-}
-
-// The trailer fields this reader uses.
-struct UifTrailer {
-  std::uint16_t kind;
-  std::int64_t sectorCount;
-  std::int64_t sectorSize;
-  std::uint64_t listOffset;
-};
-
-// The stream size of `count` sectors of `size` bytes; nothing when it cannot be represented.
-std::optional<std::int64_t> ImageBytes(std::int64_t count, std::int64_t size) {
-  std::int64_t bytes = 0;
-  if (__builtin_mul_overflow(count, size, &bytes)) return std::nullopt;
-  return bytes;
-}
-
-UifTrailer ParseTrailer(const std::uint8_t* trailer) {
-  return {static_cast<std::uint16_t>(Le(&trailer[10], 2)), static_cast<std::int64_t>(Le(&trailer[16], 4)),
-          static_cast<std::int64_t>(Le(&trailer[20], 4)), Le(&trailer[28], 8)};
-}
-
-}  // namespace
+#include "pellamy/UifLayout.h"
 
 bool CPellamy::OpenUif(HANDLE file) {
   SeekFile(file, 0);
   if (!zlibCodec_.Init()) return false;
   const std::int64_t fileSize = FileSize64(file);
-  std::array<std::uint8_t, kTrailerSize> trailer{};
-  if (fileSize < kTrailerSize ||
-      ReadAt(file, fileSize - kTrailerSize, trailer.data(), trailer.size()) != trailer.size() ||
-      std::memcmp(trailer.data(), "bbis", 4) != 0)
+  std::array<std::uint8_t, kUifTrailerSize> trailer{};
+  if (fileSize < kUifTrailerSize ||
+      ReadAt(file, fileSize - kUifTrailerSize, trailer.data(), trailer.size()) != trailer.size())
     return false;
-  const UifTrailer fields = ParseTrailer(trailer.data());
-  const std::uint64_t listOffset = fields.listOffset;
-  const auto imageSize = ImageBytes(fields.sectorCount, fields.sectorSize);
-  if (fields.sectorSize == 0 || !imageSize || listOffset > static_cast<std::uint64_t>(fileSize - 16))
+  const auto fields = ParseUifTrailer(trailer);
+  if (!fields) return false;
+  const std::uint64_t listOffset = fields->listOffset;
+  const auto imageSize = UifImageBytes(fields->sectorCount, fields->sectorSize);
+  if (fields->sectorSize == 0 || !imageSize || listOffset > static_cast<std::uint64_t>(fileSize - 16))
     return false;
   UifImage uif;
   uif.imageSize = *imageSize;
@@ -70,13 +35,13 @@ bool CPellamy::OpenUif(HANDLE file) {
     encrypted_ = true;
     protectionScheme_ = 1;
     uif.protectedOffset = static_cast<std::int64_t>(listOffset);
-    uif.protectedLength = static_cast<std::uint32_t>(Le(&head[4], 4));
+    uif.protectedLength = static_cast<std::uint32_t>(UifLe(&head[4], 4));
     uif_ = std::move(uif);
     // Reopened with a key: the list lies behind the encrypted trailer copy.
     return !desKey_.IsSet() || ReadProtectedUifList(file) == UifUnlock::Unlocked;
   }
-  if (!ReadUifBlockList(file, uif, listOffset, fileSize, fields.sectorSize)) return false;
-  if (std::memcmp(head.data(), "blhr", 4) == 0 && fields.kind == 9) {
+  if (!ReadUifBlockList(file, uif, listOffset, fileSize, fields->sectorSize)) return false;
+  if (std::memcmp(head.data(), "blhr", 4) == 0 && fields->kind == 9) {
     imageSessions_ = 2;
     lastError_ = 104;
   }
@@ -88,37 +53,19 @@ bool CPellamy::OpenUif(HANDLE file) {
 // data, decrypted first when a key is set. Any other header leaves the image without blocks.
 bool CPellamy::ReadUifBlockList(HANDLE file, UifImage& uif, std::uint64_t listOffset,
                                 std::int64_t fileSize, std::int64_t sectorSize) {
-  std::array<std::uint8_t, 16> header{};
+  std::array<std::uint8_t, kUifListHeaderSize> header{};
   if (listOffset > static_cast<std::uint64_t>(fileSize) ||
       ReadAt(file, static_cast<std::int64_t>(listOffset), header.data(), header.size()) != header.size())
     return false;
-  if (std::memcmp(header.data(), "blhr", 4) != 0) return true;
-  const std::int64_t packedLength = static_cast<std::int64_t>(Le(&header[4], 4)) - 8;
-  const std::int64_t count = Le(&header[12], 4);
-  const std::int64_t listStart = static_cast<std::int64_t>(listOffset) + 16;
-  if (packedLength <= 0 || listStart + packedLength > fileSize || count > kMaxUifBlocks) return false;
-  std::vector<std::uint8_t> packed(static_cast<std::size_t>(packedLength));
-  std::vector<std::uint8_t> list(static_cast<std::size_t>(count * kEntrySize));
-  if (ReadAt(file, listStart, packed.data(), static_cast<DWORD>(packed.size())) != packed.size()) return false;
+  if (!IsUifBlockList(header)) return true;
+  const auto place = ParseUifListHeader(header, listOffset, fileSize);
+  if (!place) return false;
+  std::vector<std::uint8_t> packed(static_cast<std::size_t>(place->packedLength));
+  std::vector<std::uint8_t> list(static_cast<std::size_t>(place->count * kUifEntrySize));
+  if (ReadAt(file, place->start, packed.data(), static_cast<DWORD>(packed.size())) != packed.size()) return false;
   desKey_.DesDecryptBlocks(packed);
   if (zlibCodec_.Inflate(packed, list) != static_cast<std::int64_t>(list.size())) return false;
-  std::int64_t position = 0;
-  for (std::int64_t i = 0; i < count; ++i) {
-    const std::uint8_t* entry = &list[i * kEntrySize];
-    const auto decodedLength = ImageBytes(static_cast<std::int64_t>(Le(entry + 16, 4)), sectorSize);
-    if (!decodedLength) return false;
-    UifBlock block{static_cast<std::int64_t>(std::min<std::uint64_t>(Le(entry, 8), INT64_MAX)),
-                   static_cast<std::int64_t>(Le(entry + 8, 4)), position, *decodedLength,
-                   static_cast<std::uint32_t>(Le(entry + 20, 4))};
-    const bool storedInFile = block.storedLength == 0 || (block.fileOffset <= fileSize &&
-                                                           block.storedLength <= fileSize - block.fileOffset);
-    if (!storedInFile || block.decodedLength > kMaxUifBlockBytes ||
-        (block.type == 1 && block.storedLength > block.decodedLength))
-      return false;
-    position += block.decodedLength;
-    uif.blocks.push_back(block);
-  }
-  return true;
+  return ParseUifBlocks(list, sectorSize, fileSize, uif);
 }
 
 // Decodes block `index` into the output buffer; a block that does not inflate, or of a type
@@ -208,24 +155,24 @@ HRESULT CPellamy::ReadUif(HANDLE file, void* buffer, DWORD n, DWORD* delivered) 
 // With the key set: decrypts the trailer copy in the "bsdr" block and reads the block list that
 // follows the block, with the copy's sizes.
 CPellamy::UifUnlock CPellamy::ReadProtectedUifList(HANDLE file) {
-  std::array<std::uint8_t, kTrailerSize> trailer{};
-  if (uif_.protectedLength != kTrailerSize ||
+  std::array<std::uint8_t, kUifTrailerSize> trailer{};
+  if (uif_.protectedLength != kUifTrailerSize ||
       ReadAt(file, uif_.protectedOffset + 8, trailer.data(), trailer.size()) != trailer.size())
     return UifUnlock::UnknownLayout;
   desKey_.DesDecryptBlocks(trailer);
-  if (std::memcmp(trailer.data(), "bbis", 4) != 0) return UifUnlock::WrongKey;
-  const UifTrailer fields = ParseTrailer(trailer.data());
-  const auto imageSize = ImageBytes(fields.sectorCount, fields.sectorSize);
+  const auto fields = ParseUifTrailer(trailer);
+  if (!fields) return UifUnlock::WrongKey;
+  const auto imageSize = UifImageBytes(fields->sectorCount, fields->sectorSize);
   if (!imageSize) return UifUnlock::Unreadable;
   UifImage uif;
   uif.imageSize = *imageSize;
   uif.protectedOffset = uif_.protectedOffset;
   uif.protectedLength = uif_.protectedLength;
-  const std::uint64_t listOffset = fields.listOffset + 8 + kTrailerSize;
-  if (fields.sectorSize == 0 || fields.listOffset > INT64_MAX ||
-      !ReadUifBlockList(file, uif, listOffset, FileSize64(file), fields.sectorSize))
+  const std::uint64_t listOffset = fields->listOffset + 8 + kUifTrailerSize;
+  if (fields->sectorSize == 0 || fields->listOffset > INT64_MAX ||
+      !ReadUifBlockList(file, uif, listOffset, FileSize64(file), fields->sectorSize))
     return UifUnlock::Unreadable;
-  uif.kind = fields.kind;
+  uif.kind = fields->kind;
   uif_ = std::move(uif);
   return UifUnlock::Unlocked;
 }

@@ -44,10 +44,11 @@ const std::vector<std::string> kDaaFixtures{"daa", "daa-4096", "daa-131072", "da
 
 Seeds DaaSeeds() { return ProtectedSeeds(kDaaFixtures, {}); }
 
-// The images as they stand, for the target that parses them in memory.
-Seeds DaaLayoutSeeds() {
-  Seeds seeds;
-  for (const std::string& name : kDaaFixtures) {
+// The images as they stand, for the targets that parse them in memory.
+Seeds ImageSeeds(const std::vector<std::string>& fixtures,
+                 const std::vector<std::pair<std::string, Bytes>>& more) {
+  Seeds seeds(more.begin(), more.end());
+  for (const std::string& name : fixtures) {
     const Fixture fixture = MakeFixture(name);
     seeds[name] = FileOf(fixture, fixture.openName);
   }
@@ -61,15 +62,18 @@ Bytes UifSizeBeyond64Bits() {
   return uif;
 }
 
-Seeds UifSeeds() {
+const std::vector<std::string> kUifFixtures{"uif", "uif-protected"};
+
+std::vector<std::pair<std::string, Bytes>> UifImages() {
   const std::vector<UifBlockSpec> blocks{
       {3, 16, {}}, {1, 1, Bytes(1000, 0x5A)}, {5, 2, ZlibCompress(Bytes(4096, 0x77))}};
-  return ProtectedSeeds({"uif", "uif-protected"},
-                        {{"uif-blocks", UifFile(blocks)},
-                         {"uif-size-beyond-64-bits", UifSizeBeyond64Bits()},
-                         {"uif-blocks-protected", ProtectedUifFile(blocks, "secret")},
-                         {"uif-kind9-protected", ProtectedUifFile({{3, 1000, {}}}, "secret", 9)}});
+  return {{"uif-blocks", UifFile(blocks)},
+          {"uif-size-beyond-64-bits", UifSizeBeyond64Bits()},
+          {"uif-blocks-protected", ProtectedUifFile(blocks, "secret")},
+          {"uif-kind9-protected", ProtectedUifFile({{3, 1000, {}}}, "secret", 9)}};
 }
+
+Seeds UifSeeds() { return ProtectedSeeds(kUifFixtures, UifImages()); }
 
 Seeds SplitSeeds() {
   Seeds seeds;
@@ -103,8 +107,9 @@ Seeds SessionSeeds() {
 int main(int argc, char** argv) {
   const std::map<std::string, std::function<Seeds()>> targets{
       {"pellamy_daa_fuzz", DaaSeeds},
-      {"pellamy_daa_layout", DaaLayoutSeeds},
+      {"pellamy_daa_layout", [] { return ImageSeeds(kDaaFixtures, {}); }},
       {"pellamy_uif_fuzz", UifSeeds},
+      {"pellamy_uif_layout", [] { return ImageSeeds(kUifFixtures, UifImages()); }},
       {"pellamy_split_fuzz", SplitSeeds},
       {"pellamy_session_fuzz", SessionSeeds},
   };
@@ -112,7 +117,7 @@ int main(int argc, char** argv) {
   if (target == targets.end()) {
     std::cerr
         << "usage: pellamy_fuzz_seeds TARGET FOLDER (TARGET: pellamy_daa_fuzz, pellamy_daa_layout, "
-           "pellamy_uif_fuzz, pellamy_split_fuzz, pellamy_session_fuzz)\n";
+           "pellamy_uif_fuzz, pellamy_uif_layout, pellamy_split_fuzz, pellamy_session_fuzz)\n";
     return 2;
   }
   const std::filesystem::path folder = argv[2];
