@@ -56,12 +56,14 @@ bool CXMLConfigurator::Save(const String& fileName, const std::vector<TrackItem>
 }
 
 bool CXMLConfigurator::Load(const String& fileName) {
+  return LoadFrom(Variant(std::u16string_view(fileName)));
+}
+
+bool CXMLConfigurator::LoadFrom(const VARIANT& source) {
   items_.clear();
   if (!CreateDocument()) return false;
   VARIANT_BOOL loaded = VARIANT_FALSE;
-  if (FAILED(document_->load(Variant(std::u16string_view(fileName)), &loaded)) ||
-      loaded != VARIANT_TRUE)
-    return false;
+  if (FAILED(document_->load(source, &loaded)) || loaded != VARIANT_TRUE) return false;
   Bstr rootQuery(u"trackListWrite");
   ComPtr<IXMLDOMNode> root;
   if (document_->selectSingleNode(rootQuery.Get(), root.GetAddressOf()) != S_OK || !root)

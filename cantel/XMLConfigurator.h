@@ -16,6 +16,8 @@ class CXMLConfigurator {
   // Reads the paths of `fileName` in document order into `Items()` (sizes and durations 0).
   // False on any failure; the items read before it stay.
   bool Load(const String& fileName);
+  // The same from what the DOM loads: a file name, or the file's bytes as a byte array.
+  bool LoadFrom(const VARIANT& source);
 
   const std::vector<TrackItem>& Items() const { return items_; }
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "dupliq/LayoutTables.h"
-#include "platform/com/SafeArray.h"
+#include "fuzz/common/DocumentBytes.h"
 
 namespace {
 
@@ -18,12 +18,8 @@ bool InCount(LONG value) { return value >= 0 && value <= kLayoutMaxCount; }
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
   ComPtr<IXMLDOMDocument> document;
   if (FAILED(CreateDomDocument(document.GetAddressOf()))) std::abort();
-  Variant bytes;
-  bytes.vt = VT_ARRAY | VT_UI1;
-  bytes.parray = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(size));
-  std::copy_n(data, size, static_cast<unsigned char*>(bytes.parray->pvData));
   VARIANT_BOOL loaded = VARIANT_FALSE;
-  document->load(bytes, &loaded);
+  document->load(DocumentBytes(data, size), &loaded);
   if (loaded != VARIANT_TRUE) return 0;
   const auto tables = std::make_unique<LayoutTables>();
   ReadLayoutDocument(document.Get(), *tables);
