@@ -1,17 +1,15 @@
-// Arbitrary "formshadow" section values and picture sizes through the shadow's geometry, its
-// premultiplied buffer and its nine-slice render: every read stays inside the pictures. The same
-// values then go into the Main skin's "FormShadow" section and through the component
-// (InitializeResources, UpdateShadowData, the render), and pictures of any size through
+// Arbitrary "formshadow" section values and picture sizes through the shadow's pixels (see
+// ShadowPixels.h), then the same values into the Main skin's "FormShadow" section and through the
+// component (InitializeResources, UpdateShadowData, the render), and pictures of any size through
 // SetShadowParam.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 
 #include "BuildPaths.h"
+#include "fuzz/kyt_media_shadow/ShadowPixels.h"
 #include "kyt-media/KytFormShadow.h"
 #include "kyt-media/KytSkinData.h"
-#include "kyt-media/ShadowPicture.h"
 #include "kyt-media/SkinDataTypes.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Forms.h"
@@ -21,30 +19,13 @@
 
 namespace {
 
-class Bytes {
- public:
-  Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  std::int32_t Int() {
-    std::int32_t value = 0;
-    const std::size_t n = size_ < sizeof value ? size_ : sizeof value;
-    std::memcpy(&value, data_, n);
-    data_ += n, size_ -= n;
-    return value;
-  }
-  std::uint8_t Byte() { return size_ > 0 ? (--size_, *data_++) : 0; }
-
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-};
-
 TspSkinData* gSkin = nullptr;
 TMemIniFile* gSkinFile = nullptr;
 TKytFormShadowSkinData* gSection = nullptr;
 TForm* gForm = nullptr;
 TKytFormShadow* gShadow = nullptr;
 
-std::unique_ptr<TBitmap> Picture(int Width, int Height, Bytes& In) {
+std::unique_ptr<TBitmap> Picture(int Width, int Height, shadowfuzz::Bytes& In) {
   auto picture = std::make_unique<TBitmap>();
   picture->SetPixelFormat(pf32bit);
   picture->SetSize(Width, Height);
@@ -55,7 +36,7 @@ std::unique_ptr<TBitmap> Picture(int Width, int Height, Bytes& In) {
   return picture;
 }
 
-void ThroughTheComponent(Bytes& In, const TRect& SkinRect, TPoint LeftTop, TPoint RightBottom) {
+void ThroughTheComponent(shadowfuzz::Bytes& In, const TRect& SkinRect, TPoint LeftTop, TPoint RightBottom) {
   if (gSection == nullptr) return;
   gSection->PictureIndex = In.Byte() % 24 - 2;
   gSection->FormImageIndex = In.Byte() % 24 - 2;
@@ -101,29 +82,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Bytes in(data, size);
-  const int pictureWidth = in.Byte(), pictureHeight = in.Byte();
-  const TRect skinRect(in.Int(), in.Int(), in.Int(), in.Int());
-  const TPoint leftTop(in.Int(), in.Int()), rightBottom(in.Int(), in.Int());
-  const TShadowGeometry geometry =
-      ShadowGeometry(skinRect, leftTop, rightBottom, pictureWidth, pictureHeight);
-  if (geometry.SkinRect.Left < 0 || geometry.SkinRect.Top < 0 ||
-      geometry.SkinRect.Right > pictureWidth || geometry.SkinRect.Bottom > pictureHeight)
-    __builtin_trap();
-  const int width = geometry.SkinRect.Width(), height = geometry.SkinRect.Height();
-  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  TShadowPixels colour(count), alpha(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    colour[i] = static_cast<std::uint32_t>(in.Byte()) * 0x010101u;
-    alpha[i] = in.Byte();
-  }
-  const bool hide = in.Byte() & 1;
-  const TShadowPixels buffer = PremultiplyShadow(colour, alpha, count, hide, in.Int());
-  // The renderer keeps its own stretch values inside the buffer too.
-  const int targetWidth = in.Byte() * 3, targetHeight = in.Byte() * 3;
-  RenderShadowPixels(buffer, width, height, geometry.LeftTop, geometry.RightMargin,
-                     geometry.TopMargin, targetWidth, targetHeight);
-  RenderShadowPixels(buffer, width, height, leftTop, in.Int(), in.Int(), targetWidth, targetHeight);
-  ThroughTheComponent(in, skinRect, leftTop, rightBottom);
+  shadowfuzz::Bytes in(data, size);
+  const shadowfuzz::SectionValues values = shadowfuzz::ThroughThePixels(in);
+  ThroughTheComponent(in, values.SkinRect, values.LeftTop, values.RightBottom);
   return 0;
 }
