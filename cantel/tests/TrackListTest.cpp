@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
+#include "cantel/XMLConfigurator.h"
 #include "cantel/tests/CantelTestSupport.h"
+#include "platform/com/SafeArray.h"
 
 namespace canteltest {
 namespace {
@@ -190,6 +193,19 @@ TEST_F(TrackListTest, LoadingKeepsDocumentOrderAndStopsAtATrackWithoutPath) {
   }
   Call(cantel.Get(), &ICantel3::LoadLayout, PathString(Path("missing.xml")));
   EXPECT_EQ(Get(cantel.Get(), &ICantel3::get_operationLastError), 262);
+}
+
+TEST_F(TrackListTest, TheFileReadsFromItsBytesAsFromItsName) {
+  const std::string text =
+      "<trackListWrite><track><path>/m/a.wav</path></track><track><index>1</index></track></trackListWrite>";
+  Variant bytes;
+  bytes.vt = VT_ARRAY | VT_UI1;
+  bytes.parray = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(text.size()));
+  std::copy(text.begin(), text.end(), static_cast<char*>(bytes.parray->pvData));
+  cantel::CXMLConfigurator configurator;
+  EXPECT_FALSE(configurator.LoadFrom(bytes));  // the second track has no path
+  ASSERT_EQ(configurator.Items().size(), 1u);
+  EXPECT_EQ(configurator.Items()[0].path, u"/m/a.wav");
 }
 
 }  // namespace
