@@ -28,8 +28,9 @@ TBitmap* ImageArrayToBitmap(SAFEARRAY* Image) {
   BITMAPINFO info{};
   info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, height, 1, 32, BI_RGB, DWORD(width) * 4 * DWORD(height),
                     0, 0, 0, 0};
-  SetDIBitsToDevice(bitmap->Canvas()->Handle(), 0, 0, width, height, 0, 0, 0, height, Image->pvData, &info,
-                    DIB_RGB_COLORS);
+  // Into the bitmap itself: through a canvas the rows were copied three times (a thumbnail per file
+  // of the texture folder goes this way on the GUI thread).
+  SetDIBits(nullptr, bitmap->Handle(), 0, UINT(height), Image->pvData, &info, DIB_RGB_COLORS);
   return bitmap.release();
 }
 

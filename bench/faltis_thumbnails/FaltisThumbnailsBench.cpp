@@ -88,11 +88,20 @@ int PeerPass() {
   return read;
 }
 
+// One pass of each, untimed, before a benchmark's first: the first pass of a process also pays for
+// what later ones find ready (the threads' heaps, the reader plugin, the dialog's fonts), and on a
+// loaded machine that swings the figure of whichever goes first.
+void WarmUp() {
+  TextureDialogPass();
+  PeerPass();
+}
+
 benchmark::Counter FilesPerSecond(double Seconds) {
   return benchmark::Counter(kPictures / Seconds);
 }
 
 void BM_TextureThread(benchmark::State& state) {
+  WarmUp();
   int listed = 0;
   for (auto _ : state) listed = TextureDialogPass();
   if (listed != kPictures) state.SkipWithError("not every picture listed");
@@ -103,6 +112,7 @@ void BM_TextureThread(benchmark::State& state) {
 // ratio is of the summed times.
 void BM_TextureThreadByTurnsWithPeer(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
+  WarmUp();
   double dialogSeconds = 0, peerSeconds = 0;
   bool complete = true;
   for (auto _ : state) {
@@ -191,6 +201,7 @@ void BM_QtScaledReaderLargest(benchmark::State& state) {
 }
 
 void BM_QtScaledReaderPool(benchmark::State& state) {
+  WarmUp();
   int read = 0;
   for (auto _ : state) read = PeerPass();
   if (read != kPictures) state.SkipWithError("not every picture read");
