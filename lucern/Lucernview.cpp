@@ -286,15 +286,28 @@ struct Span {
   int from = 0, to = 0;
 };
 
+// The flags of a view row, over its span, and the picture run of its row, 3 bytes a pixel by view
+// column, gathered with the mask.
+struct FlaggedRow {
+  Span span;
+  const BYTE* pixels = nullptr;
+};
+
 class MaskFlags {
  public:
   MaskFlags(const Sampling& p, Pieces& pieces) : p_(p) {
-    for (Across& a : across_) a.bits = pieces.Bytes(p.columns.count);
-    masked_ = pieces.Bytes(std::size_t(p.columns.count) + 2);
+    // Four bytes are stored a pixel, the next overwriting the fourth, so a run has one to spare.
+    const std::size_t count = p.columns.count, run = std::size_t(p.columns.end) * 3 + 1;
+    for (Across& a : across_) {
+      a.bits = pieces.Bytes(count + run);
+      a.pixels = a.bits + count;
+    }
+    masked_ = pieces.Bytes(count + 2);
   }
 
-  // The flags of the row sampled by s, written over the span it returns.
-  Span Of(const RowSample& s, BYTE* __restrict flags) {
+  // The flags of the row sampled by s, written over the span it returns; its picture run stays
+  // until the next call.
+  FlaggedRow Of(const RowSample& s, BYTE* __restrict flags) {
     // The nine bytes of a pixel as three rows of three.
     const BYTE* __restrict below = Row(s.before).bits;
     const Across& middle = Row(s.row);
@@ -315,17 +328,18 @@ class MaskFlags {
       const int masked = (here[j] >> 1) & 1, inside = below[j] & here[j] & above[j] & 1;
       flags[j] = static_cast<BYTE>(masked | ((masked & ~inside) << 1));
     }
-    return middle.span;
+    return {middle.span, middle.pixels};
   }
 
  private:
   // Per view column of one mask row: bit 0 when the three columns around it are masked, bit 1
   // when its own is; zero outside the span of columns from the first to the last whose own is
-  // masked. The few rows last used are kept.
+  // masked. With them the row's picture run. The few rows last used are kept.
   struct Across {
     int row = -1;
     unsigned used = 0;
     BYTE* bits = nullptr;
+    BYTE* pixels = nullptr;
     Span span;
   };
 
@@ -342,12 +356,19 @@ class MaskFlags {
     slot->row = row;
     slot->used = clock_;
     const BYTE* m = p_.mask + std::int64_t{row} * p_.width;
+    const BYTE* picture = p_.pixels + std::int64_t{row} * p_.width * 4;
     const Columns& columns = p_.columns;
     const int begin = columns.begin, end = columns.end;
     const int* own = columns.own;
-    // Whether each column's own is masked, the run's first and last repeated outside it.
+    // The picture run, and whether each column's own is masked (the run's first and last flags
+    // repeated outside it).
+    BYTE* __restrict pixels = slot->pixels;
     BYTE* __restrict c = masked_ + 1;
-    for (int j = begin; j < end; ++j) c[j] = m[own[j]] != 0;
+    for (int j = begin; j < end; ++j) {
+      const int column = own[j];
+      std::memcpy(pixels + j * 3, picture + column * 4, 4);
+      c[j] = m[column] != 0;
+    }
     c[begin - 1] = c[begin];
     c[end] = c[end - 1];
     int from = begin, to = end;
@@ -387,41 +408,52 @@ inline void Blend(BYTE* at, Rgb m) {
 
 // The picture run of a view row, 3 bytes a pixel, made once per picture row: rows that sample the
 // same one, which a zoom above 1 makes common, copy it. With MaskStyle 1 every masked pixel is
-// blended in it; the mask's edges and pattern cells, which depend on the neighbouring rows and the
-// view row, are blended in each view row as it is copied out.
+// blended in it; with the mask's edges it is gathered with the mask's row, and the edges and
+// pattern cells, which depend on the neighbouring rows and the view row, are blended in each view
+// row as it is copied out.
 class PictureRun {
  public:
-  PictureRun(const Sampling& p, Pieces& pieces)
-      : p_(p), pixels_(pieces.Bytes(std::size_t(p.columns.end) * 3 + 1)) {
+  PictureRun(const Sampling& p, Pieces& pieces) : p_(p) {
     if (p.edges) {
       edges_.emplace(p, pieces);
       flags_ = pieces.Bytes(p.columns.count);
+    } else {
+      pixels_ = pieces.Bytes(std::size_t(p.columns.end) * 3 + 1);
     }
   }
 
   template <int S>
   void Put(const RowSample& s, int i, BYTE* out) {
-    if (s.row != made_) Make(s.row);
+    const BYTE* from = edges_ ? Flag(s) : Made(s.row);
     const int begin = p_.columns.begin, end = p_.columns.end;
-    const BYTE* from = pixels_;
     if constexpr (S == 3) {
       std::memcpy(out + begin * 3, from + begin * 3, std::size_t(end - begin) * 3);
     } else {
       for (int j = begin; j < end; ++j) std::memcpy(out + j * 4, from + j * 3, 3);
     }
-    if (edges_) BlendEdges<S>(s, i, out);
+    if (edges_) BlendEdges<S>(i, out);
   }
 
  private:
-  template <int S>
-  void BlendEdges(const RowSample& s, int i, BYTE* out) {
+  // The picture run of the rows sampled by s, with their flags.
+  const BYTE* Flag(const RowSample& s) {
     if (!(s == flagged_)) {
       flagged_ = s;
-      span_ = edges_->Of(s, flags_);
+      row_ = edges_->Of(s, flags_);
     }
+    return row_.pixels;
+  }
+
+  const BYTE* Made(int pictureRow) {
+    if (pictureRow != made_) Make(pictureRow);
+    return pixels_;
+  }
+
+  template <int S>
+  void BlendEdges(int i, BYTE* out) {
     const BYTE* flags = flags_;
     const Rgb m = p_.maskColor;
-    const auto [from, to] = span_;
+    const auto [from, to] = row_.span;
     // Edges are few: eight flags at once are passed over where none has the always-blend bit.
     for (int j = from; j < to; ++j) {
       if (j + 8 <= to && (Eight(flags + j) & 0x0202020202020202ull) == 0) {
@@ -448,7 +480,7 @@ class PictureRun {
     BYTE* to = pixels_;
     // Four bytes are stored a pixel, the next overwriting the fourth, so the buffer has one byte
     // to spare.
-    if (p_.mask == nullptr || p_.edges) {
+    if (p_.mask == nullptr) {
       for (int j = begin; j < end; ++j) std::memcpy(to + j * 3, row + own[j] * 4, 4);
       return;
     }
@@ -468,12 +500,14 @@ class PictureRun {
   }
 
   const Sampling& p_;
-  BYTE* pixels_;  // by view column, from column 0
-  int made_ = -1;  // and their picture row
+  // Without mask edges: the run by view column, from column 0, and its picture row.
+  BYTE* pixels_ = nullptr;
+  int made_ = -1;
+  // With them: the flags, the rows they are of, and their span and run.
   std::optional<MaskFlags> edges_;
   BYTE* flags_ = nullptr;
-  RowSample flagged_;  // the rows the flags are of
-  Span span_;
+  RowSample flagged_;
+  FlaggedRow row_;
 };
 
 template <int S>
