@@ -234,7 +234,7 @@ QImage PagePart(const QImage& page, const QRect& rect) {
 
 // Pixels of the page that go to the document as one image. The PDF engine makes copies of each
 // image it is given, four bytes a pixel: in bands, a sheet's picture takes a small part of that.
-constexpr int kBandPixels = 1 << 18;
+constexpr int kBandPixels = 1 << 20;
 
 // Draws a part of the page into the document in bands of rows, each reaching one row into the
 // next: a viewer that scales the page then blends no seam between them.

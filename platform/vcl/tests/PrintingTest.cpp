@@ -238,12 +238,12 @@ std::filesystem::path InvertOnASecondPage(const std::filesystem::path& folder, H
 // in its place, with none lost or doubled at the joins, and the page after it starts white again.
 // Rendered at four times the job's resolution, pdftoppm copies each row four times, blending none.
 TEST_F(PrintDir, ALargePictureComesOutWhole) {
-  constexpr int kX = 100, kY = 150, kWidth = 1000, kHeight = 800;
+  constexpr int kX = 40, kY = 50, kWidth = 2400, kHeight = 1100;
   std::vector<DWORD> pixels(std::size_t(kWidth) * kHeight);
   auto color = [](int row) { return DWORD(0x000080 | (row & 0xFF) << 16 | (row >> 8) << 8); };
   for (int row = 0; row < kHeight; ++row)  // the rows go from the bottom up
     std::fill_n(pixels.begin() + std::ptrdiff_t(kHeight - 1 - row) * kWidth, kWidth, color(row));
-  const DEVMODEW settings = UserPaper(1000, 1000);
+  const DEVMODEW settings = UserPaper(2100, 1000);
   HDC dc = CreateDCW(u"WINSPOOL", u"PDF", nullptr, &settings);
   ASSERT_NE(dc, nullptr);
   PrintPicture(dc, kX, kY, kWidth, kHeight, pixels);
