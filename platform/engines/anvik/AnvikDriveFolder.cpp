@@ -132,9 +132,15 @@ std::string DataFileName(std::int32_t begin) {
   return kDataPrefix + std::to_string(begin) + kDataSuffix;
 }
 
-DriveFolder::DriveFolder(std::filesystem::path folder)
-    : paths_(std::make_shared<const Paths>(
-          Paths{folder, (folder / kMediumFile).string(), (folder / kFaultsFile).string()})) {}
+DriveFolder::DriveFolder(std::filesystem::path folder) {
+  const auto paths = [](const fs::path& at) {
+    return std::make_shared<const Paths>(
+        Paths{at, (at / kMediumFile).string(), (at / kFaultsFile).string()});
+  };
+  // The empty folder, a placeholder made for each read, shares one.
+  static const auto none = paths({});
+  paths_ = folder.empty() ? none : paths(folder);
+}
 
 std::optional<DriveDescription> DriveFolder::LoadDescription() const {
   const auto text = ReadWholeFile(Path() / kDescriptionFile);
