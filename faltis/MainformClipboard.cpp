@@ -15,8 +15,6 @@
 #include "platform/vcl/Menus.h"
 #include "platform/win/GlobalMemory.h"
 
-#include <cstring>
-
 void TMainFrm::BuildClipboardCommands() {
   ClipboardFormat = RegisterClipboardFormatW(u"ZorbFaltisCliboardFormat");
   CopyBtn->OnClick = [this](TObject* Sender) { CopyBtnClick(Sender); };
@@ -31,11 +29,8 @@ void TMainFrm::BuildClipboardCommands() {
 }
 
 void TMainFrm::PutLayerOnClipboard(const TLayer* Layer) {
-  const std::string block = Layers::LayerClipboardBlock(*Layer);
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, block.size());
+  HGLOBAL memory = GlobalAllocFrom(Layers::LayerClipboardBlock(*Layer));
   if (!memory) return;
-  std::memcpy(GlobalLock(memory), block.data(), block.size());
-  GlobalUnlock(memory);
   if (!SetClipboardData(ClipboardFormat, memory)) GlobalFree(memory);
 }
 

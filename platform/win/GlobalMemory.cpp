@@ -2,7 +2,7 @@
 
 #include <atomic>
 #include <new>
-#include <vector>
+#include <string>
 
 #include "platform/win/WinErrors.h"
 
@@ -10,16 +10,20 @@ namespace {
 
 class GlobalBlock : public KernelObject {
  public:
-  explicit GlobalBlock(SIZE_T size) : bytes(size, 0) {}
-  std::vector<BYTE> bytes;
+  explicit GlobalBlock(SIZE_T size) : bytes(size, '\0') {}
+  explicit GlobalBlock(std::string taken) : bytes(std::move(taken)) {}
+  std::string bytes;
   std::atomic<int> locks{0};
 };
 
 }  // namespace
 
-HGLOBAL GlobalAlloc(UINT, SIZE_T dwBytes) {
+namespace {
+
+template <typename Contents>
+HGLOBAL NewBlock(Contents&& contents) {
   try {
-    return AddHandle(std::make_shared<GlobalBlock>(dwBytes));
+    return AddHandle(std::make_shared<GlobalBlock>(std::forward<Contents>(contents)));
   } catch (const std::bad_alloc&) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
@@ -28,6 +32,12 @@ HGLOBAL GlobalAlloc(UINT, SIZE_T dwBytes) {
     return nullptr;
   }
 }
+
+}  // namespace
+
+HGLOBAL GlobalAlloc(UINT, SIZE_T dwBytes) { return NewBlock(dwBytes); }
+
+HGLOBAL GlobalAllocFrom(std::string Bytes) { return NewBlock(std::move(Bytes)); }
 
 LPVOID GlobalLock(HGLOBAL hMem) {
   auto block = LookupHandleOf<GlobalBlock>(hMem);
