@@ -94,7 +94,7 @@ TSelProductDlg::TSelProductDlg(TComponent* AOwner) : TForm(AOwner) {
   CancelBtn =
       button(u"CancelBtn", u"Cancel", 360, [this](TObject* Sender) { CancelBtnClick(Sender); });
   OnShow = [this](TObject* Sender) { FormShow(Sender); };
-  OnShortCut = [this](TWMKey& Key, bool& Handled) {
+  OnShortCut = [](TWMKey& Key, bool& Handled) {
     if (Key.CharCode() != VK_F1) return;
     ShowHelpTopic(kHelpTopic);
     Handled = true;

@@ -230,7 +230,7 @@ TEST_F(RegistryTest, ValuesAreFoundByAnySpellingAfterDeletes) {
 
 // ASCII and other letters alike: a name is found by its folded spelling only.
 TEST_F(RegistryTest, NamesOutsideAsciiAreFoundByTheirFoldedSpelling) {
-  HKEY key = Create(u"Software\Folding");
+  HKEY key = Create(u"Software\\Folding");
   SetText(key, u"\u00c4rger \u0393\u03ac\u03bc\u03bf\u03c2 Size", u"found");
   const struct {
     const char16_t* name;
@@ -252,7 +252,7 @@ TEST_F(RegistryTest, NamesOutsideAsciiAreFoundByTheirFoldedSpelling) {
 
 // An opened key stays with the hive it was opened in; the predefined keys follow the folder.
 TEST_F(RegistryTest, AnOpenKeyStaysWithTheFolderItWasOpenedIn) {
-  HKEY key = Create(u"Software\Moves");
+  HKEY key = Create(u"Software\\Moves");
   SetText(key, u"Where", u"first");
   TempFolder second;
   setenv("ZORB_REGISTRY_DIR", second.Path().c_str(), 1);
@@ -263,11 +263,11 @@ TEST_F(RegistryTest, AnOpenKeyStaysWithTheFolderItWasOpenedIn) {
   EXPECT_EQ(String(text), u"first");
   EXPECT_EQ(SetText(key, u"Later", u"first too"), ERROR_SUCCESS);
   HKEY again = nullptr;
-  EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\Moves", 0, KEY_READ, &again),
+  EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Moves", 0, KEY_READ, &again),
             ERROR_FILE_NOT_FOUND);
   RegCloseKey(key);
   setenv("ZORB_REGISTRY_DIR", folder_.Path().c_str(), 1);
-  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\Moves", 0, KEY_READ, &again),
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Moves", 0, KEY_READ, &again),
             ERROR_SUCCESS);
   size = sizeof text;
   EXPECT_EQ(RegQueryValueExW(again, u"Later", nullptr, nullptr, reinterpret_cast<LPBYTE>(text), &size),
