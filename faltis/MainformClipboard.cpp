@@ -15,6 +15,8 @@
 #include "platform/vcl/Menus.h"
 #include "platform/win/GlobalMemory.h"
 
+#include <cstring>
+
 void TMainFrm::BuildClipboardCommands() {
   ClipboardFormat = RegisterClipboardFormatW(u"ZorbFaltisCliboardFormat");
   CopyBtn->OnClick = [this](TObject* Sender) { CopyBtnClick(Sender); };
@@ -29,8 +31,11 @@ void TMainFrm::BuildClipboardCommands() {
 }
 
 void TMainFrm::PutLayerOnClipboard(const TLayer* Layer) {
-  HGLOBAL memory = GlobalAllocFrom(Layers::LayerClipboardBlock(*Layer));
+  const std::string block = Layers::LayerClipboardBlock(*Layer);
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, block.size());
   if (!memory) return;
+  std::memcpy(GlobalLock(memory), block.data(), block.size());
+  GlobalUnlock(memory);
   if (!SetClipboardData(ClipboardFormat, memory)) GlobalFree(memory);
 }
 

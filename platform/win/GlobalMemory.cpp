@@ -2,7 +2,7 @@
 
 #include <atomic>
 #include <new>
-#include <string>
+#include <vector>
 
 #include "platform/win/WinErrors.h"
 
@@ -10,20 +10,16 @@ namespace {
 
 class GlobalBlock : public KernelObject {
  public:
-  explicit GlobalBlock(SIZE_T size) : bytes(size, '\0') {}
-  explicit GlobalBlock(std::string taken) : bytes(std::move(taken)) {}
-  std::string bytes;
+  explicit GlobalBlock(SIZE_T size) : bytes(size, 0) {}
+  std::vector<BYTE> bytes;
   std::atomic<int> locks{0};
 };
 
 }  // namespace
 
-namespace {
-
-template <typename Contents>
-HGLOBAL NewBlock(Contents&& contents) {
+HGLOBAL GlobalAlloc(UINT, SIZE_T dwBytes) {
   try {
-    return AddHandle(std::make_shared<GlobalBlock>(std::forward<Contents>(contents)));
+    return AddHandle(std::make_shared<GlobalBlock>(dwBytes));
   } catch (const std::bad_alloc&) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
@@ -32,12 +28,6 @@ HGLOBAL NewBlock(Contents&& contents) {
     return nullptr;
   }
 }
-
-}  // namespace
-
-HGLOBAL GlobalAlloc(UINT, SIZE_T dwBytes) { return NewBlock(dwBytes); }
-
-HGLOBAL GlobalAllocFrom(std::string Bytes) { return NewBlock(std::move(Bytes)); }
 
 LPVOID GlobalLock(HGLOBAL hMem) {
   auto block = LookupHandleOf<GlobalBlock>(hMem);

@@ -3,8 +3,6 @@
 // GlobalLock turns into the block's bytes. Every block behaves as a movable one: callers lock it
 // to reach its memory, also for GMEM_FIXED. Blocks are zero-filled.
 
-#include <string>
-
 #include "platform/win/Handles.h"
 #include "platform/win/WinTypes.h"
 
@@ -19,9 +17,6 @@ constexpr DWORD ERROR_NOT_LOCKED = 158;
 
 // NULL with ERROR_NOT_ENOUGH_MEMORY when the memory is not there.
 HGLOBAL GlobalAlloc(UINT uFlags, SIZE_T dwBytes);
-// A block of Bytes that keeps their memory instead of copying it (a text of tens of megabytes
-// put on the clipboard).
-HGLOBAL GlobalAllocFrom(std::string Bytes);
 // The block's memory, counted as one more lock; NULL for a stale handle.
 LPVOID GlobalLock(HGLOBAL hMem);
 // TRUE while other locks remain; FALSE with NO_ERROR at the last unlock, ERROR_NOT_LOCKED when

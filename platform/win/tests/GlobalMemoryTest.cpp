@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <string>
 
 #include "platform/win/Windows.h"
 
@@ -29,24 +28,6 @@ TEST(GlobalMemory, BlocksAreZeroedLockedAndFreed) {
   EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
   EXPECT_EQ(GlobalSize(block), 0u);
   EXPECT_EQ(GlobalFree(block), block);
-}
-
-TEST(GlobalMemory, ABlockTakesOverTheMemoryOfItsBytes) {
-  std::string text(100000, 'x');
-  text.back() = '\0';
-  const char* memory = text.data();
-  HGLOBAL block = GlobalAllocFrom(std::move(text));
-  ASSERT_NE(block, nullptr);
-  EXPECT_EQ(GlobalSize(block), 100000u);
-  EXPECT_EQ(GlobalLock(block), memory);
-  EXPECT_EQ(std::strlen(memory), 99999u);
-  GlobalUnlock(block);
-  EXPECT_EQ(GlobalFree(block), nullptr);
-  HGLOBAL empty = GlobalAllocFrom(std::string());
-  EXPECT_EQ(GlobalSize(empty), 0u);
-  EXPECT_NE(GlobalLock(empty), nullptr);
-  GlobalUnlock(empty);
-  EXPECT_EQ(GlobalFree(empty), nullptr);
 }
 
 TEST(GlobalMemory, OtherHandleKindsAreNotBlocks) {
